@@ -1,0 +1,145 @@
+#pragma once
+
+#include "platform/plantdb/Connection.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace db {
+
+using plantdb::DatabaseError;
+
+class Session;
+class Query;
+
+// Number and date formats of one module, in the role of the old run-time format settings.
+// Each plug-in has its own (its module session's), so switching one never touches the host
+// or the other plug-in.
+struct FormatSettings {
+    QChar decimalSeparator = QLatin1Char(',');
+    QChar thousandSeparator = QLatin1Char('.');
+    QString shortDateFormat = QStringLiteral("dd/MM/yyyy");   // Qt pattern
+    QString longTimeFormat = QStringLiteral("hh:mm:ss");
+
+    // The old general float-to-text conversion: up to 15 significant digits, no exponent for
+    // ordinary magnitudes, the current decimal separator, no thousands separator.
+    QString formatFloat(double v) const;
+    // Date, plus the time when it is not midnight.
+    QString formatDateTime(const QDateTime& v) const;
+    // Text to number under these settings; ok=false when it is not a number.
+    double parseFloat(const QString& text, bool* ok) const;
+};
+
+// A named database, in the role of the old database component: a name that queries use
+// ("Data_Base", matched without case), an ordered parameter list of "name=value" lines, and a
+// connection that is either its own (opened from the parameters) or adopted from a handle.
+class PLANTDB_API Database {
+public:
+    explicit Database(Session& session, const QString& databaseName = QStringLiteral("Data_Base"));
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& databaseName() const { return name_; }
+    Session& session() const { return session_; }
+
+    // Ordered "name=value" lines. Cannot change while connected.
+    const QStringList& params() const { return params_; }
+    void setParams(const QStringList& lines);
+    // The value of one parameter (matched without case), empty when absent.
+    QString paramValue(const QString& name) const;
+
+    // Opens a connection of its own from the parameters ("DATABASE FILE" or "SERVER NAME" for
+    // the file, "USER NAME", "PASSWORD") and runs the after-connect hook.
+    void open();
+    void close();
+    bool connected() const { return handle_ != nullptr; }
+
+    // Shares a connection owned elsewhere (the host's). Adopting runs no hook.
+    void adoptHandle(plantdb::Connection* handle);
+    void detachHandle();
+    plantdb::Connection* handle() const { return handle_; }
+
+    // Runs after open() connected; a failure propagates to whoever opened the database.
+    std::function<void(Database&)> afterConnect;
+
+    // Closes every open query on this database.
+    void closeDatasets();
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // The connection a query on this database uses on the calling thread: a connection that
+    // the thread registered for this name (a worker's own), else this database's.
+    plantdb::Connection& connectionForThisThread();
+
+private:
+    friend class Query;
+    void registerQuery(Query* q);
+    void unregisterQuery(Query* q);
+
+    Session& session_;
+    QString name_;
+    QStringList params_;
+    plantdb::Connection* handle_ = nullptr;
+    std::unique_ptr<plantdb::Connection> owned_;
+    std::vector<Query*> queries_;
+};
+
+// The set of named databases of one module, in the role of the old default session. Each
+// plug-in has its own (see moduleSession()), so two plug-ins in one process never share a
+// "Data_Base".
+class PLANTDB_API Session {
+public:
+    Session();
+    ~Session();
+
+    Database* findDatabase(const QString& name) const;
+    // The database of that name; raises DatabaseError when none is registered.
+    Database& database(const QString& name) const;
+
+    // Registers, for the calling thread only, a connection that queries on `name` use instead of
+    // the named database's (the label worker's own connection). Undone by the returned guard.
+    class ThreadBinding {
+    public:
+        ThreadBinding(Session& session, const QString& name, plantdb::Connection& connection);
+        ~ThreadBinding();
+        ThreadBinding(const ThreadBinding&) = delete;
+        ThreadBinding& operator=(const ThreadBinding&) = delete;
+    private:
+        Session& session_;
+        QString key_;
+    };
+    plantdb::Connection* threadConnection(const QString& name) const;
+
+    // This module's number and date formats.
+    FormatSettings formats;
+
+private:
+    friend class Database;
+    void add(Database* d);
+    void remove(Database* d);
+
+    std::vector<Database*> databases_;
+    mutable QMutex mutex_;
+    QHash<QString, plantdb::Connection*> threadConnections_;  // key: thread id + "/" + lower name
+};
+
+// The default session of the module that compiles this call: every plug-in and program gets
+// its own, because the function is inline and hidden.
+__attribute__((visibility("hidden"))) inline Session& moduleSession()
+{
+    static Session session;
+    return session;
+}
+
+} // namespace db
