@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The workstation's own settings: everything the old system kept in fixed Windows paths or
+// left to the machine (sound files, port names, folders, the database role password). One INI
+// file in the user's configuration folder ($XDG_CONFIG_HOME/plantfloor/station.ini), or the
+// file named by the environment variable PLANTFLOOR_STATION_FILE. Keys are "group/name";
+// each subsystem documents its keys and defaults in the README.
+namespace StationSettings {
+
+QString filePath();
+QVariant value(const QString& key, const QVariant& defaultValue = QVariant());
+QString text(const QString& key, const QString& defaultValue = QString());
+void setValue(const QString& key, const QVariant& value);
+
+// A folder for the station's own files (the per-user runtime or cache folder, mode 0700).
+QString privateFolder();
+
+} // namespace StationSettings
