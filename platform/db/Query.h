@@ -127,6 +127,7 @@ public:
     int rowsAffected() const { return rowsAffected_; }
 
 private:
+    friend class Database;
     std::vector<plantdb::BindValue> binds() const;
     void reparse();
     void bindCurrentRow();

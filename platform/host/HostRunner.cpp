@@ -1,0 +1,106 @@
+#include "platform/host/HostRunner.h"
+
+#include "platform/plantdb/Connection.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+using DBSyncFn = void (*)(void*, void*, void*);
+using ScreenFn = void (*)(void*, bool);
+using LibExitFn = void (*)();
+
+void report(const QString& text)
+{
+    std::fprintf(stderr, "plant-host: %s\n", text.toLocal8Bit().constData());
+}
+
+// Runs one call into the plug-in; an exception that escapes it is reported, never fatal.
+template <typename F>
+bool guarded(const char* what, F&& call)
+{
+    try {
+        call();
+        return true;
+    } catch (const plantdb::DatabaseError& e) {
+        report(QStringLiteral("%1 failed: %2").arg(QLatin1String(what), e.text()));
+    } catch (const std::exception& e) {
+        report(QStringLiteral("%1 failed: %2").arg(QLatin1String(what), QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        report(QStringLiteral("%1 failed with an unknown error").arg(QLatin1String(what)));
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList HandOverParams(const HostOptions& options)
+{
+    QStringList params{
+        QStringLiteral("SERVER NAME=") + options.database,
+        QStringLiteral("DATABASE FILE=") + options.database,
+        QStringLiteral("LANGUAGE=") + QString::number(options.language),
+    };
+    params += options.params;
+    return params;
+}
+
+void WriteHandOverRows(plantdb::Connection& connection, const QStringList& params)
+{
+    int position = 0;
+    for (const QString& line : params) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        const QString name = eq < 0 ? line : line.left(eq);
+        const QString value = eq < 0 ? QString() : line.mid(eq + 1);
+        connection.execute(
+            QStringLiteral("insert into zefra.zefra_session (name, c_value, n_value) values (:name, :c_value, :n_value)"),
+            {{QStringLiteral("name"), plantdb::BindType::Text, QStringLiteral("*BDE*") + name},
+             {QStringLiteral("c_value"), plantdb::BindType::Text, value},
+             {QStringLiteral("n_value"), plantdb::BindType::Integer, ++position}});
+    }
+}
+
+int RunPlugin(const HostOptions& options, plantdb::Connection& connection)
+{
+    void* lib = dlopen(options.library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        report(QStringLiteral("cannot load the library %1: %2").arg(options.library, QString::fromLocal8Bit(dlerror())));
+        return 2;
+    }
+    auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
+    auto libExit = reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"));
+    auto screen = reinterpret_cast<ScreenFn>(dlsym(lib, options.exportName.toLatin1().constData()));
+    if (!dbSync || !libExit || !screen) {
+        report(QStringLiteral("the library %1 has no export %2")
+                   .arg(options.library, !dbSync ? QStringLiteral("DBSync") : !libExit ? QStringLiteral("LibExit") : options.exportName));
+        dlclose(lib);
+        return 2;
+    }
+
+    int code = 0;
+    if (options.exitAfterMs >= 0) {
+        // Smoke runs and screenshots: close whatever the library left open.
+        QTimer::singleShot(options.exitAfterMs, qApp, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    w->close();
+            QApplication::quit();
+        });
+    }
+    if (!guarded("DBSync", [&] { dbSync(nullptr, &connection, nullptr); }))
+        code = 1;
+    else if (!guarded(options.exportName.toLatin1().constData(), [&] { screen(nullptr, options.modal); }))
+        code = 1;
+    else if (!options.modal)
+        QApplication::exec();
+    guarded("LibExit", [&] { libExit(); });
+    dlclose(lib);
+    return code;
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs the build and test dependencies from Debian's packages (needs root or sudo).
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends \
+  build-essential cmake ninja-build pkg-config \
+  qt6-base-dev libqt6serialport6-dev libgl-dev \
+  libsqlite3-dev sqlite3 \
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  libcups2-dev cups cups-bsd cups-client \
+  fonts-dejavu-core

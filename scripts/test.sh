@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the project and runs every test (CTest). Start from the repository's top folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$BUILD_DIR" -j"$(nproc)"
+# A CUPS queue for the printer tests, when cupsd can be started here.
+bash scripts/cups-test-queue.sh || echo "no CUPS queue: the spooler tests will skip"
+cd "$BUILD_DIR"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600
