@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class TFormBase;
+
+// The library's outer edge, shared by both plug-ins: the load-time block, DBSync, LibExit and
+// the routine that shows a freshly created screen. The plug-ins' extern "C" exports call these.
+
+// The library's application object: owns the screens it creates, so LibExit can close any
+// that a modeless run left open before the library goes away.
+class TApplicationLibrary {
+public:
+    template <typename Form, typename... Args>
+    Form* CreateForm(Args&&... args)
+    {
+        auto* form = new Form(std::forward<Args>(args)...);
+        forms_.append(form);
+        return form;
+    }
+    void CloseOpenForms();
+
+private:
+    QList<QPointer<QWidget>> forms_;
+};
+
+TApplicationLibrary& ApplicationLibrary();
+
+void CarregaBiblioteca();                 // the load-time block
+void DBSyncBiblioteca(void* handle);      // DBSync with the host's connection
+void LibExitBiblioteca();                 // LibExit
+// Shows the screen: modal after the server-clock check (the screen is freed afterwards), or
+// modeless (the screen stays, owned by the library's application object).
+void ExibeTela(TFormBase* form, bool modal);
+
+// The clock check on its own: true when server and local clocks differ by more than 0.125 day.
+bool RelogiosDivergem(const QDateTime& servidor, const QDateTime& local);
+
+#define PLANT_EXPORT extern "C" __attribute__((visibility("default")))
