@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+// The silent abort: thrown to stop an action after its message was shown (or when there is
+// nothing to say). The guard swallows it without a word.
+class EAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+[[noreturn]] void Abort();
+
+// A failure with a text for the operator (the old "raise Exception.Create(...)").
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const QString& message);
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The text of any exception the code can throw: database errors give the database's text,
+// Exception its message, std::exception what(), a thrown QString or C string itself.
+QString ExceptionText(const std::exception_ptr& e);
+bool IsAbort(const std::exception_ptr& e);
+
+// Where unexpected exceptions go. Until the error translator is installed, a plain error box
+// with the technical text. Passing an empty handler restores that default.
+using ExceptionHandler = std::function<void(const std::exception_ptr&)>;
+void SetApplicationExceptionHandler(ExceptionHandler handler);
+// Sends one exception to the handler (EAbort is ignored). Never throws.
+void HandleException(const std::exception_ptr& e);
+
+// Exceptions must never cross Qt's event loop. Every slot, timer and event handler of the
+// library runs inside Guard: the silent abort is ignored, anything else goes to the
+// application's exception handler. Returns true when `fn` finished normally.
+template <typename Fn>
+bool Guard(Fn&& fn) noexcept
+{
+    try {
+        std::forward<Fn>(fn)();
+        return true;
+    } catch (const EAbort&) {
+        return false;
+    } catch (...) {
+        HandleException(std::current_exception());
+        return false;
+    }
+}
+
+// QObject::connect for a handler that may throw: the handler runs inside Guard.
+// guardedConnect(B_OK, &QAbstractButton::clicked, this, [this] { B_OKClick(); });
+template <typename Sender, typename Signal, typename Fn>
+QMetaObject::Connection guardedConnect(const Sender* sender, Signal signal, const QObject* context, Fn fn,
+                                       Qt::ConnectionType type = Qt::AutoConnection)
+{
+    return QObject::connect(
+        sender, signal, context,
+        [fn = std::move(fn)](auto&&... args) mutable {
+            Guard([&] {
+                if constexpr (std::is_invocable_v<Fn&, decltype(args)...>)
+                    fn(std::forward<decltype(args)>(args)...);
+                else
+                    fn();
+            });
+        },
+        type);
+}

@@ -1,0 +1,99 @@
+#include "platform/ui/DataGrid.h"
+
+#include <QHeaderView>
+
+namespace ui {
+
+DataGrid::DataGrid(QWidget* parent)
+    : QTableView(parent)
+    , model_(new QueryTableModel(this))
+{
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->hide();
+    QFont titleFont = horizontalHeader()->font();
+    titleFont.setBold(true);
+    horizontalHeader()->setFont(titleFont);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+}
+
+void DataGrid::Load(const db::Query& query)
+{
+    const int column = selectedColumn_;
+    model_->load(query);
+    if (model_->rowCount() > 0)
+        setCurrentIndex(model_->index(0, qBound(0, column, model_->columnCount() - 1)));
+    selectedColumn_ = qBound(0, column, qMax(0, model_->columnCount() - 1));
+}
+
+void DataGrid::SetRowSelect(bool on)
+{
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DataGrid::SetSelectedColumn(int column)
+{
+    if (column < 0 || column >= model_->columnCount())
+        return;
+    selectedColumn_ = column;
+    const int row = CurrentRow();
+    if (row >= 0)
+        setCurrentIndex(model_->index(row, column));
+}
+
+void DataGrid::SelectNextColumn()
+{
+    const int n = model_->columnCount();
+    if (n == 0)
+        return;
+    int c = selectedColumn_;
+    for (int step = 0; step < n; ++step) {
+        c = (c + 1) % n;
+        if (!isColumnHidden(c))
+            break;
+    }
+    SetSelectedColumn(c);
+}
+
+int DataGrid::CurrentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : (model_->rowCount() > 0 ? 0 : -1);
+}
+
+void DataGrid::SetCurrentRow(int row)
+{
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    setCurrentIndex(model_->index(row, qBound(0, selectedColumn_, model_->columnCount() - 1)));
+}
+
+QVariant DataGrid::CurrentValue(const QString& field) const
+{
+    const int row = CurrentRow();
+    return row < 0 ? QVariant() : model_->resultValue(row, model_->resultIndex(field));
+}
+
+void DataGrid::HideField(const QString& field)
+{
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (model_->fieldName(c).toUpper() == field.toUpper())
+            setColumnHidden(c, true);
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        selectedColumn_ = current.column();
+}
+
+} // namespace ui

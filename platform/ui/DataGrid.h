@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/ui/QueryTableModel.h"
+
+#include <QTableView>
+
+namespace ui {
+
+// The data grid of the screens: a read-only table over a QueryTableModel with a selected row
+// and a selected column (kept even while the grid is empty), bold clickable titles, and
+// double click / title click as signals.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    QueryTableModel* Model() const { return model_; }
+    // Shows the query's whole result; the selected row goes back to the first.
+    void Load(const db::Query& query);
+
+    // Whole rows are selected (the old row-select option).
+    void SetRowSelect(bool on);
+
+    int SelectedColumn() const { return selectedColumn_; }
+    void SetSelectedColumn(int column);
+    // One visible column to the right, from the last back to the first.
+    void SelectNextColumn();
+
+    int CurrentRow() const;
+    void SetCurrentRow(int row);
+    int RowCount() const { return model_->rowCount(); }
+
+    // What the grid shows in a cell (visible column order is the model's).
+    QString CellText(int row, int column) const { return model_->text(row, column); }
+    // The value of a field (shown or not) in the current row; Null when there is none.
+    QVariant CurrentValue(const QString& field) const;
+
+    // Hides every column whose field name, in upper case, is `field`.
+    void HideField(const QString& field);
+
+signals:
+    void titleClicked(int column);
+    void rowDoubleClicked(int row);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    QueryTableModel* model_ = nullptr;
+    int selectedColumn_ = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,219 @@
+#include "platform/ui/QueryTableModel.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace ui {
+
+QString FormatThousands(double value, int decimals, QChar decimalSeparator, QChar thousandSeparator)
+{
+    QString fixed = QString::number(std::fabs(value), 'f', decimals);
+    const bool negative = value < 0 && fixed.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const int dot = fixed.indexOf(QLatin1Char('.'));
+    QString whole = dot < 0 ? fixed : fixed.left(dot);
+    const QString frac = dot < 0 ? QString() : fixed.mid(dot + 1);
+    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+        whole.insert(i, thousandSeparator);
+    QString text = whole;
+    if (!frac.isEmpty())
+        text += decimalSeparator + frac;
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+QString FormatNumberMask(double value, const QString& mask, QChar decimalSeparator, QChar thousandSeparator)
+{
+    const int dot = mask.indexOf(QLatin1Char('.'));
+    int decimals = 0;
+    if (dot >= 0)
+        for (int i = dot + 1; i < mask.size() && (mask[i] == QLatin1Char('0') || mask[i] == QLatin1Char('#')); ++i)
+            ++decimals;
+    const bool thousands = mask.left(dot < 0 ? mask.size() : dot).contains(QLatin1Char(','));
+    if (thousands)
+        return FormatThousands(value, decimals, decimalSeparator, thousandSeparator);
+    QString text = QString::number(value, 'f', decimals);
+    if (text.startsWith(QLatin1Char('-')) && !text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        text.remove(0, 1);
+    text.replace(QLatin1Char('.'), decimalSeparator);
+    return text;
+}
+
+QueryTableModel::QueryTableModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+const db::FormatSettings& QueryTableModel::formats() const
+{
+    return formats_ ? *formats_ : db::moduleSession().formats;
+}
+
+void QueryTableModel::load(const db::Query& query)
+{
+    setResult(query.columns(), query.rows());
+}
+
+void QueryTableModel::setResult(std::vector<plantdb::ResultColumn> columns, std::vector<std::vector<QVariant>> rows)
+{
+    beginResetModel();
+    columns_ = std::move(columns);
+    rows_ = std::move(rows);
+    remap();
+    endResetModel();
+}
+
+void QueryTableModel::clear()
+{
+    setResult({}, {});
+}
+
+void QueryTableModel::setColumns(const QStringList& fields, const QStringList& titles)
+{
+    beginResetModel();
+    wantedFields_ = fields;
+    wantedTitles_ = titles;
+    for (int i = 0; i < fields.size() && i < titles.size(); ++i)
+        titles_.insert(fields[i].toUpper(), titles[i]);
+    remap();
+    endResetModel();
+}
+
+void QueryTableModel::setTitle(const QString& field, const QString& title)
+{
+    titles_.insert(field.toUpper(), title);
+    if (!shown_.empty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(shown_.size()) - 1);
+}
+
+void QueryTableModel::setDisplayFormat(const QString& field, const QString& mask)
+{
+    masks_.insert(field.toUpper(), mask);
+    if (!rows_.empty() && !shown_.empty())
+        emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, int(shown_.size()) - 1));
+}
+
+int QueryTableModel::resultIndex(const QString& field) const
+{
+    for (int i = 0; i < int(columns_.size()); ++i)
+        if (columns_[i].name.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void QueryTableModel::remap()
+{
+    shown_.clear();
+    if (wantedFields_.isEmpty()) {
+        for (int i = 0; i < int(columns_.size()); ++i)
+            shown_.push_back(i);
+        return;
+    }
+    for (const QString& f : wantedFields_)
+        if (const int i = resultIndex(f); i >= 0)
+            shown_.push_back(i);
+}
+
+int QueryTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int QueryTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(shown_.size());
+}
+
+QString QueryTableModel::fieldName(int column) const
+{
+    if (column < 0 || column >= int(shown_.size()))
+        return QString();
+    return columns_[shown_[column]].name;
+}
+
+int QueryTableModel::columnOf(const QString& field) const
+{
+    for (int c = 0; c < int(shown_.size()); ++c)
+        if (columns_[shown_[c]].name.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QVariant QueryTableModel::resultValue(int row, int resultColumn) const
+{
+    if (row < 0 || row >= int(rows_.size()) || resultColumn < 0 || resultColumn >= int(rows_[row].size()))
+        return QVariant();
+    return rows_[row][resultColumn];
+}
+
+QVariant QueryTableModel::value(int row, int column) const
+{
+    if (column < 0 || column >= int(shown_.size()))
+        return QVariant();
+    return resultValue(row, shown_[column]);
+}
+
+QString QueryTableModel::format(const QVariant& v, const QString& mask) const
+{
+    if (v.isNull())
+        return QString();
+    const db::FormatSettings& fs = formats();
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        if (!mask.isEmpty())
+            return FormatNumberMask(v.toDouble(), mask, fs.decimalSeparator, fs.thousandSeparator);
+        if (v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Int)
+            return QString::number(v.toLongLong());
+        return fs.formatFloat(v.toDouble());
+    case QMetaType::QDateTime:
+        if (!mask.isEmpty())
+            return v.toDateTime().toString(mask);
+        return fs.formatDateTime(v.toDateTime());
+    case QMetaType::QByteArray:
+        return QStringLiteral("(BLOB)");
+    default:
+        return v.toString();
+    }
+}
+
+QString QueryTableModel::text(int row, int column) const
+{
+    if (column < 0 || column >= int(shown_.size()))
+        return QString();
+    return format(value(row, column), masks_.value(columns_[shown_[column]].name.toUpper()));
+}
+
+QVariant QueryTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::EditRole:
+        return value(index.row(), index.column());
+    case Qt::TextAlignmentRole: {
+        const plantdb::ColumnType t = columns_[shown_[index.column()]].type;
+        if (t == plantdb::ColumnType::Integer || t == plantdb::ColumnType::Float)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    const QString name = fieldName(section);
+    return titles_.value(name.toUpper(), name);
+}
+
+} // namespace ui

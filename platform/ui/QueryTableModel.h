@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/db/Query.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+
+#include <vector>
+
+namespace ui {
+
+// A read-only table over a whole query result (the grids' data source). It keeps its own copy
+// of the rows, so the query may be closed or reopened afterwards; load() again to refresh.
+// Values show as the module's format settings write them; a column may carry a display
+// format such as "##,###,##0.000".
+class QueryTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit QueryTableModel(QObject* parent = nullptr);
+
+    void load(const db::Query& query);
+    void setResult(std::vector<plantdb::ResultColumn> columns, std::vector<std::vector<QVariant>> rows);
+    void clear();
+
+    // The columns shown, by field name and in this order, with their titles; empty = every
+    // column of the result under its own name. Unknown fields are left out.
+    void setColumns(const QStringList& fields, const QStringList& titles = QStringList());
+    void setTitle(const QString& field, const QString& title);
+    void setDisplayFormat(const QString& field, const QString& mask);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Shown columns.
+    QString fieldName(int column) const;
+    int columnOf(const QString& field) const;   // -1 when not shown
+    QString text(int row, int column) const;
+    QVariant value(int row, int column) const;
+
+    // The whole result, shown or not.
+    const std::vector<plantdb::ResultColumn>& resultColumns() const { return columns_; }
+    int resultIndex(const QString& field) const;   // -1 when absent
+    QVariant resultValue(int row, int resultColumn) const;
+
+    const db::FormatSettings& formats() const;
+    void setFormats(const db::FormatSettings* formats) { formats_ = formats; }
+
+private:
+    void remap();
+    QString format(const QVariant& v, const QString& mask) const;
+
+    std::vector<plantdb::ResultColumn> columns_;
+    std::vector<std::vector<QVariant>> rows_;
+    QStringList wantedFields_;
+    QStringList wantedTitles_;
+    QHash<QString, QString> titles_;    // upper-case field → title
+    QHash<QString, QString> masks_;     // upper-case field → display format
+    std::vector<int> shown_;            // shown column → result column
+    const db::FormatSettings* formats_ = nullptr;
+};
+
+// Formats a number by a display mask such as "#,##0.00" or "##,###,##0.000": thousand
+// separators when the mask has a comma, as many decimals as the mask has after its point,
+// with the given separators.
+QString FormatNumberMask(double value, const QString& mask, QChar decimalSeparator, QChar thousandSeparator);
+// A number in fixed notation with thousand separators.
+QString FormatThousands(double value, int decimals, QChar decimalSeparator, QChar thousandSeparator);
+
+} // namespace ui
