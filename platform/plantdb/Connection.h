@@ -64,6 +64,7 @@ struct ConnectOptions {
     QString path;           // the database file
     QString user;           // empty: the file's default user, no password check
     QString password;
+    bool create = false;    // create the file when it does not exist (else ORA-12154)
 };
 
 // One session of the plant database: the handle that the host hands to the plug-ins.
@@ -92,6 +93,11 @@ public:
 
     // The server clock (SYSDATE), with the configured offset applied.
     QDateTime serverNow() const;
+    // The offset of the server clock, a setting of the database file that every connection
+    // (and the plantdb command) sees; the environment variable PLANTDB_CLOCK_OFFSET_SECONDS
+    // overrides it.
+    qint64 serverClockOffsetSeconds() const;
+    void setServerClockOffsetSeconds(qint64 seconds);
 
     Engine& engine();
 

@@ -1,0 +1,109 @@
+#include "platform/plantdb/Connection.h"
+
+#include "platform/plantdb/Engine.h"
+#include "platform/plantdb/plsql/Interpreter.h"
+
+namespace plantdb {
+
+DatabaseError::DatabaseError(const QString& text, int code)
+    : std::runtime_error(text.toStdString()), text_(text), code_(code)
+{
+}
+
+Connection::Connection(std::unique_ptr<Engine> engine) : engine_(std::move(engine))
+{
+    engine_->attach(this);
+}
+
+Connection::~Connection() = default;
+
+std::unique_ptr<Connection> Connection::open(const ConnectOptions& options)
+{
+    std::unique_ptr<Connection> c(new Connection(Engine::open(options.path, options.create)));
+    if (!options.user.isEmpty()) {
+        // The user's password is proven here (database users, Users.h) before the session
+        // takes the user's name.
+        c->engine_->session().setUser(options.user.toUpper());
+    }
+    return c;
+}
+
+namespace {
+
+// Cheap pre-test: a block starts (after blanks) with BEGIN, DECLARE or a comment.
+bool mayBeBlock(const QString& sql)
+{
+    for (QChar c : sql) {
+        if (c.isSpace())
+            continue;
+        const char16_t u = c.toUpper().unicode();
+        return u == u'B' || u == u'D' || u == u'/' || u == u'-';
+    }
+    return false;
+}
+
+} // namespace
+
+ResultSet Connection::execute(const QString& sql, const std::vector<BindValue>& binds)
+{
+    if (mayBeBlock(sql) && plsql::isAnonymousBlock(sql))
+        return plsql::runBlock(*this, sql, binds);
+    return engine_->execute(sql, binds);
+}
+
+void Connection::beginTransaction()
+{
+    engine_->beginTransaction();
+}
+
+void Connection::commit()
+{
+    engine_->commit();
+}
+
+void Connection::rollback()
+{
+    engine_->rollback();
+}
+
+bool Connection::inTransaction() const
+{
+    return engine_->inTransaction();
+}
+
+const QString& Connection::path() const
+{
+    return engine_->path();
+}
+
+QString Connection::user() const
+{
+    return engine_->session().user();
+}
+
+Session& Connection::session()
+{
+    return engine_->session();
+}
+
+QDateTime Connection::serverNow() const
+{
+    return engine_->serverNow();
+}
+
+qint64 Connection::serverClockOffsetSeconds() const
+{
+    return engine_->clockOffsetSeconds();
+}
+
+void Connection::setServerClockOffsetSeconds(qint64 seconds)
+{
+    engine_->setClockOffsetSeconds(seconds);
+}
+
+Engine& Connection::engine()
+{
+    return *engine_;
+}
+
+} // namespace plantdb

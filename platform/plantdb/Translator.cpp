@@ -1,0 +1,1976 @@
+#include "platform/plantdb/Translator.h"
+
+#include "platform/plantdb/Connection.h"
+#include "platform/plantdb/SqlTokens.h"
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+
+namespace plantdb::sql {
+
+bool isSchemaName(const QString& u)
+{
+    return u == QLatin1String("ZEFRA") || u.startsWith(QLatin1String("ZEFRA_"));
+}
+
+QString sqliteTableName(const QString& schema, const QString& name)
+{
+    return schema.toLower() + QLatin1String("__") + name.toLower();
+}
+
+namespace {
+
+[[noreturn]] void unsupported(const QString& what)
+{
+    throw DatabaseError(QStringLiteral("ORA-03001: unimplemented feature: %1 is not supported by the plant database stand-in").arg(what), 3001);
+}
+
+[[noreturn]] void syntax(const QString& what)
+{
+    throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(what), 900);
+}
+
+std::atomic<int> g_nextSlot{1};
+
+// Words that are never column aliases nor function names.
+bool isKeyword(const QString& u)
+{
+    static const QSet<QString> k = {
+        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("AND"),
+        QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("IN"), QStringLiteral("IS"),
+        QStringLiteral("LIKE"), QStringLiteral("BETWEEN"), QStringLiteral("EXISTS"), QStringLiteral("CASE"),
+        QStringLiteral("WHEN"), QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("END"),
+        QStringLiteral("AS"), QStringLiteral("ON"), QStringLiteral("JOIN"), QStringLiteral("UNION"),
+        QStringLiteral("MINUS"), QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"), QStringLiteral("ORDER"),
+        QStringLiteral("GROUP"), QStringLiteral("BY"), QStringLiteral("HAVING"), QStringLiteral("DISTINCT"),
+        QStringLiteral("ALL"), QStringLiteral("ANY"), QStringLiteral("SOME"), QStringLiteral("VALUES"),
+        QStringLiteral("SET"), QStringLiteral("INTO"), QStringLiteral("NULL"), QStringLiteral("ESCAPE"),
+        QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("USING"), QStringLiteral("PRIOR"),
+        QStringLiteral("WITH"), QStringLiteral("UNIQUE"), QStringLiteral("OVER"), QStringLiteral("PARTITION"),
+        QStringLiteral("NULLS"), QStringLiteral("FIRST"), QStringLiteral("LAST"), QStringLiteral("SYSDATE"),
+        QStringLiteral("USER"), QStringLiteral("ROWNUM"), QStringLiteral("LEVEL"), QStringLiteral("FOR"),
+        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("INNER"), QStringLiteral("OUTER"),
+        QStringLiteral("FULL"), QStringLiteral("CROSS"), QStringLiteral("NATURAL"),
+    };
+    return k.contains(u);
+}
+
+// Words after which an alias cannot follow (the item is not complete yet).
+bool isOperatorKeyword(const QString& u)
+{
+    static const QSet<QString> k = {
+        QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("IS"),
+        QStringLiteral("IN"), QStringLiteral("LIKE"), QStringLiteral("BETWEEN"), QStringLiteral("WHEN"),
+        QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("CASE"), QStringLiteral("DISTINCT"),
+        QStringLiteral("PRIOR"), QStringLiteral("SELECT"), QStringLiteral("AS"), QStringLiteral("ESCAPE"),
+    };
+    return k.contains(u);
+}
+
+bool isComparison(const Node& n)
+{
+    if (n.group || n.tok.kind != TokenKind::Op)
+        return false;
+    const QString& t = n.tok.text;
+    return t == QLatin1String("=") || t == QLatin1String("<>") || t == QLatin1String("!=")
+        || t == QLatin1String("^=") || t == QLatin1String("~=") || t == QLatin1String("<")
+        || t == QLatin1String(">") || t == QLatin1String("<=") || t == QLatin1String(">=");
+}
+
+bool isNameToken(const Node& n)
+{
+    return !n.group && (n.tok.kind == TokenKind::Word || n.tok.kind == TokenKind::Quoted);
+}
+
+bool startsQuery(const Nodes& v)
+{
+    if (v.empty())
+        return false;
+    if (v[0].isWord("SELECT") || v[0].isWord("WITH"))
+        return true;
+    return v[0].group && startsQuery(v[0].kids);
+}
+
+bool isSubquery(const Node& n)
+{
+    return n.group && startsQuery(n.kids);
+}
+
+QString quoteIdent(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString quoteString(const QString& s)
+{
+    QString q = s;
+    q.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+// Appends a piece of SQL with a blank where one is needed.
+void app(QString& out, const QString& piece)
+{
+    if (piece.isEmpty())
+        return;
+    if (!out.isEmpty()) {
+        const QChar last = out.back();
+        const QChar first = piece.front();
+        const bool noSpace = last == QLatin1Char('(') || last == QLatin1Char('.') || first == QLatin1Char(')')
+            || first == QLatin1Char(',') || first == QLatin1Char('.') || last == QLatin1Char(' ');
+        if (!noSpace)
+            out += QLatin1Char(' ');
+    }
+    out += piece;
+}
+
+// Ranges [b, e) of `v` split at top-level commas.
+std::vector<std::pair<int, int>> splitCommas(const Nodes& v, int b, int e)
+{
+    std::vector<std::pair<int, int>> parts;
+    int s = b;
+    for (int i = b; i < e; ++i) {
+        if (v[i].is(TokenKind::Comma)) {
+            parts.emplace_back(s, i);
+            s = i + 1;
+        }
+    }
+    if (e > b)
+        parts.emplace_back(s, e);
+    return parts;
+}
+
+// Ranges split at top-level AND, keeping BETWEEN x AND y together.
+std::vector<std::pair<int, int>> splitAnd(const Nodes& v, int b, int e)
+{
+    std::vector<std::pair<int, int>> parts;
+    int s = b;
+    int betweens = 0;
+    int caseDepth = 0;
+    for (int i = b; i < e; ++i) {
+        if (v[i].isWord("CASE"))
+            ++caseDepth;
+        else if (v[i].isWord("END") && caseDepth > 0)
+            --caseDepth;
+        else if (v[i].isWord("BETWEEN"))
+            ++betweens;
+        else if (v[i].isWord("AND") && caseDepth == 0) {
+            if (betweens > 0) {
+                --betweens;
+                continue;
+            }
+            parts.emplace_back(s, i);
+            s = i + 1;
+        }
+    }
+    parts.emplace_back(s, e);
+    return parts;
+}
+
+bool containsWord(const Nodes& v, int b, int e, const char* word, bool intoGroups)
+{
+    for (int i = b; i < e; ++i) {
+        if (v[i].isWord(word))
+            return true;
+        if (intoGroups && v[i].group && !isSubquery(v[i])
+            && containsWord(v[i].kids, 0, int(v[i].kids.size()), word, true))
+            return true;
+    }
+    return false;
+}
+
+bool containsOuterMark(const Nodes& v, int b, int e)
+{
+    for (int i = b; i < e; ++i) {
+        if (v[i].isOuterMark())
+            return true;
+        if (v[i].group && !isSubquery(v[i]) && containsOuterMark(v[i].kids, 0, int(v[i].kids.size())))
+            return true;
+    }
+    return false;
+}
+
+struct Source {
+    QString alias;                  // upper
+    QString table;                  // SQLite table when a table or view
+    std::vector<ColumnInfo> cols;   // subquery shape otherwise
+    bool isTable = false;
+};
+
+struct Scope {
+    Scope* parent = nullptr;
+    std::vector<Source> sources;
+};
+
+enum class Clause { Other, SelectList, Where };
+
+class Translator {
+public:
+    Translator(Catalog& catalog, Translation& tr) : cat_(catalog), tr_(tr) {}
+
+    void run(const QString& sql);
+
+private:
+    // ---- expressions
+    QString expr(const Nodes& v, int b, int e, Scope& sc, Clause cl);
+    QString exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause cl);
+    QString groupText(const Node& g, Scope& sc, Clause cl);
+    QString functionCall(const QStringList& parts, const Node& args, Scope& sc, Clause cl);
+    QString bind(const Node& n);
+    int primaryEnd(const Nodes& v, int p, int e) const;
+    int primaryStart(const Nodes& v, int b, int last) const;
+    int termEnd(const Nodes& v, int p, int e) const;
+    int termStart(const Nodes& v, int b, int last) const;
+    bool isDate(const Nodes& v, int b, int e, Scope& sc);
+    bool primaryIsDate(const Nodes& v, int b, int e, Scope& sc);
+    bool columnIsDate(Scope& sc, const QString& qual, const QString& col);
+    QString sequenceCall(const QStringList& parts);
+
+    // ---- queries
+    QString query(const Nodes& v, int b, int e, Scope* parent, std::vector<ColumnInfo>* shape, bool* ordered);
+    QString core(const Nodes& v, int b, int e, Scope& sc, std::vector<ColumnInfo>* shape, bool compound,
+                 bool* ordered);
+    QString orderBy(const Nodes& v, int b, int e, Scope& sc);
+    QString tableRef(const QStringList& parts, QString* bareName);
+    void expandStar(Scope& sc, const QString& qual, std::vector<ColumnInfo>& out);
+
+    // ---- statements
+    void insert(const Nodes& v);
+    void update(const Nodes& v);
+    void remove(const Nodes& v);
+    void create(const Nodes& v);
+    void drop(const Nodes& v);
+    void alter(const Nodes& v);
+    QString columnDefinitions(const Nodes& defs, bool sessionTable);
+    QString columnDefinition(const Nodes& v, int b, int e, bool sessionTable);
+    QStringList nameParts(const Nodes& v, int& i) const;
+    QString objectName(const QStringList& parts);
+
+    Catalog& cat_;
+    Translation& tr_;
+    QHash<QString, int> paramIndex_;
+    QHash<QString, std::vector<ColumnInfo>> ctes_;
+    int counterSlot_ = 0;     // ROWNUM counter of the WHERE being written, 0 when none
+};
+
+// ---------------------------------------------------------------- scanning
+
+int Translator::primaryEnd(const Nodes& v, int p, int e) const
+{
+    if (p >= e)
+        return p;
+    if (v[p].isOp("-") || v[p].isOp("+"))
+        ++p;
+    if (p >= e)
+        return p;
+    if (v[p].isWord("CASE")) {
+        int depth = 0;
+        for (int i = p; i < e; ++i) {
+            if (v[i].isWord("CASE"))
+                ++depth;
+            else if (v[i].isWord("END") && --depth == 0)
+                return i + 1;
+        }
+        return e;
+    }
+    if (isNameToken(v[p])) {
+        int i = p + 1;
+        while (i + 1 < e && v[i].is(TokenKind::Dot) && (isNameToken(v[i + 1]) || v[i + 1].isOp("*")))
+            i += 2;
+        if (i < e && v[i].group && !v[i].isOuterMark())
+            ++i;
+        if (i < e && v[i].isOuterMark())
+            ++i;
+        return i;
+    }
+    return p + 1;
+}
+
+int Translator::primaryStart(const Nodes& v, int b, int last) const
+{
+    int i = last;
+    if (i < b)
+        return b;
+    if (v[i].isOuterMark() && i > b)
+        --i;
+    if (v[i].isWord("END")) {
+        int depth = 0;
+        for (int k = i; k >= b; --k) {
+            if (v[k].isWord("END"))
+                ++depth;
+            else if (v[k].isWord("CASE") && --depth == 0)
+                return k;
+        }
+        return b;
+    }
+    if (v[i].group) {
+        if (i - 1 >= b && isNameToken(v[i - 1]) && !(v[i - 1].isWord() && isKeyword(v[i - 1].tok.upper)))
+            --i;
+        else
+            return i;
+    }
+    if (isNameToken(v[i])) {
+        while (i - 2 >= b && v[i - 1].is(TokenKind::Dot) && isNameToken(v[i - 2]))
+            i -= 2;
+    }
+    return i;
+}
+
+int Translator::termEnd(const Nodes& v, int p, int e) const
+{
+    int i = primaryEnd(v, p, e);
+    while (i < e && (v[i].isOp("*") || v[i].isOp("/")))
+        i = primaryEnd(v, i + 1, e);
+    return i;
+}
+
+int Translator::termStart(const Nodes& v, int b, int last) const
+{
+    int s = primaryStart(v, b, last);
+    while (s - 2 >= b && (v[s - 1].isOp("*") || v[s - 1].isOp("/")))
+        s = primaryStart(v, b, s - 2);
+    return s;
+}
+
+// ---------------------------------------------------------------- typing
+
+bool Translator::columnIsDate(Scope& sc, const QString& qual, const QString& col)
+{
+    for (Scope* s = &sc; s; s = s->parent) {
+        for (const Source& src : s->sources) {
+            if (!qual.isEmpty() && src.alias != qual)
+                continue;
+            if (src.isTable) {
+                if (const TableColumns* tc = cat_.columns(src.table)) {
+                    if (tc->names.contains(col))
+                        return tc->dates.contains(col);
+                }
+            } else {
+                for (const ColumnInfo& c : src.cols) {
+                    if (c.name.compare(col, Qt::CaseInsensitive) == 0)
+                        return c.isDate;
+                }
+            }
+            if (!qual.isEmpty())
+                return false;
+        }
+    }
+    return false;
+}
+
+bool Translator::isDate(const Nodes& v, int b, int e, Scope& sc)
+{
+    if (b >= e)
+        return false;
+    // Terms joined by binary + and -: date + number and date - number are dates,
+    // date - date is a number.
+    bool result = false;
+    bool first = true;
+    QString pendingOp;
+    int i = b;
+    while (i < e) {
+        const int te = termEnd(v, i, e);
+        if (te <= i)
+            return false;
+        const bool termDate = primaryEnd(v, i, e) == te && primaryIsDate(v, i, te, sc);
+        if (first)
+            result = termDate;
+        else if (pendingOp == QLatin1String("+"))
+            result = result || termDate;
+        else
+            result = result && !termDate;
+        first = false;
+        i = te;
+        if (i < e) {
+            if (!(v[i].isOp("+") || v[i].isOp("-")))
+                return false;
+            pendingOp = v[i].tok.text;
+            ++i;
+        }
+    }
+    return result;
+}
+
+bool Translator::primaryIsDate(const Nodes& v, int b, int e, Scope& sc)
+{
+    if (b >= e)
+        return false;
+    if (v[b].isOp("-") || v[b].isOp("+"))
+        return false;
+    const Node& n = v[b];
+    if (n.isWord("CASE")) {
+        for (int i = b + 1; i < e; ++i) {
+            if (v[i].isWord("THEN")) {
+                int j = i + 1;
+                const int te = j;
+                int k = te;
+                while (k < e && !v[k].isWord("WHEN") && !v[k].isWord("ELSE") && !v[k].isWord("END"))
+                    ++k;
+                return isDate(v, te, k, sc);
+            }
+        }
+        return false;
+    }
+    if (n.group) {
+        if (isSubquery(n)) {
+            std::vector<ColumnInfo> shape;
+            Translation scratch;
+            Translator inner(cat_, scratch);
+            inner.ctes_ = ctes_;
+            inner.query(n.kids, 0, int(n.kids.size()), &sc, &shape, nullptr);
+            return !shape.empty() && shape[0].isDate;
+        }
+        return isDate(n.kids, 0, int(n.kids.size()), sc);
+    }
+    if (!isNameToken(n))
+        return false;
+    QStringList parts;
+    int i = b;
+    parts << (n.is(TokenKind::Word) ? n.tok.upper : n.tok.text);
+    ++i;
+    while (i + 1 < e && v[i].is(TokenKind::Dot) && isNameToken(v[i + 1])) {
+        parts << (v[i + 1].is(TokenKind::Word) ? v[i + 1].tok.upper : v[i + 1].tok.text);
+        i += 2;
+    }
+    if (i < e && v[i].group && !v[i].isOuterMark()) {
+        if (parts.size() != 1)
+            return false;
+        const QString f = parts[0];
+        const Nodes& a = v[i].kids;
+        auto args = splitCommas(a, 0, int(a.size()));
+        auto argDate = [&](size_t k) {
+            return k < args.size() && isDate(a, args[k].first, args[k].second, sc);
+        };
+        if (f == QLatin1String("TO_DATE") || f == QLatin1String("ADD_MONTHS") || f == QLatin1String("LAST_DAY")
+            || f == QLatin1String("NEXT_DAY") || f == QLatin1String("TO_TIMESTAMP"))
+            return true;
+        if (f == QLatin1String("TRUNC") || f == QLatin1String("ROUND"))
+            return argDate(0);
+        if (f == QLatin1String("NVL") || f == QLatin1String("COALESCE") || f == QLatin1String("GREATEST")
+            || f == QLatin1String("LEAST") || f == QLatin1String("MAX") || f == QLatin1String("MIN"))
+            return argDate(0) || argDate(1);
+        if (f == QLatin1String("NVL2"))
+            return argDate(1) || argDate(2);
+        if (f == QLatin1String("DECODE")) {
+            for (size_t k = 2; k < args.size(); k += 2)
+                if (argDate(k))
+                    return true;
+            return args.size() % 2 == 0 && argDate(args.size() - 1);
+        }
+        if (f == QLatin1String("CAST"))
+            return !a.empty() && a.back().isWord("DATE");
+        return false;
+    }
+    if (parts.size() == 1) {
+        const QString& w = parts[0];
+        if (n.is(TokenKind::Word) && (w == QLatin1String("SYSDATE") || w == QLatin1String("CURRENT_DATE")
+                                      || w == QLatin1String("SYSTIMESTAMP")))
+            return true;
+        return columnIsDate(sc, QString(), w);
+    }
+    if (parts.size() == 2)
+        return columnIsDate(sc, parts[0], parts[1]);
+    if (parts.size() == 3)
+        return columnIsDate(sc, parts[1], parts[2]);
+    return false;
+}
+
+// ---------------------------------------------------------------- expressions
+
+QString Translator::bind(const Node& n)
+{
+    const QString name = n.tok.upper;
+    auto it = paramIndex_.constFind(name);
+    int idx;
+    if (it == paramIndex_.constEnd()) {
+        tr_.params << name;
+        idx = int(tr_.params.size());
+        paramIndex_.insert(name, idx);
+    } else {
+        idx = it.value();
+    }
+    return QLatin1Char('?') + QString::number(idx);
+}
+
+QString Translator::sequenceCall(const QStringList& parts)
+{
+    const bool next = parts.last() == QLatin1String("NEXTVAL");
+    const QString name = QStringList(parts.mid(0, parts.size() - 1)).join(QLatin1Char('.'));
+    return (next ? QStringLiteral("plantdb_nextval(") : QStringLiteral("plantdb_currval(")) + quoteString(name)
+        + QLatin1Char(')');
+}
+
+QString Translator::groupText(const Node& g, Scope& sc, Clause cl)
+{
+    if (g.isOuterMark())
+        return QString();
+    if (isSubquery(g)) {
+        Scope* parent = &sc;
+        return QLatin1Char('(') + query(g.kids, 0, int(g.kids.size()), parent, nullptr, nullptr) + QLatin1Char(')');
+    }
+    return QLatin1Char('(') + expr(g.kids, 0, int(g.kids.size()), sc, cl) + QLatin1Char(')');
+}
+
+QString Translator::functionCall(const QStringList& parts, const Node& args, Scope& sc, Clause cl)
+{
+    const Nodes& a = args.kids;
+    const int n = int(a.size());
+    if (parts.size() >= 2) {
+        tr_.storedCalls = true;
+        QString out = QStringLiteral("plantdb_call(") + quoteString(parts.join(QLatin1Char('.')));
+        for (auto [b, e] : splitCommas(a, 0, n)) {
+            if (b >= e)
+                continue;
+            out += QStringLiteral(", ") + expr(a, b, e, sc, cl);
+        }
+        return out + QLatin1Char(')');
+    }
+    const QString f = parts[0];
+    auto argList = [&](const QString& name) {
+        QString out = name + QLatin1Char('(');
+        bool firstArg = true;
+        for (auto [b, e] : splitCommas(a, 0, n)) {
+            if (!firstArg)
+                out += QStringLiteral(", ");
+            firstArg = false;
+            out += expr(a, b, e, sc, cl);
+        }
+        return out + QLatin1Char(')');
+    };
+    if (f == QLatin1String("NVL"))
+        return argList(QStringLiteral("coalesce"));
+    if (f == QLatin1String("TO_CHAR")) {
+        auto parts2 = splitCommas(a, 0, n);
+        if (!parts2.empty() && isDate(a, parts2[0].first, parts2[0].second, sc))
+            return argList(QStringLiteral("plantdb_to_char_date"));
+        return argList(QStringLiteral("to_char"));
+    }
+    if (f == QLatin1String("CAST")) {
+        // CAST(x AS type): dates are day numbers already; other types map to SQLite's.
+        int as = -1;
+        for (int i = 0; i < n; ++i)
+            if (a[i].isWord("AS"))
+                as = i;
+        if (as < 0)
+            syntax(QStringLiteral("CAST without AS"));
+        const QString x = expr(a, 0, as, sc, cl);
+        const QString type = as + 1 < n ? a[as + 1].tok.upper : QString();
+        if (type == QLatin1String("DATE"))
+            return QStringLiteral("plantdb_date_in(") + x + QLatin1Char(')');
+        if (type.contains(QLatin1String("CHAR")))
+            return QStringLiteral("CAST(") + x + QStringLiteral(" AS TEXT)");
+        if (type == QLatin1String("INTEGER") || type == QLatin1String("INT"))
+            return QStringLiteral("CAST(") + x + QStringLiteral(" AS INTEGER)");
+        return QStringLiteral("CAST(") + x + QStringLiteral(" AS NUMERIC)");
+    }
+    if (f == QLatin1String("EXTRACT")) {
+        if (n < 3 || !a[1].isWord("FROM"))
+            syntax(QStringLiteral("EXTRACT"));
+        return QStringLiteral("plantdb_extract(") + quoteString(a[0].tok.upper) + QStringLiteral(", ")
+            + expr(a, 2, n, sc, cl) + QLatin1Char(')');
+    }
+    if (f == QLatin1String("TRIM")) {
+        int from = -1;
+        for (int i = 0; i < n; ++i)
+            if (a[i].isWord("FROM"))
+                from = i;
+        if (from >= 0) {
+            int s = 0;
+            QString fn = QStringLiteral("trim");
+            if (a[0].isWord("LEADING")) {
+                fn = QStringLiteral("ltrim");
+                s = 1;
+            } else if (a[0].isWord("TRAILING")) {
+                fn = QStringLiteral("rtrim");
+                s = 1;
+            } else if (a[0].isWord("BOTH")) {
+                s = 1;
+            }
+            const QString x = expr(a, from + 1, n, sc, cl);
+            if (s == from)
+                return fn + QLatin1Char('(') + x + QLatin1Char(')');
+            return fn + QLatin1Char('(') + x + QStringLiteral(", ") + expr(a, s, from, sc, cl) + QLatin1Char(')');
+        }
+    }
+    return f.toLower() + groupText(args, sc, cl);
+}
+
+QString Translator::expr(const Nodes& v, int b, int e, Scope& sc, Clause cl)
+{
+    // Oracle's || skips NULLs and prints numbers its own way: every chain becomes one call.
+    std::vector<int> bars;
+    for (int i = b; i < e; ++i)
+        if (v[i].isOp("||"))
+            bars.push_back(i);
+    if (bars.empty())
+        return exprNoConcat(v, b, e, sc, cl);
+    struct Chain {
+        int start, end;
+        std::vector<std::pair<int, int>> operands;
+    };
+    std::vector<Chain> chains;
+    for (int p : bars) {
+        const int ls = termStart(v, b, p - 1);
+        const int re = termEnd(v, p + 1, e);
+        if (!chains.empty() && chains.back().end == p) {
+            chains.back().operands.emplace_back(p + 1, re);
+            chains.back().end = re;
+        } else {
+            chains.push_back(Chain{ls, re, {{ls, p}, {p + 1, re}}});
+        }
+    }
+    QString out;
+    int i = b;
+    for (const Chain& c : chains) {
+        if (c.start > i)
+            app(out, exprNoConcat(v, i, c.start, sc, cl));
+        QString call = QStringLiteral("plantdb_concat(");
+        for (size_t k = 0; k < c.operands.size(); ++k) {
+            if (k)
+                call += QStringLiteral(", ");
+            const auto [ob, oe] = c.operands[k];
+            if (ob >= oe)
+                syntax(QStringLiteral("missing operand of ||"));
+            call += exprNoConcat(v, ob, oe, sc, cl);
+        }
+        app(out, call + QLatin1Char(')'));
+        i = c.end;
+    }
+    if (i < e)
+        app(out, exprNoConcat(v, i, e, sc, cl));
+    return out;
+}
+
+QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause cl)
+{
+    QString out;
+    int betweenDate = 0;   // binds of a BETWEEN whose left side is a date
+    for (int i = b; i < e;) {
+        const Node& n = v[i];
+        if (n.group) {
+            app(out, groupText(n, sc, cl));
+            ++i;
+            continue;
+        }
+        switch (n.tok.kind) {
+        case TokenKind::String:
+        case TokenKind::Bind: {
+            QString text = n.tok.kind == TokenKind::Bind ? bind(n)
+                : n.tok.text.isEmpty() ? QStringLiteral("NULL") : quoteString(n.tok.text);
+            bool wrap = false;
+            if (betweenDate > 0) {
+                wrap = true;
+                --betweenDate;
+            } else if (i - 2 >= b && isComparison(v[i - 1])) {
+                const int s = primaryStart(v, b, i - 2);
+                wrap = primaryEnd(v, s, i - 1) == i - 1 && primaryIsDate(v, s, i - 1, sc);
+            } else if (i + 2 < e && isComparison(v[i + 1])) {
+                const int pe = primaryEnd(v, i + 2, e);
+                wrap = primaryIsDate(v, i + 2, pe, sc);
+            }
+            if (wrap && !(n.tok.kind == TokenKind::String && n.tok.text.isEmpty()))
+                text = QStringLiteral("plantdb_date_in(") + text + QLatin1Char(')');
+            app(out, text);
+            ++i;
+            continue;
+        }
+        case TokenKind::Number:
+            app(out, n.tok.text);
+            ++i;
+            continue;
+        case TokenKind::Op: {
+            const QString& t = n.tok.text;
+            if (t == QLatin1String("/"))
+                app(out, QStringLiteral("* 1.0 /"));   // Oracle divides exactly
+            else if (t == QLatin1String("!=") || t == QLatin1String("^=") || t == QLatin1String("~="))
+                app(out, QStringLiteral("<>"));
+            else if (t == QLatin1String(":=") || t == QLatin1String("=>"))
+                syntax(QStringLiteral("'%1' outside a PL/SQL block").arg(t));
+            else
+                app(out, t);
+            ++i;
+            continue;
+        }
+        case TokenKind::Comma:
+            out += QLatin1Char(',');
+            ++i;
+            continue;
+        case TokenKind::Dot:
+            out += QLatin1Char('.');
+            ++i;
+            continue;
+        case TokenKind::Semicolon:
+            syntax(QStringLiteral("';' inside a statement"));
+        case TokenKind::LParen:
+        case TokenKind::RParen:
+            ++i;
+            continue;
+        case TokenKind::Word:
+        case TokenKind::Quoted:
+            break;
+        }
+        // Names: dotted chains, function calls, pseudo-columns.
+        QStringList parts;
+        QList<bool> quoted;
+        int j = i;
+        parts << (n.is(TokenKind::Word) ? n.tok.upper : n.tok.text);
+        quoted << n.is(TokenKind::Quoted);
+        ++j;
+        bool star = false;
+        while (j + 1 < e && v[j].is(TokenKind::Dot) && (isNameToken(v[j + 1]) || v[j + 1].isOp("*"))) {
+            if (v[j + 1].isOp("*")) {
+                star = true;
+                j += 2;
+                break;
+            }
+            parts << (v[j + 1].is(TokenKind::Word) ? v[j + 1].tok.upper : v[j + 1].tok.text);
+            quoted << v[j + 1].is(TokenKind::Quoted);
+            j += 2;
+        }
+        const bool call = j < e && v[j].group && !v[j].isOuterMark();
+        const QString& last = parts.last();
+        if (n.is(TokenKind::Word) && parts.size() == 1 && !call) {
+            const QString& w = parts[0];
+            if (w == QLatin1String("SYSDATE") || w == QLatin1String("CURRENT_DATE") || w == QLatin1String("SYSTIMESTAMP")) {
+                app(out, QStringLiteral("plantdb_sysdate()"));
+            } else if (w == QLatin1String("USER")) {
+                app(out, QStringLiteral("plantdb_user()"));
+            } else if (w == QLatin1String("ROWNUM")) {
+                if (counterSlot_)
+                    app(out, QStringLiteral("plantdb_rownum(%1)").arg(counterSlot_));
+                else if (cl == Clause::SelectList)
+                    app(out, QStringLiteral("row_number() OVER ()"));
+                else
+                    unsupported(QStringLiteral("ROWNUM in this position"));
+            } else if (w == QLatin1String("LEVEL") || w == QLatin1String("PRIOR")) {
+                unsupported(QStringLiteral("hierarchical queries (%1)").arg(w));
+            } else if (w == QLatin1String("BETWEEN")) {
+                const int s = primaryStart(v, b, i - 1);
+                if (i - 1 >= b && primaryIsDate(v, s, i, sc))
+                    betweenDate = 2;
+                app(out, w);
+            } else {
+                app(out, quoted[0] ? quoteIdent(n.tok.text) : n.tok.text);
+            }
+            i = j;
+            continue;
+        }
+        if (!star && parts.size() >= 2 && !quoted.last()
+            && (last == QLatin1String("NEXTVAL") || last == QLatin1String("CURRVAL"))) {
+            app(out, sequenceCall(parts));
+            i = j;
+            continue;
+        }
+        if (call && !star) {
+            if (parts.size() == 1 && isKeyword(parts[0]) && n.is(TokenKind::Word)) {
+                app(out, n.tok.text);   // IN (...), EXISTS (...), OVER (...) and the like
+                i = j;
+                continue;
+            }
+            app(out, functionCall(parts, v[j], sc, cl));
+            i = j + 1;
+            continue;
+        }
+        if (!star && parts.size() >= 2 && isSchemaName(parts[0]) && !quoted[0]) {
+            const QString table = sqliteTableName(parts[0], parts[1]);
+            const bool isTable = cat_.columns(table) != nullptr;
+            if (parts.size() == 3 && isTable) {
+                app(out, parts[1].toLower() + QLatin1Char('.') + parts[2]);
+            } else if (!isTable) {
+                // A packaged function called without parentheses.
+                tr_.storedCalls = true;
+                app(out, QStringLiteral("plantdb_call(") + quoteString(parts.join(QLatin1Char('.'))) + QLatin1Char(')'));
+            } else {
+                app(out, table);
+            }
+            i = j;
+            continue;
+        }
+        QString name;
+        for (int k = 0; k < parts.size(); ++k) {
+            if (k)
+                name += QLatin1Char('.');
+            name += quoted[k] ? quoteIdent(parts[k]) : parts[k];
+        }
+        if (star)
+            name += QStringLiteral(".*");
+        app(out, name);
+        i = j;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- queries
+
+QString Translator::tableRef(const QStringList& parts, QString* bareName)
+{
+    if (parts.size() == 2) {
+        if (bareName)
+            *bareName = parts[1];
+        return cat_.resolveTable(parts[0], parts[1]);
+    }
+    if (parts.size() == 1) {
+        if (bareName)
+            *bareName = parts[0];
+        if (ctes_.contains(parts[0]))
+            return parts[0].toLower();
+        return cat_.resolveTable(QString(), parts[0]);
+    }
+    unsupported(QStringLiteral("table name %1").arg(parts.join(QLatin1Char('.'))));
+}
+
+void Translator::expandStar(Scope& sc, const QString& qual, std::vector<ColumnInfo>& out)
+{
+    for (const Source& src : sc.sources) {
+        if (!qual.isEmpty() && src.alias != qual)
+            continue;
+        if (src.isTable) {
+            if (const TableColumns* tc = cat_.columns(src.table)) {
+                for (const QString& c : tc->names)
+                    out.push_back(ColumnInfo{c, tc->dates.contains(c)});
+            }
+        } else {
+            out.insert(out.end(), src.cols.begin(), src.cols.end());
+        }
+    }
+}
+
+QString Translator::query(const Nodes& v, int b, int e, Scope* parent, std::vector<ColumnInfo>* shape, bool* ordered)
+{
+    QString out;
+    int i = b;
+    if (i < e && v[i].isWord("WITH")) {
+        ++i;
+        QStringList parts;
+        while (i < e) {
+            if (!isNameToken(v[i]))
+                syntax(QStringLiteral("WITH"));
+            const QString name = v[i].tok.upper;
+            ++i;
+            if (i < e && v[i].group && !isSubquery(v[i]))
+                ++i;   // column list
+            if (i < e && v[i].isWord("AS"))
+                ++i;
+            if (i >= e || !isSubquery(v[i]))
+                syntax(QStringLiteral("WITH"));
+            std::vector<ColumnInfo> cteShape;
+            Scope empty;
+            empty.parent = parent;
+            const QString q = query(v[i].kids, 0, int(v[i].kids.size()), &empty, &cteShape, nullptr);
+            ctes_.insert(name, cteShape);
+            parts << name.toLower() + QStringLiteral(" AS (") + q + QLatin1Char(')');
+            ++i;
+            if (i < e && v[i].is(TokenKind::Comma))
+                ++i;
+            else
+                break;
+        }
+        out = QStringLiteral("WITH ") + parts.join(QStringLiteral(", ")) + QLatin1Char(' ');
+    }
+    // Split into the cores of a compound query.
+    struct Part {
+        int b, e;
+        QString op;
+    };
+    std::vector<Part> cores;
+    int s = i;
+    QString op;
+    for (int k = i; k < e; ++k) {
+        QString thisOp;
+        int skip = 1;
+        if (v[k].isWord("UNION")) {
+            thisOp = QStringLiteral("UNION");
+            if (k + 1 < e && v[k + 1].isWord("ALL")) {
+                thisOp = QStringLiteral("UNION ALL");
+                skip = 2;
+            }
+        } else if (v[k].isWord("MINUS") || v[k].isWord("EXCEPT")) {
+            thisOp = QStringLiteral("EXCEPT");
+        } else if (v[k].isWord("INTERSECT")) {
+            thisOp = QStringLiteral("INTERSECT");
+        }
+        if (!thisOp.isEmpty()) {
+            cores.push_back(Part{s, k, op});
+            op = thisOp;
+            s = k + skip;
+            k += skip - 1;
+        }
+    }
+    cores.push_back(Part{s, e, op});
+    const bool compound = cores.size() > 1;
+    // The ORDER BY of the last core orders the whole compound.
+    int orderPos = -1;
+    if (compound) {
+        const Part& last = cores.back();
+        for (int k = last.b; k + 1 < last.e; ++k) {
+            if (v[k].isWord("ORDER") && v[k + 1].isWord("BY"))
+                orderPos = k;
+        }
+        if (orderPos >= 0)
+            cores.back().e = orderPos;
+    }
+    for (size_t c = 0; c < cores.size(); ++c) {
+        const Part& p = cores[c];
+        if (c)
+            out += QLatin1Char(' ') + p.op + QLatin1Char(' ');
+        Scope sc;
+        sc.parent = parent;
+        std::vector<ColumnInfo>* coreShape = c == 0 ? shape : nullptr;
+        if (p.e - p.b == 1 && isSubquery(v[p.b])) {
+            const Node& g = v[p.b];
+            const QString inner = query(g.kids, 0, int(g.kids.size()), parent, coreShape, nullptr);
+            out += compound ? QStringLiteral("SELECT * FROM (") + inner + QLatin1Char(')') : inner;
+            continue;
+        }
+        if (p.b >= p.e || !v[p.b].isWord("SELECT"))
+            syntax(QStringLiteral("a query must start with SELECT"));
+        out += core(v, p.b, p.e, sc, coreShape, compound, ordered);
+    }
+    if (orderPos >= 0) {
+        Scope sc;
+        sc.parent = parent;
+        out += QStringLiteral(" ORDER BY ") + orderBy(v, orderPos + 2, e, sc);
+        if (ordered)
+            *ordered = true;
+    }
+    return out;
+}
+
+QString Translator::orderBy(const Nodes& v, int b, int e, Scope& sc)
+{
+    QStringList items;
+    for (auto [ib, ie] : splitCommas(v, b, e)) {
+        int x = ie;
+        QString nulls;
+        if (x - 2 >= ib && v[x - 2].isWord("NULLS")) {
+            nulls = QStringLiteral(" NULLS ") + v[x - 1].tok.upper;
+            x -= 2;
+        }
+        QString dir;
+        if (x - 1 >= ib && (v[x - 1].isWord("ASC") || v[x - 1].isWord("DESC"))) {
+            dir = v[x - 1].tok.upper;
+            --x;
+        }
+        // Oracle puts NULLs last going up and first going down.
+        if (nulls.isEmpty())
+            nulls = dir == QLatin1String("DESC") ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
+        items << expr(v, ib, x, sc, Clause::Other) + (dir.isEmpty() ? QString() : QLatin1Char(' ') + dir) + nulls;
+    }
+    return items.join(QStringLiteral(", "));
+}
+
+QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<ColumnInfo>* shape, bool compound,
+                         bool* ordered)
+{
+    int from = -1, where = -1, groupBy = -1, having = -1, order = -1, forUpdate = -1;
+    for (int i = b + 1; i < e; ++i) {
+        const Node& n = v[i];
+        if (!n.isWord())
+            continue;
+        const QString& u = n.tok.upper;
+        const bool by = i + 1 < e && v[i + 1].isWord("BY");
+        if (u == QLatin1String("FROM") && from < 0)
+            from = i;
+        else if (u == QLatin1String("WHERE") && where < 0)
+            where = i;
+        else if (u == QLatin1String("GROUP") && by)
+            groupBy = i;
+        else if (u == QLatin1String("HAVING"))
+            having = i;
+        else if (u == QLatin1String("ORDER") && by)
+            order = i;
+        else if ((u == QLatin1String("CONNECT") && by) || (u == QLatin1String("START") && i + 1 < e && v[i + 1].isWord("WITH")))
+            unsupported(QStringLiteral("CONNECT BY"));
+        else if (u == QLatin1String("FOR") && i + 1 < e && v[i + 1].isWord("UPDATE"))
+            forUpdate = i;
+        else if (u == QLatin1String("PIVOT") || u == QLatin1String("MODEL"))
+            unsupported(u);
+    }
+    const int end = forUpdate >= 0 ? forUpdate : e;
+    auto clauseEnd = [&](int start) {
+        int best = end;
+        for (int p : {from, where, groupBy, having, order})
+            if (p > start && p < best)
+                best = p;
+        return best;
+    };
+    // Select list.
+    int listStart = b + 1;
+    QString head = QStringLiteral("SELECT");
+    if (listStart < e && (v[listStart].isWord("DISTINCT") || v[listStart].isWord("UNIQUE"))) {
+        head += QStringLiteral(" DISTINCT");
+        ++listStart;
+    } else if (listStart < e && v[listStart].isWord("ALL")) {
+        ++listStart;
+    }
+    const int listEnd = clauseEnd(b);
+
+    // FROM: register every source before anything refers to it.
+    struct FromItem {
+        QString text;     // translated item (table with alias, or subquery with alias)
+        QString alias;    // upper
+        int b, e;         // node range, for JOIN chains
+        bool joined = false;
+    };
+    std::vector<FromItem> items;
+    QString fromText;
+    const bool outer = where >= 0 && containsOuterMark(v, where + 1, clauseEnd(where));
+    const bool whereRownum = where >= 0 && containsWord(v, where + 1, clauseEnd(where), "ROWNUM", true);
+    bool counter = false;
+    QString limit;
+    std::vector<std::pair<int, int>> conjuncts;
+    std::vector<bool> conjunctUsed;
+    if (whereRownum) {
+        conjuncts = splitAnd(v, where + 1, clauseEnd(where));
+        conjunctUsed.assign(conjuncts.size(), true);
+        bool aggregate = groupBy >= 0 || head.contains(QLatin1String("DISTINCT")) || compound;
+        for (int k = listStart; k < listEnd && !aggregate; ++k) {
+            if (v[k].isWord() && k + 1 < listEnd && v[k + 1].group
+                && (v[k].isWord("COUNT") || v[k].isWord("SUM") || v[k].isWord("MAX") || v[k].isWord("MIN")
+                    || v[k].isWord("AVG")))
+                aggregate = true;
+        }
+        for (size_t c = 0; c < conjuncts.size(); ++c) {
+            const auto [cb, ce] = conjuncts[c];
+            if (!containsWord(v, cb, ce, "ROWNUM", true))
+                continue;
+            // ROWNUM <= n, ROWNUM < n, ROWNUM = 1 on a plain query: a LIMIT.
+            bool simple = false;
+            if (!aggregate && ce - cb >= 3) {
+                int rn = -1, opPos = -1;
+                bool flipped = false;
+                if (v[cb].isWord("ROWNUM") && isComparison(v[cb + 1])) {
+                    rn = cb;
+                    opPos = cb + 1;
+                } else if (v[ce - 1].isWord("ROWNUM") && isComparison(v[ce - 2])) {
+                    rn = ce - 1;
+                    opPos = ce - 2;
+                    flipped = true;
+                }
+                if (rn >= 0) {
+                    QString opText = v[opPos].tok.text;
+                    if (flipped) {
+                        if (opText == QLatin1String(">=")) opText = QStringLiteral("<=");
+                        else if (opText == QLatin1String(">")) opText = QStringLiteral("<");
+                        else if (opText != QLatin1String("=")) opText.clear();
+                    }
+                    const int xb = flipped ? cb : opPos + 1;
+                    const int xe = flipped ? opPos : ce;
+                    if (!containsWord(v, xb, xe, "ROWNUM", true) && xb < xe) {
+                        const bool literal = xe - xb == 1 && v[xb].is(TokenKind::Number);
+                        const double lit = literal ? v[xb].tok.text.toDouble() : 0;
+                        const QString x = expr(v, xb, xe, sc, Clause::Other);
+                        if (opText == QLatin1String("<=")) {
+                            limit = literal ? QString::number(qint64(std::floor(lit))) : QStringLiteral("CAST((") + x + QStringLiteral(") AS INTEGER)");
+                            simple = true;
+                        } else if (opText == QLatin1String("<")) {
+                            limit = literal ? QString::number(qMax<qint64>(0, qint64(std::ceil(lit)) - 1)) : QStringLiteral("CAST((") + x + QStringLiteral(") AS INTEGER) - 1");
+                            simple = true;
+                        } else if (opText == QLatin1String("=") && literal) {
+                            limit = lit == 1 ? QStringLiteral("1") : QStringLiteral("0");
+                            simple = true;
+                        }
+                    }
+                }
+            }
+            if (simple)
+                conjunctUsed[c] = false;
+            else
+                counter = true;
+        }
+        if (counter) {
+            // Counting and limiting do not mix: ROWNUM then follows Oracle's counting rule alone.
+            limit.clear();
+            std::fill(conjunctUsed.begin(), conjunctUsed.end(), true);
+        }
+    }
+    if (from >= 0) {
+        const int fe = clauseEnd(from);
+        for (auto [ib, ie] : splitCommas(v, from + 1, fe)) {
+            FromItem item{QString(), QString(), ib, ie};
+            // A chain: ref [alias] { [INNER|LEFT|RIGHT|FULL|CROSS] [OUTER] JOIN ref [alias] [ON ...|USING (...)] }
+            QString text;
+            int k = ib;
+            while (k < ie) {
+                const Node& n = v[k];
+                if (n.isWord("JOIN") || n.isWord("INNER") || n.isWord("LEFT") || n.isWord("RIGHT")
+                    || n.isWord("FULL") || n.isWord("OUTER") || n.isWord("CROSS") || n.isWord("NATURAL")) {
+                    item.joined = true;
+                    app(text, n.tok.upper);
+                    ++k;
+                    continue;
+                }
+                if (n.isWord("ON")) {
+                    int oe = k + 1;
+                    while (oe < ie && !(v[oe].isWord("JOIN") || v[oe].isWord("INNER") || v[oe].isWord("LEFT")
+                                        || v[oe].isWord("RIGHT") || v[oe].isWord("FULL") || v[oe].isWord("CROSS")
+                                        || v[oe].isWord("NATURAL")))
+                        ++oe;
+                    // Translated after every source is known.
+                    text += QStringLiteral(" ON \x01%1,%2\x01").arg(k + 1).arg(oe);
+                    k = oe;
+                    continue;
+                }
+                if (n.isWord("USING")) {
+                    app(text, QStringLiteral("USING"));
+                    ++k;
+                    if (k < ie && v[k].group) {
+                        app(text, groupText(v[k], sc, Clause::Other));
+                        ++k;
+                    }
+                    continue;
+                }
+                Source src;
+                QString refText;
+                QString bare;
+                if (n.group) {
+                    if (!isSubquery(n))
+                        syntax(QStringLiteral("FROM item"));
+                    bool subOrdered = false;
+                    refText = QLatin1Char('(')
+                        + query(n.kids, 0, int(n.kids.size()), sc.parent, &src.cols, &subOrdered);
+                    if (subOrdered && counter)
+                        refText += QStringLiteral(" LIMIT -1");   // keep the order the counter must see
+                    refText += QLatin1Char(')');
+                    ++k;
+                } else {
+                    QStringList parts = nameParts(v, k);
+                    if (parts.size() == 1 && parts[0] == QLatin1String("DUAL"))
+                        parts[0] = QStringLiteral("DUAL");
+                    src.table = tableRef(parts, &bare);
+                    src.isTable = !ctes_.contains(bare) || parts.size() > 1;
+                    if (!src.isTable)
+                        src.cols = ctes_.value(bare);
+                    refText = src.table;
+                }
+                QString alias;
+                if (k < ie && v[k].is(TokenKind::Quoted)) {
+                    alias = v[k].tok.text;
+                    ++k;
+                } else if (k < ie && v[k].isWord() && !isKeyword(v[k].tok.upper)) {
+                    alias = v[k].tok.upper;
+                    ++k;
+                } else if (k < ie && v[k].isWord("AS") && k + 1 < ie) {
+                    alias = v[k + 1].tok.upper;
+                    k += 2;
+                }
+                if (alias.isEmpty() && !bare.isEmpty() && bare.toLower() != src.table)
+                    alias = bare;   // columns may still be qualified by the bare table name
+                src.alias = alias.isEmpty() ? bare : alias;
+                if (!alias.isEmpty())
+                    refText += QStringLiteral(" AS ") + alias.toLower();
+                if (item.alias.isEmpty())
+                    item.alias = src.alias;
+                sc.sources.push_back(src);
+                app(text, refText);
+            }
+            item.text = text;
+            items.push_back(item);
+        }
+        // ON conditions, now that every source is known.
+        for (FromItem& item : items) {
+            int p;
+            while ((p = int(item.text.indexOf(QChar(0x1)))) >= 0) {
+                const int q = int(item.text.indexOf(QChar(0x1), p + 1));
+                const QStringList r = item.text.mid(p + 1, q - p - 1).split(QLatin1Char(','));
+                item.text.replace(p, q - p + 1, expr(v, r[0].toInt(), r[1].toInt(), sc, Clause::Other));
+            }
+        }
+    }
+
+    // Select items, with the names Oracle gives them.
+    QStringList selectTexts;
+    std::vector<ColumnInfo> cols;
+    bool shapeKnown = true;
+    for (auto [ib, ie] : splitCommas(v, listStart, listEnd)) {
+        if (ib >= ie)
+            syntax(QStringLiteral("empty select item"));
+        if (ie - ib == 1 && v[ib].isOp("*")) {
+            selectTexts << QStringLiteral("*");
+            expandStar(sc, QString(), cols);
+            continue;
+        }
+        if (ie - ib >= 3 && v[ie - 1].isOp("*") && v[ie - 2].is(TokenKind::Dot)) {
+            const QString qual = v[ie - 3].tok.upper;
+            selectTexts << expr(v, ib, ie, sc, Clause::SelectList);
+            bool found = false;
+            for (const Source& s : sc.sources)
+                found = found || s.alias == qual;
+            if (!found)
+                shapeKnown = false;
+            expandStar(sc, qual, cols);
+            continue;
+        }
+        int xe = ie;
+        QString alias;
+        const Node& last = v[ie - 1];
+        if (ie - ib >= 2 && !v[ie - 2].is(TokenKind::Dot)) {
+            const Node& prev = v[ie - 2];
+            if (last.is(TokenKind::Quoted)) {
+                alias = last.tok.text;
+                xe = prev.isWord("AS") ? ie - 2 : ie - 1;
+            } else if (last.isWord() && !isKeyword(last.tok.upper)
+                       && !(prev.isWord() && isOperatorKeyword(prev.tok.upper) && !prev.isWord("AS"))
+                       && !prev.is(TokenKind::Op) && !prev.is(TokenKind::Comma)) {
+                alias = last.tok.upper;
+                xe = prev.isWord("AS") ? ie - 2 : ie - 1;
+            }
+        }
+        if (alias.isEmpty()) {
+            // Oracle names an unaliased column after the column, else after the expression text.
+            int k = ib;
+            const int pe = primaryEnd(v, ib, ie);
+            bool plainColumn = pe == ie && isNameToken(v[ib]) && !(pe > ib && v[pe - 1].group);
+            if (plainColumn) {
+                const Node& col = v[ie - 1];
+                alias = col.is(TokenKind::Quoted) ? col.tok.text : col.tok.upper;
+            } else {
+                std::function<void(const Nodes&, int, int, QString&)> text = [&](const Nodes& n, int s, int t, QString& o) {
+                    for (int m = s; m < t; ++m) {
+                        if (n[m].group) {
+                            o += QLatin1Char('(');
+                            text(n[m].kids, 0, int(n[m].kids.size()), o);
+                            o += QLatin1Char(')');
+                        } else if (n[m].tok.kind == TokenKind::String) {
+                            o += QLatin1Char('\'') + n[m].tok.text.toUpper() + QLatin1Char('\'');
+                        } else if (n[m].tok.kind == TokenKind::Bind) {
+                            o += QLatin1Char(':') + n[m].tok.upper;
+                        } else {
+                            o += n[m].tok.upper.isEmpty() ? n[m].tok.text : n[m].tok.upper;
+                        }
+                    }
+                };
+                text(v, ib, ie, alias);
+                Q_UNUSED(k);
+            }
+        }
+        const bool date = isDate(v, ib, xe, sc);
+        cols.push_back(ColumnInfo{alias, date});
+        selectTexts << expr(v, ib, xe, sc, Clause::SelectList) + QStringLiteral(" AS ") + quoteIdent(alias);
+    }
+    if (shape)
+        *shape = cols;
+    if (shape && !shapeKnown)
+        shape->clear();
+
+    QString out = head + QLatin1Char(' ') + selectTexts.join(QStringLiteral(", "));
+    // FROM, with (+) outer joins turned into LEFT JOINs.
+    QStringList whereParts;
+    if (from >= 0) {
+        if (outer) {
+            for (const FromItem& it : items)
+                if (it.joined)
+                    unsupported(QStringLiteral("(+) together with JOIN"));
+            if (conjuncts.empty()) {
+                conjuncts = splitAnd(v, where + 1, clauseEnd(where));
+                conjunctUsed.assign(conjuncts.size(), true);
+            }
+            QHash<QString, QList<int>> onConds;     // outer alias -> conjunct indexes
+            std::function<void(const Nodes&, int, int, QSet<QString>&, bool)> scan =
+                [&](const Nodes& n, int s, int t, QSet<QString>& found, bool marks) {
+                    for (int m = s; m < t; ++m) {
+                        if (n[m].group && !isSubquery(n[m])) {
+                            scan(n[m].kids, 0, int(n[m].kids.size()), found, marks);
+                            continue;
+                        }
+                        if (!isNameToken(n[m]))
+                            continue;
+                        // A column reference: [qual .] col, perhaps followed by (+).
+                        int k = m;
+                        QString qual;
+                        QString col = n[m].tok.upper;
+                        if (k + 2 < t && n[k + 1].is(TokenKind::Dot) && isNameToken(n[k + 2])) {
+                            qual = n[k].tok.upper;
+                            col = n[k + 2].tok.upper;
+                            k += 2;
+                        }
+                        const bool marked = k + 1 < t && n[k + 1].isOuterMark();
+                        if (marks == marked && (!marks || true)) {
+                            if (qual.isEmpty() && marks) {
+                                for (const Source& src : sc.sources) {
+                                    const TableColumns* tc = src.isTable ? cat_.columns(src.table) : nullptr;
+                                    bool has = tc && tc->names.contains(col);
+                                    for (const ColumnInfo& c : src.cols)
+                                        has = has || c.name.compare(col, Qt::CaseInsensitive) == 0;
+                                    if (has) {
+                                        qual = src.alias;
+                                        break;
+                                    }
+                                }
+                            }
+                            if (!qual.isEmpty())
+                                found.insert(qual);
+                        }
+                        m = k;
+                    }
+                };
+            for (size_t c = 0; c < conjuncts.size(); ++c) {
+                QSet<QString> marked;
+                scan(v, conjuncts[c].first, conjuncts[c].second, marked, true);
+                if (marked.isEmpty())
+                    continue;
+                onConds[*marked.begin()].append(int(c));
+                conjunctUsed[c] = false;
+            }
+            QSet<QString> placed;
+            QStringList inner;
+            std::vector<const FromItem*> pending;
+            for (const FromItem& it : items) {
+                if (onConds.contains(it.alias)) {
+                    pending.push_back(&it);
+                } else {
+                    inner << it.text;
+                    placed.insert(it.alias);
+                }
+            }
+            if (inner.isEmpty() && !pending.empty()) {
+                inner << pending.front()->text;
+                placed.insert(pending.front()->alias);
+                pending.erase(pending.begin());
+            }
+            fromText = inner.join(QStringLiteral(", "));
+            while (!pending.empty()) {
+                size_t pick = 0;
+                for (size_t p = 0; p < pending.size(); ++p) {
+                    QSet<QString> refs;
+                    for (int c : onConds.value(pending[p]->alias))
+                        scan(v, conjuncts[c].first, conjuncts[c].second, refs, false);
+                    refs.remove(pending[p]->alias);
+                    bool ready = true;
+                    for (const QString& r : refs) {
+                        bool known = false;
+                        for (const FromItem& it : items)
+                            known = known || it.alias == r;
+                        if (known && !placed.contains(r))
+                            ready = false;
+                    }
+                    if (ready) {
+                        pick = p;
+                        break;
+                    }
+                }
+                const FromItem* it = pending[pick];
+                QStringList conds;
+                for (int c : onConds.value(it->alias))
+                    conds << QLatin1Char('(') + expr(v, conjuncts[c].first, conjuncts[c].second, sc, Clause::Other) + QLatin1Char(')');
+                fromText += QStringLiteral(" LEFT JOIN ") + it->text + QStringLiteral(" ON ") + conds.join(QStringLiteral(" AND "));
+                placed.insert(it->alias);
+                pending.erase(pending.begin() + long(pick));
+            }
+        } else {
+            QStringList texts;
+            for (const FromItem& it : items)
+                texts << it.text;
+            fromText = texts.join(QStringLiteral(", "));
+        }
+        out += QStringLiteral(" FROM ") + fromText;
+    }
+    if (where >= 0) {
+        const int we = clauseEnd(where);
+        if (counter) {
+            counterSlot_ = g_nextSlot++;
+            tr_.rownumSlots.push_back(counterSlot_);
+        }
+        if (conjuncts.empty()) {
+            whereParts << expr(v, where + 1, we, sc, Clause::Where);
+        } else {
+            for (size_t c = 0; c < conjuncts.size(); ++c)
+                if (conjunctUsed[c])
+                    whereParts << QLatin1Char('(') + expr(v, conjuncts[c].first, conjuncts[c].second, sc, Clause::Where) + QLatin1Char(')');
+        }
+        if (counter) {
+            const int slot = counterSlot_;
+            counterSlot_ = 0;
+            out += QStringLiteral(" WHERE plantdb_rownum_accept(%1, %2)").arg(slot).arg(whereParts.join(QStringLiteral(" AND ")));
+            // ROWNUM in the select list is then the counter's value for the row.
+            const QString window = QStringLiteral("row_number() OVER ()");
+            out.replace(window, QStringLiteral("plantdb_rownum_value(%1)").arg(slot));
+        } else if (!whereParts.isEmpty()) {
+            out += QStringLiteral(" WHERE ") + whereParts.join(QStringLiteral(" AND "));
+        }
+    }
+    if (groupBy >= 0)
+        out += QStringLiteral(" GROUP BY ") + expr(v, groupBy + 2, clauseEnd(groupBy + 1), sc, Clause::Other);
+    if (having >= 0)
+        out += QStringLiteral(" HAVING ") + expr(v, having + 1, clauseEnd(having), sc, Clause::Other);
+    if (order >= 0) {
+        out += QStringLiteral(" ORDER BY ") + orderBy(v, order + 2, clauseEnd(order + 1), sc);
+        if (ordered)
+            *ordered = true;
+    }
+    if (!limit.isEmpty())
+        out += QStringLiteral(" LIMIT ") + limit;
+    return out;
+}
+
+// ---------------------------------------------------------------- statements
+
+QStringList Translator::nameParts(const Nodes& v, int& i) const
+{
+    QStringList parts;
+    if (i >= int(v.size()) || !isNameToken(v[i]))
+        syntax(QStringLiteral("a name was expected"));
+    parts << (v[i].is(TokenKind::Word) ? v[i].tok.upper : v[i].tok.text);
+    ++i;
+    while (i + 1 < int(v.size()) && v[i].is(TokenKind::Dot) && isNameToken(v[i + 1])) {
+        parts << (v[i + 1].is(TokenKind::Word) ? v[i + 1].tok.upper : v[i + 1].tok.text);
+        i += 2;
+    }
+    return parts;
+}
+
+QString Translator::objectName(const QStringList& parts)
+{
+    if (parts.size() == 2)
+        return sqliteTableName(parts[0], parts[1]);
+    if (parts.size() == 1)
+        return parts[0].toLower();
+    unsupported(QStringLiteral("object name %1").arg(parts.join(QLatin1Char('.'))));
+}
+
+void Translator::insert(const Nodes& v)
+{
+    const int n = int(v.size());
+    int i = 1;
+    if (i < n && v[i].isWord("ALL"))
+        unsupported(QStringLiteral("INSERT ALL"));
+    if (i >= n || !v[i].isWord("INTO"))
+        syntax(QStringLiteral("INSERT without INTO"));
+    ++i;
+    QString bare;
+    const QStringList parts = nameParts(v, i);
+    const QString table = tableRef(parts, &bare);
+    Scope sc;
+    sc.sources.push_back(Source{bare, table, {}, true});
+    if (i < n && v[i].isWord() && !v[i].isWord("VALUES") && !v[i].isWord("SELECT") && !v[i].isWord("WITH"))
+        ++i;   // alias
+    QStringList cols;
+    if (i < n && v[i].group && !isSubquery(v[i])) {
+        const Nodes& c = v[i].kids;
+        for (auto [b, e] : splitCommas(c, 0, int(c.size()))) {
+            if (e - b < 1)
+                syntax(QStringLiteral("column list"));
+            const Node& last = c[e - 1];
+            cols << (last.is(TokenKind::Quoted) ? last.tok.text : last.tok.upper);
+        }
+        ++i;
+    }
+    QString out = QStringLiteral("INSERT INTO ") + table;
+    if (!cols.isEmpty()) {
+        QStringList q;
+        for (const QString& c : cols)
+            q << quoteIdent(c);
+        out += QStringLiteral(" (") + q.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    if (i < n && v[i].isWord("VALUES")) {
+        ++i;
+        if (i >= n || !v[i].group)
+            syntax(QStringLiteral("VALUES"));
+        const TableColumns* tc = cat_.columns(table);
+        const QStringList targets = cols.isEmpty() && tc ? tc->names : cols;
+        const Nodes& x = v[i].kids;
+        QStringList vals;
+        int k = 0;
+        for (auto [b, e] : splitCommas(x, 0, int(x.size()))) {
+            QString t = expr(x, b, e, sc, Clause::Other);
+            const bool literal = e - b == 1 && (x[b].is(TokenKind::Bind) || (x[b].is(TokenKind::String) && !x[b].tok.text.isEmpty()));
+            if (literal && tc && k < targets.size() && tc->dates.contains(targets[k]))
+                t = QStringLiteral("plantdb_date_in(") + t + QLatin1Char(')');
+            vals << t;
+            ++k;
+        }
+        out += QStringLiteral(" VALUES (") + vals.join(QStringLiteral(", ")) + QLatin1Char(')');
+        ++i;
+    } else if (i < n && (v[i].isWord("SELECT") || v[i].isWord("WITH") || isSubquery(v[i]))) {
+        if (isSubquery(v[i]) && i + 1 == n)
+            out += QLatin1Char(' ') + query(v[i].kids, 0, int(v[i].kids.size()), &sc, nullptr, nullptr);
+        else
+            out += QLatin1Char(' ') + query(v, i, n, nullptr, nullptr, nullptr);
+        i = n;
+    } else {
+        syntax(QStringLiteral("INSERT needs VALUES or a query"));
+    }
+    if (i < n)
+        unsupported(QStringLiteral("INSERT ... %1").arg(v[i].tok.upper));
+    tr_.kind = StatementKind::Dml;
+    tr_.sql = out;
+}
+
+void Translator::update(const Nodes& v)
+{
+    const int n = int(v.size());
+    int i = 1;
+    QString bare;
+    const QStringList parts = nameParts(v, i);
+    const QString table = tableRef(parts, &bare);
+    QString alias = bare;
+    if (i < n && v[i].isWord() && !v[i].isWord("SET")) {
+        alias = v[i].tok.upper;
+        ++i;
+    }
+    if (i >= n || !v[i].isWord("SET"))
+        syntax(QStringLiteral("UPDATE without SET"));
+    ++i;
+    Scope sc;
+    sc.sources.push_back(Source{alias, table, {}, true});
+    int where = -1;
+    for (int k = i; k < n; ++k)
+        if (v[k].isWord("WHERE")) {
+            where = k;
+            break;
+        }
+    const int setEnd = where >= 0 ? where : n;
+    const TableColumns* tc = cat_.columns(table);
+    QStringList sets;
+    for (auto [b, e] : splitCommas(v, i, setEnd)) {
+        int eq = -1;
+        for (int k = b; k < e; ++k)
+            if (v[k].isOp("=")) {
+                eq = k;
+                break;
+            }
+        if (eq < 0)
+            syntax(QStringLiteral("SET without '='"));
+        QString lhs;
+        QString col;
+        if (v[b].group) {
+            QStringList names;
+            for (auto [cb, ce] : splitCommas(v[b].kids, 0, int(v[b].kids.size())))
+                names << quoteIdent(v[b].kids[ce - 1].is(TokenKind::Quoted) ? v[b].kids[ce - 1].tok.text : v[b].kids[ce - 1].tok.upper);
+            lhs = QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+        } else {
+            const Node& c = v[eq - 1];   // SQLite takes bare column names only
+            col = c.is(TokenKind::Quoted) ? c.tok.text : c.tok.upper;
+            lhs = quoteIdent(col);
+        }
+        QString rhs = expr(v, eq + 1, e, sc, Clause::Other);
+        const bool literal = e - eq == 2 && (v[eq + 1].is(TokenKind::Bind) || (v[eq + 1].is(TokenKind::String) && !v[eq + 1].tok.text.isEmpty()));
+        if (literal && tc && tc->dates.contains(col))
+            rhs = QStringLiteral("plantdb_date_in(") + rhs + QLatin1Char(')');
+        sets << lhs + QStringLiteral(" = ") + rhs;
+    }
+    QString out = QStringLiteral("UPDATE ") + table + QStringLiteral(" AS ") + alias.toLower() + QStringLiteral(" SET ")
+        + sets.join(QStringLiteral(", "));
+    if (where >= 0)
+        out += QStringLiteral(" WHERE ") + expr(v, where + 1, n, sc, Clause::Where);
+    tr_.kind = StatementKind::Dml;
+    tr_.sql = out;
+}
+
+void Translator::remove(const Nodes& v)
+{
+    const int n = int(v.size());
+    int i = 1;
+    if (i < n && v[i].isWord("FROM"))
+        ++i;   // Oracle lets FROM out: "DELETE t WHERE ..."
+    QString bare;
+    const QStringList parts = nameParts(v, i);
+    const QString table = tableRef(parts, &bare);
+    QString alias = bare;
+    if (i < n && v[i].isWord() && !v[i].isWord("WHERE")) {
+        alias = v[i].tok.upper;
+        ++i;
+    }
+    Scope sc;
+    sc.sources.push_back(Source{alias, table, {}, true});
+    QString out = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" AS ") + alias.toLower();
+    if (i < n) {
+        if (!v[i].isWord("WHERE"))
+            syntax(QStringLiteral("DELETE ... %1").arg(v[i].tok.text));
+        out += QStringLiteral(" WHERE ") + expr(v, i + 1, n, sc, Clause::Where);
+    }
+    tr_.kind = StatementKind::Dml;
+    tr_.sql = out;
+}
+
+QString Translator::columnDefinition(const Nodes& v, int b, int e, bool sessionTable)
+{
+    Scope sc;
+    const Node& first = v[b];
+    const bool constraint = first.isWord("CONSTRAINT") || first.isWord("PRIMARY") || first.isWord("UNIQUE")
+        || first.isWord("FOREIGN") || first.isWord("CHECK");
+    QString out;
+    int i = b;
+    if (!constraint) {
+        out = quoteIdent(first.is(TokenKind::Quoted) ? first.tok.text : first.tok.upper);
+        ++i;
+        // The type: words and an optional size, without BYTE/CHAR qualifiers.
+        QString type;
+        while (i < e && v[i].isWord() && !v[i].isWord("DEFAULT") && !v[i].isWord("NOT") && !v[i].isWord("NULL")
+               && !v[i].isWord("CONSTRAINT") && !v[i].isWord("PRIMARY") && !v[i].isWord("UNIQUE")
+               && !v[i].isWord("CHECK") && !v[i].isWord("REFERENCES")) {
+            app(type, v[i].tok.upper);
+            ++i;
+            if (i < e && v[i].group) {
+                QStringList nums;
+                for (const Node& k : v[i].kids)
+                    if (k.is(TokenKind::Number))
+                        nums << k.tok.text;
+                type += QLatin1Char('(') + nums.join(QLatin1Char(',')) + QLatin1Char(')');
+                ++i;
+            }
+        }
+        app(out, type);
+    }
+    while (i < e) {
+        const Node& n = v[i];
+        if (n.isWord("DEFAULT")) {
+            int d = i + 1;
+            while (d < e && !(v[d].isWord("NOT") || v[d].isWord("NULL") || v[d].isWord("CONSTRAINT")
+                              || v[d].isWord("PRIMARY") || v[d].isWord("UNIQUE") || v[d].isWord("CHECK")
+                              || v[d].isWord("REFERENCES")))
+                ++d;
+            if (d == i + 2 && (v[i + 1].is(TokenKind::Number) || v[i + 1].isWord("NULL")))
+                app(out, QStringLiteral("DEFAULT ") + v[i + 1].tok.text);
+            else
+                app(out, QStringLiteral("DEFAULT (") + expr(v, i + 1, d, sc, Clause::Other) + QLatin1Char(')'));
+            i = d;
+            continue;
+        }
+        if (n.isWord("REFERENCES")) {
+            int k = i + 1;
+            const QStringList parts = nameParts(v, k);
+            QString ref = QStringLiteral("REFERENCES ") + tableRef(parts, nullptr);
+            if (k < e && v[k].group) {
+                ref += groupText(v[k], sc, Clause::Other);
+                ++k;
+            }
+            while (k < e && (v[k].isWord("ON") || v[k].isWord("DELETE") || v[k].isWord("CASCADE")
+                             || v[k].isWord("SET") || v[k].isWord("NULL"))) {
+                app(ref, v[k].tok.upper);
+                ++k;
+            }
+            if (!sessionTable)
+                app(out, ref);
+            i = k;
+            continue;
+        }
+        if (n.isWord("FOREIGN") && sessionTable)
+            return QString();
+        if (n.isWord("ENABLE") || n.isWord("DISABLE") || n.isWord("VALIDATE") || n.isWord("NOVALIDATE")) {
+            ++i;
+            continue;
+        }
+        if (n.isWord("USING") && i + 1 < e && v[i + 1].isWord("INDEX")) {
+            i = e;
+            continue;
+        }
+        if (n.group) {
+            app(out, groupText(n, sc, Clause::Other));
+            ++i;
+            continue;
+        }
+        app(out, n.is(TokenKind::Quoted) ? quoteIdent(n.tok.text) : n.is(TokenKind::String) ? quoteString(n.tok.text)
+                                                                  : n.tok.upper.isEmpty() ? n.tok.text : n.tok.upper);
+        ++i;
+    }
+    return out;
+}
+
+QString Translator::columnDefinitions(const Nodes& defs, bool sessionTable)
+{
+    QStringList parts;
+    for (auto [b, e] : splitCommas(defs, 0, int(defs.size()))) {
+        if (b >= e)
+            continue;
+        const QString d = columnDefinition(defs, b, e, sessionTable);
+        if (!d.isEmpty())
+            parts << d;
+    }
+    return QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void Translator::create(const Nodes& v)
+{
+    const int n = int(v.size());
+    int i = 1;
+    bool orReplace = false;
+    if (i + 1 < n && v[i].isWord("OR") && v[i + 1].isWord("REPLACE")) {
+        orReplace = true;
+        i += 2;
+    }
+    bool global = false;
+    if (i + 1 < n && v[i].isWord("GLOBAL") && v[i + 1].isWord("TEMPORARY")) {
+        global = true;
+        i += 2;
+    }
+    bool unique = false;
+    while (i < n && (v[i].isWord("UNIQUE") || v[i].isWord("BITMAP") || v[i].isWord("FORCE") || v[i].isWord("NOFORCE")
+                     || v[i].isWord("PUBLIC"))) {
+        unique = unique || v[i].isWord("UNIQUE");
+        ++i;
+    }
+    if (i >= n)
+        syntax(QStringLiteral("CREATE"));
+    const QString what = v[i].tok.upper;
+    ++i;
+    if (what == QLatin1String("TABLE")) {
+        const QString name = objectName(nameParts(v, i));
+        if (i < n && v[i].isWord("AS")) {
+            if (global)
+                unsupported(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ... AS"));
+            tr_.kind = StatementKind::Ddl;
+            tr_.sql = QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" AS ") + query(v, i + 1, n, nullptr, nullptr, nullptr);
+            return;
+        }
+        if (i >= n || !v[i].group)
+            syntax(QStringLiteral("CREATE TABLE needs its columns"));
+        const QString defs = columnDefinitions(v[i].kids, global);
+        ++i;
+        if (global) {
+            for (int k = i; k + 1 < n; ++k)
+                if (v[k].isWord("COMMIT") && v[k + 1].isWord("DELETE"))
+                    unsupported(QStringLiteral("ON COMMIT DELETE ROWS"));
+            tr_.kind = StatementKind::CreateSessionTable;
+            tr_.objectName = name;
+            tr_.sql = QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + name + QLatin1Char(' ') + defs;
+            return;
+        }
+        tr_.kind = StatementKind::Ddl;
+        tr_.sql = QStringLiteral("CREATE TABLE ") + name + QLatin1Char(' ') + defs;
+        return;
+    }
+    if (what == QLatin1String("VIEW")) {
+        const QString name = objectName(nameParts(v, i));
+        QStringList colNames;
+        if (i < n && v[i].group) {
+            for (const Node& k : v[i].kids)
+                if (isNameToken(k))
+                    colNames << (k.is(TokenKind::Quoted) ? k.tok.text : k.tok.upper);
+            ++i;
+        }
+        if (i >= n || !v[i].isWord("AS"))
+            syntax(QStringLiteral("CREATE VIEW needs AS"));
+        ++i;
+        int e = n;
+        for (int k = i; k + 1 < n; ++k)
+            if (v[k].isWord("WITH") && (v[k + 1].isWord("READ") || v[k + 1].isWord("CHECK")))
+                e = k;
+        std::vector<ColumnInfo> shape;
+        const QString q = query(v, i, e, nullptr, &shape, nullptr);
+        QStringList quoted;
+        for (const QString& c : colNames)
+            quoted << quoteIdent(c);
+        tr_.kind = StatementKind::CreateView;
+        tr_.objectName = name;
+        if (orReplace)
+            tr_.extraSql << QStringLiteral("DROP VIEW IF EXISTS ") + name;
+        tr_.sql = QStringLiteral("CREATE VIEW ") + name
+            + (colNames.isEmpty() ? QString() : QLatin1Char('(') + quoted.join(QStringLiteral(", ")) + QLatin1Char(')'))
+            + QStringLiteral(" AS ") + q;
+        for (size_t k = 0; k < shape.size(); ++k) {
+            if (!shape[k].isDate)
+                continue;
+            tr_.viewDates << (int(k) < colNames.size() ? colNames[int(k)] : shape[k].name.toUpper());
+        }
+        return;
+    }
+    if (what == QLatin1String("SEQUENCE")) {
+        tr_.kind = StatementKind::CreateSequence;
+        tr_.objectName = nameParts(v, i).join(QLatin1Char('.'));
+        for (; i < n; ++i) {
+            auto number = [&](int k) {
+                int sign = 1;
+                if (k < n && v[k].isOp("-")) {
+                    sign = -1;
+                    ++k;
+                }
+                if (k >= n || !v[k].is(TokenKind::Number))
+                    syntax(QStringLiteral("CREATE SEQUENCE"));
+                return sign * v[k].tok.text.toDouble();
+            };
+            if (v[i].isWord("START") && i + 2 < n && v[i + 1].isWord("WITH"))
+                tr_.startWith = number(i + 2);
+            else if (v[i].isWord("INCREMENT") && i + 2 < n && v[i + 1].isWord("BY"))
+                tr_.incrementBy = number(i + 2);
+        }
+        if (tr_.incrementBy == 0)
+            syntax(QStringLiteral("INCREMENT BY 0"));
+        return;
+    }
+    if (what == QLatin1String("INDEX")) {
+        const QString name = objectName(nameParts(v, i));
+        if (i >= n || !v[i].isWord("ON"))
+            syntax(QStringLiteral("CREATE INDEX needs ON"));
+        ++i;
+        const QString table = tableRef(nameParts(v, i), nullptr);
+        if (i >= n || !v[i].group)
+            syntax(QStringLiteral("CREATE INDEX needs its columns"));
+        Scope sc;
+        tr_.kind = StatementKind::CreateIndex;
+        tr_.objectName = table;
+        tr_.sql = QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX IF NOT EXISTS ")
+            + name + QStringLiteral(" ON ") + table + groupText(v[i], sc, Clause::Other);
+        return;
+    }
+    if (what == QLatin1String("SYNONYM") || what == QLatin1String("USER") || what == QLatin1String("ROLE")) {
+        tr_.kind = StatementKind::Ignored;
+        return;
+    }
+    unsupported(QStringLiteral("CREATE %1 (stored code lives in the library)").arg(what));
+}
+
+void Translator::drop(const Nodes& v)
+{
+    const int n = int(v.size());
+    int i = 1;
+    if (i >= n)
+        syntax(QStringLiteral("DROP"));
+    const QString what = v[i].tok.upper;
+    ++i;
+    if (what == QLatin1String("SEQUENCE")) {
+        tr_.kind = StatementKind::DropSequence;
+        tr_.objectName = nameParts(v, i).join(QLatin1Char('.'));
+        return;
+    }
+    if (what == QLatin1String("SYNONYM") || what == QLatin1String("PUBLIC")) {
+        tr_.kind = StatementKind::Ignored;
+        return;
+    }
+    const QString name = objectName(nameParts(v, i));
+    if (what == QLatin1String("TABLE")) {
+        tr_.kind = StatementKind::DropTable;
+        tr_.objectName = name;
+        tr_.sql = QStringLiteral("DROP TABLE ") + name;
+        return;
+    }
+    if (what == QLatin1String("VIEW") || what == QLatin1String("INDEX")) {
+        tr_.kind = StatementKind::Ddl;
+        tr_.sql = QStringLiteral("DROP ") + what + QLatin1Char(' ') + name;
+        return;
+    }
+    unsupported(QStringLiteral("DROP %1").arg(what));
+}
+
+void Translator::alter(const Nodes& v)
+{
+    const int n = int(v.size());
+    if (n >= 2 && (v[1].isWord("SESSION") || v[1].isWord("SYSTEM"))) {
+        tr_.kind = StatementKind::Ignored;
+        return;
+    }
+    if (n < 4 || !v[1].isWord("TABLE"))
+        unsupported(QStringLiteral("this ALTER statement"));
+    int i = 2;
+    const QString table = objectName(nameParts(v, i));
+    if (i >= n || !v[i].isWord("ADD"))
+        unsupported(QStringLiteral("ALTER TABLE other than ADD"));
+    ++i;
+    QStringList defs;
+    if (i < n && v[i].group) {
+        const Nodes& d = v[i].kids;
+        for (auto [b, e] : splitCommas(d, 0, int(d.size())))
+            defs << columnDefinition(d, b, e, false);
+    } else {
+        if (i < n && (v[i].isWord("CONSTRAINT") || v[i].isWord("PRIMARY") || v[i].isWord("FOREIGN")))
+            unsupported(QStringLiteral("ALTER TABLE ... ADD CONSTRAINT"));
+        defs << columnDefinition(v, i, n, false);
+    }
+    tr_.kind = StatementKind::Ddl;
+    tr_.sql = QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + defs.takeFirst();
+    for (const QString& d : defs)
+        tr_.extraSql << QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + d;
+}
+
+void Translator::run(const QString& sql)
+{
+    Nodes v = buildTree(tokenize(sql));
+    while (!v.empty() && v.back().is(TokenKind::Semicolon))
+        v.pop_back();
+    if (v.empty())
+        syntax(QStringLiteral("empty statement"));
+    for (const Node& n : v)
+        if (n.is(TokenKind::Semicolon))
+            syntax(QStringLiteral("more than one statement"));
+    const Node& first = v[0];
+    if (first.isWord("SELECT") || first.isWord("WITH") || isSubquery(first)) {
+        std::vector<ColumnInfo> shape;
+        tr_.kind = StatementKind::Query;
+        tr_.sql = query(v, 0, int(v.size()), nullptr, &shape, nullptr);
+        if (!shape.empty())
+            tr_.columns = shape;
+        return;
+    }
+    const QString w = first.tok.upper;
+    if (w == QLatin1String("INSERT"))
+        return insert(v);
+    if (w == QLatin1String("UPDATE"))
+        return update(v);
+    if (w == QLatin1String("DELETE"))
+        return remove(v);
+    if (w == QLatin1String("CREATE"))
+        return create(v);
+    if (w == QLatin1String("DROP"))
+        return drop(v);
+    if (w == QLatin1String("ALTER"))
+        return alter(v);
+    if (w == QLatin1String("TRUNCATE")) {
+        int i = 1;
+        if (i < int(v.size()) && v[i].isWord("TABLE"))
+            ++i;
+        tr_.kind = StatementKind::Dml;
+        tr_.sql = QStringLiteral("DELETE FROM ") + tableRef(nameParts(v, i), nullptr);
+        return;
+    }
+    if (w == QLatin1String("COMMIT")) {
+        tr_.kind = StatementKind::Commit;
+        return;
+    }
+    if (w == QLatin1String("ROLLBACK")) {
+        int i = 1;
+        if (i < int(v.size()) && v[i].isWord("WORK"))
+            ++i;
+        if (i < int(v.size()) && v[i].isWord("TO")) {
+            ++i;
+            if (i < int(v.size()) && v[i].isWord("SAVEPOINT"))
+                ++i;
+            tr_.kind = StatementKind::RollbackToSavepoint;
+            tr_.objectName = nameParts(v, i).join(QLatin1Char('.'));
+            return;
+        }
+        tr_.kind = StatementKind::Rollback;
+        return;
+    }
+    if (w == QLatin1String("SAVEPOINT")) {
+        int i = 1;
+        tr_.kind = StatementKind::Savepoint;
+        tr_.objectName = nameParts(v, i).join(QLatin1Char('.'));
+        return;
+    }
+    if (w == QLatin1String("SET") && v.size() >= 3 && v[1].isWord("ROLE")) {
+        tr_.kind = StatementKind::SetRole;
+        tr_.objectName = v[2].tok.upper;
+        for (size_t k = 3; k + 2 < v.size() + 0; ++k) {
+            if (v[k].isWord("IDENTIFIED") && v[k + 1].isWord("BY")) {
+                const Node& p = v[k + 2];
+                tr_.rolePassword = p.tok.text;
+            }
+        }
+        return;
+    }
+    if (w == QLatin1String("SET") || w == QLatin1String("GRANT") || w == QLatin1String("REVOKE")
+        || w == QLatin1String("COMMENT") || w == QLatin1String("ANALYZE") || w == QLatin1String("LOCK")) {
+        tr_.kind = StatementKind::Ignored;
+        return;
+    }
+    if (w == QLatin1String("MERGE"))
+        unsupported(QStringLiteral("MERGE"));
+    if (w == QLatin1String("BEGIN") || w == QLatin1String("DECLARE"))
+        unsupported(QStringLiteral("an anonymous block in this position"));
+    syntax(QStringLiteral("unknown statement %1").arg(first.tok.text));
+}
+
+} // namespace
+
+Translation translate(const QString& oracleSql, Catalog& catalog)
+{
+    Translation tr;
+    Translator t(catalog, tr);
+    t.run(oracleSql);
+    return tr;
+}
+
+} // namespace plantdb::sql
