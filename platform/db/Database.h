@@ -22,7 +22,7 @@ class Query;
 // Number and date formats of one module, in the role of the old run-time format settings.
 // Each plug-in has its own (its module session's), so switching one never touches the host
 // or the other plug-in.
-struct FormatSettings {
+struct PLANTDB_API FormatSettings {
     QChar decimalSeparator = QLatin1Char(',');
     QChar thousandSeparator = QLatin1Char('.');
     QString shortDateFormat = QStringLiteral("dd/MM/yyyy");   // Qt pattern

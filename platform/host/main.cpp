@@ -70,6 +70,7 @@ int main(int argc, char** argv)
         co.path = options.database;
         co.user = parser.value(userOpt);
         co.password = qEnvironmentVariable("PLANT_DB_PASSWORD");
+        co.create = fresh;
         connection = plantdb::Connection::open(co);
         if (fresh) {
             plantdb::createSchema(*connection);

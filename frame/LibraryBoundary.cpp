@@ -1,0 +1,112 @@
+#include "frame/LibraryBoundary.h"
+
+#include "frame/FormBase.h"
+#include "frame/EventGuard.h"
+#include "frame/Services.h"
+#include "frame/U_Datamodule_Library.h"
+#include "frame/U_Erro.h"
+#include "frame/C_PesquisaGlobal5.h"
+#include "frame/U_PesquisaGlobalLegado.h"
+#include "frame/U_ZEFRA.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr qint64 kMaxClockDifferenceMs = 3LL * 60 * 60 * 1000;   // 0.125 day
+
+template <typename T>
+void Libera(T*& global)
+{
+    // The global reads as nil before the object goes, as the old code did.
+    T* object = global;
+    global = nullptr;
+    delete object;
+}
+
+} // namespace
+
+void TApplicationLibrary::CloseOpenForms()
+{
+    const auto forms = forms_;
+    forms_.clear();
+    for (const QPointer<QWidget>& form : forms)
+        if (form)
+            delete form.data();
+}
+
+TApplicationLibrary& ApplicationLibrary()
+{
+    static TApplicationLibrary application;
+    return application;
+}
+
+void CarregaBiblioteca()
+{
+    // The grid components need no start-up of their own here.
+    F_PesquisaGlobal = new TF_PesquisaGlobal();
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
+    F_Erro = new TF_Erro();
+    DataModule_Library = new TDataModule_Library();
+    db::moduleSession().formats.shortDateFormat = QStringLiteral("dd/MM/yyyy");
+}
+
+void DBSyncBiblioteca(void* handle)
+{
+    auto* connection = static_cast<plantdb::Connection*>(handle);
+    // 1. The library's windows belong to the host's application object; nothing to create.
+    // 2. From here on, every exception an event handler lets escape goes to the translator.
+    InstallErrorTranslator();
+    // 3. Adopt the host's connection.
+    db::Database& database = DataModule_Library->Database1();
+    database.closeDatasets();
+    database.close();
+    database.adoptHandle(connection);
+    // 4. The connection settings the host left for the library.
+    const QString lines = LeParametrosSessaoBDE();
+    // 5. The parameter list cannot change while the database holds a connection.
+    database.detachHandle();
+    database.setParams(lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    database.adoptHandle(connection);
+    // 6. The interface language.
+    bool ok = false;
+    const int language = database.paramValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    DataModule_Library->SetActiveLanguage(ok ? language : 1);
+}
+
+void LibExitBiblioteca()
+{
+    // No code of the library may run after it is unloaded: a screen left open goes first.
+    ApplicationLibrary().CloseOpenForms();
+    SetApplicationExceptionHandler(nullptr);
+    Libera(F_PesquisaGlobal);
+    Libera(F_PesquisaGlobal2);
+    Libera(F_PesquisaGlobal5);
+    Libera(F_PesquisaGlobal5Report);
+    Libera(F_Erro);
+    Libera(DataModule_Library);
+}
+
+bool RelogiosDivergem(const QDateTime& servidor, const QDateTime& local)
+{
+    const qint64 diferenca = local.msecsTo(servidor);
+    return diferenca > kMaxClockDifferenceMs || diferenca < -kMaxClockDifferenceMs;
+}
+
+void ExibeTela(TFormBase* form, bool modal)
+{
+    if (!modal) {
+        form->show();
+        return;
+    }
+    // The screen goes in every case once it was created for a modal run.
+    std::unique_ptr<TFormBase> owned(form);
+    if (RelogiosDivergem(DataHoraServidor(), Clock().now())) {
+        Messages().messageBox(nullptr, QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                              QStringLiteral("Aviso"), MsgIcon::Warning, MsgOk);
+        return;
+    }
+    form->ShowModal();
+}
