@@ -732,7 +732,7 @@ QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause
         }
         const bool call = j < e && v[j].group && !v[j].isOuterMark();
         const QString& last = parts.last();
-        if (n.is(TokenKind::Word) && parts.size() == 1 && !call) {
+        if (n.is(TokenKind::Word) && parts.size() == 1 && !call && !star) {
             const QString& w = parts[0];
             if (w == QLatin1String("SYSDATE") || w == QLatin1String("CURRENT_DATE") || w == QLatin1String("SYSTIMESTAMP")) {
                 app(out, QStringLiteral("plantdb_sysdate()"));
@@ -1882,6 +1882,13 @@ void Translator::run(const QString& sql)
         v.pop_back();
     if (v.empty())
         syntax(QStringLiteral("empty statement"));
+    if (v[0].isWord("CREATE")) {
+        for (size_t k = 1; k < v.size() && k < 6; ++k) {
+            for (const char* code : {"TRIGGER", "PROCEDURE", "FUNCTION", "PACKAGE", "TYPE"})
+                if (v[k].isWord(code))
+                    unsupported(QStringLiteral("CREATE %1 (stored code lives in the library)").arg(QLatin1String(code)));
+        }
+    }
     for (const Node& n : v)
         if (n.is(TokenKind::Semicolon))
             syntax(QStringLiteral("more than one statement"));

@@ -1,38 +1,349 @@
 #include "support/PlantDbFixture.h"
 
 #include "platform/plantdb/Engine.h"
+#include "platform/plantdb/StoredObjects.h"
 
 #include <gtest/gtest.h>
 
 using plantdb::BindType;
 using plantdb::BindValue;
+using plantdb::ColumnType;
 using plantdb::ResultSet;
 
 namespace {
 
-class Dialect : public ::testing::Test {
+// A small plant: the tables the statements below read, in the Oracle dialect.
+const char* const kFixture[] = {
+    "CREATE TABLE zefra_ven.produto (sequencial_produto NUMBER(10) PRIMARY KEY, codigo_produto NUMBER(8), "
+    "descricao VARCHAR2(100 BYTE), quantidade_caixa_pallet NUMBER, sequencial_linha NUMBER)",
+    "CREATE TABLE zefra_ven.linha (sequencial_linha NUMBER, origem VARCHAR2(1))",
+    "CREATE TABLE zefra_fin.cliente (codigo_cliente NUMBER, razao_social VARCHAR2(60))",
+    "CREATE TABLE zefra_pcp.pallet (id_pallet NUMBER PRIMARY KEY, tipo CHAR(1), situacao CHAR(1), "
+    "sequencial_produto NUMBER, codigo_cliente NUMBER, id_ordem_venda NUMBER, id_camara NUMBER, "
+    "data_abertura DATE DEFAULT SYSDATE)",
+    "CREATE TABLE zefra_pcp.lote_entrada (id_lote_entrada NUMBER PRIMARY KEY, numero_caixa VARCHAR2(20) NOT NULL, "
+    "data_producao DATE, sequencial_produto NUMBER, peso NUMBER(12,3), tara_total NUMBER(12,3), id_pallet NUMBER, "
+    "id_item_pedido_lote NUMBER, cancelado NUMBER DEFAULT 0, expedido NUMBER DEFAULT 0, usuario VARCHAR2(30) DEFAULT USER)",
+    "CREATE TABLE zefra.zefra_session (name VARCHAR2(60), c_value VARCHAR2(200), n_value NUMBER)",
+    "CREATE GLOBAL TEMPORARY TABLE zefra.clausula_in (chave NUMBER, numero NUMBER, data DATE, caracter VARCHAR2(100)) "
+    "ON COMMIT PRESERVE ROWS",
+    "CREATE SEQUENCE zefra_pcp.sq_lote_entrada START WITH 100 INCREMENT BY 1 NOCACHE",
+    "CREATE TABLE zefra_pcp.conta_corrente_lote (id_conta_corrente_lote NUMBER, id_lote_entrada NUMBER, data_criacao DATE)",
+    "CREATE OR REPLACE VIEW zefra_pcp.v_caixa AS SELECT l.numero_caixa, trunc(l.data_producao) dia, l.peso FROM zefra_pcp.lote_entrada l",
+    "INSERT INTO zefra_ven.linha VALUES (1, 'D')",
+    "INSERT INTO zefra_ven.linha VALUES (2, 'T')",
+    "INSERT INTO zefra_ven.produto VALUES (10, 1234, 'PICANHA', 40, 1)",
+    "INSERT INTO zefra_ven.produto VALUES (11, 777, 'Ação especial', 0, 2)",
+    "INSERT INTO zefra_fin.cliente VALUES (5, 'FRIGORIFICO SUL')",
+    "INSERT INTO zefra_pcp.pallet (id_pallet, tipo, situacao, sequencial_produto) VALUES (1, 'N', 'I', 10)",
+    "INSERT INTO zefra_pcp.pallet (id_pallet, tipo, situacao, codigo_cliente) VALUES (2, 'M', 'A', 5)",
+    "INSERT INTO zefra_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, tara_total, "
+    "id_pallet, id_item_pedido_lote, expedido) VALUES (1, '123', TO_DATE('16/12/2024 10:30:00','DD/MM/YYYY HH24:MI:SS'), 10, 20.5, 1.25, 1, 7, 1)",
+    "INSERT INTO zefra_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, tara_total, "
+    "id_pallet) VALUES (2, '123', TO_DATE('17/12/2024','DD/MM/YYYY'), 10, 19.75, 1.25, NULL)",
+    "INSERT INTO zefra_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, tara_total, "
+    "id_pallet) VALUES (3, '456', TO_DATE('17/12/2024','DD/MM/YYYY'), 11, 5, 0.5, 1)",
+};
+
+class PlantDb : public ::testing::Test {
 protected:
-    plantdb::test::PlantDbFixture fx{plantdb::test::PlantDbFixture::Options{false, false}};
+    void SetUp() override
+    {
+        for (const char* s : kFixture)
+            fx.sql(QString::fromUtf8(s));
+    }
 
     ResultSet q(const QString& sql, const std::vector<BindValue>& binds = {}) { return fx.sql(sql, binds); }
     QVariant one(const QString& sql, const std::vector<BindValue>& binds = {})
     {
         const ResultSet rs = q(sql, binds);
         EXPECT_EQ(rs.rows.size(), 1u) << sql.toStdString();
-        return rs.rows.empty() ? QVariant() : rs.rows[0][0];
+        return rs.rows.empty() || rs.rows[0].empty() ? QVariant() : rs.rows[0][0];
     }
+    // Rows as text: cells joined by '|', NULL as "~".
+    static QStringList rowsText(const ResultSet& rs)
+    {
+        QStringList out;
+        for (const auto& row : rs.rows) {
+            QStringList cells;
+            for (const QVariant& v : row) {
+                if (v.isNull())
+                    cells << QStringLiteral("~");
+                else if (v.typeId() == QMetaType::QDateTime)
+                    cells << v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+                else if (v.typeId() == QMetaType::Double)
+                    cells << QString::number(v.toDouble(), 'g', 12);
+                else
+                    cells << v.toString();
+            }
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    plantdb::test::PlantDbFixture fx{plantdb::test::PlantDbFixture::Options{false, false}};
 };
 
-TEST_F(Dialect, SmokeDualSysdateNvl)
+BindValue text(const char* name, const QString& v) { return BindValue{QString::fromLatin1(name), BindType::Text, v}; }
+BindValue flt(const char* name, double v) { return BindValue{QString::fromLatin1(name), BindType::Float, v}; }
+BindValue integer(const char* name, qlonglong v) { return BindValue{QString::fromLatin1(name), BindType::Integer, v}; }
+
+// Statements as the screens send them, each with the rows it must give on the fixture.
+struct StatementCase {
+    const char* what;
+    const char* sql;
+    std::vector<BindValue> binds;
+    QStringList rows;
+};
+
+TEST_F(PlantDb, StatementsOfTheScreensGiveTheirRows)
 {
-    const ResultSet rs = q("select sysdate \"Data\", user \"USER\", nvl('', 1) n from dual");
-    ASSERT_EQ(rs.columns.size(), 3u);
-    EXPECT_EQ(rs.columns[0].name, "Data");
-    EXPECT_EQ(rs.columns[0].type, plantdb::ColumnType::Date);
-    EXPECT_EQ(rs.columns[1].name, "USER");
-    EXPECT_EQ(rs.columns[2].name, "N");
-    EXPECT_EQ(rs.rows[0][1].toString(), "ZEFRA");
-    EXPECT_EQ(rs.rows[0][2].toLongLong(), 1);
+    const std::vector<StatementCase> cases = {
+        {"box read: outer joins, masks, live box first (nulls first going down)",
+         "SELECT /*PRG# 6312*/ l.numero_caixa, to_char(p.codigo_produto,'00000000') codigo_produto, "
+         "trim(p.codigo_produto) cod_produto, p.descricao, l.id_lote_entrada, l.id_pallet, nvl(l.cancelado,0) cancelado, "
+         "l.expedido, li.origem "
+         "FROM zefra_ven.produto p, zefra_pcp.lote_entrada l, zefra_ven.linha li "
+         "WHERE l.sequencial_produto = p.sequencial_produto AND li.sequencial_linha(+) = p.sequencial_linha "
+         "AND l.numero_caixa = :numero_caixa "
+         "ORDER BY l.id_item_pedido_lote DESC /*NÃO REMOVER ESSA ORDENAÇÃO*/",
+         {text("numero_caixa", "123")},
+         {"123| 00001234|1234|PICANHA|2|~|0|0|D", "123| 00001234|1234|PICANHA|1|1|0|1|D"}},
+        {"pallet in work: inner select, decode against NULL",
+         "SELECT tmp.*, DECODE(tmp.codigo_cliente, NULL, quantidade_minima - quantidade_caixas, 0) restante FROM ("
+         " SELECT p.id_pallet, DECODE(p.tipo, 'N', (SELECT COUNT(*) FROM zefra_pcp.lote_entrada le WHERE le.id_pallet = p.id_pallet), 0) quantidade_caixas,"
+         " DECODE(p.tipo, 'N', nvl(pr.quantidade_caixa_pallet,0), 0) quantidade_minima, c.codigo_cliente, p.situacao"
+         " FROM zefra_pcp.pallet p, zefra_ven.produto pr, zefra_fin.cliente c"
+         " WHERE pr.sequencial_produto(+) = p.sequencial_produto AND c.codigo_cliente(+) = p.codigo_cliente"
+         " AND p.id_pallet = :id_pallet) tmp",
+         {flt("id_pallet", 1)},
+         {"1|2|40|~|I|38"}},
+        {"mixed pallet with a customer: restante 0",
+         "SELECT DECODE(c.codigo_cliente, NULL, 1, 0) restante, substr(TO_CHAR(c.codigo_cliente,'00000000')||' - '||c.razao_social,1,100) cliente "
+         "FROM zefra_pcp.pallet p, zefra_fin.cliente c WHERE c.codigo_cliente(+) = p.codigo_cliente AND p.id_pallet = :id",
+         {flt("id", 2)},
+         {"0| 00000005 - FRIGORIFICO SUL"}},
+        {"single-value lookup with the key bound as text",
+         "SELECT descricao FROM zefra_ven.produto WHERE sequencial_produto = :1", {text("1", "11")}, {"Ação especial"}},
+        {"unqualified name resolves like a synonym",
+         "select count(*) from produto", {}, {"2"}},
+        {"view of a schema, date column of an expression",
+         "SELECT numero_caixa, dia FROM zefra_pcp.v_caixa WHERE peso > 19 ORDER BY dia", {},
+         {"123|16/12/2024 00:00:00", "123|17/12/2024 00:00:00"}},
+        {"history numbered by ROWNUM in order, returned newest first",
+         "SELECT * FROM (SELECT ROWNUM SEQUENCIA_OPERACAO, X.* FROM (SELECT numero_caixa, id_lote_entrada FROM zefra_pcp.lote_entrada "
+         "UNION SELECT numero_caixa, id_lote_entrada + 10 FROM zefra_pcp.lote_entrada WHERE id_lote_entrada = 3 "
+         "ORDER BY 2) X) ORDER BY SEQUENCIA_OPERACAO DESC", {},
+         {"4|456|13", "3|456|3", "2|123|2", "1|123|1"}},
+        {"first row only (rownum = 1) when the line does not let the operator choose",
+         "SELECT id_lote_entrada FROM (SELECT id_lote_entrada FROM zefra_pcp.lote_entrada ORDER BY peso) "
+         "WHERE (rownum = 1 OR :permite = 1)", {flt("permite", 0)}, {"3"}},
+        {"all rows when it does",
+         "SELECT id_lote_entrada FROM (SELECT id_lote_entrada FROM zefra_pcp.lote_entrada ORDER BY peso) "
+         "WHERE (rownum = 1 OR :permite = 1)", {flt("permite", 1)}, {"3", "2", "1"}},
+        {"rownum <= n",
+         "SELECT id_lote_entrada FROM zefra_pcp.lote_entrada WHERE ROWNUM <= 2 ORDER BY id_lote_entrada", {}, {"1", "2"}},
+        {"devices numbered from 0 over a grouped, ordered list",
+         "SELECT ROWNUM - 1 INDICE, PORTA FROM (SELECT NVL(numero_caixa, 'x' || ':' || id_lote_entrada) PORTA "
+         "FROM zefra_pcp.lote_entrada GROUP BY numero_caixa ORDER BY 1)", {}, {"0|123", "1|456"}},
+        {"MINUS",
+         "SELECT id_pallet FROM zefra_pcp.pallet MINUS SELECT id_pallet FROM zefra_pcp.lote_entrada WHERE id_pallet IS NOT NULL", {},
+         {"2"}},
+        {"decode of an empty text selects every column",
+         "SELECT sequencial_linha FROM zefra_ven.linha i WHERE i.origem = decode(:coluna, '', i.origem, :coluna) ORDER BY 1",
+         {text("coluna", "")}, {"1", "2"}},
+        {"weights with NLS masks",
+         "SELECT to_char(sum(peso),'FM999G990D0') || ' / ' || TO_CHAR(1234.56,'FM999G990D0') || ' KG' FROM zefra_pcp.lote_entrada", {},
+         {"45.3 / 1,234.6 KG"}},
+        {"layout field with its own NLS characters",
+         "SELECT RPAD(TRIM(TO_CHAR(\"PESO\", 'FM99990D000', 'NLS_NUMERIC_CHARACTERS='',.''')), 10) AS X1 FROM zefra_pcp.lote_entrada WHERE id_lote_entrada = 1",
+         {}, {"20,500    "}},
+        {"badge prefix compared with SUBSTR",
+         "SELECT count(*) FROM zefra_pcp.lote_entrada WHERE SUBSTR(numero_caixa,1,2) = SUBSTR(:CRACHA,1,2)", {text("CRACHA", "12999")}, {"2"}},
+        {"packaged function with parentheses",
+         "select zefra_test.pkg_t.dobro(:1) mensagem from dual", {flt("1", 21)}, {"42"}},
+        {"packaged function without parentheses",
+         "SELECT count(*) FROM zefra_pcp.lote_entrada WHERE id_lote_entrada = ZEFRA_TEST.PKG_T.UM", {}, {"1"}},
+        {"date formats",
+         "SELECT to_char(data_producao, 'DD/MM/YYYY HH24:MI:SS'), to_char(data_producao,'HH24:MI'), to_char(data_producao) "
+         "FROM zefra_pcp.lote_entrada WHERE id_lote_entrada = 1", {}, {"16/12/2024 10:30:00|10:30|16/12/2024"}},
+    };
+    for (const StatementCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultSet rs;
+        try {
+            rs = q(QString::fromUtf8(c.sql), c.binds);
+        } catch (const plantdb::DatabaseError& e) {
+            ADD_FAILURE() << e.text().toStdString() << "\n" << fx.db().engine().translated(QString::fromUtf8(c.sql)).toStdString();
+            continue;
+        }
+        EXPECT_EQ(rowsText(rs), c.rows) << fx.db().engine().translated(QString::fromUtf8(c.sql)).toStdString();
+    }
+}
+
+const plantdb::RegisterRoutine dobro(QStringLiteral("ZEFRA_TEST.PKG_T.DOBRO"), plantdb::RoutineKind::Function,
+                                     [](plantdb::CallContext&, std::vector<QVariant>& args) {
+                                         return QVariant(args.at(0).toDouble() * 2);
+                                     });
+const plantdb::RegisterRoutine um(QStringLiteral("ZEFRA_TEST.PKG_T.UM"), plantdb::RoutineKind::Function,
+                                  [](plantdb::CallContext& ctx, std::vector<QVariant>&) {
+                                      // Stored code runs SQL of its own on the caller's connection.
+                                      return ctx.connection.execute(QStringLiteral("SELECT 1 FROM dual")).rows[0][0];
+                                  });
+const plantdb::RegisterRoutine falha(QStringLiteral("ZEFRA_TEST.PKG_T.FALHA"), plantdb::RoutineKind::Function,
+                                     [](plantdb::CallContext& ctx, std::vector<QVariant>&) -> QVariant {
+                                         ctx.connection.execute(QStringLiteral("INSERT INTO zefra_fin.cliente VALUES (99, 'X')"));
+                                         throw plantdb::DatabaseError(QStringLiteral("ORA-20001: Pallet encerrado"), 20001);
+                                     });
+
+struct TrapCase {
+    const char* what;
+    const char* sql;
+    std::vector<BindValue> binds;
+    QString expected;   // the first column of the single row, "~" for NULL
+};
+
+TEST_F(PlantDb, OracleSemanticsWhereSqliteDiffers)
+{
+    const std::vector<TrapCase> cases = {
+        {"'' is NULL", "select count(*) from dual where '' is null", {}, "1"},
+        {"bound empty text is NULL", "select nvl(:x, 'null') from dual", {text("x", "")}, "null"},
+        {"exact division", "select 5/2 from dual", {}, "2.5"},
+        {"division inside a product", "select 3 * 5 / 2 - 1 / 4 from dual", {}, "7.25"},
+        {"LIKE is case-sensitive", "select count(*) from zefra_ven.produto where descricao like 'pic%'", {}, "0"},
+        {"UPPER of accented letters", "select upper(descricao) from zefra_ven.produto where sequencial_produto = 11", {}, "AÇÃO ESPECIAL"},
+        {"LOWER of accented letters", "select lower('AÇÃO') from dual", {}, "ação"},
+        {"DECODE matches NULL to NULL", "select decode(null, null, 'y', 'n') from dual", {}, "y"},
+        {"|| skips NULL", "select 'a' || null || 'b' from dual", {}, "ab"},
+        {"|| of NULLs is NULL", "select nvl(null || '', 'z') from dual", {}, "z"},
+        {"|| prints numbers as Oracle does", "select 'p' || 0.5 || '/' || 2.0 || '/' || (10/4) from dual", {}, "p.5/2/2.5"},
+        {"|| binds tighter than an alias", "select id_lote_entrada || '-' || numero_caixa caixa from zefra_pcp.lote_entrada where id_lote_entrada = 3", {}, "3-456"},
+        {"NULLs first going down", "select id_pallet from zefra_pcp.lote_entrada order by id_pallet desc", {}, "~"},
+        {"NULLs last going up", "select nvl(id_pallet, -1) from zefra_pcp.lote_entrada order by id_pallet", {}, "1"},
+        {"a whole float bound against a text column", "select count(*) from zefra_pcp.lote_entrada where numero_caixa = :n", {flt("n", 456)}, "1"},
+        {"text bound against a number column", "select count(*) from zefra_pcp.lote_entrada where id_lote_entrada = :n", {text("n", "3")}, "1"},
+        {"SUBSTR from position 0", "select substr('abcdef', 0, 2) from dual", {}, "ab"},
+        {"SUBSTR from the end", "select substr('abcdef', -3) from dual", {}, "def"},
+        {"SUBSTR past the end is NULL", "select nvl(substr('abc', 5), 'null') from dual", {}, "null"},
+        {"LPAD of a number", "select lpad(5, 3, '0') from dual", {}, "005"},
+        {"LPAD truncates", "select lpad('abcdef', 3) from dual", {}, "abc"},
+        {"TRIM of a number", "select trim(123) || 'x' from dual", {}, "123x"},
+        {"sign blank of a number mask", "select to_char(123, '00000000') from dual", {}, " 00000123"},
+        {"negative with a number mask", "select to_char(-123, '00000000') from dual", {}, "-00000123"},
+        {"FM mask keeps its zeros", "select to_char(1234.5, 'FM9999.00') from dual", {}, "1234.50"},
+        {"mask overflow", "select to_char(123456, '9999') from dual", {}, "#####"},
+        {"text of a fraction", "select to_char(0.5) from dual", {}, ".5"},
+        {"ROUND is decimal", "select round(2.675, 2) from dual", {}, "2.68"},
+        {"TRUNC of a number", "select trunc(-2.7) from dual", {}, "-2"},
+        {"date - date is days", "select to_date('17/12/2024 12:00','DD/MM/YYYY HH24:MI') - to_date('16/12/2024','DD/MM/YYYY') from dual", {}, "1.5"},
+        {"trunc(date) + 0.99999 closes the day", "select to_char(trunc(to_date('17/12/2024 08:00','DD/MM/YYYY HH24:MI')) + 0.99999, 'HH24:MI:SS') from dual", {}, "23:59:59"},
+        {"TRUNC of a date to the month", "select to_char(trunc(to_date('17/12/2024','DD/MM/YYYY'), 'MM'), 'DD/MM/YYYY') from dual", {}, "01/12/2024"},
+        {"ADD_MONTHS keeps the month's end", "select to_char(add_months(to_date('30/11/2024','DD/MM/YYYY'), 1), 'DD/MM/YYYY') from dual", {}, "31/12/2024"},
+        {"a date column compared with bound text",
+         "select count(*) from zefra_pcp.lote_entrada where data_producao = :d", {text("d", "17/12/2024")}, "2"},
+        {"BETWEEN dates", "select count(*) from zefra_pcp.lote_entrada where data_producao between :a and :b",
+         {text("a", "16/12/2024"), text("b", "16/12/2024 23:59:59")}, "1"},
+        {"NVL of dates is a date", "select to_char(nvl(null, data_producao), 'YYYY') from zefra_pcp.lote_entrada where id_lote_entrada = 1", {}, "2024"},
+        {"GREATEST", "select greatest(3, 7, 5) from dual", {}, "7"},
+        {"MOD by zero", "select mod(7, 0) from dual", {}, "7"},
+        {"INSTR", "select instr('a-b-c', '-', 1, 2) from dual", {}, "4"},
+        {"repeated bind names share one value", "select :a + :A from dual", {integer("a", 2)}, "4"},
+        {"USER as a default", "select usuario from zefra_pcp.lote_entrada where id_lote_entrada = 1", {}, "ZEFRA"},
+        {"SYSDATE as a default", "select count(*) from zefra_pcp.pallet where data_abertura > sysdate - 1", {}, "2"},
+        {"comment glued to a keyword",
+         "update/*prg #8214*/ zefra_pcp.lote_entrada set peso = peso where numero_caixa = '999'", {}, QString()},
+    };
+    for (const TrapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const ResultSet rs = q(QString::fromUtf8(c.sql), c.binds);
+            if (c.expected.isNull()) {
+                EXPECT_FALSE(rs.isQuery());
+                continue;
+            }
+            const QStringList rows = rowsText(rs);
+            ASSERT_FALSE(rows.isEmpty());
+            EXPECT_EQ(rows.first().section(QLatin1Char('|'), 0, 0), c.expected)
+                << fx.db().engine().translated(QString::fromUtf8(c.sql)).toStdString();
+        } catch (const plantdb::DatabaseError& e) {
+            ADD_FAILURE() << e.text().toStdString();
+        }
+    }
+}
+
+TEST_F(PlantDb, ResultColumnsCarryOracleNamesAndTypes)
+{
+    const ResultSet rs = q("select l.numero_caixa, l.data_producao, trunc(l.data_producao) dia, l.peso \"Peso\", "
+                           "count(*) over () total, 1 x, 2 x, sysdate + 1 amanha, l.data_producao - 1 ontem, "
+                           "l.data_producao - l.data_producao dif from zefra_pcp.lote_entrada l where id_lote_entrada = 1");
+    std::vector<std::pair<QString, ColumnType>> expected = {
+        {"NUMERO_CAIXA", ColumnType::Text}, {"DATA_PRODUCAO", ColumnType::Date}, {"DIA", ColumnType::Date},
+        {"Peso", ColumnType::Float}, {"TOTAL", ColumnType::Float}, {"X", ColumnType::Float}, {"X_1", ColumnType::Float},
+        {"AMANHA", ColumnType::Date}, {"ONTEM", ColumnType::Date}, {"DIF", ColumnType::Float}};
+    ASSERT_EQ(rs.columns.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rs.columns[i].name, expected[i].first) << i;
+        EXPECT_EQ(rs.columns[i].type, expected[i].second) << i;
+    }
+    EXPECT_EQ(rs.rows[0][1].toDateTime(), QDateTime(QDate(2024, 12, 16), QTime(10, 30)));
+    EXPECT_EQ(rs.rows[0][3].toDouble(), 20.5);
+    // SELECT * reports the table's names in upper case.
+    const ResultSet star = q("select * from zefra_ven.linha where sequencial_linha = 1");
+    ASSERT_EQ(star.columns.size(), 2u);
+    EXPECT_EQ(star.columns[0].name, "SEQUENCIAL_LINHA");
+    EXPECT_EQ(star.columns[1].name, "ORIGEM");
+}
+
+TEST_F(PlantDb, BoundDatesAndIdListRoundTrip)
+{
+    const QDateTime when(QDate(2024, 12, 17), QTime(6, 45, 10));
+    q("INSERT INTO ZEFRA.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )",
+      {integer("CHAVE", 4), BindValue{"DADOS", BindType::Date, when}});
+    // Text converted by the database to the column's type, as the id-list writer relies on.
+    q("INSERT INTO ZEFRA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )", {integer("CHAVE", 0), text("DADOS", "2")});
+    q("INSERT INTO ZEFRA.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )", {integer("CHAVE", 5), text("DADOS", "18/12/2024")});
+    EXPECT_EQ(one("SELECT DATA FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 4").toDateTime(), when);
+    EXPECT_EQ(one("SELECT DATA FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 5").toDateTime(), QDateTime(QDate(2024, 12, 18), QTime(0, 0)));
+    EXPECT_EQ(one("SELECT count(*) FROM zefra_pcp.pallet WHERE id_pallet IN (SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 0)").toInt(), 1);
+    q("DELETE ZEFRA.CLAUSULA_IN WHERE CHAVE = :Chave", {integer("Chave", 0)});
+    EXPECT_EQ(one("SELECT count(*) FROM ZEFRA.CLAUSULA_IN").toInt(), 2);
+}
+
+TEST_F(PlantDb, ConstructsItCannotTakeAreRefusedByName)
+{
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"select level from dual connect by level < 3", "CONNECT BY"},
+        {"merge into zefra_ven.linha l using dual on (1 = 1) when matched then update set origem = 'X'", "MERGE"},
+        {"create trigger zefra.trg before insert on zefra_ven.linha begin null; end;", "CREATE TRIGGER"},
+        {"select * from zefra_ven.nao_existe", "ORA-00942"},
+        {"select nao_existe from zefra_ven.linha", "ORA-00904"},
+        {"select :a from dual", "ORA-01008"},
+    };
+    for (const auto& [sql, name] : cases) {
+        try {
+            q(QString::fromUtf8(sql));
+            ADD_FAILURE() << "accepted: " << sql;
+        } catch (const plantdb::DatabaseError& e) {
+            EXPECT_TRUE(e.text().contains(QLatin1String(name))) << e.text().toStdString();
+        }
+    }
+}
+
+TEST_F(PlantDb, StoredFunctionErrorsKeepTheirTextAndUndoTheirWrites)
+{
+    try {
+        q("select zefra_test.pkg_t.falha() from dual");
+        ADD_FAILURE() << "no error";
+    } catch (const plantdb::DatabaseError& e) {
+        EXPECT_EQ(e.text(), "ORA-20001: Pallet encerrado");
+        EXPECT_EQ(e.code(), 20001);
+    }
+    EXPECT_EQ(one("select count(*) from zefra_fin.cliente where codigo_cliente = 99").toInt(), 0);
+    fx.db().beginTransaction();
+    q("INSERT INTO zefra_fin.cliente VALUES (98, 'Y')");
+    EXPECT_THROW(q("select zefra_test.pkg_t.falha() from dual"), plantdb::DatabaseError);
+    fx.db().commit();
+    EXPECT_EQ(one("select count(*) from zefra_fin.cliente where codigo_cliente in (98, 99)").toInt(), 1);
 }
 
 } // namespace

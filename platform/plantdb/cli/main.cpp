@@ -7,10 +7,14 @@
 //                                            (statements separated by lines holding only "/"),
 //                                            all on one session
 //   plantdb clock FILE [SECONDS]             shows or sets the server clock offset
+//   plantdb user FILE NAME                   sets a database user's password (read from
+//                                            standard input, without echo on a terminal)
+//   plantdb role FILE ROLE                   sets a role's password (SET ROLE ... IDENTIFIED BY)
 #include "platform/db/Query.h"
 #include "platform/plantdb/Connection.h"
 #include "platform/plantdb/OracleFormat.h"
 #include "platform/plantdb/Schema.h"
+#include "platform/plantdb/Users.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,7 +23,12 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,7 +49,9 @@ int usage()
     err() << "usage: plantdb create FILE\n"
              "       plantdb seed FILE\n"
              "       plantdb sql FILE ['STATEMENT'] [name=value ...]\n"
-             "       plantdb clock FILE [SECONDS]\n";
+             "       plantdb clock FILE [SECONDS]\n"
+             "       plantdb user FILE NAME\n"
+             "       plantdb role FILE ROLE\n";
     err().flush();
     return 2;
 }
@@ -120,6 +131,44 @@ void runStatement(const QString& sql, const QStringList& binds)
     out().flush();
 }
 
+// One line of standard input, without its line end. On a terminal the typing is not echoed.
+QString readLineQuietly(const char* prompt)
+{
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        err() << prompt;
+        err().flush();
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        err() << '\n';
+        err().flush();
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+// A new password: typed twice on a terminal, one line when piped. Empty when refused.
+QString readNewPassword()
+{
+    const QString password = readLineQuietly("Password: ");
+    if (isatty(STDIN_FILENO) && readLineQuietly("Again: ") != password) {
+        err() << "plantdb: the passwords differ\n";
+        return QString();
+    }
+    if (password.isEmpty())
+        err() << "plantdb: empty password\n";
+    return password;
+}
+
 std::unique_ptr<plantdb::Connection> openFile(const QString& path, bool create)
 {
     plantdb::ConnectOptions o;
@@ -189,6 +238,19 @@ int run(const QStringList& args)
             runStatement(statements[i], binds);
         }
         database.detachHandle();
+        return 0;
+    }
+    if (command == QLatin1String("user") || command == QLatin1String("role")) {
+        if (args.size() != 4)
+            return usage();
+        auto c = openFile(path, false);
+        const QString password = readNewPassword();
+        if (password.isEmpty())
+            return 1;
+        if (command == QLatin1String("user"))
+            plantdb::setUserPassword(*c, args[3], password);
+        else
+            plantdb::setRolePassword(*c, args[3], password);
         return 0;
     }
     return usage();
