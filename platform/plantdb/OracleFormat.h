@@ -16,25 +16,25 @@ namespace plantdb {
 PLANTDB_API QString numberText(double v);
 
 // Rounds or truncates to `decimals` places the way decimal arithmetic does (2.675 -> 2.68).
-double decimalRound(double v, int decimals);
-double decimalTrunc(double v, int decimals);
+PLANTDB_API double decimalRound(double v, int decimals);
+PLANTDB_API double decimalTrunc(double v, int decimals);
 
 // TO_CHAR of a number with an Oracle number mask ('00000000', 'FM9999.00', 'FM999G990D0', ...).
 // `decimalChar`/`groupChar` are what D and G print. Raises DatabaseError for a mask it cannot take.
-QString formatNumber(double v, const QString& mask, QChar decimalChar = QLatin1Char('.'),
+PLANTDB_API QString formatNumber(double v, const QString& mask, QChar decimalChar = QLatin1Char('.'),
                      QChar groupChar = QLatin1Char(','));
 
 // TO_CHAR of a date with an Oracle date mask ('DD/MM/YYYY HH24:MI:SS', ...).
-QString formatDate(double dayNumber, const QString& mask);
+PLANTDB_API QString formatDate(double dayNumber, const QString& mask);
 
 // TO_DATE: parses text with a mask; an empty mask takes the session's default forms
 // (DD/MM/YYYY with an optional time, or YYYY-MM-DD). Raises DatabaseError when it cannot.
-double parseDate(const QString& text, const QString& mask, const QDateTime& now);
+PLANTDB_API double parseDate(const QString& text, const QString& mask, const QDateTime& now);
 
 // Oracle's implicit text-to-number conversion; nullopt when the text is not a number.
-std::optional<double> parseNumber(const QString& text);
+PLANTDB_API std::optional<double> parseNumber(const QString& text);
 
 // True when a mask is a number mask (it holds a 9 or a 0 outside quotes), false for a date mask.
-bool isNumberMask(const QString& mask);
+PLANTDB_API bool isNumberMask(const QString& mask);
 
 } // namespace plantdb

@@ -104,7 +104,8 @@ bool returnsRows(const QString& sql)
 }
 
 // Runs one statement through the client layer, as the plug-ins do, and prints its rows.
-void runStatement(const QString& sql, const QStringList& binds)
+// Returns true when it printed a result.
+bool runStatement(const QString& sql, const QStringList& binds, bool separate)
 {
     db::Query q;
     q.setSql(sql);
@@ -115,9 +116,11 @@ void runStatement(const QString& sql, const QStringList& binds)
     }
     if (!returnsRows(sql)) {
         q.execSql();
-        return;
+        return false;
     }
     q.open();
+    if (separate)
+        out() << '\n';   // a blank line between the results of a script
     QStringList header;
     for (const plantdb::ResultColumn& c : q.columns())
         header << c.name;
@@ -129,6 +132,7 @@ void runStatement(const QString& sql, const QStringList& binds)
         out() << cells.join(QLatin1Char('\t')) << '\n';
     }
     out().flush();
+    return true;
 }
 
 // One line of standard input, without its line end. On a terminal the typing is not echoed.
@@ -232,11 +236,9 @@ int run(const QStringList& args)
         } else {
             statements << statement;
         }
-        for (int i = 0; i < statements.size(); ++i) {
-            if (i > 0 && returnsRows(statements[i]))
-                out() << '\n';
-            runStatement(statements[i], binds);
-        }
+        bool printed = false;
+        for (const QString& s : statements)
+            printed = runStatement(s, binds, printed) || printed;
         database.detachHandle();
         return 0;
     }

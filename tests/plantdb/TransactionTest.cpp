@@ -1,0 +1,200 @@
+#include "support/PlantDbFixture.h"
+
+#include "platform/plantdb/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <atomic>
+#include <thread>
+
+using plantdb::BindType;
+using plantdb::BindValue;
+
+namespace {
+
+class Transactions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fx.sql("CREATE TABLE zefra_pcp.caixa (id NUMBER PRIMARY KEY, origem VARCHAR2(10))");
+        fx.sql("CREATE SEQUENCE zefra_pcp.sq_caixa START WITH 500");
+        fx.sql("CREATE GLOBAL TEMPORARY TABLE zefra.clausula_in (chave NUMBER, numero NUMBER) ON COMMIT PRESERVE ROWS");
+        fx.sql("CREATE INDEX zefra.ix_clausula_in ON zefra.clausula_in (chave)");
+    }
+    static qlonglong count(plantdb::Connection& c, const QString& table)
+    {
+        return c.execute(QStringLiteral("select count(*) from ") + table).rows[0][0].toLongLong();
+    }
+    plantdb::test::PlantDbFixture fx{plantdb::test::PlantDbFixture::Options{false, false}};
+};
+
+TEST_F(Transactions, RollbackLeavesNothingAndAutocommitIsSeenElsewhere)
+{
+    auto other = fx.openAnother();
+    fx.db().beginTransaction();
+    fx.sql("insert into zefra_pcp.caixa values (1, 'tx')");
+    EXPECT_EQ(count(fx.db(), "zefra_pcp.caixa"), 1);
+    EXPECT_EQ(count(*other, "zefra_pcp.caixa"), 0);   // not before the commit
+    fx.db().rollback();
+    EXPECT_FALSE(fx.db().inTransaction());
+    EXPECT_EQ(count(fx.db(), "zefra_pcp.caixa"), 0);
+
+    fx.sql("insert into zefra_pcp.caixa values (2, 'auto')");
+    EXPECT_EQ(count(*other, "zefra_pcp.caixa"), 1);
+}
+
+TEST_F(Transactions, AFailingStatementUndoesOnlyItself)
+{
+    fx.db().beginTransaction();
+    fx.sql("insert into zefra_pcp.caixa values (1, 'a')");
+    EXPECT_THROW(fx.sql("insert into zefra_pcp.caixa select id, 'dup' from zefra_pcp.caixa union all select 2, 'b' from dual"),
+                 plantdb::DatabaseError);
+    EXPECT_TRUE(fx.db().inTransaction());
+    fx.db().commit();
+    EXPECT_EQ(count(fx.db(), "zefra_pcp.caixa"), 1);
+    try {
+        fx.sql("insert into zefra_pcp.caixa values (1, 'again')");
+        ADD_FAILURE();
+    } catch (const plantdb::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 1);
+        EXPECT_TRUE(e.text().startsWith(QLatin1String("ORA-00001")));
+    }
+}
+
+TEST_F(Transactions, SequencesNeverGiveAValueTwice)
+{
+    const QString next = QStringLiteral("select zefra_pcp.sq_caixa.nextval SEQUENCIAL from dual");
+    EXPECT_EQ(fx.sql(next).rows[0][0].toLongLong(), 500);
+    fx.db().beginTransaction();
+    EXPECT_EQ(fx.sql(next).rows[0][0].toLongLong(), 501);
+    fx.db().rollback();
+    EXPECT_EQ(fx.sql(next).rows[0][0].toLongLong(), 502);
+    // Another connection draws while this one holds an open write transaction.
+    fx.db().beginTransaction();
+    fx.sql("insert into zefra_pcp.caixa values (1, 'x')");
+    auto other = fx.openAnother();
+    EXPECT_EQ(other->execute(QStringLiteral("select sq_caixa.nextval from dual")).rows[0][0].toLongLong(), 503);
+    EXPECT_EQ(fx.sql("select zefra_pcp.sq_caixa.currval from dual").rows[0][0].toLongLong(), 502);
+    fx.db().commit();
+    EXPECT_THROW(fx.sql("select zefra_pcp.nao_existe.nextval from dual"), plantdb::DatabaseError);
+}
+
+TEST_F(Transactions, SessionTablesArePrivateToEachConnection)
+{
+    auto other = fx.openAnother();
+    fx.sql("insert into zefra.clausula_in (chave, numero) values (0, 7)");
+    EXPECT_EQ(count(fx.db(), "zefra.clausula_in"), 1);
+    EXPECT_EQ(count(*other, "zefra.clausula_in"), 0);
+    other->execute(QStringLiteral("insert into zefra.clausula_in (chave, numero) values (0, 8)"));
+    EXPECT_EQ(fx.sql("select numero from zefra.clausula_in").rows[0][0].toLongLong(), 7);
+}
+
+TEST_F(Transactions, SavepointsForBlocks)
+{
+    plantdb::Engine& e = fx.db().engine();
+    // A block outside any transaction: its savepoint opens one and its release commits.
+    e.savepoint("blk");
+    e.run("insert into zefra_pcp.caixa values (1, 'blk')", {});
+    e.releaseSavepoint("blk");
+    auto other = fx.openAnother();
+    EXPECT_EQ(count(*other, "zefra_pcp.caixa"), 1);
+    // A block that fails inside the caller's transaction undoes only itself.
+    fx.db().beginTransaction();
+    fx.sql("insert into zefra_pcp.caixa values (2, 'caller')");
+    e.savepoint("blk");
+    e.run("insert into zefra_pcp.caixa values (3, 'blk')", {});
+    e.rollbackToSavepoint("blk");
+    e.releaseSavepoint("blk");
+    EXPECT_TRUE(fx.db().inTransaction());
+    fx.db().commit();
+    EXPECT_EQ(count(fx.db(), "zefra_pcp.caixa"), 2);
+    // COMMIT inside a block ends the caller's transaction too.
+    fx.db().beginTransaction();
+    e.savepoint("blk");
+    e.run("insert into zefra_pcp.caixa values (4, 'blk')", {});
+    e.run("COMMIT", {});
+    e.releaseSavepoint("blk");
+    EXPECT_FALSE(fx.db().inTransaction());
+    EXPECT_EQ(count(*other, "zefra_pcp.caixa"), 3);
+}
+
+TEST_F(Transactions, ServerClockOffsetIsASettingOfTheFile)
+{
+    qunsetenv("PLANTDB_CLOCK_OFFSET_SECONDS");
+    fx.db().setServerClockOffsetSeconds(3 * 3600);
+    auto other = fx.openAnother();
+    const qint64 ahead = QDateTime::currentDateTime().secsTo(other->serverNow());
+    EXPECT_NEAR(double(ahead), 3 * 3600.0, 2.0);
+    const QDateTime sysdate = other->execute(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")).rows[0][0].toDateTime();
+    EXPECT_NEAR(double(QDateTime::currentDateTime().secsTo(sysdate)), 3 * 3600.0, 2.0);
+    qputenv("PLANTDB_CLOCK_OFFSET_SECONDS", "-60");
+    EXPECT_EQ(other->serverClockOffsetSeconds(), -60);
+    qunsetenv("PLANTDB_CLOCK_OFFSET_SECONDS");
+}
+
+TEST_F(Transactions, TwoConnectionsOnTwoThreadsLoseNoWrites)
+{
+    constexpr int kRows = 200;
+    std::atomic<bool> failed{false};
+    std::thread worker([&] {
+        try {
+            auto c = fx.openAnother();
+            for (int i = 0; i < kRows; ++i) {
+                // The worker's rows go statement by statement, without a transaction.
+                const qlonglong id = c->execute(QStringLiteral("select zefra_pcp.sq_caixa.nextval from dual")).rows[0][0].toLongLong();
+                c->execute(QStringLiteral("insert into zefra_pcp.caixa values (:id, 'worker')"),
+                           {BindValue{"ID", BindType::Float, double(id)}});
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            failed = true;
+        }
+    });
+    for (int i = 0; i < kRows; ++i) {
+        fx.db().beginTransaction();
+        const qlonglong id = fx.sql("select zefra_pcp.sq_caixa.nextval from dual").rows[0][0].toLongLong();
+        fx.sql("insert into zefra_pcp.caixa values (:id, 'ui')", {BindValue{"id", BindType::Float, double(id)}});
+        fx.db().commit();
+    }
+    worker.join();
+    ASSERT_FALSE(failed);
+    // The worker's commits are seen by this side's next query.
+    EXPECT_EQ(count(fx.db(), "zefra_pcp.caixa"), 2 * kRows);
+}
+
+TEST(PlantDbCommand, CreatesRunsScriptsAndBinds)
+{
+    const QString bin = qEnvironmentVariable("PLANT_TEST_BUILD_DIR") + QStringLiteral("/bin/plantdb");
+    if (!QFileInfo::exists(bin))
+        GTEST_SKIP() << "plantdb command not built";
+    QTemporaryDir dir;
+    const QString file = dir.filePath("p.db");
+    QProcess p;
+    p.start(bin, {"create", file});
+    ASSERT_TRUE(p.waitForFinished());
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    p.start(bin, {"sql", file});
+    p.write("create table zefra_ven.t (a number, b varchar2(10), d date)\n/\n"
+            "create global temporary table zefra.tmp (x number) on commit preserve rows\n/\n"
+            "insert into zefra.tmp values (1)\n/\n"
+            "insert into zefra_ven.t values (5/2, :b, to_date('17/12/2024 10:00:05','DD/MM/YYYY HH24:MI:SS'))\n/\n"
+            "select a, b, d, (select count(*) from zefra.tmp) n from zefra_ven.t\n/\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "A\tB\tD\tN\n2.5\t\t17/12/2024 10:00:05\t1\n");
+
+    p.start(bin, {"sql", file, "select b from zefra_ven.t where a = :a", "a=2.5", "unused="});
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "B\n\n");
+
+    p.start(bin, {"sql", file, "select x from zefra.nada"});
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().startsWith("ORA-00942"));
+}
+
+} // namespace
