@@ -1,10 +1,18 @@
 #include "platform/plantdb/Session.h"
 
+#include "platform/plantdb/StoredObjects.h"
+
 namespace plantdb {
 
 QVariant Session::packageVariable(const QString& qualifiedName) const
 {
-    return packageVariables_.value(qualifiedName.toUpper());
+    const QString key = qualifiedName.toUpper();
+    const auto it = packageVariables_.constFind(key);
+    if (it != packageVariables_.constEnd())
+        return *it;
+    if (const auto declared = StoredObjects::instance().variable(key))
+        return declared->initial;
+    return {};
 }
 
 void Session::setPackageVariable(const QString& qualifiedName, const QVariant& value)
@@ -14,7 +22,8 @@ void Session::setPackageVariable(const QString& qualifiedName, const QVariant& v
 
 bool Session::hasPackageVariable(const QString& qualifiedName) const
 {
-    return packageVariables_.contains(qualifiedName.toUpper());
+    const QString key = qualifiedName.toUpper();
+    return packageVariables_.contains(key) || StoredObjects::instance().variable(key).has_value();
 }
 
 } // namespace plantdb

@@ -1,23 +1,51 @@
 #include "platform/plantdb/StoredObjects.h"
 
 #include "platform/plantdb/Connection.h"
+#include "platform/plantdb/Session.h"
+#include "platform/plantdb/plsql/Errors.h"
 
 #include <QHash>
 #include <QMutex>
 
+#include <memory>
+
 namespace plantdb {
 
 namespace {
+
 struct Registry {
-    QMutex mutex;
-    QHash<QString, StoredObject> objects;
+    mutable QMutex mutex;
+    // Objects are never freed while the library is loaded: callers keep the pointers find()
+    // returned, also across a replacement of the same name.
+    QHash<QString, StoredObject*> objects;
+    std::vector<std::unique_ptr<StoredObject>> owned;
+    QHash<QString, PackageVariable> variables;
     QHash<QString, QString> failures;
 };
+
 Registry& registry()
 {
     static Registry r;
     return r;
 }
+
+StoredObject* store(Registry& r, const QString& key, RoutineKind kind, StoredRoutine body)
+{
+    // The hook is looked up at call time, so it also reaches callers that found the routine before
+    // a test set it.
+    StoredRoutine guarded = [key, inner = std::move(body)](CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
+        if (const auto text = StoredObjects::instance().failure(key))
+            throw DatabaseError(*text, plsql::errorCodeOf(*text));
+        if (!inner)
+            throw plsql::oraError(6550, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(key));
+        return inner(ctx, args);
+    };
+    r.owned.push_back(std::make_unique<StoredObject>(StoredObject{key, kind, std::move(guarded)}));
+    StoredObject* o = r.owned.back().get();
+    r.objects.insert(key, o);
+    return o;
+}
+
 } // namespace
 
 StoredObjects& StoredObjects::instance()
@@ -30,16 +58,42 @@ void StoredObjects::add(const QString& qualifiedName, RoutineKind kind, StoredRo
 {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
-    const QString key = qualifiedName.toUpper();
-    r.objects.insert(key, StoredObject{key, kind, std::move(body)});
+    store(r, qualifiedName.toUpper(), kind, std::move(body));
 }
 
 const StoredObject* StoredObjects::find(const QString& qualifiedName) const
 {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
-    auto it = r.objects.constFind(qualifiedName.toUpper());
-    return it == r.objects.constEnd() ? nullptr : &it.value();
+    const QString key = qualifiedName.toUpper();
+    if (StoredObject* o = r.objects.value(key))
+        return o;
+    if (r.failures.contains(key))   // a hooked name that nothing registered yet: a procedure that fails
+        return store(r, key, RoutineKind::Procedure, {});
+    return nullptr;
+}
+
+void StoredObjects::addVariable(const QString& qualifiedName, const QString& type, const QVariant& initial)
+{
+    const QString key = qualifiedName.toUpper();
+    {
+        Registry& r = registry();
+        QMutexLocker lock(&r.mutex);
+        r.variables.insert(key, PackageVariable{key, type, initial});
+    }
+    add(key, RoutineKind::Function, [key](CallContext& ctx, std::vector<QVariant>&) {
+        return ctx.session.packageVariable(key);
+    });
+}
+
+std::optional<PackageVariable> StoredObjects::variable(const QString& qualifiedName) const
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    const auto it = r.variables.constFind(qualifiedName.toUpper());
+    if (it == r.variables.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 void StoredObjects::failWith(const QString& qualifiedName, const QString& text)
@@ -54,6 +108,16 @@ void StoredObjects::clearFailures()
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     r.failures.clear();
+}
+
+std::optional<QString> StoredObjects::failure(const QString& qualifiedName) const
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    const auto it = r.failures.constFind(qualifiedName.toUpper());
+    if (it == r.failures.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 } // namespace plantdb
