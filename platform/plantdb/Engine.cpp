@@ -922,22 +922,23 @@ void Engine::beginTransaction()
     explicitTxn_ = true;
 }
 
-void Engine::commit()
+void Engine::endTransaction(const char* sql)
 {
     if (!sqlite3_get_autocommit(db_))
-        exec("COMMIT");
+        exec(sql);
     explicitTxn_ = false;
     implicitTxn_ = false;
     savepoints_.clear();
 }
 
+void Engine::commit()
+{
+    endTransaction("COMMIT");
+}
+
 void Engine::rollback()
 {
-    if (!sqlite3_get_autocommit(db_))
-        exec("ROLLBACK");
-    explicitTxn_ = false;
-    implicitTxn_ = false;
-    savepoints_.clear();
+    endTransaction("ROLLBACK");
 }
 
 void Engine::commitAll()

@@ -109,6 +109,7 @@ private:
     Engine(sqlite3* db, const QString& path);
     void exec(const char* sql);
     void exec(const QString& sql);
+    void endTransaction(const char* sql);
     void ensureEngineTables();
     void createSessionTables();
     std::shared_ptr<Prepared> prepare(const QString& oracleSql);

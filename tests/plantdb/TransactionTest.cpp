@@ -198,3 +198,15 @@ TEST(PlantDbCommand, CreatesRunsScriptsAndBinds)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EmbeddedScripts, SchemaAndDemoSeedLoadAndSurviveASecondConnection)
+{
+    plantdb::test::PlantDbFixture fx{plantdb::test::PlantDbFixture::Options{true, true}};
+    EXPECT_TRUE(plantdb::hasSchema(fx.db()));
+    auto other = fx.openAnother();
+    EXPECT_EQ(other->execute(QStringLiteral("select count(*) from dual")).rows[0][0].toLongLong(), 1);
+}
+
+} // namespace
