@@ -877,10 +877,12 @@ ResultSet Engine::execute(const QString& oracleSql, const std::vector<BindValue>
         exec("BEGIN IMMEDIATE");
         try {
             ResultSet rs = runPrepared(*p, binds);
-            exec("COMMIT");
+            if (!sqlite3_get_autocommit(db_))   // stored code may have committed already
+                exec("COMMIT");
             return rs;
         } catch (...) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (!sqlite3_get_autocommit(db_))
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
     }
