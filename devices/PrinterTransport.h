@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+// How bytes reach a label printer on this station: raw CUPS jobs, device files, a network
+// printer's raw port, or a file under the station's print folder.
+//
+// Port names are the ones the screens offer. "TSPRN" (exactly) is the process's current
+// printer. "PRN", "LPTn" and "COMn" (in any case, "\\.\" prefix allowed) are device names
+// that the station maps in its settings (StationSettings) to a device file or to a network
+// printer:
+//
+//   printers/LPT1 = /dev/usb/lp0                 (a device file; it must exist)
+//   printers/LPT2 = socket://192.0.2.7:9100      (raw TCP, port 9100 when none is given)
+//
+// Without a printers/ entry a name means the device the serial ports give it (CaminhoPorta.h:
+// the setting ports/NAME, else COMn -> /dev/ttyS(n-1), LPTn -> /dev/lp(n-1)); PRN means LPT1.
+// Any other name is a file name: it is written (created anew) only when it lies inside the
+// folder of the setting printers/folder (a relative name is taken inside it); without that
+// setting such names are refused. A regular file as a mapped device is appended to, so that a
+// capture file keeps every label.
+
+class PrinterError : public std::runtime_error {
+public:
+    explicit PrinterError(const QString& text);
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// Where a port name leads.
+struct PrinterPortTarget {
+    enum Kind { CurrentPrinter, Device, Network, File };
+    Kind kind = Device;
+    QString path;        // Device, File
+    QString host;        // Network
+    quint16 port = 0;    // Network
+};
+
+// Resolves a port name other than the spooler's; throws PrinterError when the station has no
+// usable target for it.
+PrinterPortTarget ResolvePrinterPort(const QString& porta);
+
+// The printer transport in use. Tests swap in a fake that records what would be printed.
+class PrinterPorts {
+public:
+    virtual ~PrinterPorts() = default;
+    // Makes the first spooler destination whose name contains `impressora` (without case) the
+    // current printer, then sends `dados` to the current printer as one raw job. False when no
+    // job could be queued.
+    virtual bool spoolRaw(const QString& impressora, const QByteArray& dados) = 0;
+    // Writes `dados` to a port name as ResolvePrinterPort maps it; throws PrinterError.
+    virtual void writePort(const QString& porta, const QByteArray& dados) = 0;
+};
+
+// Never null: the system transport is installed until a test swaps it; nullptr restores it.
+PrinterPorts& Printers();
+void SetPrinters(PrinterPorts* ports);
+
+// The process's current printer: the destination a raw spooler job last selected, else the
+// spooler's default destination (empty when there is none). Report printing uses it too.
+QString CurrentPrinterName();
+
+// The transports themselves, used by the system transport and by tests with real peers.
+// Each throws PrinterError with a technical reason.
+// A raw job (no filters) on a spooler destination.
+void SendCupsRawJob(const QString& destination, const QByteArray& data, const QString& title);
+// `newFile`: create or truncate a regular file (no links followed); otherwise the path must
+// exist (a device) and a regular file is appended to.
+void WriteDeviceFile(const QString& path, const QByteArray& data, bool newFile);
+// Succeeds only when the peer's TCP stack has acknowledged every byte.
+void SendNetworkRaw(const QString& host, quint16 port, const QByteArray& data, int timeoutMs = 10000);
