@@ -10,6 +10,16 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
 TFormBase::TFormBase(QWidget* parent)
     : QDialog(parent)
 {
@@ -81,6 +91,22 @@ bool TFormBase::event(QEvent* e)
         handled = QDialog::event(e);
     });
     return handled;
+}
+
+void TFormBase::setVisible(bool visible)
+{
+    // A dialog makes its first push button the default when it shows; here a button is the
+    // default only when the form says so.
+    QList<QPushButton*> chosen;
+    if (visible)
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->isDefault())
+                chosen << b;
+    QDialog::setVisible(visible);
+    if (visible)
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->isDefault() && !chosen.contains(b))
+                b->setDefault(false);
 }
 
 void TFormBase::showEvent(QShowEvent* e)

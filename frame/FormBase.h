@@ -4,6 +4,15 @@
 
 class QKeyEvent;
 
+// The hourglass cursor while an object of this class lives (restored also on failure).
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 // Results of a modal show (the old modal results).
 enum ModalResult : int {
     mrNone = 0,
@@ -61,6 +70,7 @@ protected:
     virtual void FormClose(TCloseAction& action) { Q_UNUSED(action); }
 
     bool event(QEvent* e) override;
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -235,44 +235,21 @@ private:
         return false;
     }
 
+    // Qt gives the focus before it delivers the press; when the exit checks refused that
+    // focus move, the press itself must not reach the clicked control either.
     bool mousePress(QWidget* w)
     {
-        if (running_)
+        QWidget* refused = refusedClickTarget_;
+        if (!refused)
             return false;
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || w->window() != focus->window())
-            return false;
-        // The widget that the click will give the focus to.
-        QWidget* target = nullptr;
-        for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
-            if ((p->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus && p->isEnabled()) {
-                target = p;
-                break;
-            }
-        if (!target)
-            return false;
-        while (target->focusProxy())
-            target = target->focusProxy();
-        if (target == focus)
-            return false;
-        const auto left = controlsLeft(focus, target);
-        if (left.empty())
-            return false;
-        if (!runExits(left))
-            return true;   // refused: the click does not happen
-        passed_ = focus;
-        QTimer::singleShot(0, this, [this] { passed_ = nullptr; });
-        return false;
+        refusedClickTarget_ = nullptr;
+        return refused == w || refused->isAncestorOf(w) || w->isAncestorOf(refused);
     }
 
     void focusChanged(QWidget* old, QWidget* now)
     {
         if (restoring_ || running_ || !old || !now || old->window() != now->window())
             return;
-        if (passed_ == old) {
-            passed_ = nullptr;
-            return;
-        }
         const auto left = controlsLeft(old, now);
         if (left.empty())
             return;
@@ -281,6 +258,8 @@ private:
         if (runExits(left))
             return;
         lastMoveRefused = true;
+        refusedClickTarget_ = now;
+        QTimer::singleShot(0, this, [this] { refusedClickTarget_ = nullptr; });
         if (back && back->isVisible() && back->isEnabled()) {
             restoring_ = true;
             back->setFocus(Qt::OtherFocusReason);
@@ -291,7 +270,7 @@ private:
     bool bypass_ = false;
     bool restoring_ = false;
     int running_ = 0;
-    QPointer<QWidget> passed_;
+    QPointer<QWidget> refusedClickTarget_;
 };
 
 Dispatcher* dispatcher = nullptr;

@@ -1,0 +1,99 @@
+#include "frame/C_Login.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
+
+namespace {
+
+// Shows "*" for each character of a password edit, whatever the desktop's style uses.
+class StarPasswordStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_LineEdit_PasswordCharacter)
+            return '*';
+        if (hint == QStyle::SH_LineEdit_PasswordMaskDelay)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QPixmap keyPicture()
+{
+    QPixmap pm(48, 48);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 90, 10), 2));
+    p.setBrush(QColor(230, 190, 40));
+    p.drawEllipse(QRectF(4, 14, 20, 20));
+    p.drawRect(QRectF(22, 21, 22, 6));
+    p.drawRect(QRectF(34, 27, 4, 7));
+    p.drawRect(QRectF(40, 27, 4, 5));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(9, 20, 7, 7));
+    return pm;
+}
+
+} // namespace
+
+void SetLowerCase(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+        const QString lower = text.toLower();
+        if (lower == text)
+            return;
+        const int pos = edit->cursorPosition();
+        edit->setText(lower);
+        edit->setCursorPosition(pos);
+    });
+}
+
+void SetPasswordStars(QLineEdit* edit)
+{
+    auto* style = new StarPasswordStyle;
+    style->setParent(edit);
+    edit->setStyle(style);
+    edit->setEchoMode(QLineEdit::Password);
+}
+
+TCF_Login::TCF_Login(QWidget* parent)
+    : TFilter5(parent)
+{
+    setWindowTitle(QStringLiteral("CF_Login"));
+
+    auto* grid = new QGridLayout(ClientArea());
+    Image1 = new QLabel(ClientArea());
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(keyPicture());
+    grid->addWidget(Image1, 0, 0, 3, 1, Qt::AlignTop);
+
+    Label1 = new QLabel(QStringLiteral("Digite o nome e a Senha do Usuário"), ClientArea());
+    Label1->setObjectName(QStringLiteral("Label1"));
+    grid->addWidget(Label1, 0, 1, 1, 2);
+    Label2 = new QLabel(QStringLiteral("Usuário"), ClientArea());
+    Label2->setObjectName(QStringLiteral("Label2"));
+    grid->addWidget(Label2, 1, 1);
+    Edit1 = new QLineEdit(ClientArea());
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    grid->addWidget(Edit1, 1, 2);
+    Label3 = new QLabel(QStringLiteral("Senha"), ClientArea());
+    Label3->setObjectName(QStringLiteral("Label3"));
+    grid->addWidget(Label3, 2, 1);
+    Edit2 = new QLineEdit(ClientArea());
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    SetLowerCase(Edit2);
+    SetPasswordStars(Edit2);
+    grid->addWidget(Edit2, 2, 2);
+    setTabOrder(Edit1, Edit2);
+
+    Database_Login = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Database_Login"));
+}
+
+TCF_Login::~TCF_Login() = default;

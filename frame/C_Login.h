@@ -1,0 +1,35 @@
+#pragma once
+
+#include "frame/C_Filter5.h"
+#include "platform/db/Database.h"
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+
+// Base of the login dialogs: user and password edits and a second database component
+// (Database_Login, alias "Data_Base") on which a derived dialog opens a connection of its own
+// under the typed user.
+class TCF_Login : public TFilter5 {
+    Q_OBJECT
+public:
+    explicit TCF_Login(QWidget* parent = nullptr);
+    ~TCF_Login() override;
+
+    QLabel* Image1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* Edit1 = nullptr;   // user
+    QLineEdit* Edit2 = nullptr;   // password: lower case, shown as "*"
+    std::unique_ptr<db::Database> Database_Login;
+
+    // The alias whose settings Database_Login takes.
+    static QString AliasName() { return QStringLiteral("Data_Base"); }
+};
+
+// Makes a line edit keep its text in lower case (typed, pasted or set).
+void SetLowerCase(QLineEdit* edit);
+// Makes a line edit show each character as "*".
+void SetPasswordStars(QLineEdit* edit);

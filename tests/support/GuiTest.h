@@ -1,0 +1,161 @@
+#pragma once
+
+// Helpers for widget tests on the offscreen platform: show a form, press keys where the focus
+// is, answer the next modal dialog, read what a grid shows.
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace guitest {
+
+// Shows a window and makes it the active one, so that focus and keys behave as on a desk.
+inline void showAndActivate(QWidget* w)
+{
+    w->show();
+    (void)QTest::qWaitForWindowExposed(w);
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    (void)QTest::qWaitForWindowActive(w);
+    QCoreApplication::processEvents();
+}
+
+// Gives a control the focus inside its (active) window.
+inline void focus(QWidget* control)
+{
+    QWidget* window = control->window();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+}
+
+// The widget that gets keys typed into `window` now: its focus widget, else the window.
+inline QWidget* keyTarget(QWidget* window)
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && f->window() == window->window() ? f : window->window();
+}
+
+inline void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(keyTarget(window), key, mods);
+    QCoreApplication::processEvents();
+}
+
+inline void typeText(QWidget* window, const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClicks(keyTarget(window), QString(c));
+    QCoreApplication::processEvents();
+}
+
+template <typename T = QWidget>
+T* child(const QObject* root, const QString& name)
+{
+    return root->findChild<T*>(name);
+}
+
+// Answers the next modal dialog that opens: `action` runs once with the dialog while it is
+// up (it should close it). Keep the returned object alive until the dialog has been answered.
+class ModalAnswer {
+public:
+    explicit ModalAnswer(std::function<void(QWidget*)> action, int timeoutMs = 10000)
+        : action_(std::move(action))
+    {
+        before_ = QApplication::activeModalWidget();
+        timer_ = std::make_unique<QTimer>();
+        timer_->setInterval(10);
+        QObject::connect(timer_.get(), &QTimer::timeout, [this] { poll(); });
+        timer_->start();
+        deadline_.start();
+        timeoutMs_ = timeoutMs;
+    }
+    bool answered() const { return answered_; }
+    QString title() const { return title_; }
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != before_ && modal->isVisible()) {
+            timer_->stop();
+            answered_ = true;
+            title_ = modal->windowTitle();
+            QPointer<QWidget> m(modal);
+            action_(modal);
+            return;
+        }
+        if (deadline_.elapsed() > timeoutMs_) {
+            timer_->stop();
+            if (modal)
+                modal->close();   // never hang a test on a dialog nobody answers
+        }
+    }
+
+    std::function<void(QWidget*)> action_;
+    QPointer<QWidget> before_;
+    std::unique_ptr<QTimer> timer_;
+    QElapsedTimer deadline_;
+    int timeoutMs_ = 10000;
+    bool answered_ = false;
+    QString title_;
+};
+
+// Clicks a button of a window by object name (the button must be visible and enabled).
+inline bool clickButton(QWidget* root, const QString& name)
+{
+    auto* b = root->findChild<QAbstractButton*>(name);
+    if (!b)
+        return false;
+    b->click();
+    return true;
+}
+
+// What a grid shows: one list of cell texts per row, visible columns only, in view order.
+inline QList<QStringList> gridRows(const QAbstractItemView* view)
+{
+    QList<QStringList> rows;
+    const QAbstractItemModel* m = view->model();
+    if (!m)
+        return rows;
+    auto isHidden = [view](int c) {
+        if (auto* t = qobject_cast<const QTableView*>(view))
+            return t->isColumnHidden(c);
+        return false;
+    };
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!isHidden(c))
+                row << m->index(r, c).data(Qt::DisplayRole).toString();
+        rows << row;
+    }
+    return rows;
+}
+
+// The titles of a grid's visible columns.
+inline QStringList gridTitles(const QAbstractItemView* view)
+{
+    QStringList titles;
+    const QAbstractItemModel* m = view->model();
+    for (int c = 0; m && c < m->columnCount(); ++c) {
+        if (auto* t = qobject_cast<const QTableView*>(view); t && t->isColumnHidden(c))
+            continue;
+        titles << m->headerData(c, Qt::Horizontal).toString();
+    }
+    return titles;
+}
+
+} // namespace guitest
