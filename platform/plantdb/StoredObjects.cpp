@@ -29,6 +29,16 @@ Registry& registry()
     return r;
 }
 
+template <typename T>
+std::optional<T> lookup(const QHash<QString, T>& table, const QString& name)
+{
+    QMutexLocker lock(&registry().mutex);
+    const auto it = table.constFind(name.toUpper());
+    if (it == table.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
 StoredObject* store(Registry& r, const QString& key, RoutineKind kind, StoredRoutine body)
 {
     // The hook is looked up at call time, so it also reaches callers that found the routine before
@@ -88,12 +98,7 @@ void StoredObjects::addVariable(const QString& qualifiedName, const QString& typ
 
 std::optional<PackageVariable> StoredObjects::variable(const QString& qualifiedName) const
 {
-    Registry& r = registry();
-    QMutexLocker lock(&r.mutex);
-    const auto it = r.variables.constFind(qualifiedName.toUpper());
-    if (it == r.variables.constEnd())
-        return std::nullopt;
-    return *it;
+    return lookup(registry().variables, qualifiedName);
 }
 
 void StoredObjects::failWith(const QString& qualifiedName, const QString& text)
@@ -112,12 +117,7 @@ void StoredObjects::clearFailures()
 
 std::optional<QString> StoredObjects::failure(const QString& qualifiedName) const
 {
-    Registry& r = registry();
-    QMutexLocker lock(&r.mutex);
-    const auto it = r.failures.constFind(qualifiedName.toUpper());
-    if (it == r.failures.constEnd())
-        return std::nullopt;
-    return *it;
+    return lookup(registry().failures, qualifiedName);
 }
 
 } // namespace plantdb

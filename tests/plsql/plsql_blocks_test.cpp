@@ -254,6 +254,38 @@ const BlockCase kCases[] = {
      {"3|50|3"},
      nullptr},
 
+    {"types anchored to columns and rows, and a CASE statement",
+     "DECLARE\n"
+     "  r ZEFRA_TST.CAIXA%ROWTYPE;\n"
+     "  v ZEFRA_TST.CAIXA.OBS%TYPE;\n"
+     "BEGIN\n"
+     "  SELECT * INTO r FROM ZEFRA_TST.CAIXA WHERE ID = 2;\n"
+     "  CASE r.PESO\n"
+     "    WHEN 10 THEN v := 'leve';\n"
+     "    WHEN 20 THEN v := r.NUMERO || ' médio';\n"
+     "    ELSE v := 'pesado';\n"
+     "  END CASE;\n"
+     "  UPDATE ZEFRA_TST.CAIXA SET OBS = v WHERE ID = r.ID;\n"
+     "END;",
+     {},
+     "SELECT OBS FROM ZEFRA_TST.CAIXA WHERE ID = 2",
+     {"C2 médio"},
+     nullptr},
+
+    {"a CASE statement without a matching branch",
+     "BEGIN\n  UPDATE ZEFRA_TST.CAIXA SET OBS = 'x';\n  CASE WHEN 1 = 2 THEN NULL; END CASE;\nEND;",
+     {},
+     kBoxes,
+     kUntouched,
+     "ORA-06592: CASE not found while executing CASE statement"},
+
+    {"more columns than INTO targets",
+     "DECLARE a NUMBER;\nBEGIN\n  SELECT ID, PESO INTO a FROM ZEFRA_TST.CAIXA WHERE ID = 1;\nEND;",
+     {},
+     kBoxes,
+     kUntouched,
+     "ORA-06550: line 3, column 3:\nPL/SQL: ORA-00913: too many values"},
+
     {"values keep the database's rules: '' is NULL, exact division, || skips NULL",
      "DECLARE\n"
      "  v_vazio VARCHAR2(10) := '';\n"

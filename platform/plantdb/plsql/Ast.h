@@ -108,7 +108,7 @@ struct Block {
 
 struct Stmt {
     enum class Kind {
-        Block, Assign, Sql, If, Loop, Exit, Continue, Call, Raise, Null, Commit, Rollback,
+        Block, Assign, Sql, If, Case, Loop, Exit, Continue, Call, Raise, Null, Commit, Rollback,
         Savepoint, Open, Fetch, Close, Return, ExecuteImmediate
     };
     enum class LoopKind { Basic, While, ForRange, ForCursor, ForQuery };
@@ -120,11 +120,12 @@ struct Stmt {
     std::unique_ptr<plsql::Block> block;
 
     Target target;        // Assign
-    ExprPtr value;        // Assign; While condition; Exit/Continue WHEN; ExecuteImmediate text
+    ExprPtr value;        // Assign; While condition; Exit/Continue WHEN; ExecuteImmediate text;
+                          // Case selector (null for a searched CASE)
 
     SqlText sql;          // Sql; ForQuery
 
-    std::vector<std::pair<ExprPtr, StmtList>> branches;  // If: IF and ELSIF
+    std::vector<std::pair<ExprPtr, StmtList>> branches;  // If: IF and ELSIF; Case: WHEN
     StmtList elseBody;
     bool hasElse = false;
 

@@ -13,6 +13,12 @@ DatabaseError oraError(int code, const QString& message);
 // ("ORA-06550: line 3, column 5:\nPLS-00201: identifier 'X' must be declared").
 DatabaseError compileError(int line, int column, const QString& plsMessage);
 
+// The message for a value used where its type cannot go (a BOOLEAN in SQL, a number as a condition).
+inline QString wrongTypeMessage()
+{
+    return QStringLiteral("PLS-00382: expression is of wrong type");
+}
+
 // The error number of a database text ("ORA-20001: ..." gives 20001), 0 when it carries none.
 int errorCodeOf(const QString& text);
 

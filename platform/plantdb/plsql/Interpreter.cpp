@@ -279,6 +279,7 @@ private:
                 target(t);
             break;
         case Stmt::Kind::If:
+        case Stmt::Kind::Case:
             for (const auto& b : s.branches)
                 list(b.second);
             list(s.elseBody);
@@ -359,10 +360,29 @@ private:
 
     const Token& tok(int i) const { return prog_.tokens[size_t(i)]; }
 
+    [[noreturn]] void failAt(int token, const QString& message) const
+    {
+        throw compileError(tok(token).line, tok(token).column, message);
+    }
+
     [[noreturn]] void undeclared(int token, const QString& name) const
     {
-        throw compileError(tok(token).line, tok(token).column,
-                           QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(name));
+        failAt(token, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(name));
+    }
+
+    void positionalOnly(int token, const QStringList& argNames, const QString& routine) const
+    {
+        if (!argNames.isEmpty())
+            failAt(token, QStringLiteral("PLS-00999: named arguments are not supported in calls of '%1'").arg(routine));
+    }
+
+    std::vector<QVariant> evalAll(const std::vector<ExprPtr>& list)
+    {
+        std::vector<QVariant> values;
+        values.reserve(list.size());
+        for (const ExprPtr& e : list)
+            values.push_back(eval(*e));
+        return values;
     }
 
     // ---------- scopes ----------
@@ -458,8 +478,7 @@ private:
                 v.notNull = d.notNull;
                 if (d.init) {
                     if (v.isRecord)
-                        throw compileError(tok(d.token).line, tok(d.token).column,
-                                           QStringLiteral("PLS-00382: expression is of wrong type"));
+                        failAt(d.token, wrongTypeMessage());
                     v.value = coerce(v.type, eval(*d.init));
                     if (v.notNull && v.value.isNull())
                         throw oraError(6502, QStringLiteral("PL/SQL: numeric or value error"));
@@ -558,6 +577,17 @@ private:
                 if (isTrue(eval(*cond), cond->token))
                     return execList(body);
             return s.hasElse ? execList(s.elseBody) : Flow::Normal;
+        case Stmt::Kind::Case: {
+            const QVariant selector = s.value ? eval(*s.value) : QVariant();
+            for (const auto& [when, body] : s.branches) {
+                const QVariant w = eval(*when);
+                if (s.value ? compare(selector, w) == std::optional<int>(0) : isTrue(w, when->token))
+                    return execList(body);
+            }
+            if (!s.hasElse)
+                throw oraError(6592, QStringLiteral("CASE not found while executing CASE statement"));
+            return execList(s.elseBody);
+        }
         case Stmt::Kind::Loop:
             return execLoop(s);
         case Stmt::Kind::Exit:
@@ -711,8 +741,7 @@ private:
     {
         if (s.name.isEmpty()) {
             if (handling_.empty())
-                throw compileError(tok(s.token).line, tok(s.token).column,
-                                   QStringLiteral("PLS-00367: a RAISE statement with no exception name must be inside an exception handler"));
+                failAt(s.token, QStringLiteral("PLS-00367: a RAISE statement with no exception name must be inside an exception handler"));
             std::rethrow_exception(handling_.back());
         }
         const QString name = s.name.join(QLatin1Char('.'));
@@ -747,7 +776,7 @@ private:
                 return;
             bound.insert(name);
             if (isBoolean(value))
-                throw oraError(6550, QStringLiteral("PLS-00382: expression is of wrong type"));
+                throw oraError(6550, wrongTypeMessage());
             binds.push_back(BindValue{name, type == BindType::Unknown ? bindTypeOf(value) : type, value});
         };
 
@@ -859,8 +888,7 @@ private:
     {
         const bool query = tok(sql.first).isWord("SELECT") || tok(sql.first).isWord("WITH");
         if (query && sql.into.empty())
-            throw compileError(tok(token).line, tok(token).column,
-                               QStringLiteral("PLS-00428: an INTO clause is expected in this SELECT statement"));
+            failAt(token, QStringLiteral("PLS-00428: an INTO clause is expected in this SELECT statement"));
         const ResultSet r = runSql(sql);
         if (!query) {
             sqlRowcount_ = r.rowsAffected;
@@ -883,7 +911,7 @@ private:
         if (c.open)
             throw predefinedError(6511);
         if (!sql.into.empty())
-            throw compileError(tok(token).line, tok(token).column, QStringLiteral("PLS-00999: INTO is not allowed in a cursor"));
+            failAt(token, QStringLiteral("PLS-00999: INTO is not allowed in a cursor"));
         ResultSet r = runSql(sql);
         c.columns = std::move(r.columns);
         c.rows = std::move(r.rows);
@@ -903,19 +931,11 @@ private:
     void openCursor(Cursor& c, const std::vector<ExprPtr>& args, int token)
     {
         const Decl& d = *c.decl;
-        if (args.size() > d.params.size())
-            throw compileError(tok(token).line, tok(token).column,
-                               QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'").arg(d.name));
-        std::vector<QVariant> values;
-        for (size_t i = 0; i < d.params.size(); ++i) {
-            if (i < args.size())
-                values.push_back(eval(*args[i]));
-            else if (d.params[i].init)
-                values.push_back(eval(*d.params[i].init));
-            else
-                throw compileError(tok(token).line, tok(token).column,
-                                   QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'").arg(d.name));
-        }
+        std::vector<QVariant> values = evalAll(args);
+        for (size_t i = values.size(); i < d.params.size() && d.params[i].init; ++i)
+            values.push_back(eval(*d.params[i].init));
+        if (values.size() != d.params.size())
+            failAt(token, QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'").arg(d.name));
         ScopeGuard guard(*this);
         for (size_t i = 0; i < d.params.size(); ++i) {
             Variable& p = scope_->vars[d.params[i].name];
@@ -944,10 +964,8 @@ private:
             }
         }
         if (into.size() != columns.size())
-            throw compileError(tok(token).line, tok(token).column,
-                               into.size() < columns.size()
-                                   ? QStringLiteral("PLS-00394: wrong number of values in the INTO list of a FETCH statement")
-                                   : QStringLiteral("ORA-00947: not enough values"));
+            failAt(token, into.size() < columns.size() ? QStringLiteral("PL/SQL: ORA-00913: too many values")
+                                                       : QStringLiteral("PL/SQL: ORA-00947: not enough values"));
         for (size_t i = 0; i < into.size(); ++i)
             assign(into[i], row[i]);
     }
@@ -992,8 +1010,7 @@ private:
     {
         const auto it = v.record.values.constFind(field);
         if (it == v.record.values.constEnd())
-            throw compileError(tok(token).line, tok(token).column,
-                               QStringLiteral("PLS-00302: component '%1' must be declared").arg(field));
+            failAt(token, QStringLiteral("PLS-00302: component '%1' must be declared").arg(field));
         return *it;
     }
 
@@ -1009,8 +1026,7 @@ private:
         }
         if (Variable* v = findVariable(t.name.first())) {
             if (v->constant)
-                throw compileError(tok(t.token).line, tok(t.token).column,
-                                   QStringLiteral("PLS-00363: expression '%1' cannot be used as an assignment target")
+                failAt(t.token, QStringLiteral("PLS-00363: expression '%1' cannot be used as an assignment target")
                                        .arg(t.name.join(QLatin1Char('.'))));
             if (t.name.size() == 1 && !v->isRecord) {
                 const QVariant c = coerce(v->type, value);
@@ -1046,14 +1062,9 @@ private:
         if (!o)
             undeclared(s.token, name);
         if (o->kind != RoutineKind::Procedure)
-            throw compileError(tok(s.token).line, tok(s.token).column,
-                               QStringLiteral("PLS-00221: '%1' is not a procedure or is undefined").arg(name));
-        if (!s.argNames.isEmpty())
-            throw compileError(tok(s.token).line, tok(s.token).column,
-                               QStringLiteral("PLS-00999: named arguments are not supported in calls of '%1'").arg(name));
-        std::vector<QVariant> args;
-        for (const ExprPtr& a : s.args)
-            args.push_back(eval(*a));
+            failAt(s.token, QStringLiteral("PLS-00221: '%1' is not a procedure or is undefined").arg(name));
+        positionalOnly(s.token, s.argNames, name);
+        std::vector<QVariant> args = evalAll(s.args);
         const std::vector<QVariant> before = args;
         CallContext ctx{conn_, session_};
         o->body(ctx, args);
@@ -1072,8 +1083,7 @@ private:
     [[noreturn]] void raiseApplicationError(const Stmt& s)
     {
         if (s.args.size() < 2 || s.args.size() > 3)
-            throw compileError(tok(s.token).line, tok(s.token).column,
-                               QStringLiteral("PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'"));
+            failAt(s.token, QStringLiteral("PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'"));
         const QVariant num = toNumber(eval(*s.args[0]));
         const int code = num.isNull() ? 0 : int(std::llround(num.toDouble()));
         if (code > -20000 || code < -20999)
@@ -1096,20 +1106,13 @@ private:
             return errorInfo(name == QLatin1String("SQLCODE"));
         if (const StoredObject* o = storedRoutine(e.name)) {
             if (o->kind != RoutineKind::Function)
-                throw compileError(tok(e.token).line, tok(e.token).column,
-                                   QStringLiteral("PLS-00222: no function with name '%1' exists in this scope").arg(name));
-            if (!e.argNames.isEmpty())
-                throw compileError(tok(e.token).line, tok(e.token).column,
-                                   QStringLiteral("PLS-00999: named arguments are not supported in calls of '%1'").arg(name));
-            std::vector<QVariant> args;
-            for (const ExprPtr& a : e.args)
-                args.push_back(eval(*a));
+                failAt(e.token, QStringLiteral("PLS-00222: no function with name '%1' exists in this scope").arg(name));
+            positionalOnly(e.token, e.argNames, name);
+            std::vector<QVariant> args = evalAll(e.args);
             CallContext ctx{conn_, session_};
             return o->body(ctx, args);
         }
-        if (!e.argNames.isEmpty())
-            throw compileError(tok(e.token).line, tok(e.token).column,
-                               QStringLiteral("PLS-00999: named arguments are not supported in calls of '%1'").arg(name));
+        positionalOnly(e.token, e.argNames, name);
         // Raw values have no text form in SQL here, so the block converts them itself.
         if (name == QLatin1String("HEXTORAW") && e.args.size() == 1) {
             const QVariant hex = toText(eval(*e.args[0]));
@@ -1172,7 +1175,7 @@ private:
         if (v.isNull())
             return false;
         if (!isBoolean(v))
-            throw compileError(tok(token).line, tok(token).column, QStringLiteral("PLS-00382: expression is of wrong type"));
+            failAt(token, wrongTypeMessage());
         return v.toBool();
     }
 
@@ -1181,7 +1184,7 @@ private:
         if (v.isNull())
             return {};
         if (!isBoolean(v))
-            throw compileError(tok(token).line, tok(token).column, QStringLiteral("PLS-00382: expression is of wrong type"));
+            failAt(token, wrongTypeMessage());
         return v;
     }
 
@@ -1194,7 +1197,7 @@ private:
             if (n.size() == 2 && v->isRecord)
                 return recordField(*v, n[1], e.token);
             if (n.size() == 1)
-                throw compileError(tok(e.token).line, tok(e.token).column, QStringLiteral("PLS-00382: expression is of wrong type"));
+                failAt(e.token, wrongTypeMessage());
         }
         if (n.size() == 1 && (n.first() == QLatin1String("SQLCODE") || n.first() == QLatin1String("SQLERRM")))
             return errorInfo(n.first() == QLatin1String("SQLCODE"));
@@ -1203,7 +1206,7 @@ private:
         if (storedRoutine(n))
             return callFunction(e);
         if (n.size() == 1 && findCursor(n.first()))
-            throw compileError(tok(e.token).line, tok(e.token).column, QStringLiteral("PLS-00382: expression is of wrong type"));
+            failAt(e.token, wrongTypeMessage());
         // SYSDATE, USER, a sequence's NEXTVAL: the SQL engine knows them.
         return scalarFromSql(n.join(QLatin1Char('.')), {});
     }

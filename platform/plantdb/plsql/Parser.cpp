@@ -509,7 +509,12 @@ private:
             expectSymbol(";");
             return s;
         }
-        for (const char* u : {"GOTO", "CASE", "FORALL", "PIPE"})
+        if (w == QLatin1String("CASE")) {
+            auto s = parseCaseStatement();
+            s->label = label;
+            return s;
+        }
+        for (const char* u : {"GOTO", "FORALL", "PIPE"})
             if (w == QLatin1String(u))
                 unsupported(t, QString::fromLatin1(u));
 
@@ -548,6 +553,31 @@ private:
         }
         expectWord("END");
         expectWord("IF");
+        expectSymbol(";");
+        return s;
+    }
+
+    StmtPtr parseCaseStatement()
+    {
+        auto s = make(Stmt::Kind::Case, i_);
+        expectWord("CASE");
+        if (!peek().isWord("WHEN"))
+            s->value = parseExpr();
+        if (!peek().isWord("WHEN"))
+            fail("WHEN");
+        while (acceptWord("WHEN")) {
+            ExprPtr w = parseExpr();
+            expectWord("THEN");
+            s->branches.emplace_back(std::move(w), parseStatements());
+        }
+        if (acceptWord("ELSE")) {
+            s->hasElse = true;
+            s->elseBody = parseStatements();
+        }
+        expectWord("END");
+        expectWord("CASE");
+        if (peek().kind == TokenKind::Identifier)
+            identifier();
         expectSymbol(";");
         return s;
     }
@@ -701,26 +731,27 @@ public:
     ExprPtr parseExpr() { return parseOr(); }
 
 private:
-    ExprPtr parseOr()
+    // operand (op operand)*, grouped from the left; `isOp` tells this level's operators.
+    template <typename IsOp>
+    ExprPtr leftChain(ExprPtr (Parser::*operand)(), IsOp isOp)
     {
-        ExprPtr l = parseAnd();
-        while (peek().isWord("OR")) {
+        ExprPtr l = (this->*operand)();
+        while (isOp(peek())) {
             const int t = i_;
-            next();
-            l = binary(QStringLiteral("OR"), std::move(l), parseAnd(), t);
+            const QString op = next().text;
+            l = binary(op, std::move(l), (this->*operand)(), t);
         }
         return l;
     }
 
+    ExprPtr parseOr()
+    {
+        return leftChain(&Parser::parseAnd, [](const Token& t) { return t.isWord("OR"); });
+    }
+
     ExprPtr parseAnd()
     {
-        ExprPtr l = parseNot();
-        while (peek().isWord("AND")) {
-            const int t = i_;
-            next();
-            l = binary(QStringLiteral("AND"), std::move(l), parseNot(), t);
-        }
-        return l;
+        return leftChain(&Parser::parseNot, [](const Token& t) { return t.isWord("AND"); });
     }
 
     ExprPtr parseNot()
@@ -792,24 +823,13 @@ private:
 
     ExprPtr parseAdditive()
     {
-        ExprPtr l = parseMultiplicative();
-        while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
-            const int t = i_;
-            const QString op = next().text;
-            l = binary(op, std::move(l), parseMultiplicative(), t);
-        }
-        return l;
+        return leftChain(&Parser::parseMultiplicative,
+                         [](const Token& t) { return t.isSymbol("+") || t.isSymbol("-") || t.isSymbol("||"); });
     }
 
     ExprPtr parseMultiplicative()
     {
-        ExprPtr l = parseUnary();
-        while (peek().isSymbol("*") || peek().isSymbol("/")) {
-            const int t = i_;
-            const QString op = next().text;
-            l = binary(op, std::move(l), parseUnary(), t);
-        }
-        return l;
+        return leftChain(&Parser::parseUnary, [](const Token& t) { return t.isSymbol("*") || t.isSymbol("/"); });
     }
 
     ExprPtr parseUnary()

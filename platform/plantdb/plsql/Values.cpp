@@ -87,7 +87,7 @@ QVariant toNumber(const QVariant& v)
         return numberValue(s.trimmed().toDouble());
     }
     if (isBoolean(v))
-        throw oraError(6550, QStringLiteral("PLS-00382: expression is of wrong type"));
+        throw oraError(6550, wrongTypeMessage());
     throw valueError(QStringLiteral("character to number conversion error"));
 }
 
@@ -118,7 +118,7 @@ QVariant toText(const QVariant& v)
                                        : d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     }
     if (isBoolean(v))
-        throw oraError(6550, QStringLiteral("PLS-00382: expression is of wrong type"));
+        throw oraError(6550, wrongTypeMessage());
     if (v.typeId() == QMetaType::QByteArray)
         return QString::fromLatin1(v.toByteArray().toHex().toUpper());
     return v.toString();
@@ -298,7 +298,7 @@ QVariant coerce(const TypeSpec& type, const QVariant& v)
         return toDate(v);
     case TypeSpec::Base::Boolean:
         if (!isBoolean(v))
-            throw oraError(6550, QStringLiteral("PLS-00382: expression is of wrong type"));
+            throw oraError(6550, wrongTypeMessage());
         return v;
     case TypeSpec::Base::Blob:
         if (v.typeId() == QMetaType::QByteArray)
