@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 
 #include <memory>
 
@@ -21,6 +22,7 @@ struct Registry {
     std::vector<std::unique_ptr<StoredObject>> owned;
     QHash<QString, PackageVariable> variables;
     QHash<QString, QString> failures;
+    QSet<QString> stubs;   // hooked names that nothing registered
 };
 
 Registry& registry()
@@ -68,6 +70,7 @@ void StoredObjects::add(const QString& qualifiedName, RoutineKind kind, StoredRo
 {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
+    r.stubs.remove(qualifiedName.toUpper());
     store(r, qualifiedName.toUpper(), kind, std::move(body));
 }
 
@@ -76,11 +79,16 @@ const StoredObject* StoredObjects::find(const QString& qualifiedName) const
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     const QString key = qualifiedName.toUpper();
+    const bool hooked = r.failures.contains(key);
+    if (r.stubs.contains(key) && !hooked)
+        return nullptr;   // the hook is gone: the name is unknown again
     if (StoredObject* o = r.objects.value(key))
         return o;
-    if (r.failures.contains(key))   // a hooked name that nothing registered yet: a procedure that fails
-        return store(r, key, RoutineKind::Procedure, {});
-    return nullptr;
+    if (!hooked)
+        return nullptr;
+    // A hooked name that nothing registered yet: a procedure that fails.
+    r.stubs.insert(key);
+    return store(r, key, RoutineKind::Procedure, {});
 }
 
 void StoredObjects::addVariable(const QString& qualifiedName, const QString& type, const QVariant& initial)

@@ -271,6 +271,9 @@ TEST_F(FailureHook, AHookedFunctionFailsInsideAQueryAndAnUnwrittenProcedureCanBe
 
     plantdb::StoredObjects::instance().failWith("ZEFRA_TST.PKG_FUTURO.FAZ", "ORA-20057: ainda não");
     EXPECT_EQ(errorOf(fx.db(), "BEGIN ZEFRA_TST.PKG_FUTURO.FAZ(1); END;"), "ORA-20057: ainda não");
+    plantdb::StoredObjects::instance().clearFailures();
+    EXPECT_TRUE(errorOf(fx.db(), "BEGIN ZEFRA_TST.PKG_FUTURO.FAZ(1); END;")
+                    .endsWith("PLS-00201: identifier 'ZEFRA_TST.PKG_FUTURO.FAZ' must be declared"));
 }
 
 } // namespace
