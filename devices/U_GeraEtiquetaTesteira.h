@@ -1,0 +1,294 @@
+#pragma once
+
+#include "platform/db/Query.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QProgressBar;
+class QStatusBar;
+class QTimer;
+class QWidget;
+
+// The label job: one box or pallet label (or a run of them), what to write to the database for
+// it, which layouts to print on which printer, and which controls of the calling screen show the
+// progress. A screen fills one and hands it to TGeraEtiquetaTesteira::CriarEtq, which copies it:
+// from then on the caller's record and the worker's copy are independent.
+
+// The pieces of one slaughter lot in the box.
+struct TLoteAbate {
+    QVariant idLoteAbate;
+    QVariant quantidadePeca;
+};
+
+struct TEtiqueta {
+    // Controls of the calling screen. The worker touches them only on the user-interface thread,
+    // and not at all once they (or `telaOrigem`) are gone.
+    QPointer<QProgressBar> BarraProgressao;
+    QPointer<QStatusBar> BarraStatus;
+    db::Query* Q_Rastreabilidade = nullptr;
+    db::Query* Q_Resumo = nullptr;
+    db::Query* Q_BuscaPallet = nullptr;
+    db::Query* Q_SaldoProducao = nullptr;
+    int iteracaoEtiquetas = 0;
+    bool geraLoteEntrada = false;
+    bool geraProducaoAutomatica = false;
+    bool validaTesteira = false;
+    bool seta2ViaImpressa = false;
+    QVariant idMotivoSegundaVia;
+    bool validaPcPrdRastreabilidade = false;
+    bool atualizaPrateleira = false;
+    bool usaSpoolImpressora = false;
+    bool imprimeTesteira = false;
+    bool utilizaRendimento = false;
+    bool OrdemProducaoGenerica = false;
+    bool retornoValidacaoTesteira = false;
+    int qtdEtiquetas = 0;
+    bool validaQtdMinima = false;
+    int qtdPcMinima = 0;
+    bool validaQtdMaxima = false;
+    int qtdPcMaxima = 0;
+    bool validaPesoMinimoMaximo = false;
+    double pesoMinimo = 0;
+    double pesoMaximo = 0;
+    bool ImprimePallet = false;
+    double PreEtiquetaID = 0;
+    double PreEtiquetaQtdePecas = 0;
+    QString PreEtiquetasLeitura;
+    QVariant idLoteEntradaGerado;
+    QString origemProcessoLinha;
+    QString operacaoProcessoTela;
+    double sequencialProduto = 0;
+    QString codigoProduto;
+    QString unidadeMedidaProduto;
+    QString tipoPrateleira;
+    QString portaImpressora;
+    int qtdPC = 0;
+    bool validaTara = false;
+    double tara = 0;
+    double taraEmbalagem = 0;
+    double taraCaixa = 0;
+    bool validaPeso = false;
+    double pesoLiquido = 0;
+    double pesoBruto = 0;
+    QDateTime dataProducao;
+    QDateTime dataImpressa;
+    bool validarDataValidade = false;
+    QDateTime dataValidade;
+    QVariant dataAbate;
+    QVariant dataCongelamento;
+    QVariant sexo;
+    int producao = 0;
+    int reimpressao = 0;
+    int reprocessamento = 0;
+    int reclassificacao = 0;
+    double tipoMovimento = 0;
+    QString especieMovimento;
+    QString numeroCaixa;
+    QString codigoSif;
+    double numeroLote = 0;
+    double idParametroLote = 0;
+    QVariant idLocalProducao;
+    QVariant tipoEmbalagem;
+    QVariant idOrdemVenda;
+    QVariant sequencialPedido;
+    QVariant idTabelaPcp;
+    QVariant idItemTabelaPcp;
+    QVariant idLoteAnteriorRep;
+    QString cracha;
+    QVariant idCarcacaPesagem;
+    QVariant idLoteEntrada;
+    int banda = 0;
+    double idLinhaProducao = 0;
+    QVariant codigoEmpresa;
+    bool validaIdiomaProduto = false;
+    QVariant idIdioma;
+    double idLayoutImpressao = 0;
+    double idLayoutImpressaoSecundaria = 0;
+    bool imprimeCodigoFabricaCodBar = false;
+    QString codigoFabricaCodBar;
+    QString sqlFixaImpressao;
+    QVariant codigoCliente;
+    QVariant codigoProdutoSimilar;
+    QVariant sequencialProdutoSimilar;
+    QVariant idPallet;
+    QVariant idGancheira;
+    qint16 atualizaLoteAbate = 0;
+    QString nomeTerminal;
+    // The worker consumes its own copy; the caller's list is left as it was.
+    QList<TLoteAbate> listaLoteAbate;
+    double pesoPadraoReal = 0;
+    bool utilizaProcessoProducao = false;
+    double idProcesso = 0;
+    QString agruparProcesso;
+    QPointer<QWidget> pnlConfirmaPesagem;
+    QPointer<QTimer> TimerConfirmaPesagem;
+    double qtdeVara = 0;
+    double idRecipienteIndustrial = 0;
+    double taraTotalVara = 0;
+    double pesoRecipiente = 0;
+    db::Query* Q_EtiquetaInterna = nullptr;
+    QString rastreabilidade;
+    db::Query* Q_ParametrosAdicionais = nullptr;
+    bool etiquetaInterna = false;
+    bool atualizarQuantidadeEtiquetasInternasImpressas = false;
+    QString dataBaseName;
+    bool setaImpressaoClassificacaoFinalRastreabilidade = false;
+    QString codigoBarrasEtiquetaInterna;
+    QVariant idRecepcaoOrigem;
+    QVariant idRastreioOrigem;
+    bool etiquetaRetornoMateriaPrima = false;
+    double pesoRetornoMateriaPrima = 0;
+    double qtdeEtiquetaRetorno = 0;
+
+    // The screen that owns the queries above. Queries are no QObjects: when the screen is given
+    // and has been closed, the worker leaves every control and query of the record alone.
+    QPointer<QObject> telaOrigem;
+    // Runs on the user-interface thread after the worker reopened one of the caller's queries,
+    // so that a grid over it can refresh.
+    std::function<void(db::Query&)> aoReabrirConsulta;
+};
+
+// What the caller keeps of a running job: the end flag and the cancel request. It outlives the
+// worker, so a caller may look at it at any time.
+class TTrabalhoEtiqueta {
+public:
+    // False from the start of the run until the run has ended, then true.
+    bool processoTerminado() const { return terminado_.load(); }
+    // Asks the worker to stop before its next label; the label in hand is finished.
+    void Terminate() { cancelado_.store(true); }
+    bool Terminated() const { return cancelado_.load(); }
+    // Waits for the end of the run (forever when timeoutMs < 0); true when it has ended. On the
+    // user-interface thread the event loop keeps running, so the worker's synchronised calls
+    // and messages are served meanwhile.
+    bool Aguardar(int timeoutMs = -1);
+
+private:
+    friend class TGeraEtiquetaTesteira;
+    void marcarTerminado();
+
+    std::atomic<bool> terminado_{false};
+    std::atomic<bool> cancelado_{false};
+    std::mutex mutex_;
+    std::condition_variable fim_;
+};
+
+using PTrabalhoEtiqueta = std::shared_ptr<TTrabalhoEtiqueta>;
+
+// The label worker: numbers, validates, records and prints the labels of one job on a thread of
+// its own, on a database connection of its own, and talks to the screen only through
+// synchronised calls. Runs that print straight to a port hold the process-wide print lock for
+// the whole run, so that their labels never interleave.
+class TGeraEtiquetaTesteira {
+public:
+    // Starts a job on a copy of `etq` and returns at once.
+    static PTrabalhoEtiqueta CriarEtq(const TEtiqueta& etq);
+
+    // Asks every running job to stop and waits for all of them (keeping the event loop running
+    // on the user-interface thread). The library calls it before it unloads.
+    static void CancelarEAguardarTodos();
+
+    // A worker on a copy of the record, for a run on the calling thread (tests, benchmarks).
+    explicit TGeraEtiquetaTesteira(const TEtiqueta& etq, PTrabalhoEtiqueta trabalho = nullptr);
+    ~TGeraEtiquetaTesteira();
+    TGeraEtiquetaTesteira(const TGeraEtiquetaTesteira&) = delete;
+    TGeraEtiquetaTesteira& operator=(const TGeraEtiquetaTesteira&) = delete;
+
+    // The whole run: lock, connection, labels, end.
+    void Execute();
+
+    bool processoTerminado() const { return trabalho_->processoTerminado(); }
+    const PTrabalhoEtiqueta& trabalho() const { return trabalho_; }
+
+    // Layout printing of the current label (primary, or secondary when asked).
+    bool ImprimirLayout(bool secundario);
+    // The print file to a port: 0 when sent, non-zero on failure (after its message).
+    int EnviarArquivoPorta(const QString& arquivo, const QString& porta);
+    // The print file as a spooler job: 0 when queued, else an error code (after its message).
+    int EnviarArquivoSpool(const QString& arquivo, const QString& impressora);
+
+    // Undoes the current label with the motive recorded by the database; at most once a label.
+    void CancelarEtiqueta(const QString& motivo);
+    // Second-copy bookkeeping: marks the box and records the copy, or takes the mark back.
+    void MarcarSegundaVia();
+    void DesmarcarSegundaVia();
+    // Marks the slaughter records of the badge as printed (or as second copies).
+    void RegistrarImpressaoAbate(const TEtiqueta& etq);
+
+    // Worker steps whose database work comes with the numbering, validation, box-row and shelf
+    // steps; each does nothing yet, but the run already asks for them by the record's flags.
+    // The box-row and slaughter-lot steps end the run (TFimExecucaoEtiqueta) when they fail.
+    QString GerarNumeroCaixa();
+    void ValidarDadosEtiqueta();
+    void InserirLoteEntrada();
+    void GravarLotesAbate();
+    bool AlocarPrateleira();
+
+    TEtiqueta etiqueta;
+    QString dataBaseNameThread;
+    bool validouEtq = false;
+    bool etiquetaImpressa = false;
+    bool Impressaodll = false;
+    QString mensagemSincronizada;
+    int tamanhoFonteMsg = 0;
+    bool disparaSomErro = false;
+    // Set by the box-row step when it reprocessed the earlier box for the current label, so that
+    // a cancellation undoes it.
+    bool reprocessamentoRealizado = false;
+
+    // Synchronised calls: each runs on the user-interface thread while the worker waits.
+    void IniciarStatusEtiquetas();
+    void IniciarBarraProgressao();
+    void AvancarBarraProgressao();
+    void AtualizarStatusEtiquetas();
+    void ReabrirRastreabilidade();
+    void ReabrirResumo();
+    void ReabrirBuscaPallet();
+    void ReabrirSaldoProducao();
+    void MostrarConfirmaPesagem();
+    void OcultarConfirmaPesagem();
+    void ExibirMensagemSincronizada();
+
+    // Runs `fn` on the user-interface thread and waits; directly when already there (or when
+    // there is no application object). An exception of `fn` reaches the caller.
+    static void Sincronizar(const std::function<void()>& fn);
+
+private:
+    struct ConexaoPropria;
+    struct Conexoes;
+
+    // Shows a message through the synchronised message call (font size, error sound).
+    void Mensagem(const QString& texto, int tamanhoFonte, bool somErro = true);
+    bool referenciasVivas() const;
+    void reabrir(db::Query* consulta);
+    void executarEtiqueta();
+    bool imprimirLayoutNovo(double idLayout, const QString& sqlLayout);
+    bool imprimirLayoutAntigo(double idLayout, db::Query& layout);
+    bool escreverArquivoImpressao(db::Query& consulta, const QString& arquivo);
+    QVariant empresaDaLinha();
+    QVariant maquinaDaEstacao();
+    QString texto(const QVariant& valor) const;
+
+    PTrabalhoEtiqueta trabalho_;
+    std::unique_ptr<Conexoes> conexoes_;
+    db::FormatSettings formatos_;
+    bool temPainelConfirmacao_ = false;
+    bool telaInformada_ = false;
+    bool etiquetaCancelada_ = false;
+    bool primeiraEtiqueta_ = true;
+};
+
+// Ends the run of a worker without a message of its own (the message, if any, was shown).
+struct TFimExecucaoEtiqueta {
+    QString motivo;
+};

@@ -1,0 +1,269 @@
+#pragma once
+
+// A station and a plant database of their own for each test: the database file (copied from a
+// schema made once per program), the user-interface connection adopted as "Data_Base", the
+// station settings with a loopback label printer on LPT2, and recorders in place of the message
+// dialog and the clock.
+
+#include "devices/U_GeraEtiquetaTesteira.h"
+#include "frame/Services.h"
+#include "frame/StationSettings.h"
+#include "labels/PrinterPeers.h"
+#include "platform/db/Query.h"
+#include "platform/plantdb/Schema.h"
+#include "platform/plantdb/Session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QWidget>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The standard messages the worker would have shown, and on which thread.
+class MensagensGravadas : public MessageService {
+public:
+    struct Mensagem {
+        QString texto;
+        int fonte = 0;
+        bool somErro = false;
+        bool naThreadInterface = false;
+    };
+
+    int messageBox(QWidget*, const QString&, const QString&, MsgIcon, int) override { return MsgOk; }
+    void mensagemPadrao(QWidget*, const QString& text, int fontSize, bool errorSound) override
+    {
+        std::lock_guard<std::mutex> trava(mutex_);
+        lista_.push_back({text, fontSize, errorSound, QThread::currentThread() == qApp->thread()});
+    }
+    std::vector<Mensagem> lista() const
+    {
+        std::lock_guard<std::mutex> trava(mutex_);
+        return lista_;
+    }
+    QStringList textos() const
+    {
+        QStringList t;
+        for (const Mensagem& m : lista())
+            t << m.texto;
+        return t;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Mensagem> lista_;
+};
+
+// The controls a screen hands to a job, recording what the worker did to them, in order.
+class TelaGravada : public QWidget {
+public:
+    class Painel : public QWidget {
+    public:
+        explicit Painel(TelaGravada* tela) : QWidget(nullptr), tela_(tela) {}
+        void setVisible(bool visivel) override
+        {
+            tela_->eventos << (visivel ? QStringLiteral("painel visivel") : QStringLiteral("painel oculto"));
+            QWidget::setVisible(visivel);
+        }
+
+    private:
+        TelaGravada* tela_;
+    };
+
+    explicit TelaGravada(const QString& nome = QString()) : nome_(nome)
+    {
+        QObject::connect(barra, &QProgressBar::valueChanged, this,
+                         [this](int v) { eventos << nome_ + QStringLiteral("progresso ") + QString::number(v); });
+        QObject::connect(status, &QStatusBar::messageChanged, this, [this](const QString& t) {
+            if (!t.isEmpty())
+                eventos << nome_ + t;
+        });
+    }
+    ~TelaGravada() override { delete painel; }
+
+    // The record's controls pointed at this screen.
+    void ligar(TEtiqueta& e, bool comPainel = true)
+    {
+        e.telaOrigem = this;
+        e.BarraProgressao = barra;
+        e.BarraStatus = status;
+        if (comPainel)
+            e.pnlConfirmaPesagem = painel;
+    }
+
+    QStringList eventos;
+    QProgressBar* barra = new QProgressBar(this);
+    QStatusBar* status = new QStatusBar(this);
+    Painel* painel = new Painel(this);
+
+private:
+    QString nome_;
+};
+
+class RelogioFixo : public ClockService {
+public:
+    QDateTime agora = QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30));
+    QDateTime now() const override { return agora; }
+};
+
+class LabelWorkerTest : public ::testing::Test {
+protected:
+    static QString& modelo()
+    {
+        static QString caminho;
+        return caminho;
+    }
+
+    static void SetUpTestSuite()
+    {
+        if (!modelo().isEmpty())
+            return;
+        static QTemporaryDir pasta;
+        modelo() = pasta.filePath(QStringLiteral("modelo.db"));
+        plantdb::ConnectOptions o;
+        o.path = modelo();
+        o.create = true;
+        auto c = plantdb::Connection::open(o);
+        plantdb::createSchema(*c);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PLANTFLOOR_STATION_FILE", QFile::encodeName(dir.filePath(QStringLiteral("station.ini"))));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+        const QString arquivo = dir.filePath(QStringLiteral("plant.db"));
+        ASSERT_TRUE(QFile::copy(modelo(), arquivo));
+        plantdb::ConnectOptions o;
+        o.path = arquivo;
+        conexao = plantdb::Connection::open(o);
+        base = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
+        base->adoptHandle(conexao.get());
+        impressora = std::make_unique<TcpPrinterSink>();
+        StationSettings::setValue(QStringLiteral("printers/LPT2"),
+                                  QStringLiteral("socket://127.0.0.1:%1").arg(impressora->port()));
+        SetMessages(&mensagens);
+        SetClock(&relogio);
+    }
+
+    void TearDown() override
+    {
+        TGeraEtiquetaTesteira::CancelarEAguardarTodos();
+        SetMessages(nullptr);
+        SetClock(nullptr);
+        base.reset();
+        conexao.reset();
+    }
+
+    plantdb::ResultSet sql(const QString& texto, const std::vector<plantdb::BindValue>& binds = {})
+    {
+        return conexao->execute(texto, binds);
+    }
+    QVariant valor(const QString& texto)
+    {
+        const plantdb::ResultSet r = sql(texto);
+        return r.rows.empty() ? QVariant() : r.rows.front().front();
+    }
+
+    // A text layout whose statement reads the record's box, with one register of two fields.
+    void layoutTexto(double id, const QString& sqlLayout, bool ativo = true)
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO, SQL, NOVO_LAYOUT)"
+                           " VALUES (:ID, 'CAIXA TESTE', :ATIVO, :SQL, 0)"),
+            {{QStringLiteral("ID"), plantdb::BindType::Float, id},
+             {QStringLiteral("ATIVO"), plantdb::BindType::Integer, ativo ? 1 : 0},
+             {QStringLiteral("SQL"), plantdb::BindType::Text, sqlLayout}});
+    }
+    void registro(double idLayout, int idRegistro, int ordem, int fixo)
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP_REGISTRO (ID_LAYOUT_EXP_REGISTRO, ID_LAYOUT_EXP, ORDEM, FIXO)"
+                           " VALUES (%1, %2, %3, %4)")
+                .arg(idRegistro)
+                .arg(idLayout)
+                .arg(ordem)
+                .arg(fixo));
+    }
+    void campo(int idRegistro, int ordem, const QString& tipo, const QString& conteudo, int tamanho = 0,
+               const QString& formato = QString(), int elimina = 0)
+    {
+        static int proximo = 1;
+        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP_CAMPO (ID_LAYOUT_EXP_CAMPO, ID_LAYOUT_EXP_REGISTRO, ORDEM,"
+                           " TIPO, FORMATO, TAMANHO, CONTEUDO, ELIMINA_ESPACO_VAZIO)"
+                           " VALUES (:ID, :REG, :ORDEM, :TIPO, :FORMATO, :TAMANHO, :CONTEUDO, :ELIMINA)"),
+            {{QStringLiteral("ID"), plantdb::BindType::Integer, proximo++},
+             {QStringLiteral("REG"), plantdb::BindType::Integer, idRegistro},
+             {QStringLiteral("ORDEM"), plantdb::BindType::Integer, ordem},
+             {QStringLiteral("TIPO"), plantdb::BindType::Text, tipo},
+             {QStringLiteral("FORMATO"), plantdb::BindType::Text, formato},
+             {QStringLiteral("TAMANHO"), plantdb::BindType::Integer, tamanho},
+             {QStringLiteral("CONTEUDO"), plantdb::BindType::Text, conteudo},
+             {QStringLiteral("ELIMINA"), plantdb::BindType::Integer, elimina}});
+    }
+    void caixa(double id, const QString& numero, double peso = 12.5)
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, PESO, SEQUENCIAL_PRODUTO)"
+                           " VALUES (:ID, :NUMERO, :PESO, 7)"),
+            {{QStringLiteral("ID"), plantdb::BindType::Float, id},
+             {QStringLiteral("NUMERO"), plantdb::BindType::Text, numero},
+             {QStringLiteral("PESO"), plantdb::BindType::Float, peso}});
+    }
+
+    // The jobs the loopback printer received: `esperados` of them, or, for 0, whatever came
+    // within a short while.
+    QStringList printerJobs(size_t esperados)
+    {
+        QStringList t;
+        for (const QByteArray& j : impressora->waitForJobs(esperados ? esperados : 1000, esperados ? 20000 : 300))
+            t << QString::fromUtf8(j);
+        return t;
+    }
+    QString motivoNaoImpresso(double idLote)
+    {
+        const plantdb::ResultSet r = sql(
+            QStringLiteral("SELECT MOTIVO FROM ZEFRA_PCP.LOTE_ENTRADA_NAO_IMPRESSO WHERE ID_LOTE_ENTRADA = :ID"),
+            {{QStringLiteral("ID"), plantdb::BindType::Float, idLote}});
+        return r.rows.empty() ? QString() : r.rows.front().front().toString();
+    }
+    int contar(const QString& tabelaEFiltro) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabelaEFiltro).toInt(); }
+
+    // Layout `id` prints the box number of the record, a dash and how many second copies the
+    // box has had (so that the labels of one second-copy run differ).
+    void layoutCaixa(double id, int idRegistro)
+    {
+        layoutTexto(id, QStringLiteral("SELECT L.NUMERO_CAIXA, (SELECT COUNT(*) FROM ZEFRA_PCP.SEGUNDA_VIA S"
+                                       " WHERE S.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA) COPIAS"
+                                       " FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
+        registro(id, idRegistro, 1, 0);
+        campo(idRegistro, 1, QStringLiteral("V"), QStringLiteral("NUMERO_CAIXA"));
+        campo(idRegistro, 2, QStringLiteral("F"), QStringLiteral("-"));
+        campo(idRegistro, 3, QStringLiteral("V"), QStringLiteral("COPIAS"), 0, QStringLiteral("FM990"));
+    }
+
+    // A box label of layout `idLayout` for box `numero` to the loopback printer.
+    static TEtiqueta etiquetaCaixa(double idLayout, const QString& numero, int quantidade = 1)
+    {
+        TEtiqueta e;
+        e.imprimeTesteira = true;
+        e.idLayoutImpressao = idLayout;
+        e.numeroCaixa = numero;
+        e.qtdEtiquetas = quantidade;
+        e.portaImpressora = QStringLiteral("LPT2");
+        return e;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<plantdb::Connection> conexao;
+    std::unique_ptr<db::Database> base;
+    std::unique_ptr<TcpPrinterSink> impressora;
+    MensagensGravadas mensagens;
+    RelogioFixo relogio;
+};

@@ -1,0 +1,278 @@
+// Layout printing and label cancellation of one label, run on the test's own thread against the
+// plant database stand-in and the loopback printer.
+
+#include "LabelWorkerFixture.h"
+
+#include "devices/LabelWorkerLayout.h"
+#include "platform/plantdb/StoredObjects.h"
+
+namespace {
+
+using plantdb::BindType;
+
+constexpr double kLayout = 901;
+const QString kCaixa = QStringLiteral("00012345");
+
+class LayoutPrinting : public LabelWorkerTest {
+protected:
+    // A label of box 50 that would be cancelled by deleting its box row.
+    TEtiqueta etiquetaCancelavel()
+    {
+        caixa(50, kCaixa);
+        TEtiqueta e = etiquetaCaixa(kLayout, kCaixa);
+        e.geraLoteEntrada = true;
+        e.idLoteEntradaGerado = 50.0;
+        return e;
+    }
+};
+
+TEST_F(LayoutPrinting, DoisRegistrosViramDuasLinhasUnidasNaPortaComVirgulaDecimal)
+{
+    caixa(50, kCaixa, 12.5);
+    layoutTexto(kLayout, QStringLiteral("SELECT L.NUMERO_CAIXA, L.PESO FROM ZEFRA_PCP.LOTE_ENTRADA L"
+                                        " WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
+    registro(kLayout, 1, 1, 1);
+    campo(1, 1, QStringLiteral("V"), QStringLiteral("NUMERO_CAIXA"), 10);
+    campo(1, 2, QStringLiteral("V"), QStringLiteral("PESO"), 8, QStringLiteral("990D00"));
+    registro(kLayout, 2, 2, 0);
+    campo(2, 1, QStringLiteral("F"), QStringLiteral("FIM"));
+
+    TGeraEtiquetaTesteira w(etiquetaCaixa(kLayout, kCaixa));
+    EXPECT_TRUE(w.ImprimirLayout(false));
+    EXPECT_TRUE(w.etiquetaImpressa);
+    // The port takes the file's lines joined: "00012345  " + "12,50   " trimmed, then "FIM".
+    EXPECT_EQ(printerJobs(1), QStringList{QStringLiteral("00012345  12,50FIM\r\n")});
+    EXPECT_TRUE(mensagens.lista().empty());
+    EXPECT_TRUE(QDir(PastaArquivosImpressao()).entryList(QDir::Files).isEmpty()) << "print file left behind";
+}
+
+TEST_F(LayoutPrinting, SecundarioAbaixoDeUmNaoImprimeNada)
+{
+    layoutCaixa(kLayout, 1);
+    caixa(50, kCaixa);
+    for (double secundario : {0.0, 0.5, -3.0}) {
+        TEtiqueta e = etiquetaCaixa(kLayout, kCaixa);
+        e.idLayoutImpressaoSecundaria = secundario;
+        TGeraEtiquetaTesteira w(e);
+        EXPECT_TRUE(w.ImprimirLayout(true)) << secundario;
+    }
+    EXPECT_TRUE(printerJobs(0).isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DATA_ULTIMA_UTILIZACAO) FROM ZEFRA_VEN.LAYOUT_EXP")).toInt(), 0);
+}
+
+TEST_F(LayoutPrinting, ConsultaSemLinhasCancelaComMotivo02ListandoOsParametros)
+{
+    TEtiqueta e = etiquetaCancelavel();
+    e.numeroCaixa = QStringLiteral("999");   // no such box: the layout's statement gives no row
+    layoutCaixa(kLayout, 1);
+    TGeraEtiquetaTesteira w(e);
+    EXPECT_FALSE(w.ImprimirLayout(false));
+    const QString esperado = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (901) ! Parametros: "
+                                            "NUMERO_CAIXA = 999\rTotal parametros: 1");
+    ASSERT_EQ(mensagens.textos(), QStringList{esperado});
+    EXPECT_EQ(mensagens.lista()[0].fonte, 20);
+    EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50")), 0);
+    EXPECT_EQ(motivoNaoImpresso(50), QStringLiteral("02-") + esperado);
+    EXPECT_TRUE(printerJobs(0).isEmpty());
+}
+
+TEST_F(LayoutPrinting, LayoutInativoAvisaDuasVezesECancelaComMotivo03)
+{
+    TEtiqueta e = etiquetaCancelavel();
+    layoutTexto(kLayout, QStringLiteral("SELECT 1 N FROM DUAL"), false);
+    TGeraEtiquetaTesteira w(e);
+    EXPECT_FALSE(w.ImprimirLayout(false));
+    const QString erro = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r901 - CAIXA TESTE!\r\r"
+                                        "Operation aborted");
+    EXPECT_EQ(mensagens.textos(),
+              (QStringList{QStringLiteral("O Layout Informado(901) encontra-se inativo! Por favor, verifique!"), erro}));
+    EXPECT_EQ(mensagens.lista().at(1).fonte, 9);
+    EXPECT_EQ(motivoNaoImpresso(50), QStringLiteral("03-") + erro);
+    // the use of the layout is recorded all the same
+    EXPECT_FALSE(valor(QStringLiteral("SELECT DATA_ULTIMA_UTILIZACAO FROM ZEFRA_VEN.LAYOUT_EXP WHERE ID_LAYOUT_EXP = 901")).isNull());
+}
+
+TEST_F(LayoutPrinting, ArquivoDeImpressaoJaExistenteGanhaAHoraNoNome)
+{
+    layoutCaixa(kLayout, 1);
+    const QString pasta = PastaArquivosImpressao();
+    QFile antigo(pasta + QStringLiteral("/etiqueta_") + kCaixa);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("de outra etiqueta");
+    antigo.close();
+
+    TEtiqueta e = etiquetaCancelavel();
+    {
+        TGeraEtiquetaTesteira w(e);
+        EXPECT_TRUE(w.ImprimirLayout(false));
+        EXPECT_EQ(printerJobs(1), QStringList{kCaixa + QStringLiteral("-0\r\n")});
+    }
+    ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(antigo.readAll(), QByteArray("de outra etiqueta"));
+    antigo.close();
+
+    // With the timed name taken as well, the print gives up.
+    QFile comHora(pasta + QStringLiteral("/etiqueta_") + kCaixa + QStringLiteral("040326_10_20_30"));
+    ASSERT_TRUE(comHora.open(QIODevice::WriteOnly));
+    comHora.close();
+    TGeraEtiquetaTesteira w(e);
+    EXPECT_FALSE(w.ImprimirLayout(false));
+    ASSERT_EQ(mensagens.textos().size(), 1);
+    EXPECT_TRUE(mensagens.textos()[0].endsWith(QStringLiteral("\r\rOperation aborted")));
+    EXPECT_TRUE(motivoNaoImpresso(50).startsWith(QStringLiteral("03-Erro ao Imprimir Etiqueta")));
+    EXPECT_EQ(printerJobs(1).size(), 1);
+}
+
+TEST_F(LayoutPrinting, NumeroDeCaixaNaoEscolheOCaminhoDoArquivo)
+{
+    layoutTexto(kLayout, QStringLiteral("SELECT 'X' T FROM DUAL"));
+    registro(kLayout, 1, 1, 0);
+    campo(1, 1, QStringLiteral("V"), QStringLiteral("T"));
+    TGeraEtiquetaTesteira w(etiquetaCaixa(kLayout, QStringLiteral("../../fora")));
+    EXPECT_TRUE(w.ImprimirLayout(false));
+    EXPECT_EQ(printerJobs(1), QStringList{QStringLiteral("X\r\n")});
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("fora"))));
+}
+
+TEST_F(LayoutPrinting, CamposSemTipoSuportadoNaoEnviamNada)
+{
+    sql(QStringLiteral("INSERT INTO ZEFRA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) VALUES (1, 'E', :L)"),
+        {{QStringLiteral("L"), BindType::Blob, QByteArray("\x89PNG")}});
+    layoutTexto(kLayout, QStringLiteral("SELECT E.LOGOTIPO FROM ZEFRA_FIS.EMPRESA E"));
+    registro(kLayout, 1, 1, 0);
+    campo(1, 1, QStringLiteral("V"), QStringLiteral("LOGOTIPO"));
+    TGeraEtiquetaTesteira w(etiquetaCaixa(kLayout, kCaixa));
+    EXPECT_TRUE(w.ImprimirLayout(false));
+    EXPECT_TRUE(printerJobs(0).isEmpty());
+    EXPECT_TRUE(mensagens.lista().empty());
+}
+
+TEST_F(LayoutPrinting, CampoUnicodeVaiDecodificadoPeloTransporteDeModelos)
+{
+    layoutTexto(kLayout, QStringLiteral("SELECT '4F004B00' HEX, 'a' T FROM DUAL"));
+    registro(kLayout, 1, 1, 0);
+    campo(1, 1, QStringLiteral("V"), QStringLiteral("T"));
+    campo(1, 2, QStringLiteral("U"), QStringLiteral("HEX"));
+    TGeraEtiquetaTesteira w(etiquetaCaixa(kLayout, kCaixa));
+    EXPECT_TRUE(w.ImprimirLayout(false));
+    EXPECT_EQ(printerJobs(1), QStringList{QStringLiteral("aOK\r\n")});
+    EXPECT_FALSE(w.Impressaodll);
+}
+
+TEST_F(LayoutPrinting, LayoutNovoPassaPeloModeloZplSemCancelarEmErro)
+{
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO, NOVO_LAYOUT, SQL, LAYOUT_ETIQUETA)"
+                       " VALUES (901, 'ZPL', 1, 1, 'SELECT :NUMERO_CAIXA CAIXA, :PESO PESO FROM DUAL', '^XA<<CAIXA>>^XZ')"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO, NOVO_LAYOUT, SQL)"
+                       " VALUES (902, 'SEM MODELO', 1, 1, 'SELECT 1 N FROM DUAL')"));
+    TEtiqueta e = etiquetaCancelavel();
+    e.idLayoutImpressaoSecundaria = 902;
+    TGeraEtiquetaTesteira w(e);
+    EXPECT_TRUE(w.ImprimirLayout(false));
+    EXPECT_EQ(printerJobs(1), QStringList{QStringLiteral("^XA") + kCaixa + QStringLiteral("^XZ\r\n")});
+    EXPECT_FALSE(w.ImprimirLayout(true));
+    ASSERT_EQ(mensagens.lista().size(), 1u);
+    EXPECT_TRUE(mensagens.lista()[0].texto.startsWith(QStringLiteral("O campo Código ZPL 203 dpi")));
+    EXPECT_EQ(mensagens.lista()[0].fonte, 20);
+    EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50")), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class Cancelamento : public LabelWorkerTest {
+protected:
+    // Box 60 reprocesses box 40, which carries the marks and three account movements: two of
+    // today (the newest is 3) and one of yesterday.
+    void SetUp() override
+    {
+        LabelWorkerTest::SetUp();
+        caixa(40, QStringLiteral("ANTERIOR"));
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET REPROCESSAMENTO = 1, CANCELADO = 1 WHERE ID_LOTE_ENTRADA = 40"));
+        caixa(60, QStringLiteral("NOVA"));
+        const char* movimentos[] = {"1, SYSDATE - 1", "2, TRUNC(SYSDATE) + 0.1", "3, TRUNC(SYSDATE) + 0.2"};
+        for (const char* m : movimentos)
+            sql(QStringLiteral("INSERT INTO ZEFRA_PCP.CONTA_CORRENTE_LOTE (ID_CONTA_CORRENTE_LOTE, DATA_CRIACAO,"
+                               " ID_LOTE_ENTRADA) VALUES (%1, 40)")
+                    .arg(QLatin1String(m)));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_PRATELEIRA (ID_ITEM_PRATELEIRA, NUMERO_PRATELEIRA, ORDEM,"
+                           " ID_LOTE_ENTRADA) VALUES (1, 1, 1, 60)"));
+        etiqueta.geraLoteEntrada = true;
+        etiqueta.atualizaPrateleira = true;
+        etiqueta.reprocessamento = 1;
+        etiqueta.idLoteEntradaGerado = 60.0;
+        etiqueta.idLoteAnteriorRep = 40.0;
+    }
+    QVariant variavel(const char* nome)
+    {
+        return conexao->session().packageVariable(QStringLiteral("ZEFRA_PCP.PKG_LOTE_ENTRADA.") + QLatin1String(nome));
+    }
+    QString estado()
+    {
+        QStringList s;
+        s << QString::number(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 60")));
+        s << valor(QStringLiteral("SELECT REPROCESSAMENTO || '/' || CANCELADO FROM ZEFRA_PCP.LOTE_ENTRADA"
+                                  " WHERE ID_LOTE_ENTRADA = 40"))
+                 .toString();
+        QStringList movimentos;
+        for (const auto& linha :
+             sql(QStringLiteral("SELECT ID_CONTA_CORRENTE_LOTE FROM ZEFRA_PCP.CONTA_CORRENTE_LOTE ORDER BY 1")).rows)
+            movimentos << linha.front().toString();
+        s << movimentos.join(QLatin1Char(','));
+        s << QString::number(contar(QStringLiteral("ZEFRA_PCP.ITEM_PRATELEIRA WHERE ID_LOTE_ENTRADA IS NULL")));
+        return s.join(QLatin1Char(' '));
+    }
+    TEtiqueta etiqueta;
+};
+
+TEST_F(Cancelamento, DesfazCaixaPrateleiraEReprocessamentoComOMotivo)
+{
+    TGeraEtiquetaTesteira w(etiqueta);
+    w.reprocessamentoRealizado = true;
+    w.CancelarEtiqueta(QStringLiteral("04-Falha na impressão"));
+    // box gone, earlier box active again, today's newest movement removed, slot free
+    EXPECT_EQ(estado(), QStringLiteral("0 0/0 1,2 1"));
+    EXPECT_EQ(motivoNaoImpresso(60), QStringLiteral("04-Falha na impressão"));
+    EXPECT_EQ(variavel("V_CANCELANDO_IMPRESSAO").toInt(), 0);
+    EXPECT_EQ(variavel("V_MOTIVO_NAO_IMPRESSAO").toString(), QStringLiteral("04-Falha na impressão"));
+}
+
+TEST_F(Cancelamento, SemReprocessamentoFeitoACaixaAnteriorFicaIntacta)
+{
+    TGeraEtiquetaTesteira w(etiqueta);
+    w.CancelarEtiqueta(QStringLiteral("05-falhou"));
+    EXPECT_EQ(estado(), QStringLiteral("0 1/1 1,2,3 1"));
+}
+
+TEST_F(Cancelamento, UmaEtiquetaECanceladaUmaVezSo)
+{
+    TGeraEtiquetaTesteira w(etiqueta);
+    w.reprocessamentoRealizado = true;
+    w.CancelarEtiqueta(QStringLiteral("02-a"));
+    caixa(60, QStringLiteral("NOVA"));
+    w.CancelarEtiqueta(QStringLiteral("04-b"));
+    EXPECT_EQ(estado(), QStringLiteral("1 0/0 1,2 1"));
+    EXPECT_EQ(motivoNaoImpresso(60), QStringLiteral("02-a"));
+}
+
+TEST_F(Cancelamento, ExclusaoQueFalhaRepoeOIndicadorDoPacoteEPropagaOErro)
+{
+    plantdb::StoredObjects::instance().failWith(QStringLiteral("ZEFRA_PCP.PKG_LOTE_ENTRADA.REGISTRA_NAO_IMPRESSO"),
+                                                QStringLiteral("ORA-20001: caixa em uso"));
+    TGeraEtiquetaTesteira w(etiqueta);
+    EXPECT_THROW(w.CancelarEtiqueta(QStringLiteral("04-x")), db::DatabaseError);
+    plantdb::StoredObjects::instance().clearFailures();
+    EXPECT_EQ(variavel("V_CANCELANDO_IMPRESSAO").toInt(), 0);
+    EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 60")), 1);
+    // the shelf slot freed before the failing delete is not given back by the cancellation
+    // (nothing here is a transaction), and nothing was recorded as undone
+    EXPECT_TRUE(motivoNaoImpresso(60).isEmpty());
+}
+
+// A delete outside a cancellation records nothing.
+TEST_F(Cancelamento, ExclusaoComumNaoRegistraMotivo)
+{
+    sql(QStringLiteral("DELETE ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 60"));
+    EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA_NAO_IMPRESSO")), 0);
+}
+
+} // namespace

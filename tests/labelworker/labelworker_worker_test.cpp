@@ -1,0 +1,204 @@
+// The label worker end to end: real threads, the real plant database stand-in and a loopback
+// label printer.
+
+#include "LabelWorkerFixture.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+using plantdb::BindType;
+
+constexpr double kLayout = 901;
+const QString kCaixa = QStringLiteral("00012345");
+
+class LabelWorker : public LabelWorkerTest {};
+
+TEST_F(LabelWorker, SegundaViaDeTresEtiquetasImprimeEmOrdemEMostraOProgresso)
+{
+    layoutCaixa(kLayout, 1);
+    caixa(50, kCaixa);
+    TelaGravada tela;
+    TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 3);
+    e.seta2ViaImpressa = true;
+    e.idLoteEntrada = 50.0;
+    e.idMotivoSegundaVia = 4.0;
+    e.nomeTerminal = QStringLiteral("BALANCA01");
+    tela.ligar(e);
+
+    PTrabalhoEtiqueta t = TGeraEtiquetaTesteira::CriarEtq(e);
+    EXPECT_FALSE(t->processoTerminado());
+    ASSERT_TRUE(t->Aguardar(60000));
+
+    EXPECT_EQ(printerJobs(3), (QStringList{kCaixa + QStringLiteral("-1\r\n"), kCaixa + QStringLiteral("-2\r\n"),
+                                                 kCaixa + QStringLiteral("-3\r\n")}));
+    QStringList esperado{QStringLiteral("Etiquetas : 1 de 3"), QStringLiteral("progresso 0")};
+    for (int i = 1; i <= 3; ++i)
+        esperado << QStringLiteral("progresso %1").arg(i) << QStringLiteral("Etiquetas Impressas: %1 de 3").arg(i)
+                 << QStringLiteral("painel visivel") << QStringLiteral("painel oculto");
+    EXPECT_EQ(tela.eventos, esperado);
+    EXPECT_EQ(tela.barra->maximum(), 3);
+    EXPECT_TRUE(mensagens.lista().empty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT SEGUNDA_VIA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50")).toInt(), 1);
+    const plantdb::ResultSet copias = sql(QStringLiteral("SELECT ID_MOTIVO_SEGUNDA_VIA, ESTACAO FROM ZEFRA_PCP.SEGUNDA_VIA"
+                                                         " WHERE ID_LOTE_ENTRADA = 50"));
+    ASSERT_EQ(copias.rows.size(), 3u);
+    EXPECT_EQ(copias.rows[0][0].toInt(), 4);
+    EXPECT_EQ(copias.rows[0][1].toString(), QStringLiteral("BALANCA01"));
+    // the layout's use is recorded for every label
+    EXPECT_FALSE(valor(QStringLiteral("SELECT DATA_ULTIMA_UTILIZACAO FROM ZEFRA_VEN.LAYOUT_EXP WHERE ID_LAYOUT_EXP = 901")).isNull());
+}
+
+TEST_F(LabelWorker, ParadaPedidaDuranteAPrimeiraEtiquetaTerminaEssaENaoProduzMais)
+{
+    layoutCaixa(kLayout, 1);
+    caixa(50, kCaixa);
+    TelaGravada tela;
+    TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 5);
+    tela.ligar(e);
+    PTrabalhoEtiqueta t;
+    QObject::connect(tela.barra, &QProgressBar::valueChanged, &tela, [&](int v) {
+        if (v == 1)
+            t->Terminate();
+    });
+    t = TGeraEtiquetaTesteira::CriarEtq(e);
+    ASSERT_TRUE(t->Aguardar(60000));
+    EXPECT_TRUE(t->processoTerminado());
+    EXPECT_EQ(printerJobs(0).size(), 1);
+    // the label in hand is finished, panel and all
+    EXPECT_EQ(tela.eventos.mid(tela.eventos.size() - 2),
+              (QStringList{QStringLiteral("painel visivel"), QStringLiteral("painel oculto")}));
+    EXPECT_EQ(tela.barra->value(), 1);
+}
+
+TEST_F(LabelWorker, QuantidadeZeroProduzUmaEtiqueta)
+{
+    layoutCaixa(kLayout, 1);
+    caixa(50, kCaixa);
+    TelaGravada tela;
+    TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 0);
+    tela.ligar(e, false);
+    ASSERT_TRUE(TGeraEtiquetaTesteira::CriarEtq(e)->Aguardar(60000));
+    EXPECT_EQ(printerJobs(0).size(), 1);
+    EXPECT_EQ(tela.eventos.value(0), QStringLiteral("Etiquetas : 1 de 1"));
+}
+
+TEST_F(LabelWorker, ImpressoraQueRecusaASegundaEtiquetaCancelaComMotivoEAvisa)
+{
+    layoutCaixa(kLayout, 1);
+    caixa(50, kCaixa);
+    TelaGravada tela;
+    TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 2);
+    e.geraLoteEntrada = true;
+    e.idLoteEntradaGerado = 50.0;   // the box row of the label (its insert comes with the box-row step)
+    tela.ligar(e, false);
+    // The printer goes away once the first label is through.
+    QObject::connect(tela.barra, &QProgressBar::valueChanged, &tela, [&](int v) {
+        if (v == 1) {
+            EXPECT_EQ(impressora->waitForJobs(1).size(), 1u);
+            impressora.reset();
+        }
+    });
+    ASSERT_TRUE(TGeraEtiquetaTesteira::CriarEtq(e)->Aguardar(60000));
+
+    const std::vector<MensagensGravadas::Mensagem> m = mensagens.lista();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].texto, QStringLiteral("Problemas ao abrir a porta LPT2 da impressora !"));
+    EXPECT_EQ(m[0].fonte, 20);
+    EXPECT_TRUE(m[0].somErro);
+    EXPECT_TRUE(m[0].naThreadInterface);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50")).toInt(), 0);
+    EXPECT_EQ(motivoNaoImpresso(50), QStringLiteral("04-Falha na impressão"));
+    // the run went on: both labels counted
+    EXPECT_EQ(tela.barra->value(), 2);
+}
+
+TEST_F(LabelWorker, SegundaViaQueFalhaNaImpressaoDesmarcaACaixaEGuardaORegistro)
+{
+    layoutCaixa(kLayout, 1);
+    caixa(50, kCaixa);
+    StationSettings::setValue(QStringLiteral("printers/LPT2"),
+                              QStringLiteral("socket://127.0.0.1:%1").arg(TcpPrinterSink::closedPort()));
+    TEtiqueta e = etiquetaCaixa(kLayout, kCaixa);
+    e.seta2ViaImpressa = true;
+    e.idLoteEntrada = 50.0;
+    ASSERT_TRUE(TGeraEtiquetaTesteira::CriarEtq(e)->Aguardar(60000));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SEGUNDA_VIA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.SEGUNDA_VIA WHERE ID_LOTE_ENTRADA = 50")).toInt(), 1);
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Problemas ao abrir a porta LPT2 da impressora !")});
+}
+
+TEST_F(LabelWorker, TrabalhosDiretosUmAposOOutroEComSpoolerEmParalelo)
+{
+    layoutCaixa(kLayout, 1);
+    caixa(50, QStringLiteral("A1"));
+    caixa(51, QStringLiteral("B1"));
+    TelaGravada telaA(QStringLiteral("A ")), telaB(QStringLiteral("B ")), telaC(QStringLiteral("C "));
+    QStringList linhaDoTempo;
+    for (TelaGravada* t : {&telaA, &telaB, &telaC})
+        QObject::connect(t->status, &QStatusBar::messageChanged, t, [&, t](const QString& s) {
+            if (!s.isEmpty())
+                linhaDoTempo << t->eventos.last();
+        });
+    TEtiqueta a = etiquetaCaixa(kLayout, QStringLiteral("A1"), 2);
+    telaA.ligar(a);   // the panel keeps each label of A 800 ms on screen
+    TEtiqueta b = etiquetaCaixa(kLayout, QStringLiteral("B1"), 1);
+    telaB.ligar(b, false);
+    TEtiqueta c;      // a spooler run that prints nothing: it takes no print lock
+    c.usaSpoolImpressora = true;
+    c.qtdEtiquetas = 2;
+    telaC.ligar(c, false);
+
+    PTrabalhoEtiqueta ta = TGeraEtiquetaTesteira::CriarEtq(a);
+    while (telaA.eventos.isEmpty())   // A holds the print lock from here on
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    PTrabalhoEtiqueta tb = TGeraEtiquetaTesteira::CriarEtq(b);
+    PTrabalhoEtiqueta tc = TGeraEtiquetaTesteira::CriarEtq(c);
+    ASSERT_TRUE(ta->Aguardar(60000));
+    ASSERT_TRUE(tb->Aguardar(60000));
+    ASSERT_TRUE(tc->Aguardar(60000));
+
+    EXPECT_EQ(printerJobs(3), (QStringList{QStringLiteral("A1-0\r\n"), QStringLiteral("A1-0\r\n"),
+                                                 QStringLiteral("B1-0\r\n")}));
+    const qsizetype fimA = linhaDoTempo.indexOf(QStringLiteral("A Etiquetas Impressas: 2 de 2"));
+    const qsizetype inicioB = linhaDoTempo.indexOf(QStringLiteral("B Etiquetas : 1 de 1"));
+    const qsizetype fimC = linhaDoTempo.indexOf(QStringLiteral("C Etiquetas Impressas: 2 de 2"));
+    ASSERT_GE(fimA, 0);
+    EXPECT_GT(inicioB, fimA) << linhaDoTempo.join(QLatin1Char('|')).toStdString();
+    EXPECT_LT(fimC, fimA) << linhaDoTempo.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(LabelWorker, TelaFechadaDuranteOTrabalhoNaoETocada)
+{
+    layoutCaixa(kLayout, 1);
+    caixa(50, kCaixa);
+    auto tela = std::make_unique<TelaGravada>();
+    db::Query resumo;
+    resumo.setSql(QStringLiteral("SELECT COUNT(*) N FROM ZEFRA_PCP.SEGUNDA_VIA"));
+    TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 3);
+    tela->ligar(e, false);
+    e.Q_Resumo = &resumo;
+    int reaberturas = 0;
+    e.aoReabrirConsulta = [&](db::Query&) {
+        if (++reaberturas == 1)
+            tela.reset();   // the operator closes the screen after the first label
+    };
+    ASSERT_TRUE(TGeraEtiquetaTesteira::CriarEtq(e)->Aguardar(60000));
+    EXPECT_EQ(reaberturas, 1);
+    EXPECT_EQ(printerJobs(3).size(), 3);
+}
+
+TEST_F(LabelWorker, LayoutInexistenteAvisaEEncerraAExecucao)
+{
+    TelaGravada tela;
+    TEtiqueta e = etiquetaCaixa(99, kCaixa, 2);
+    tela.ligar(e, false);
+    ASSERT_TRUE(TGeraEtiquetaTesteira::CriarEtq(e)->Aguardar(60000));
+    ASSERT_EQ(mensagens.lista().size(), 1u);
+    EXPECT_EQ(mensagens.lista()[0].texto, QStringLiteral("Verifique a existência do Layout Informado(99)!"));
+    EXPECT_EQ(mensagens.lista()[0].fonte, 20);
+    EXPECT_TRUE(printerJobs(0).isEmpty());
+    EXPECT_EQ(tela.barra->value(), 0);   // the run ended inside the first label
+}
+
+} // namespace
