@@ -1,0 +1,149 @@
+// ZEFRA_PCP.PKG_PALLET: the plant database's procedures that move boxes onto and off pallets and
+// close pallets. They run inside the caller's transaction (a block without commit leaves the
+// change to the caller), refuse with application errors the screens show as they are, and keep
+// each pallet's weight equal to the weight of the boxes on it.
+
+#include "platform/plantdb/Connection.h"
+#include "platform/plantdb/Engine.h"
+#include "platform/plantdb/StoredObjects.h"
+#include "platform/plantdb/packages/PackageSupport.h"
+
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+using plantdb::BindType;
+using plantdb::BindValue;
+using plantdb::CallContext;
+using plantdb::Connection;
+using plantdb::DatabaseError;
+using plantdb::ResultSet;
+using plantdb::RoutineKind;
+
+[[noreturn]] void recusa(int code, const QString& text)
+{
+    throw DatabaseError(QStringLiteral("ORA-%1: %2").arg(code).arg(text), code);
+}
+
+QString textoId(const QVariant& id)
+{
+    return QString::number(qlonglong(std::llround(id.toDouble())));
+}
+
+BindValue numero(const char* name, const QVariant& v)
+{
+    return BindValue{QLatin1String(name), BindType::Float, v.isNull() ? QVariant() : QVariant(v.toDouble())};
+}
+
+// The pallet's row (SITUACAO), or a refusal when there is none.
+QString situacaoPallet(Connection& c, const QVariant& idPallet)
+{
+    if (idPallet.isNull())
+        recusa(20001, QStringLiteral("Pallet não informado!"));
+    const ResultSet r = c.engine().run(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = :ID_PALLET"),
+                                  {numero("ID_PALLET", idPallet)});
+    if (r.rows.empty())
+        recusa(20001, QStringLiteral("Pallet %1 não cadastrado!").arg(textoId(idPallet)));
+    return r.rows[0][0].toString();
+}
+
+void atualizaPeso(Connection& c, const QVariant& idPallet)
+{
+    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.PALLET P"
+                             "   SET PESO = (SELECT NVL(SUM(NVL(L.PESO, 0)), 0)"
+                             "                 FROM ZEFRA_PCP.LOTE_ENTRADA L"
+                             "                WHERE L.ID_PALLET = P.ID_PALLET)"
+                             " WHERE P.ID_PALLET = :ID_PALLET"),
+              {numero("ID_PALLET", idPallet)});
+}
+
+// adiciona_caixa_pallet(id_pallet, id_camara, id_lote_entrada): puts the box on the pallet,
+// taking it off any other pallet; the box goes to the chamber given (a null chamber keeps its
+// own).
+QVariant adicionaCaixaPallet(CallContext& ctx, std::vector<QVariant>& args)
+{
+    plantdb::requireArgs(args, 3, "ADICIONA_CAIXA_PALLET");
+    Connection& c = ctx.connection;
+    const QVariant idPallet = args[0];
+    const QVariant idCamara = args[1];
+    const QVariant idLote = args[2];
+
+    if (situacaoPallet(c, idPallet) == QLatin1String("E"))
+        recusa(20002, QStringLiteral("Pallet %1 encerrado! Não é possível incluir caixas.").arg(textoId(idPallet)));
+
+    if (idLote.isNull())
+        recusa(20003, QStringLiteral("Caixa não informada!"));
+    const ResultSet caixa = c.engine().run(
+        QStringLiteral("SELECT ID_PALLET, NVL(CANCELADO, 0) CANCELADO, NVL(EXPEDIDO, 0) EXPEDIDO, NUMERO_CAIXA"
+                       "  FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+        {numero("ID_LOTE_ENTRADA", idLote)});
+    if (caixa.rows.empty())
+        recusa(20003, QStringLiteral("Caixa %1 não cadastrada!").arg(textoId(idLote)));
+    const auto& linha = caixa.rows[0];
+    if (linha[1].toDouble() == 1)
+        recusa(20004, QStringLiteral("Caixa %1 cancelada! Não é possível incluí-la no pallet.").arg(linha[3].toString()));
+    if (linha[2].toDouble() == 1)
+        recusa(20005, QStringLiteral("Caixa %1 expedida! Não é possível incluí-la no pallet.").arg(linha[3].toString()));
+    const QVariant palletAnterior = linha[0];
+
+    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA"
+                             "   SET ID_PALLET = :ID_PALLET, ID_CAMARA = NVL(:ID_CAMARA, ID_CAMARA)"
+                             " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+              {numero("ID_PALLET", idPallet), numero("ID_CAMARA", idCamara), numero("ID_LOTE_ENTRADA", idLote)});
+    atualizaPeso(c, idPallet);
+    if (!palletAnterior.isNull() && palletAnterior.toDouble() != idPallet.toDouble())
+        atualizaPeso(c, palletAnterior);
+    return {};
+}
+
+// retira_caixa_pallet(id_lote_entrada, id_camara): takes the box off its pallet.
+QVariant retiraCaixaPallet(CallContext& ctx, std::vector<QVariant>& args)
+{
+    plantdb::requireArgs(args, 2, "RETIRA_CAIXA_PALLET");
+    Connection& c = ctx.connection;
+    const QVariant idLote = args[0];
+    const QVariant idCamara = args[1];
+    if (idLote.isNull())
+        recusa(20003, QStringLiteral("Caixa não informada!"));
+    const ResultSet caixa = c.engine().run(
+        QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+        {numero("ID_LOTE_ENTRADA", idLote)});
+    if (caixa.rows.empty())
+        recusa(20003, QStringLiteral("Caixa %1 não cadastrada!").arg(textoId(idLote)));
+    const QVariant idPallet = caixa.rows[0][0];
+    if (idPallet.isNull())
+        recusa(20006, QStringLiteral("Caixa %1 não pertence a nenhum pallet!").arg(textoId(idLote)));
+    if (situacaoPallet(c, idPallet) == QLatin1String("E"))
+        recusa(20002, QStringLiteral("Pallet %1 encerrado! Não é possível retirar caixas.").arg(textoId(idPallet)));
+    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA"
+                             "   SET ID_PALLET = NULL, ID_CAMARA = NVL(:ID_CAMARA, ID_CAMARA)"
+                             " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+              {numero("ID_CAMARA", idCamara), numero("ID_LOTE_ENTRADA", idLote)});
+    atualizaPeso(c, idPallet);
+    return {};
+}
+
+// fechar_pallet(id_pallet): the pallet is complete; the screens never write its state.
+QVariant fecharPallet(CallContext& ctx, std::vector<QVariant>& args)
+{
+    plantdb::requireArgs(args, 1, "FECHAR_PALLET");
+    Connection& c = ctx.connection;
+    const QVariant idPallet = args[0];
+    if (situacaoPallet(c, idPallet) == QLatin1String("E"))
+        recusa(20002, QStringLiteral("Pallet %1 já encerrado!").arg(textoId(idPallet)));
+    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'C' WHERE ID_PALLET = :ID_PALLET"),
+              {numero("ID_PALLET", idPallet)});
+    atualizaPeso(c, idPallet);
+    return {};
+}
+
+const plantdb::RegisterRoutine adiciona(QStringLiteral("ZEFRA_PCP.PKG_PALLET.ADICIONA_CAIXA_PALLET"),
+                                        RoutineKind::Procedure, adicionaCaixaPallet);
+const plantdb::RegisterRoutine retira(QStringLiteral("ZEFRA_PCP.PKG_PALLET.RETIRA_CAIXA_PALLET"),
+                                      RoutineKind::Procedure, retiraCaixaPallet);
+const plantdb::RegisterRoutine fechar(QStringLiteral("ZEFRA_PCP.PKG_PALLET.FECHAR_PALLET"), RoutineKind::Procedure,
+                                      fecharPallet);
+
+} // namespace
