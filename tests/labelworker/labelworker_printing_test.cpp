@@ -46,6 +46,20 @@ TEST_F(LayoutPrinting, DoisRegistrosViramDuasLinhasUnidasNaPortaComVirgulaDecima
     EXPECT_TRUE(QDir(PastaArquivosImpressao()).entryList(QDir::Files).isEmpty()) << "print file left behind";
 }
 
+TEST_F(LayoutPrinting, LayoutDeTextoDaDemonstracaoImprimeUmaCaixaDaDemonstracao)
+{
+    plantdb::seedDemo(*conexao);
+    const QString numero = QStringLiteral("000001001001");
+    const QString produto = valor(QStringLiteral("SELECT P.DESCRICAO FROM ZEFRA_VEN.PRODUTO P, ZEFRA_PCP.LOTE_ENTRADA L"
+                                                 " WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO"
+                                                 " AND L.NUMERO_CAIXA = '000001001001'"))
+                                .toString();
+    ASSERT_FALSE(produto.isEmpty());
+    TGeraEtiquetaTesteira w(etiquetaCaixa(3101, numero));
+    EXPECT_TRUE(w.ImprimirLayout(false));
+    EXPECT_EQ(printerJobs(1), QStringList{numero + QStringLiteral("18,200    15/03/2024") + produto + QStringLiteral("\r\n")});
+}
+
 TEST_F(LayoutPrinting, SecundarioAbaixoDeUmNaoImprimeNada)
 {
     layoutCaixa(kLayout, 1);
@@ -175,6 +189,78 @@ TEST_F(LayoutPrinting, LayoutNovoPassaPeloModeloZplSemCancelarEmErro)
     EXPECT_TRUE(mensagens.lista()[0].texto.startsWith(QStringLiteral("O campo Código ZPL 203 dpi")));
     EXPECT_EQ(mensagens.lista()[0].fonte, 20);
     EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50")), 1);
+}
+
+// Where EnviarArquivoPorta sends a print file of two lines, by port name.
+TEST_F(LayoutPrinting, ArquivoParaAPortaPorNome)
+{
+    struct Caso {
+        const char* porta;
+        const char* destino;   // port written to, or "spool:" + printer name for a raw spooler job
+        bool falha;            // the transport refuses
+    };
+    const Caso casos[] = {
+        {"LPT1", "LPT1", false},
+        {"PRN", "TSPRN", false},       // the current printer, as TSPRN
+        {"TSPRN", "TSPRN", false},
+        {"tsprn", "tsprn", false},     // only the exact spelling means the current printer
+        {"generic", "spool:generic", false},
+        {"LPT3", "", true},
+        {"GENERIC", "", true},
+    };
+    const QString arquivo = dir.filePath(QStringLiteral("etiqueta_teste"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Pe\xE7" "as 12\r\nFIM\r\n");
+    f.close();
+    TGeraEtiquetaTesteira w(TEtiqueta{});
+    for (const Caso& c : casos) {
+        FakePrinterPorts portas;
+        portas.spoolWorks = !c.falha;
+        if (c.falha)
+            portas.failing << QString::fromLatin1(c.porta);
+        MensagensGravadas vistas;
+        SetMessages(&vistas);
+        const QString porta = QString::fromLatin1(c.porta);
+        const int r = w.EnviarArquivoPorta(arquivo, porta);
+        SetMessages(&mensagens);
+        SCOPED_TRACE(c.porta);
+        if (c.falha) {
+            EXPECT_NE(r, 0);
+            ASSERT_EQ(vistas.lista().size(), 1u);
+            EXPECT_TRUE(vistas.lista()[0].texto.startsWith(QStringLiteral("Problemas ao abrir")));
+            EXPECT_TRUE(vistas.lista()[0].texto.contains(QStringLiteral(" ") + porta + QStringLiteral(" da impressora !")));
+            EXPECT_EQ(vistas.lista()[0].fonte, 20);
+            continue;
+        }
+        EXPECT_EQ(r, 0);
+        EXPECT_TRUE(vistas.lista().empty());
+        const QString destino = QString::fromLatin1(c.destino);
+        if (destino.startsWith(QLatin1String("spool:"))) {
+            ASSERT_EQ(portas.spooled.size(), 1);
+            EXPECT_EQ(portas.spooled[0].first, destino.mid(6));
+            EXPECT_EQ(portas.spooled[0].second, QStringLiteral("Peças 12FIM").toUtf8());
+        } else {
+            ASSERT_EQ(portas.written.size(), 1);
+            EXPECT_EQ(portas.written[0].first, destino);
+            // the lines joined into one, in the print file's code page, one line break
+            EXPECT_EQ(portas.written[0].second, QByteArray("Pe\xE7" "as 12FIM\r\n"));
+        }
+    }
+}
+
+TEST_F(LayoutPrinting, ArquivoAusenteOuVazioNaoVaiParaAPorta)
+{
+    FakePrinterPorts portas;
+    TGeraEtiquetaTesteira w(TEtiqueta{});
+    EXPECT_NE(w.EnviarArquivoPorta(dir.filePath(QStringLiteral("nao_existe")), QStringLiteral("LPT1")), 0);
+    QFile vazio(dir.filePath(QStringLiteral("vazio")));
+    ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    vazio.write("\r\n\r\n");
+    vazio.close();
+    EXPECT_EQ(w.EnviarArquivoPorta(vazio.fileName(), QStringLiteral("LPT1")), 0);
+    EXPECT_TRUE(portas.written.isEmpty());
+    EXPECT_TRUE(mensagens.lista().empty());
 }
 
 // ---------------------------------------------------------------------------------------------

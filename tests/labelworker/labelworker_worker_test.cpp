@@ -201,4 +201,86 @@ TEST_F(LabelWorker, LayoutInexistenteAvisaEEncerraAExecucao)
     EXPECT_EQ(tela.barra->value(), 0);   // the run ended inside the first label
 }
 
+TEST_F(LabelWorker, TransacoesDaTelaDuranteCinquentaEtiquetasNaoSeMisturamComOTrabalho)
+{
+    // Each label prints how many rows of rolled-back transactions the worker can see.
+    layoutTexto(kLayout, QStringLiteral("SELECT (SELECT COUNT(*) FROM ZEFRA_PCP.PALLET P WHERE P.NOME_TERMINAL = 'DESFEITO')"
+                                        " DESFEITOS FROM DUAL"));
+    registro(kLayout, 1, 1, 0);
+    campo(1, 1, QStringLiteral("V"), QStringLiteral("DESFEITOS"), 0, QStringLiteral("FM990"));
+    caixa(50, kCaixa);
+    caixa(51, QStringLiteral("NA TELA"));
+    TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 50);
+    e.seta2ViaImpressa = true;   // every label writes too
+    e.idLoteEntrada = 50.0;
+    PTrabalhoEtiqueta t = TGeraEtiquetaTesteira::CriarEtq(e);
+
+    // The screen meanwhile: pallet-style transactions, every third one rolled back.
+    int confirmadas = 0;
+    int desfeitas = 0;
+    for (int i = 1; !t->processoTerminado() || i <= 20; ++i) {
+        const bool desfazer = i % 3 == 0;
+        base->startTransaction();
+        db::Query q;
+        q.setSql(QStringLiteral("INSERT INTO ZEFRA_PCP.PALLET (ID_PALLET, NOME_TERMINAL) VALUES (:ID, :NOME)"));
+        q.paramByName(QStringLiteral("ID")).setAsFloat(i);
+        q.paramByName(QStringLiteral("NOME")).setAsString(desfazer ? QStringLiteral("DESFEITO") : QStringLiteral("FEITO"));
+        ASSERT_NO_THROW(q.execSql());
+        q.setSql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = :ID WHERE ID_LOTE_ENTRADA = 51"));
+        ASSERT_NO_THROW(q.execSql());
+        if (desfazer) {
+            base->rollback();
+            ++desfeitas;
+        } else {
+            ASSERT_NO_THROW(base->commit());
+            ++confirmadas;
+        }
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(t->Aguardar(60000));
+
+    const QStringList impressas = printerJobs(50);
+    EXPECT_EQ(impressas.size(), 50);
+    EXPECT_EQ(impressas.count(QStringLiteral("0\r\n")), impressas.size());
+    EXPECT_TRUE(mensagens.lista().empty());
+    EXPECT_GT(desfeitas, 0);
+    EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.SEGUNDA_VIA WHERE ID_LOTE_ENTRADA = 50")), 50);
+    EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.PALLET WHERE NOME_TERMINAL = 'FEITO'")), confirmadas);
+    EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.PALLET WHERE NOME_TERMINAL = 'DESFEITO'")), 0);
+}
+
+TEST_F(LabelWorker, ConsultasDaTelaReabertasDepoisDeCadaEtiqueta)
+{
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO) VALUES (1, 100)"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO) VALUES (2, 200)"));
+    db::Query saldo;
+    saldo.setSql(QStringLiteral("SELECT CODIGO_PRODUTO FROM ZEFRA_VEN.PRODUTO ORDER BY CODIGO_PRODUTO"));
+    saldo.open();
+    saldo.next();   // the operator stands on product 200
+    db::Query pallet;
+    pallet.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.TABELA_QUE_NAO_EXISTE"));
+    db::Query resumo;
+    resumo.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.OUTRA_QUE_NAO_EXISTE"));
+    TelaGravada tela;
+    TEtiqueta e;   // a job that prints nothing
+    tela.ligar(e, false);
+    e.Q_SaldoProducao = &saldo;
+    e.Q_BuscaPallet = &pallet;
+    e.Q_Resumo = &resumo;
+    std::vector<QString> reabertas;
+    e.aoReabrirConsulta = [&](db::Query& q) { reabertas.push_back(q.sqlText()); };
+    // A new product before 200 moves its row: the balance finds 200 again by its code.
+    QObject::connect(tela.barra, &QProgressBar::valueChanged, &tela, [&](int v) {
+        if (v == 1)
+            sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO) VALUES (3, 150)"));
+    });
+    ASSERT_TRUE(TGeraEtiquetaTesteira::CriarEtq(e)->Aguardar(60000));
+
+    EXPECT_EQ(saldo.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString(), QStringLiteral("200"));
+    EXPECT_EQ(saldo.recNo(), 2);
+    // the pallet query's failure is told, the summary's is not
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Problemas com a impressão da Etiqueta Pallet!")});
+    EXPECT_EQ(reabertas, std::vector<QString>{saldo.sqlText()});
+}
+
 } // namespace
