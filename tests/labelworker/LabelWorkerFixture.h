@@ -25,8 +25,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <mutex>
 #include <vector>
+
+// Readable texts in failure reports.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The standard messages the worker would have shown, and on which thread.
 class MensagensGravadas : public MessageService {

@@ -263,6 +263,73 @@ TEST_F(LayoutPrinting, ArquivoAusenteOuVazioNaoVaiParaAPorta)
     EXPECT_TRUE(mensagens.lista().empty());
 }
 
+TEST_F(LayoutPrinting, ArquivoParaOSpoolerVaiComAsQuebrasDeLinha)
+{
+    FakePrinterPorts portas;
+    QFile f(dir.filePath(QStringLiteral("etiqueta_spool")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("A\r\nB\r\n");
+    f.close();
+    TGeraEtiquetaTesteira w(TEtiqueta{});
+    EXPECT_EQ(w.EnviarArquivoSpool(f.fileName(), QStringLiteral("Zebra")), 0);
+    ASSERT_EQ(portas.spooled.size(), 1);
+    EXPECT_EQ(portas.spooled[0], qMakePair(QStringLiteral("Zebra"), QByteArray("A\r\nB\r\n")));
+    EXPECT_TRUE(mensagens.lista().empty());
+
+    portas.spoolWorks = false;
+    EXPECT_NE(w.EnviarArquivoSpool(f.fileName(), QStringLiteral("Zebra")), 0);
+    ASSERT_EQ(mensagens.lista().size(), 1u);
+    EXPECT_TRUE(mensagens.lista()[0].texto.startsWith(
+        QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!\r\rCódigo Técnico do Erro => ")));
+    EXPECT_EQ(mensagens.lista()[0].fonte, 9);
+}
+
+TEST_F(LayoutPrinting, RegistrosDeAbateDoCrachaMarcadosComoImpressos)
+{
+    // Badge prefix 1234, slaughter day 10/03/2026, company 1; rows 4 to 6 fall outside by badge,
+    // day or company.
+    const char* linhas[] = {
+        "1, '1234A', TO_DATE('10/03/2026','DD/MM/YYYY'), 1, 1", "2, '1234B', TO_DATE('10/03/2026','DD/MM/YYYY'), 1, 0",
+        "3, '1234C', TO_DATE('10/03/2026','DD/MM/YYYY'), 1, NULL", "4, '9999A', TO_DATE('10/03/2026','DD/MM/YYYY'), 1, 0",
+        "5, '1234D', TO_DATE('11/03/2026','DD/MM/YYYY'), 1, 0", "6, '1234E', TO_DATE('10/03/2026','DD/MM/YYYY'), 2, 0"};
+    auto preparar = [&](bool algumImpresso) {
+        sql(QStringLiteral("DELETE ZEFRA_PEC.REGISTRO_ABATE"));
+        for (const char* l : linhas)
+            sql(QStringLiteral("INSERT INTO ZEFRA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, CRACHA, DATA_ABATE, CODIGO_EMPRESA,"
+                               " IMPRIMIU) VALUES (%1)")
+                    .arg(QLatin1String(l)));
+        if (!algumImpresso)
+            sql(QStringLiteral("UPDATE ZEFRA_PEC.REGISTRO_ABATE SET IMPRIMIU = 0"));
+    };
+    auto estado = [&] {
+        QStringList s;
+        for (const auto& r : sql(QStringLiteral("SELECT NVL(IMPRIMIU,0) || NVL(SEGUNDA_VIA,0) || NVL(USUARIO_SEGUNDA_VIA,'-')"
+                                                " FROM ZEFRA_PEC.REGISTRO_ABATE ORDER BY ID_REGISTRO_ABATE"))
+                                 .rows)
+            s << r.front().toString();
+        return s.join(QLatin1Char(' '));
+    };
+    conexao->session().setUser(QStringLiteral("SUPERVISOR"));
+    TEtiqueta e;
+    e.cracha = QStringLiteral("1234Z");
+    e.dataAbate = QDateTime(QDate(2026, 3, 10), QTime(0, 0));
+    e.codigoEmpresa = 1.0;
+    TGeraEtiquetaTesteira w(e);
+
+    preparar(true);
+    w.RegistrarImpressaoAbate(e);
+    EXPECT_EQ(estado(), QStringLiteral("10- 10- 10- 00- 00- 00-"));
+
+    e.seta2ViaImpressa = true;   // a second copy marks the printed ones as copied
+    preparar(true);
+    w.RegistrarImpressaoAbate(e);
+    EXPECT_EQ(estado(), QStringLiteral("11SUPERVISOR 00- 00- 00- 00- 00-"));
+
+    preparar(false);             // none printed yet: the copy prints them all
+    w.RegistrarImpressaoAbate(e);
+    EXPECT_EQ(estado(), QStringLiteral("10- 10- 10- 00- 00- 00-"));
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class Cancelamento : public LabelWorkerTest {

@@ -188,6 +188,19 @@ TEST_F(LabelWorker, TelaFechadaDuranteOTrabalhoNaoETocada)
     EXPECT_EQ(printerJobs(3).size(), 3);
 }
 
+TEST_F(LabelWorker, ConexaoPropriaDoTrabalhoLevaEmpresaEUsuarioDaTela)
+{
+    conexao->session().setCompany(7);
+    conexao->session().setUser(QStringLiteral("OPERADOR"));
+    layoutTexto(kLayout, QStringLiteral("SELECT :EMPRESA_CONECTADA EMPRESA, USER USUARIO FROM DUAL"));
+    registro(kLayout, 1, 1, 0);
+    campo(1, 1, QStringLiteral("V"), QStringLiteral("EMPRESA"), 0, QStringLiteral("FM990"));
+    campo(1, 2, QStringLiteral("F"), QStringLiteral("/"));
+    campo(1, 3, QStringLiteral("V"), QStringLiteral("USUARIO"));
+    ASSERT_TRUE(TGeraEtiquetaTesteira::CriarEtq(etiquetaCaixa(kLayout, kCaixa))->Aguardar(60000));
+    EXPECT_EQ(printerJobs(1), QStringList{QStringLiteral("7/OPERADOR\r\n")});
+}
+
 TEST_F(LabelWorker, LayoutInexistenteAvisaEEncerraAExecucao)
 {
     TelaGravada tela;
