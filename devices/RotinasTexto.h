@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Small text routines of the device unit, kept apart from the port routines so that the frame
+// parsers need nothing but Qt Core.
+
+// The text with every occurrence of `de` replaced by `para`.
+QString SubstituirCaractere(const QString& texto, QChar de, QChar para);
+
+// The characters 0 to 9 of the text, in order; everything else dropped.
+QString SomenteNumeros(const QString& texto);
