@@ -85,50 +85,6 @@ QVariant data(const QDateTime& d) { return d.isValid() ? QVariant(d) : QVariant(
 
 QVariant apenasData(const QDateTime& d) { return d.isValid() ? QVariant(QDateTime(d.date(), QTime(0, 0))) : QVariant(); }
 
-// The parameters that a layout's statement may use, in the order they are offered.
-struct DefParametro {
-    const char* nome;
-    ParamType tipo;
-    bool novo;     // offered to template layouts
-    bool antigo;   // offered to text layouts
-};
-
-constexpr DefParametro kParametrosLayout[] = {
-    {"ID_LOTE_ENTRADA", ParamType::Float, true, true},
-    {"NUMERO_CAIXA", ParamType::Text, true, true},
-    {"ID_IDIOMA", ParamType::Float, true, true},
-    {"MAQUINA", ParamType::Text, true, true},
-    {"DATA_IMPRESSA", ParamType::Date, true, true},
-    {"DATA_PRODUCAO", ParamType::Date, true, true},
-    {"DATA", ParamType::Date, true, false},
-    {"PESO", ParamType::Float, true, true},
-    {"NUMERO_LOTE", ParamType::Float, true, true},
-    {"DATA_VALIDADE", ParamType::Date, true, true},
-    {"QUANTIDADE", ParamType::Float, true, true},
-    {"CODIGO_PRODUTO", ParamType::Text, true, true},
-    {"TARA_CAIXA", ParamType::Float, true, true},
-    {"TARA_EMBALAGEM", ParamType::Float, true, true},
-    {"PESO_BRUTO", ParamType::Float, true, true},
-    {"PESO_LIQUIDO", ParamType::Float, true, true},
-    {"SEQUENCIAL_PRODUTO", ParamType::Float, true, true},
-    {"CODIGO_EMPRESA", ParamType::Float, true, true},
-    {"EMPRESA", ParamType::Float, true, true},
-    {"CLIENTE", ParamType::Float, true, true},
-    {"CODIGO_FABRICA", ParamType::Text, true, true},
-    {"PRODUTO_SIMILAR", ParamType::Text, true, true},
-    {"SEQUENCIAL_PRODUTO_SIMILAR", ParamType::Float, true, true},
-    {"ID_CARCACA_PESAGEM", ParamType::Float, true, true},
-    {"CRACHA", ParamType::Text, true, true},
-    {"DATA_ABATE", ParamType::Date, true, true},
-    {"EMPRESA_CONECTADA", ParamType::Float, true, true},
-    {"ID_PALLET", ParamType::Float, true, true},
-    {"ID_GANCHEIRA", ParamType::Float, true, true},
-    {"BANDA", ParamType::Integer, true, true},
-    {"RASTREABILIDADE", ParamType::Text, true, false},
-    {"ID_TABELA_PCP", ParamType::Float, true, false},
-    {"ID_ITEM_TABELA_PCP", ParamType::Float, true, false},
-};
-
 QStringList parametrosDeclarados(const QString& sql)
 {
     QStringList nomes;
@@ -721,83 +677,16 @@ QVariant TGeraEtiquetaTesteira::maquinaDaEstacao()
 
 namespace {
 
-// The value of one layout parameter for the worker's record; lookups run only for parameters
-// that the layout declares.
+// What the layout parameters are made of: the worker's record, and lookups that run only for
+// parameters that the layout declares.
 class ValoresLayout {
 public:
     ValoresLayout(const TEtiqueta& e, bool novo, std::function<QVariant()> empresaLinha,
                   std::function<QVariant()> maquina)
-        : e_(e), novo_(novo), empresaLinha_(std::move(empresaLinha)), maquina_(std::move(maquina))
+        : e(e), novo(novo), empresaLinha_(std::move(empresaLinha)), maquina_(std::move(maquina))
     {
     }
 
-    QVariant valor(const QString& nome)
-    {
-        auto v = [](const QVariant& x) { return dado(x) ? x : QVariant(); };
-        if (nome == QLatin1String("ID_LOTE_ENTRADA"))
-            return v(e_.idLoteEntrada);
-        if (nome == QLatin1String("NUMERO_CAIXA"))
-            return e_.numeroCaixa;
-        if (nome == QLatin1String("ID_IDIOMA"))
-            return v(e_.idIdioma);
-        if (nome == QLatin1String("MAQUINA"))
-            return maquina_();
-        if (nome == QLatin1String("DATA_IMPRESSA"))
-            return data(e_.dataImpressa);
-        if (nome == QLatin1String("DATA_PRODUCAO") || nome == QLatin1String("DATA"))
-            return data(e_.dataProducao);
-        if (nome == QLatin1String("PESO") || nome == QLatin1String("PESO_LIQUIDO"))
-            return e_.pesoLiquido;
-        if (nome == QLatin1String("NUMERO_LOTE"))
-            return e_.numeroLote;
-        if (nome == QLatin1String("DATA_VALIDADE"))
-            return novo_ ? data(e_.dataValidade) : apenasData(e_.dataValidade);
-        if (nome == QLatin1String("QUANTIDADE"))
-            return double(e_.qtdPC);
-        if (nome == QLatin1String("CODIGO_PRODUTO"))
-            return e_.codigoProduto;
-        if (nome == QLatin1String("TARA_CAIXA"))
-            return e_.taraCaixa;
-        if (nome == QLatin1String("TARA_EMBALAGEM"))
-            return e_.taraEmbalagem;
-        if (nome == QLatin1String("PESO_BRUTO"))
-            return e_.pesoBruto;
-        if (nome == QLatin1String("SEQUENCIAL_PRODUTO"))
-            return e_.sequencialProduto;
-        if (nome == QLatin1String("CODIGO_EMPRESA") || nome == QLatin1String("EMPRESA"))
-            return empresa();
-        if (nome == QLatin1String("CLIENTE"))
-            return v(e_.codigoCliente);
-        if (nome == QLatin1String("CODIGO_FABRICA"))
-            return e_.codigoFabricaCodBar;
-        if (nome == QLatin1String("PRODUTO_SIMILAR"))
-            return v(e_.codigoProdutoSimilar);
-        if (nome == QLatin1String("SEQUENCIAL_PRODUTO_SIMILAR"))
-            return v(e_.sequencialProdutoSimilar);
-        if (nome == QLatin1String("ID_CARCACA_PESAGEM"))
-            return v(e_.idCarcacaPesagem);
-        if (nome == QLatin1String("CRACHA"))
-            return e_.cracha;
-        if (nome == QLatin1String("DATA_ABATE"))
-            return comoData(e_.dataAbate);
-        if (nome == QLatin1String("EMPRESA_CONECTADA"))
-            return GetEmpresaAtual().toDouble();
-        if (nome == QLatin1String("ID_PALLET"))
-            return v(e_.idPallet);
-        if (nome == QLatin1String("ID_GANCHEIRA"))
-            return v(e_.idGancheira);
-        if (nome == QLatin1String("BANDA"))
-            return qlonglong(e_.banda);
-        if (nome == QLatin1String("RASTREABILIDADE"))
-            return e_.rastreabilidade;
-        if (nome == QLatin1String("ID_TABELA_PCP"))
-            return v(e_.idTabelaPcp);
-        if (nome == QLatin1String("ID_ITEM_TABELA_PCP"))
-            return v(e_.idItemTabelaPcp);
-        return QVariant();
-    }
-
-private:
     // Template layouts take the line's company whenever there is a line; text layouts fall back
     // to the record's company when the line gives none.
     QVariant empresa()
@@ -805,19 +694,72 @@ private:
         if (!empresaLida_) {
             empresa_ = empresaLinha_();
             const bool vazia = !dado(empresa_) || empresa_.toString().trimmed().isEmpty();
-            if ((novo_ && e_.idLinhaProducao == 0) || (!novo_ && vazia))
-                empresa_ = dado(e_.codigoEmpresa) ? e_.codigoEmpresa : QVariant();
+            if ((novo && e.idLinhaProducao == 0) || (!novo && vazia))
+                empresa_ = dado(e.codigoEmpresa) ? e.codigoEmpresa : QVariant();
             empresaLida_ = true;
         }
         return empresa_;
     }
+    QVariant maquina() { return maquina_(); }
 
-    const TEtiqueta& e_;
-    bool novo_;
+    const TEtiqueta& e;
+    const bool novo;
+
+private:
     std::function<QVariant()> empresaLinha_;
     std::function<QVariant()> maquina_;
     QVariant empresa_;
     bool empresaLida_ = false;
+};
+
+QVariant dadoOuNulo(const QVariant& v) { return dado(v) ? v : QVariant(); }
+
+// The parameters that a layout's statement may use, in the order they are offered.
+struct DefParametro {
+    const char* nome;
+    ParamType tipo;
+    bool novo;     // offered to template layouts
+    bool antigo;   // offered to text layouts
+    QVariant (*valor)(ValoresLayout&);
+};
+
+using V = ValoresLayout;
+const DefParametro kParametrosLayout[] = {
+    {"ID_LOTE_ENTRADA", ParamType::Float, true, true, [](V& v) { return dadoOuNulo(v.e.idLoteEntrada); }},
+    {"NUMERO_CAIXA", ParamType::Text, true, true, [](V& v) { return QVariant(v.e.numeroCaixa); }},
+    {"ID_IDIOMA", ParamType::Float, true, true, [](V& v) { return dadoOuNulo(v.e.idIdioma); }},
+    {"MAQUINA", ParamType::Text, true, true, [](V& v) { return v.maquina(); }},
+    {"DATA_IMPRESSA", ParamType::Date, true, true, [](V& v) { return data(v.e.dataImpressa); }},
+    {"DATA_PRODUCAO", ParamType::Date, true, true, [](V& v) { return data(v.e.dataProducao); }},
+    {"DATA", ParamType::Date, true, false, [](V& v) { return data(v.e.dataProducao); }},
+    {"PESO", ParamType::Float, true, true, [](V& v) { return QVariant(v.e.pesoLiquido); }},
+    {"NUMERO_LOTE", ParamType::Float, true, true, [](V& v) { return QVariant(v.e.numeroLote); }},
+    {"DATA_VALIDADE", ParamType::Date, true, true,
+     [](V& v) { return v.novo ? data(v.e.dataValidade) : apenasData(v.e.dataValidade); }},
+    {"QUANTIDADE", ParamType::Float, true, true, [](V& v) { return QVariant(double(v.e.qtdPC)); }},
+    {"CODIGO_PRODUTO", ParamType::Text, true, true, [](V& v) { return QVariant(v.e.codigoProduto); }},
+    {"TARA_CAIXA", ParamType::Float, true, true, [](V& v) { return QVariant(v.e.taraCaixa); }},
+    {"TARA_EMBALAGEM", ParamType::Float, true, true, [](V& v) { return QVariant(v.e.taraEmbalagem); }},
+    {"PESO_BRUTO", ParamType::Float, true, true, [](V& v) { return QVariant(v.e.pesoBruto); }},
+    {"PESO_LIQUIDO", ParamType::Float, true, true, [](V& v) { return QVariant(v.e.pesoLiquido); }},
+    {"SEQUENCIAL_PRODUTO", ParamType::Float, true, true, [](V& v) { return QVariant(v.e.sequencialProduto); }},
+    {"CODIGO_EMPRESA", ParamType::Float, true, true, [](V& v) { return v.empresa(); }},
+    {"EMPRESA", ParamType::Float, true, true, [](V& v) { return v.empresa(); }},
+    {"CLIENTE", ParamType::Float, true, true, [](V& v) { return dadoOuNulo(v.e.codigoCliente); }},
+    {"CODIGO_FABRICA", ParamType::Text, true, true, [](V& v) { return QVariant(v.e.codigoFabricaCodBar); }},
+    {"PRODUTO_SIMILAR", ParamType::Text, true, true, [](V& v) { return dadoOuNulo(v.e.codigoProdutoSimilar); }},
+    {"SEQUENCIAL_PRODUTO_SIMILAR", ParamType::Float, true, true,
+     [](V& v) { return dadoOuNulo(v.e.sequencialProdutoSimilar); }},
+    {"ID_CARCACA_PESAGEM", ParamType::Float, true, true, [](V& v) { return dadoOuNulo(v.e.idCarcacaPesagem); }},
+    {"CRACHA", ParamType::Text, true, true, [](V& v) { return QVariant(v.e.cracha); }},
+    {"DATA_ABATE", ParamType::Date, true, true, [](V& v) { return comoData(v.e.dataAbate); }},
+    {"EMPRESA_CONECTADA", ParamType::Float, true, true, [](V&) { return QVariant(GetEmpresaAtual().toDouble()); }},
+    {"ID_PALLET", ParamType::Float, true, true, [](V& v) { return dadoOuNulo(v.e.idPallet); }},
+    {"ID_GANCHEIRA", ParamType::Float, true, true, [](V& v) { return dadoOuNulo(v.e.idGancheira); }},
+    {"BANDA", ParamType::Integer, true, true, [](V& v) { return QVariant(qlonglong(v.e.banda)); }},
+    {"RASTREABILIDADE", ParamType::Text, true, false, [](V& v) { return QVariant(v.e.rastreabilidade); }},
+    {"ID_TABELA_PCP", ParamType::Float, true, false, [](V& v) { return dadoOuNulo(v.e.idTabelaPcp); }},
+    {"ID_ITEM_TABELA_PCP", ParamType::Float, true, false, [](V& v) { return dadoOuNulo(v.e.idItemTabelaPcp); }},
 };
 
 } // namespace
@@ -864,7 +806,7 @@ bool TGeraEtiquetaTesteira::imprimirLayoutNovo(double idLayout, const QString& s
         for (const DefParametro& p : kParametrosLayout) {
             const QString nome = QString::fromLatin1(p.nome);
             if (p.novo && declarados.contains(nome))
-                lista.Add(nome, valores.valor(nome), p.tipo);
+                lista.Add(nome, p.valor(valores), p.tipo);
         }
         return ImprimirEtiquetaZPL(lista, etiqueta.portaImpressora, etiqueta.sqlFixaImpressao, QString(), idLayout);
     } catch (const std::exception& erro) {
@@ -918,7 +860,7 @@ bool TGeraEtiquetaTesteira::imprimirLayoutAntigo(double idLayout, db::Query& lay
                 continue;
             if (db::Param* param = consulta.findParam(nome)) {
                 param->setDataType(p.tipo);
-                param->setValue(valores.valor(nome));
+                param->setValue(p.valor(valores));
             }
         }
         consulta.open();
