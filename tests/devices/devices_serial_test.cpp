@@ -136,7 +136,7 @@ TEST_F(SerialDevices, ReaderOpensWithTheRecordsSettingsAndSplitsPacketsAcrossRea
     EXPECT_TRUE(messages.calls().empty());
 }
 
-TEST_F(SerialDevices, ScaleKeepsNoiseBeforeItsStartCharacterOutOfThePacket)
+TEST_F(SerialDevices, ScalePacketLeavesOutNoiseAndNulCharacters)
 {
     SerialPort porta("ComPortBalanca");
     PacketSplitter pacote;
@@ -146,7 +146,8 @@ TEST_F(SerialDevices, ScaleKeepsNoiseBeforeItsStartCharacterOutOfThePacket)
     pacote.setIncludeStrings(true);
     collect(pacote);
     ASSERT_TRUE(ConfigurarPortaBalanca(&porta, balanca));
-    scale.send("\x01garbage\x02 0012.50");
+    porta.setDiscardNull(true);
+    scale.send(QByteArray("\x01garbage\x02 00\x00" "12.50", 18));
     pump();
     scale.send("S\x03");
     pump();
