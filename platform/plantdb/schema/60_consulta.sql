@@ -1,0 +1,392 @@
+-- What the label query screen reads about a box beyond its own row: materials and stores,
+-- addresses in the cold-store chambers and the box's movements through them, production order
+-- items and lots, receptions, returns, requisitions, reversals, blocks, sales orders and their
+-- invoices, stock counts, deboning weighings, quartering and slaughter lots, quarter
+-- downgrades and reclassifications.
+
+-- The box's own columns that its history reads.
+ALTER TABLE ZEFRA_PCP.LOTE_ENTRADA ADD (DATA_ETIQUETA DATE);
+ALTER TABLE ZEFRA_PCP.LOTE_ENTRADA ADD (USUARIO_CANCELAMENTO VARCHAR2(30));
+ALTER TABLE ZEFRA_PCP.LOTE_ENTRADA ADD (DATA_CANCELAMENTO DATE);
+-- When the box left the stock (cancelled, consumed).
+ALTER TABLE ZEFRA_PCP.LOTE_ENTRADA ADD (DATA_SAIDA DATE);
+ALTER TABLE ZEFRA_PCP.LOTE_ENTRADA ADD (ID_ITEM_PEDIDO_LOTE_ARMAZENAGEM NUMBER(10));
+
+-- Product classification: 'CCO' bone-in meat, 'MIU' offal, others boneless.
+ALTER TABLE ZEFRA_VEN.PRODUTO ADD (TIPO_CLASSIFICACAO VARCHAR2(3));
+
+ALTER TABLE ZEFRA_PCP.TABELA_PCP ADD (ID_FAMILIA NUMBER(10));
+
+-- Where the quartered carcass of a slaughter record went: its lot and the destination of each
+-- side (BANDA 1 uses PROCEDENCIA_FINAL, the other PROCEDENCIA_FINAL_B when set).
+ALTER TABLE ZEFRA_PEC.REGISTRO_ABATE ADD (ID_LOTE_ABATE NUMBER(10));
+ALTER TABLE ZEFRA_PEC.REGISTRO_ABATE ADD (PROCEDENCIA_FINAL NUMBER(10));
+ALTER TABLE ZEFRA_PEC.REGISTRO_ABATE ADD (PROCEDENCIA_FINAL_B NUMBER(10));
+
+CREATE TABLE ZEFRA_MAT.ALMOXARIFADO (
+  CODIGO_ALMOXARIFADO         NUMBER(10) PRIMARY KEY,
+  DESCRICAO                   VARCHAR2(60),
+  CODIGO_EMPRESA              NUMBER(5)
+);
+
+CREATE TABLE ZEFRA_MAT.MATERIAL (
+  CODIGO_MATERIAL             NUMBER(10) PRIMARY KEY,
+  DESCRICAO                   VARCHAR2(100),
+  CODIGO_ALMOXARIFADO         NUMBER(10)
+);
+
+-- Addresses of the chambers. TIPO_ENDERECO: 'U' one pallet, 'L' free use, 'C' collective.
+CREATE TABLE ZEFRA_MAT.ENDERECO_ALMOXARIFADO (
+  ID_ENDERECO_ALMOXARIFADO    NUMBER(10) PRIMARY KEY,
+  ID_CAMARA                   NUMBER(10),
+  CODIGO_ALMOXARIFADO         NUMBER(10),
+  BUSCA                       VARCHAR2(20),
+  DESCRICAO                   VARCHAR2(60),
+  ATIVO                       NUMBER(1) DEFAULT 1,
+  TIPO_ENDERECO               VARCHAR2(1),
+  ALOCADO                     NUMBER(1) DEFAULT 0,
+  NUMERO_POSICOES             NUMBER(5),
+  PERMITE_MISTURAR_PRODUTOS   NUMBER(1)
+);
+
+-- The addresses a box has been stored at: DATA in, DATA_SAIDA out (null while there).
+CREATE TABLE ZEFRA_PCP.ENDERECAMENTO_CAIXA (
+  ID_ENDERECAMENTO_CAIXA      NUMBER(15) PRIMARY KEY,
+  ID_LOTE_ENTRADA             NUMBER(15) NOT NULL,
+  ID_CAMARA                   NUMBER(10),
+  ID_ENDERECO_ALMOXARIFADO    NUMBER(10),
+  DATA                        DATE,
+  DATA_SAIDA                  DATE,
+  USUARIO                     VARCHAR2(30)
+);
+CREATE INDEX ZEFRA_PCP.IX_ENDERECAMENTO_CAIXA_LOTE ON ZEFRA_PCP.ENDERECAMENTO_CAIXA (ID_LOTE_ENTRADA);
+
+-- Items of the production orders, and the production lots.
+CREATE TABLE ZEFRA_PCP.ITEM_TABELA_PCP (
+  ID_ITEM_TABELA_PCP          NUMBER(10) PRIMARY KEY,
+  ID_TABELA_PCP               NUMBER(10) NOT NULL,
+  SEQUENCIAL_PRODUTO          NUMBER(10),
+  SITUACAO                    VARCHAR2(1),
+  DATA_ETIQUETA               DATE
+);
+
+CREATE TABLE ZEFRA_PCP.PARAMETRO_LOTE (
+  ID_PARAMETRO_LOTE           NUMBER(10) PRIMARY KEY,
+  NUMERO_LOTE                 VARCHAR2(30),
+  DESCRICAO                   VARCHAR2(100)
+);
+
+CREATE TABLE ZEFRA_PCP.FAMILIA (
+  ID_FAMILIA                  NUMBER(10) PRIMARY KEY,
+  CODIGO_FAMILIA              NUMBER(10),
+  DESCRICAO                   VARCHAR2(60)
+);
+
+CREATE TABLE ZEFRA_PCP.LINHA_PRODUCAO (
+  ID_LINHA_PRODUCAO           NUMBER(10) PRIMARY KEY,
+  DESCRICAO                   VARCHAR2(60),
+  CODIGO_EMPRESA              NUMBER(5),
+  CODIGO_FABRICA              NUMBER(5)
+);
+
+-- The production orders of an order header (deboning runs).
+CREATE TABLE ZEFRA_PCP.ORDEM_PRODUCAO (
+  ID_ORDEM_PRODUCAO           NUMBER(10) PRIMARY KEY,
+  ID_TABELA_PCP               NUMBER(10) NOT NULL
+);
+
+-- Deboning weighings: a box (a quarter, a received piece) consumed by a production order.
+CREATE TABLE ZEFRA_PEC.PESAGEM_DESOSSA (
+  ID_PESAGEM_DESOSSA          NUMBER(15) PRIMARY KEY,
+  ID_ORDEM_PRODUCAO           NUMBER(10),
+  ID_LOTE_ENTRADA             NUMBER(15),
+  PESO                        NUMBER(15,3),
+  DATA_MOVIMENTO              DATE,
+  USUARIO                     VARCHAR2(30),
+  NOME_TERMINAL               VARCHAR2(40)
+);
+CREATE INDEX ZEFRA_PEC.IX_PESAGEM_DESOSSA_LOTE ON ZEFRA_PEC.PESAGEM_DESOSSA (ID_LOTE_ENTRADA);
+
+-- Slaughter: destinations, rural properties, cattle purchase orders, lots, carcass weighings
+-- and the quartering rows that tie a quarter box to its slaughter record.
+CREATE TABLE ZEFRA_PEC.DESTINO_ABATE (
+  ID_DESTINO_ABATE            NUMBER(10) PRIMARY KEY,
+  SIGLA                       VARCHAR2(10),
+  DESCRICAO                   VARCHAR2(60)
+);
+
+CREATE TABLE ZEFRA_PEC.PROPRIEDADE_RURAL (
+  ID_PROPRIEDADE_RURAL        NUMBER(10) PRIMARY KEY,
+  NOME                        VARCHAR2(100),
+  CIDADE                      VARCHAR2(60),
+  UF                          VARCHAR2(2)
+);
+
+CREATE TABLE ZEFRA_PEC.ORDEM_COMPRA_GADO (
+  ID_ORDEM_COMPRA_GADO        NUMBER(10) PRIMARY KEY,
+  CODIGO_EMPRESA              NUMBER(5),
+  DATA_ABATE                  DATE,
+  ID_PROPRIEDADE_RURAL        NUMBER(10)
+);
+
+CREATE TABLE ZEFRA_PEC.LOTE_ABATE (
+  ID_LOTE_ABATE               NUMBER(10) PRIMARY KEY,
+  DATA                        DATE,
+  SEQUENCIA                   NUMBER(10),
+  ID_DESTINO_ABATE            NUMBER(10),
+  ID_ORDEM_COMPRA_GADO        NUMBER(10)
+);
+
+CREATE TABLE ZEFRA_PEC.CARCACA_PESAGEM (
+  ID_CARCACA_PESAGEM          NUMBER(15) PRIMARY KEY,
+  ID_LOTE_ABATE               NUMBER(10),
+  PESO                        NUMBER(15,3)
+);
+
+CREATE TABLE ZEFRA_PCP.QUARTEIO (
+  ID_QUARTEIO                 NUMBER(15) PRIMARY KEY,
+  ID_LOTE_ENTRADA             NUMBER(15),
+  ID_TABELA_PCP               NUMBER(10),
+  ID_REGISTRO_ABATE           NUMBER(15),
+  BANDA                       NUMBER(1),
+  PESO                        NUMBER(15,3),
+  ESTORNADO                   NUMBER(1) DEFAULT 0
+);
+CREATE INDEX ZEFRA_PCP.IX_QUARTEIO_LOTE ON ZEFRA_PCP.QUARTEIO (ID_LOTE_ENTRADA);
+
+-- Quarters downgraded at the slaughter, one row per motive.
+CREATE TABLE ZEFRA_PEC.MOTIVO_DESCLASSIFICACAO (
+  SIGLA                       VARCHAR2(10) PRIMARY KEY,
+  DESCRICAO                   VARCHAR2(100)
+);
+
+CREATE TABLE ZEFRA_PEC.HISTORICO_ANOMALIA_QUARTOS (
+  ID_HISTORICO_ANOMALIA_QUARTOS NUMBER(15) PRIMARY KEY,
+  ID_LOTE_ENTRADA             NUMBER(15),
+  SIGLA                       VARCHAR2(10),
+  DATA_DESCLASSIFICACAO       DATE
+);
+
+-- Receptions of products from third parties (ENTIDADE: suppliers and customers alike).
+CREATE TABLE ZEFRA_VEN.ENTIDADE (
+  CODIGO_ENTIDADE             NUMBER(10) PRIMARY KEY,
+  RAZAO_SOCIAL                VARCHAR2(100),
+  CODIGO_FORNECEDOR           NUMBER(10)
+);
+
+CREATE TABLE ZEFRA_VEN.RECEPCAO_PRODUTO (
+  ID_RECEPCAO_PRODUTO         NUMBER(10) PRIMARY KEY,
+  DATA_RECEPCAO               DATE,
+  CODIGO_ENTIDADE             NUMBER(10),
+  NUMERO_NOTA_FISCAL          NUMBER(10),
+  SERIE_NOTA_FISCAL           VARCHAR2(5),
+  ID_NOTA_SAIDA               NUMBER(10)
+);
+
+CREATE TABLE ZEFRA_VEN.ITEM_RECEPCAO_PRODUTO (
+  ID_ITEM_RECEPCAO_PRODUTO    NUMBER(10) PRIMARY KEY,
+  ID_RECEPCAO_PRODUTO         NUMBER(10) NOT NULL,
+  SEQUENCIAL_PRODUTO          NUMBER(10)
+);
+
+-- The traced origin of a received item (its inspection number).
+CREATE TABLE ZEFRA_PCP.RECEPCAO_ITEM_RASTREADO (
+  ID_RECEPCAO_ITEM_RASTREADO  NUMBER(10) PRIMARY KEY,
+  ID_ITEM_RECEPCAO_PRODUTO    NUMBER(10),
+  SIF                         VARCHAR2(10)
+);
+
+-- Entry invoices and their categories.
+CREATE TABLE ZEFRA_MAT.CATEGORIA_NOTA_ENTRADA (
+  ID_CATEGORIA_NOTA_ENTRADA   NUMBER(10) PRIMARY KEY,
+  DESCRICAO                   VARCHAR2(60)
+);
+
+CREATE TABLE ZEFRA_MAT.NOTA_ENTRADA (
+  ID_NOTA_ENTRADA             NUMBER(10) PRIMARY KEY,
+  ESPECIE                     VARCHAR2(5),
+  NUMERO_NOTA                 NUMBER(10),
+  SERIE                       VARCHAR2(5),
+  CODIGO_FORNECEDOR           NUMBER(10),
+  ID_CATEGORIA_NOTA_ENTRADA   NUMBER(10),
+  DATA_ENTRADA                DATE
+);
+
+-- Returns of customers: the occurrence report, its items and the returned lots.
+CREATE TABLE ZEFRA_VEN.BOLETIM_OCORRENCIA_DEV (
+  ID_BOLETIM_OCORRENCIA_DEV   NUMBER(10) PRIMARY KEY,
+  DATA_OCORRENCIA             DATE,
+  CODIGO_CLIENTE              NUMBER(10),
+  ID_NOTA_ENTRADA             NUMBER(10)
+);
+
+CREATE TABLE ZEFRA_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (
+  ID_BOLETIM_OCORRENCIA_DEV_ITEM NUMBER(10) PRIMARY KEY,
+  ID_BOLETIM_OCORRENCIA_DEV   NUMBER(10) NOT NULL
+);
+
+CREATE TABLE ZEFRA_VEN.ITEM_LOTE_DEVOLUCAO (
+  ID_ITEM_LOTE_DEVOLUCAO      NUMBER(10) PRIMARY KEY,
+  ID_BOLETIM_OCORRENCIA_DEV_ITEM NUMBER(10) NOT NULL
+);
+
+-- Requisitions of boxes out of the stock.
+CREATE TABLE ZEFRA_VEN.REQUISICAO_PRODUTO (
+  ID_REQUISICAO_PRODUTO       NUMBER(10) PRIMARY KEY,
+  DATA_MOVIMENTO              DATE
+);
+
+CREATE TABLE ZEFRA_VEN.REQUISICAO_PRODUTO_ITEM (
+  ID_REQUISICAO_PRODUTO_ITEM  NUMBER(10) PRIMARY KEY,
+  ID_REQUISICAO_PRODUTO       NUMBER(10) NOT NULL,
+  ID_LOTE_ENTRADA             NUMBER(15),
+  USUARIO                     VARCHAR2(30)
+);
+
+-- Sales orders, their items and the lots of boxes shipped on them (ITEM_PEDIDO_LOTE) or sent
+-- to a third-party store (ITEM_PEDIDO_LOTE_ARMAZENAGEM); exit invoices and electronic invoices.
+CREATE TABLE ZEFRA_VEN.CATEGORIA_PEDIDO (
+  ID_CATEGORIA_PEDIDO         NUMBER(10) PRIMARY KEY,
+  DESCRICAO                   VARCHAR2(60)
+);
+
+CREATE TABLE ZEFRA_VEN.NOTA_SAIDA (
+  ID_NOTA_SAIDA               NUMBER(10) PRIMARY KEY,
+  ESPECIE                     VARCHAR2(5),
+  NUMERO_NOTA                 NUMBER(10),
+  SERIE                       VARCHAR2(5),
+  ID_CATEGORIA_PEDIDO         NUMBER(10),
+  DATA_CANCELAMENTO           DATE
+);
+
+CREATE TABLE ZEFRA_VEN.PEDIDO (
+  ID_PEDIDO                   NUMBER(10) PRIMARY KEY,
+  CODIGO_CLIENTE              NUMBER(10),
+  ID_CATEGORIA_PEDIDO         NUMBER(10),
+  DATA_FATURAMENTO            DATE,
+  ID_NOTA_SAIDA               NUMBER(10)
+);
+
+CREATE TABLE ZEFRA_VEN.ITEM_PEDIDO (
+  ID_ITEM_PEDIDO              NUMBER(10) PRIMARY KEY,
+  ID_PEDIDO                   NUMBER(10) NOT NULL,
+  SEQUENCIAL_PRODUTO          NUMBER(10)
+);
+
+CREATE TABLE ZEFRA_VEN.ITEM_PEDIDO_LOTE (
+  ID_ITEM_PEDIDO_LOTE         NUMBER(10) PRIMARY KEY,
+  ID_ITEM_PEDIDO              NUMBER(10) NOT NULL,
+  PESO                        NUMBER(15,3),
+  DATA_MOVIMENTACAO           DATE,
+  USUARIO_CRIACAO             VARCHAR2(30)
+);
+
+CREATE TABLE ZEFRA_VEN.ITEM_PEDIDO_LOTE_ARMAZENAGEM (
+  ID_ITEM_PEDIDO_LOTE_ARMAZENAGEM NUMBER(10) PRIMARY KEY,
+  ID_ITEM_PEDIDO              NUMBER(10) NOT NULL,
+  PESO                        NUMBER(15,3),
+  DATA_MOVIMENTACAO           DATE
+);
+
+CREATE TABLE ZEFRA_NFE.NFE (
+  ID_NFE                      NUMBER(10) PRIMARY KEY,
+  ID_NOTA_SAIDA               NUMBER(10),
+  DATA_CRIACAO                DATE
+);
+
+-- Stock counts and the boxes they cancelled.
+CREATE TABLE ZEFRA_MAT.INVENTARIO (
+  ID_INVENTARIO               NUMBER(10) PRIMARY KEY,
+  CODIGO_ALMOXARIFADO         NUMBER(10),
+  DATA_FIM_CONTAGEM           DATE
+);
+
+CREATE TABLE ZEFRA_MAT.INVENTARIO_PRODUTO (
+  ID_INVENTARIO_PRODUTO       NUMBER(10) PRIMARY KEY,
+  ID_INVENTARIO               NUMBER(10) NOT NULL,
+  SEQUENCIAL_PRODUTO          NUMBER(10)
+);
+
+CREATE TABLE ZEFRA_MAT.INVENTARIO_CANCELADAS (
+  ID_INVENTARIO_CANCELADAS    NUMBER(10) PRIMARY KEY,
+  ID_INVENTARIO_PRODUTO       NUMBER(10) NOT NULL,
+  ID_LOTE_ENTRADA             NUMBER(15)
+);
+
+-- Blocks and releases of boxes, by sector and motive.
+CREATE TABLE ZEFRA_PCP.SETOR_INDUSTRIA (
+  ID_SETOR_INDUSTRIA          NUMBER(10) PRIMARY KEY,
+  CODIGO_SETOR                NUMBER(10),
+  DESCRICAO                   VARCHAR2(60)
+);
+
+CREATE TABLE ZEFRA_PCP.MOTIVO_BLOQUEIO (
+  ID_MOTIVO_BLOQUEIO          NUMBER(10) PRIMARY KEY,
+  CODIGO_MOTIVO               NUMBER(10),
+  DESCRICAO                   VARCHAR2(60)
+);
+
+CREATE TABLE ZEFRA_PCP.HIST_BLOQUEIO_LOTE_ENTRADA (
+  ID_HIST_BLOQUEIO_LOTE_ENTRADA NUMBER(15) PRIMARY KEY,
+  ID_LOTE_ENTRADA             NUMBER(15) NOT NULL,
+  BLOQUEADO                   NUMBER(1),
+  DATA_OPERACAO               DATE,
+  USUARIO                     VARCHAR2(30),
+  ID_SETOR_INDUSTRIA          NUMBER(10),
+  ID_MOTIVO_BLOQUEIO          NUMBER(10)
+);
+CREATE INDEX ZEFRA_PCP.IX_HIST_BLOQUEIO_LOTE ON ZEFRA_PCP.HIST_BLOQUEIO_LOTE_ENTRADA (ID_LOTE_ENTRADA);
+
+-- Shop transformations: a box reclassified into another product (PRODUTO_ORIGEM, a product
+-- sequence) and sent to a destination store.
+CREATE TABLE ZEFRA_MAT.TRANSFORMACAO_PRODUTO (
+  ID_TRANSFORMACAO_PRODUTO    NUMBER(10) PRIMARY KEY,
+  CODIGO_ALMOXARIFADO_DESTINO NUMBER(10),
+  DATA_TRANSFORMACAO          DATE,
+  DATA_FECHAMENTO             DATE
+);
+
+CREATE TABLE ZEFRA_MAT.TRANSFORMACAO_PRODUTO_ITEM (
+  ID_TRANSFORMACAO_PRODUTO_ITEM NUMBER(10) PRIMARY KEY,
+  ID_TRANSFORMACAO_PRODUTO    NUMBER(10) NOT NULL,
+  ID_LOTE_ENTRADA             NUMBER(15),
+  PRODUTO_ORIGEM              NUMBER(10),
+  QUANTIDADE_CONFERIDA        NUMBER(10)
+);
+
+-- Reversed boxes: the box row as it was, with who reversed it, when and why. A box deleted by a
+-- return or from a reception keeps the report or the reception item.
+CREATE TABLE ZEFRA_PCP.MOTIVO_ESTORNO_PRODUCAO (
+  ID_MOTIVO_ESTORNO_PRODUCAO  NUMBER(10) PRIMARY KEY,
+  DESCRICAO                   VARCHAR2(100)
+);
+
+CREATE TABLE ZEFRA_PCP.LOTE_ENTRADA_ESTORNO (
+  ID_LOTE_ENTRADA             NUMBER(15) NOT NULL,
+  NUMERO_CAIXA                VARCHAR2(30),
+  DATA_PRODUCAO               DATE,
+  DATA_ABATE                  DATE,
+  DATA_ETIQUETA               DATE,
+  DATA_VALIDADE               DATE,
+  SEQUENCIAL_PRODUTO          NUMBER(10),
+  PESO                        NUMBER(15,3),
+  TARA_TOTAL                  NUMBER(15,3),
+  QUANTIDADE                  NUMBER(10),
+  ID_PARAMETRO_LOTE           NUMBER(10),
+  ID_TABELA_PCP               NUMBER(10),
+  ID_ITEM_TABELA_PCP          NUMBER(10),
+  ID_PALLET                   NUMBER(15),
+  ID_CAMARA                   NUMBER(10),
+  ID_ENDERECO_ALMOXARIFADO    NUMBER(10),
+  CODIGO_ALMOXARIFADO         NUMBER(10),
+  CODIGO_SIF                  VARCHAR2(10),
+  SEGUNDA_VIA                 NUMBER(1) DEFAULT 0,
+  USUARIO_CANCELAMENTO        VARCHAR2(30),
+  DATA_CANCELAMENTO           DATE,
+  ID_ITEM_RECEPCAO_PRODUTO    NUMBER(10),
+  ID_BOLETIM_OCORRENCIA_DEV   NUMBER(10),
+  DATA_ESTORNO                DATE,
+  USUARIO_ESTORNO             VARCHAR2(30),
+  ID_MOTIVO_ESTORNO_PRODUCAO  NUMBER(10)
+);
+CREATE INDEX ZEFRA_PCP.IX_LOTE_ENTRADA_ESTORNO_CAIXA ON ZEFRA_PCP.LOTE_ENTRADA_ESTORNO (NUMERO_CAIXA);

@@ -1,0 +1,112 @@
+#pragma once
+
+// A fresh plant database per test, adopted as this module's "Data_Base", holding the least a
+// box needs to be found by the label query: a store, a material, a product on it, and the
+// 30-character box barcode (box number 1-9, factory code 10-12) of company 1, which prints its
+// factory code. Tests add the rows of the case they show.
+
+#include "support/PlantDbFixture.h"
+
+#include "platform/db/Query.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <ostream>
+
+// Readable failures for texts and lists of texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "{";
+    for (const QString& s : l)
+        *os << "\n  \"" << s.toStdString() << '"';
+    *os << " }";
+}
+QT_END_NAMESPACE
+
+class BancoConsulta {
+public:
+    explicit BancoConsulta(plantdb::test::PlantDbFixture::Options opcoes = {})
+        : base(opcoes), conexao(&base.db())
+    {
+        banco = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
+        banco->adoptHandle(conexao);
+        if (opcoes.seed)
+            return;
+        sql("INSERT INTO ZEFRA_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (10, 'ACABADO', 1)");
+        sql("INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_ALMOXARIFADO) VALUES (1, 'MAT', 10)");
+        sql("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
+            "VALUES (1, 10001, 'PICANHA', 1)");
+        layout(1, 30);
+        peca(1, "NUMERO_CAIXA", 1, 9);
+        peca(1, "CODIGO_FABRICA", 10, 3);
+        sql("INSERT INTO ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA) VALUES (1, 1)");
+    }
+    ~BancoConsulta() { banco->detachHandle(); }
+
+    void sql(const QString& texto) { conexao->execute(texto); }
+    void sql(const char* texto) { sql(QString::fromUtf8(texto)); }
+
+    // A live box of product 1 (weight 18.5, tare 0.5) printed at `emissao` ("DD/MM/YYYY
+    // HH24:MI:SS"); `extras` sets further columns ("ID_PALLET = 3, ...") right after.
+    void caixa(int id, const QString& numero, const QString& emissao = QStringLiteral("01/03/2024 08:00:00"),
+               const QString& extras = QString())
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, "
+                           "TARA_TOTAL, QUANTIDADE, DATA_PRODUCAO, DATA_ETIQUETA, CANCELADO, EXPEDIDO) VALUES (%1, '%2', 1, "
+                           "18.5, 0.5, 1, TRUNC(TO_DATE('%3', 'DD/MM/YYYY HH24:MI:SS')), "
+                           "TO_DATE('%3', 'DD/MM/YYYY HH24:MI:SS'), 0, 0)")
+                .arg(id)
+                .arg(numero, emissao));
+        if (!extras.isEmpty())
+            sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET %1 WHERE ID_LOTE_ENTRADA = %2").arg(extras).arg(id));
+    }
+    // A reversed print of a box number, with its motive.
+    void estorno(int id, const QString& numero, const QString& emissao, const QString& dataEstorno)
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA_ESTORNO (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, "
+                           "PESO, TARA_TOTAL, DATA_PRODUCAO, DATA_ETIQUETA, DATA_ESTORNO, USUARIO_ESTORNO, "
+                           "CODIGO_ALMOXARIFADO, ID_MOTIVO_ESTORNO_PRODUCAO) VALUES (%1, '%2', 1, 1.25, 0.5, "
+                           "TRUNC(TO_DATE('%3', 'DD/MM/YYYY HH24:MI:SS')), TO_DATE('%3', 'DD/MM/YYYY HH24:MI:SS'), "
+                           "TO_DATE('%4', 'DD/MM/YYYY HH24:MI:SS'), 'OPERADOR', 10, 3)")
+                .arg(id)
+                .arg(numero, emissao, dataEstorno));
+    }
+    void layout(int id, int comprimento)
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_CODIGO_BARRAS (ID_PARAMETRO_CODIGO_BARRAS, CAMPO_CHAVE) "
+                           "VALUES (%1, %2)")
+                .arg(id)
+                .arg(comprimento));
+    }
+    void peca(int layout, const char* coluna, int posicao, int digitos)
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_PARAMETRO_CODIGO_BARRAS (ID_ITEM_PARAMETRO_CODIGO_BARRAS, "
+                           "ID_PARAMETRO_CODIGO_BARRAS, COLUNA_RELACIONADA, POSICAO, QTD_DIGITOS) "
+                           "VALUES (%1, %2, '%3', %4, %5)")
+                .arg(++pecas_)
+                .arg(layout)
+                .arg(QLatin1String(coluna))
+                .arg(posicao)
+                .arg(digitos));
+    }
+
+    plantdb::test::PlantDbFixture base;
+    plantdb::Connection* conexao;
+    std::unique_ptr<db::Database> banco;
+
+private:
+    int pecas_ = 0;
+};
+
+// A 30-character label code for a 9-digit box number and factory code 001.
+inline QString CodigoEtiqueta(const QString& numero9)
+{
+    return numero9 + QStringLiteral("001") + QStringLiteral("100010185003240301");
+}
