@@ -2,6 +2,7 @@
 
 #include "frame/FormBase.h"
 #include "frame/EventGuard.h"
+#include "frame/KeyDispatcher.h"
 #include "frame/Services.h"
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_Erro.h"
@@ -87,6 +88,9 @@ void LibExitBiblioteca()
     Libera(F_PesquisaGlobal5Report);
     Libera(F_Erro);
     Libera(DataModule_Library);
+    // The key dispatcher filters the host's application object: it must go before the library
+    // is unloaded, or the host would call into freed code.
+    KeyDispatcher::Shutdown();
 }
 
 bool RelogiosDivergem(const QDateTime& servidor, const QDateTime& local)

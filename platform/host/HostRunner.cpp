@@ -3,6 +3,7 @@
 #include "platform/plantdb/Connection.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -80,17 +81,30 @@ int RunPlugin(const HostOptions& options, plantdb::Connection& connection)
     if (!dbSync || !libExit || !screen) {
         report(QStringLiteral("the library %1 has no export %2")
                    .arg(options.library, !dbSync ? QStringLiteral("DBSync") : !libExit ? QStringLiteral("LibExit") : options.exportName));
-        dlclose(lib);
+        // The library's load-time block has run: it gets its LibExit before it goes, and a
+        // library without one stays loaded rather than leave dangling hooks in the process.
+        if (libExit) {
+            guarded("LibExit", [&] { libExit(); });
+            dlclose(lib);
+        }
         return 2;
     }
 
     int code = 0;
     if (options.exitAfterMs >= 0) {
         // Smoke runs and screenshots: close whatever the library left open.
+        // Each window closed is named on standard output, so a smoke run shows what was up.
         QTimer::singleShot(options.exitAfterMs, qApp, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible())
-                    w->close();
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible())
+                    continue;
+                QString line = QStringLiteral("closing window \"%1\"").arg(w->windowTitle());
+                if (auto* box = qobject_cast<QMessageBox*>(w))
+                    line += QStringLiteral(": %1").arg(box->text());
+                std::printf("plant-host: %s\n", line.toLocal8Bit().constData());
+                std::fflush(stdout);
+                w->close();
+            }
             QApplication::quit();
         });
     }

@@ -1,0 +1,108 @@
+// The real host program loading the built libpalletmod.so with dlopen.
+
+#include "support/PlantDbFixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <dlfcn.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString buildDir()
+{
+    return qEnvironmentVariable("PLANT_TEST_BUILD_DIR");
+}
+
+struct HostRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+HostRun runHost(const QStringList& args, const QProcessEnvironment& extra = QProcessEnvironment())
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString& k : extra.keys())
+        env.insert(k, extra.value(k));
+    p.setProcessEnvironment(env);
+    p.start(buildDir() + QStringLiteral("/bin/plant-host"), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+class Host : public ::testing::Test {
+protected:
+    plantdb::test::PlantDbFixture fixture{{true, true}};
+};
+
+TEST_F(Host, OpensThePalletScreenAndLeavesNoHandOverRows)
+{
+    const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"), QStringLiteral("1500")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("closing window \"Manutenção Pallet\""))) << qPrintable(r.out);
+    // The rows are private to the host's session, which ended with the host; nothing stays
+    // behind for another session either.
+    EXPECT_TRUE(fixture.sql(QStringLiteral("select * from zefra.zefra_session")).rows.empty());
+}
+
+TEST_F(Host, RefusesTheScreenWhenTheServerClockIsThreeHoursOff)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PLANTDB_CLOCK_OFFSET_SECONDS"), QString::number(-(3 * 3600 + 60)));
+    const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"), QStringLiteral("1500")}, env);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Data/hora do servidor é muito diferente do computador local."))) << qPrintable(r.out);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Manutenção Pallet"))) << qPrintable(r.out);
+}
+
+TEST_F(Host, ModelessScreenThenLibExit)
+{
+    const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--modeless"),
+                               QStringLiteral("--exit-after"), QStringLiteral("1500")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Manutenção Pallet"))) << qPrintable(r.out);
+}
+
+TEST_F(Host, ReportsFailuresWithoutDying)
+{
+    HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--library"), QStringLiteral("/nonexistent/lib.so")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot load the library"))) << qPrintable(r.err);
+
+    r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--export"), QStringLiteral("Ex_Nada")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no export Ex_Nada"))) << qPrintable(r.err);
+
+    r = runHost({QStringLiteral("--database"), QStringLiteral("/nonexistent/plant.db")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("does not exist"))) << qPrintable(r.err);
+
+    // A database without the plant schema: DBSync fails on the hand-over rows, the host says so.
+    plantdb::test::PlantDbFixture empty{{false, false}};
+    r = runHost({QStringLiteral("--database"), empty.path()});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_FALSE(r.err.isEmpty());
+}
+
+TEST(PluginExports, OnlyTheThreeEntryPoints)
+{
+    const QByteArray path = (buildDir() + QStringLiteral("/lib/libpalletmod.so")).toLocal8Bit();
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QString::fromLocal8Bit(path)});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    QStringList exported;
+    for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() == 3 && (parts[1] == QLatin1String("T") || parts[1] == QLatin1String("D") || parts[1] == QLatin1String("B")))
+            exported << parts[2];
+    }
+    exported.sort();
+    EXPECT_EQ(exported, (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_Pallet"), QStringLiteral("LibExit")}));
+}
+
+} // namespace
