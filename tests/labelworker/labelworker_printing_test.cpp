@@ -335,14 +335,14 @@ TEST_F(LayoutPrinting, RegistrosDeAbateDoCrachaMarcadosComoImpressos)
 class Cancelamento : public LabelWorkerTest {
 protected:
     // Box 60 reprocesses box 40, which carries the marks and three account movements: two of
-    // today (the newest is 3) and one of yesterday.
+    // today (the newest is 903) and one of yesterday.
     void SetUp() override
     {
         LabelWorkerTest::SetUp();
         caixa(40, QStringLiteral("ANTERIOR"));
         sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET REPROCESSAMENTO = 1, CANCELADO = 1 WHERE ID_LOTE_ENTRADA = 40"));
         caixa(60, QStringLiteral("NOVA"));
-        const char* movimentos[] = {"1, SYSDATE - 1", "2, TRUNC(SYSDATE) + 0.1", "3, TRUNC(SYSDATE) + 0.2"};
+        const char* movimentos[] = {"901, SYSDATE - 1", "902, TRUNC(SYSDATE) + 0.1", "903, TRUNC(SYSDATE) + 0.2"};
         for (const char* m : movimentos)
             sql(QStringLiteral("INSERT INTO ZEFRA_PCP.CONTA_CORRENTE_LOTE (ID_CONTA_CORRENTE_LOTE, DATA_CRIACAO,"
                                " ID_LOTE_ENTRADA) VALUES (%1, 40)")
@@ -383,7 +383,7 @@ TEST_F(Cancelamento, DesfazCaixaPrateleiraEReprocessamentoComOMotivo)
     w.reprocessamentoRealizado = true;
     w.CancelarEtiqueta(QStringLiteral("04-Falha na impressão"));
     // box gone, earlier box active again, today's newest movement removed, slot free
-    EXPECT_EQ(estado(), QStringLiteral("0 0/0 1,2 1"));
+    EXPECT_EQ(estado(), QStringLiteral("0 0/0 901,902 1"));
     EXPECT_EQ(motivoNaoImpresso(60), QStringLiteral("04-Falha na impressão"));
     EXPECT_EQ(variavel("V_CANCELANDO_IMPRESSAO").toInt(), 0);
     EXPECT_EQ(variavel("V_MOTIVO_NAO_IMPRESSAO").toString(), QStringLiteral("04-Falha na impressão"));
@@ -393,7 +393,7 @@ TEST_F(Cancelamento, SemReprocessamentoFeitoACaixaAnteriorFicaIntacta)
 {
     TGeraEtiquetaTesteira w(etiqueta);
     w.CancelarEtiqueta(QStringLiteral("05-falhou"));
-    EXPECT_EQ(estado(), QStringLiteral("0 1/1 1,2,3 1"));
+    EXPECT_EQ(estado(), QStringLiteral("0 1/1 901,902,903 1"));
 }
 
 TEST_F(Cancelamento, UmaEtiquetaECanceladaUmaVezSo)
@@ -403,7 +403,7 @@ TEST_F(Cancelamento, UmaEtiquetaECanceladaUmaVezSo)
     w.CancelarEtiqueta(QStringLiteral("02-a"));
     caixa(60, QStringLiteral("NOVA"));
     w.CancelarEtiqueta(QStringLiteral("04-b"));
-    EXPECT_EQ(estado(), QStringLiteral("1 0/0 1,2 1"));
+    EXPECT_EQ(estado(), QStringLiteral("1 0/0 901,902 1"));
     EXPECT_EQ(motivoNaoImpresso(60), QStringLiteral("02-a"));
 }
 
@@ -419,6 +419,21 @@ TEST_F(Cancelamento, ExclusaoQueFalhaRepoeOIndicadorDoPacoteEPropagaOErro)
     // the shelf slot freed before the failing delete is not given back by the cancellation
     // (nothing here is a transaction), and nothing was recorded as undone
     EXPECT_TRUE(motivoNaoImpresso(60).isEmpty());
+}
+
+TEST_F(Cancelamento, MovimentoDaContaCorrenteIncluidoPeloPacote)
+{
+    sql(QStringLiteral("BEGIN zefra_pcp.pkg_conta_corrente_lote.incluir(40, NULL, NULL, NULL, NULL, NULL, 7, 3, 'ANTERIOR',"
+                       " TO_DATE('15/03/2024','DD/MM/YYYY'), 12.5, 40, 11, 'RP', NULL, 'S', 0); END;"));
+    const plantdb::ResultSet r = sql(QStringLiteral(
+        "SELECT SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, NUMERO_CAIXA, TO_CHAR(DATA_PRODUCAO,'DD/MM/YYYY'), PESO,"
+        " TIPO_MOVIMENTO, ESPECIE_MOVIMENTO, ENTRADA_SAIDA, TRUNC(DATA_CRIACAO) - TRUNC(SYSDATE)"
+        " FROM ZEFRA_PCP.CONTA_CORRENTE_LOTE WHERE ID_CONTA_CORRENTE_LOTE < 900"));
+    ASSERT_EQ(r.rows.size(), 1u);
+    QStringList v;
+    for (const QVariant& c : r.rows[0])
+        v << c.toString();
+    EXPECT_EQ(v.join(QLatin1Char('|')), QStringLiteral("7|3|ANTERIOR|15/03/2024|12.5|11|RP|S|0"));
 }
 
 // A delete outside a cancellation records nothing.

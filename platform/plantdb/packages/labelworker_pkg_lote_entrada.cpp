@@ -66,14 +66,16 @@ const RegisterRoutine incluirContaCorrente(
     QStringLiteral("ZEFRA_PCP.PKG_CONTA_CORRENTE_LOTE.INCLUIR"), RoutineKind::Procedure,
     [](CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
         requireArgs(args, 17, "INCLUIR");
-        auto num = [&](int i) { return BindValue{QString(), BindType::Float, plsql::toNumber(args[size_t(i)])}; };
-        auto txt = [&](int i) { return BindValue{QString(), BindType::Text, args[size_t(i)]}; };
-        std::vector<BindValue> binds = {num(0), num(6), num(7), txt(8), num(9), num(10), num(11), num(12), txt(13), txt(15)};
-        const char* nomes[] = {"ID", "PRODUTO", "ALMOX", "CAIXA", "DATA", "PESO", "ORIGEM", "TIPO", "ESPECIE", "ES"};
-        for (size_t i = 0; i < binds.size(); ++i)
-            binds[i].name = QString::fromLatin1(nomes[i]);
-        binds[4].type = BindType::Date;
-        binds[4].value = plsql::toDate(args[9]);
+        auto num = [&](const char* nome, int i) {
+            return BindValue{QString::fromLatin1(nome), BindType::Float, plsql::toNumber(args[size_t(i)])};
+        };
+        auto txt = [&](const char* nome, int i) {
+            return BindValue{QString::fromLatin1(nome), BindType::Text, plsql::toText(args[size_t(i)])};
+        };
+        const std::vector<BindValue> binds = {
+            num("ID", 0), num("PRODUTO", 6), num("ALMOX", 7), txt("CAIXA", 8),
+            BindValue{QStringLiteral("DATA"), BindType::Date, plsql::toDate(args[9])},
+            num("PESO", 10), num("ORIGEM", 11), num("TIPO", 12), txt("ESPECIE", 13), txt("ES", 15)};
         ctx.connection.engine().run(
             QStringLiteral("INSERT INTO ZEFRA_PCP.CONTA_CORRENTE_LOTE (ID_CONTA_CORRENTE_LOTE, ID_LOTE_ENTRADA,"
                            " SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, NUMERO_CAIXA, DATA_PRODUCAO, PESO,"
