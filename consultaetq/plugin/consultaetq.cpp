@@ -2,7 +2,6 @@
 // number of times and LibExit before unloading; the load-time block runs when the library is
 // loaded.
 
-#include "frame/KeyDispatcher.h"
 #include "frame/LibraryBoundary.h"
 #include "pallet/U_ConsultaEtiqueta.h"
 
@@ -47,7 +46,4 @@ PLANT_EXPORT void Ex_F_ConsultaEtiqueta(void* /*reserved*/, bool modal)
 PLANT_EXPORT void LibExit()
 {
     LibExitBiblioteca();
-    // The key dispatcher hangs on the host's application object: it must go before the
-    // library's code is unloaded.
-    KeyDispatcher::Shutdown();
 }
