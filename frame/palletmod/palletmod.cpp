@@ -1,6 +1,7 @@
 // The exports of libpalletmod.so. The host calls DBSync once, Ex_F_Pallet any number of times
 // and LibExit before unloading; the load-time block runs when the library is loaded.
 
+#include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/LibraryBoundary.h"
 #include "pallet/U_Pallet.h"
 
@@ -41,5 +42,8 @@ PLANT_EXPORT void Ex_F_Pallet(void* /*reserved*/, bool modal)
 
 PLANT_EXPORT void LibExit()
 {
+    // Label jobs still running stop after their label in hand and end before the library's
+    // singletons and code go away.
+    TGeraEtiquetaTesteira::CancelarEAguardarTodos();
     LibExitBiblioteca();
 }
