@@ -12,6 +12,9 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
@@ -96,6 +99,37 @@ TEST_F(TelaConsulta, StationWithoutSerialReaderTypesTheCode)
     EXPECT_FALSE(tela->pnlStatus->isVisible());
     EXPECT_FALSE(tela->B_DetalhesEtiqueta->isEnabled());
     EXPECT_FALSE(tela->ComPort2->connected());
+}
+
+TEST_F(TelaConsulta, ReaderThatCannotOpenLeavesManualEntry)
+{
+    QTemporaryDir pasta;
+    qputenv("PLANTFLOOR_STATION_FILE", QFile::encodeName(pasta.filePath(QStringLiteral("station.ini"))));
+    qputenv("ClientName", "BANCADA");
+    {
+        QSettings estacao(pasta.filePath(QStringLiteral("station.ini")), QSettings::IniFormat);
+        estacao.setValue(QStringLiteral("ports/COM9"), pasta.filePath(QStringLiteral("nenhum")));
+        estacao.setValue(QStringLiteral("station/folder"), pasta.path());
+    }
+    QFile porta(pasta.filePath(QStringLiteral("PORT.INI")));
+    ASSERT_TRUE(porta.open(QIODevice::WriteOnly));
+    porta.write("[ComPort2]\r\nPort=COM9\r\n");
+    porta.close();
+    b.sql("INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, TIPO_LEITOR) "
+          "VALUES (1, 1, 'BANCADA', 'S')");
+
+    Abre();
+    qunsetenv("ClientName");
+    qunsetenv("PLANTFLOOR_STATION_FILE");
+    EXPECT_EQ(TextosFaixa(), QStringList{QStringLiteral("Não foi possível iniciar o leitor na porta: COM9")});
+    EXPECT_FALSE(tela->ComPort2->connected());
+    // The operator can still type: the check box is there to tick.
+    EXPECT_TRUE(tela->cbCodBarManual->isEnabled());
+    EXPECT_FALSE(tela->edtCodBar->isEnabled());
+    tela->cbCodBarManual->setChecked(true);
+    EXPECT_TRUE(tela->edtCodBar->isEnabled());
+    Digita(CodigoEtiqueta(QStringLiteral("000000001")));
+    EXPECT_EQ(Campo("DESCRICAO"), QStringLiteral("10001 - PICANHA"));
 }
 
 TEST_F(TelaConsulta, TypedCodeShowsTheBoxAndItsHistory)
