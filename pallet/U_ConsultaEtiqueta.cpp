@@ -100,6 +100,7 @@ QWidget* PainelOperacao(db::Query& q, QWidget* parent)
     layout->setSpacing(0);
 
     auto* faixa = new QHBoxLayout;
+    faixa->setSpacing(16);
     QLabel* operacao = Rotulo(painel, QStringLiteral("OPERACAO"), q.fieldByName(QStringLiteral("OPERACAO")).asString());
     QFont negrito = operacao->font();
     negrito.setBold(true);
