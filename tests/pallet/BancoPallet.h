@@ -100,6 +100,24 @@ public:
                 .arg(valor));
     }
 
+    // Every box with its pallet, every pallet with its state and weight: equal texts before and
+    // after an action mean that it wrote nothing.
+    QString estado()
+    {
+        QString s;
+        for (const auto& r : conexao->execute(QStringLiteral("SELECT ID_LOTE_ENTRADA, NVL(ID_PALLET, 0) FROM "
+                                                             "ZEFRA_PCP.LOTE_ENTRADA ORDER BY 1")).rows)
+            s += QStringLiteral("%1@%2 ").arg(r[0].toInt()).arg(r[1].toInt());
+        for (const auto& r : conexao->execute(QStringLiteral("SELECT ID_PALLET, SITUACAO, PESO FROM "
+                                                             "ZEFRA_PCP.PALLET ORDER BY 1")).rows)
+            s += QStringLiteral("P%1:%2:%3 ").arg(r[0].toInt()).arg(r[1].toString()).arg(r[2].toDouble());
+        return s;
+    }
+    QVariant palletDaCaixa(int caixa)
+    {
+        return valor(QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1").arg(caixa));
+    }
+
     plantdb::test::PlantDbFixture base;
     plantdb::Connection* conexao;
     std::unique_ptr<db::Database> banco;

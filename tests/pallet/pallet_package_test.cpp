@@ -34,10 +34,6 @@ protected:
     {
         return b.numero(QStringLiteral("SELECT PESO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %1").arg(pallet));
     }
-    QVariant palletDaCaixa(int caixa)
-    {
-        return b.valor(QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1").arg(caixa));
-    }
 
     BancoPallet b;
 };
@@ -46,8 +42,8 @@ TEST_F(PacotePallet, AddingMovesTheBoxAndKeepsBothWeights)
 {
     adiciona(10.0, QVariant(), 1.0);
     adiciona(10.0, 4.0, 2.0);   // taken from pallet 11
-    EXPECT_EQ(palletDaCaixa(1).toInt(), 10);
-    EXPECT_EQ(palletDaCaixa(2).toInt(), 10);
+    EXPECT_EQ(b.palletDaCaixa(1).toInt(), 10);
+    EXPECT_EQ(b.palletDaCaixa(2).toInt(), 10);
     EXPECT_DOUBLE_EQ(peso(10), 17.75);
     EXPECT_DOUBLE_EQ(peso(11), 0);
     // A null chamber keeps the box's own; a chamber given moves it there.
@@ -81,7 +77,7 @@ TEST_F(PacotePallet, RefusalsAreDatabaseErrorsAndChangeNothing)
         } catch (const plantdb::DatabaseError& e) {
             EXPECT_TRUE(e.text().startsWith(QLatin1String(c.trecho))) << c.nome << ": " << e.text().toStdString();
         }
-        EXPECT_TRUE(palletDaCaixa(1).isNull()) << c.nome;
+        EXPECT_TRUE(b.palletDaCaixa(1).isNull()) << c.nome;
         EXPECT_DOUBLE_EQ(peso(10), 0) << c.nome;
     }
 }
@@ -91,7 +87,7 @@ TEST_F(PacotePallet, AddIsPartOfTheCallersTransaction)
     b.conexao->beginTransaction();
     adiciona(10.0, QVariant(), 1.0);
     b.conexao->rollback();
-    EXPECT_TRUE(palletDaCaixa(1).isNull());
+    EXPECT_TRUE(b.palletDaCaixa(1).isNull());
     EXPECT_DOUBLE_EQ(peso(10), 0);
 }
 
@@ -106,7 +102,7 @@ TEST_F(PacotePallet, CloseAndTakeOff)
     b.conexao->execute(QStringLiteral("BEGIN \n   zefra_pcp.pkg_pallet.retira_caixa_pallet(:id_lote_entrada, :id_camara); \nEND;"),
                        {{QStringLiteral("id_lote_entrada"), plantdb::BindType::Float, 2.0},
                         {QStringLiteral("id_camara"), plantdb::BindType::Float, QVariant()}});
-    EXPECT_TRUE(palletDaCaixa(2).isNull());
+    EXPECT_TRUE(b.palletDaCaixa(2).isNull());
     EXPECT_DOUBLE_EQ(peso(11), 0);
 
     b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'E' WHERE ID_PALLET = 11"));

@@ -1,0 +1,209 @@
+#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
+
+#include "frame/EventGuard.h"
+#include "frame/KeyDispatcher.h"
+#include "frame/Services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPointer<TF_ImpressaoEtiquetasMensagem> F_ImpressaoEtiquetasMensagem;
+
+namespace {
+
+std::function<void()>& reinicioLeituraPallet()
+{
+    static std::function<void()> reinicia;
+    return reinicia;
+}
+
+// Dark red of the old resource (colour value 191).
+const QColor kVermelhoEscuro(191, 0, 0);
+
+QFont fonteTexto(int pontos)
+{
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPointSize(pontos);
+    f.setBold(true);
+    return f;
+}
+
+QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(QLatin1String(nome));
+    b->setFixedSize(137, 28);
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPointSize(14);
+    b->setFont(f);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TPainelLegenda::TPainelLegenda(QWidget* parent)
+    : QFrame(parent), caption_(new QLabel(this))
+{
+    caption_->setObjectName(QStringLiteral("Caption"));
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setWordWrap(true);
+}
+
+QString TPainelLegenda::caption() const
+{
+    return caption_->text();
+}
+
+void TPainelLegenda::setCaption(const QString& text)
+{
+    caption_->setText(text);
+}
+
+TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget* owner)
+    : TFormBase(owner)
+{
+    setObjectName(QStringLiteral("F_ImpressaoEtiquetasMensagem"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(896, 130);
+
+    Panel1 = new TPainelLegenda(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    Panel1->setAutoFillBackground(true);
+    QPalette fundo = Panel1->palette();
+    fundo.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    Panel1->setPalette(fundo);
+    QLabel* legenda = Panel1->captionLabel();
+    legenda->setFont(fonteTexto(16));
+    QPalette vermelho = legenda->palette();
+    vermelho.setColor(QPalette::WindowText, kVermelhoEscuro);
+    legenda->setPalette(vermelho);
+
+    Label1 = new QLabel(Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Label1->setFont(fonteTexto(18));
+    Label1->setPalette(vermelho);
+
+    SpeedButton2 = botao(Panel1, "SpeedButton2", QStringLiteral("&Sim"));
+    SpeedButton1 = botao(Panel1, "SpeedButton1", QStringLiteral("&OK"));
+    SpeedButton3 = botao(Panel1, "SpeedButton3", QString::fromUtf8("&Não"));
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(SpeedButton2);
+    botoes->addWidget(SpeedButton1);
+    botoes->addWidget(SpeedButton3);
+    botoes->addStretch();
+
+    // Label1 lies over the top of the panel and the caption in its middle, as in the old
+    // panel; a message uses one of the two places and leaves the other empty.
+    auto* painel = new QGridLayout(Panel1);
+    painel->setContentsMargins(10 + 4, 10 + 4, 10 + 4, 4 + 4);
+    painel->addWidget(legenda, 0, 0);
+    painel->addWidget(Label1, 0, 0, Qt::AlignTop);
+    painel->addLayout(botoes, 1, 0);
+    painel->setRowStretch(0, 1);
+
+    auto* forma = new QVBoxLayout(this);
+    forma->setContentsMargins(0, 0, 0, 0);
+    forma->addWidget(Panel1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    No2 = AddMenuItem(PopupMenu1, QStringLiteral("No2"), QString::fromUtf8("&Não"), QKeySequence(Qt::Key_Escape),
+                      [this] { SpeedButton3Click(); });
+    No2->setVisible(false);
+    SetPopupMenu(this, PopupMenu1);
+
+    guardedConnect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
+    guardedConnect(SpeedButton1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    guardedConnect(SpeedButton3, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
+
+    montagem_pallet = false;
+}
+
+void TF_ImpressaoEtiquetasMensagem::ReiniciaLeitorPallet()
+{
+    if (montagem_pallet && reinicioLeituraPallet())
+        reinicioLeituraPallet()();
+}
+
+void TF_ImpressaoEtiquetasMensagem::TiraFoco()
+{
+    if (QWidget* f = focusWidget())
+        f->clearFocus();
+}
+
+void TF_ImpressaoEtiquetasMensagem::SpeedButton2Click()
+{
+    ReiniciaLeitorPallet();
+    TiraFoco();
+    resultado = mrYes;
+    SetModalResult(mrOk);
+}
+
+void TF_ImpressaoEtiquetasMensagem::SpeedButton3Click()
+{
+    ReiniciaLeitorPallet();
+    TiraFoco();
+    resultado = mrNo;
+    SetModalResult(mrCancel);
+}
+
+void TF_ImpressaoEtiquetasMensagem::BitBtn1Click()
+{
+    ReiniciaLeitorPallet();
+    resultado = mrOk;
+    SetModalResult(mrOk);
+}
+
+void TF_ImpressaoEtiquetasMensagem::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        Guard([this] { SpeedButton3Click(); });
+        return;
+    }
+    TFormBase::keyPressEvent(e);
+}
+
+void TF_ImpressaoEtiquetasMensagem::FormShow()
+{
+    // Every show sounds, questions included; the sound service falls back to the beep.
+    try {
+        Sounds().playError();
+    } catch (...) {
+    }
+}
+
+TF_ImpressaoEtiquetasMensagem* CriaImpressaoEtiquetasMensagem(QWidget* owner)
+{
+    if (!F_ImpressaoEtiquetasMensagem)
+        F_ImpressaoEtiquetasMensagem = new TF_ImpressaoEtiquetasMensagem(owner);
+    return F_ImpressaoEtiquetasMensagem;
+}
+
+void LiberaImpressaoEtiquetasMensagem(QWidget* owner)
+{
+    if (F_ImpressaoEtiquetasMensagem && F_ImpressaoEtiquetasMensagem->parentWidget() == owner) {
+        TF_ImpressaoEtiquetasMensagem* mensagem = F_ImpressaoEtiquetasMensagem;
+        F_ImpressaoEtiquetasMensagem = nullptr;
+        delete mensagem;
+    }
+}
+
+void SetReinicioLeituraPallet(std::function<void()> reinicia)
+{
+    reinicioLeituraPallet() = std::move(reinicia);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "frame/FormBase.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QPushButton;
+
+// A panel with a caption drawn in its middle (the old panel component's Caption).
+class TPainelLegenda : public QFrame {
+    Q_OBJECT
+public:
+    explicit TPainelLegenda(QWidget* parent = nullptr);
+    QString caption() const;
+    void setCaption(const QString& text);
+    QLabel* captionLabel() const { return caption_; }
+
+private:
+    QLabel* caption_;
+};
+
+// The message strip of the barcode-reading screens: one or two lines of large dark-red text
+// with either "&OK" or a "&Sim"/"&Não" pair, the error sound each time it is shown. One
+// instance serves every screen of the library; the callers fill it in, show it modally and
+// read `resultado`. When the caller is a pallet-reading screen whose reader was muted for the
+// message (`montagem_pallet`), every button first restarts that reader.
+class TF_ImpressaoEtiquetasMensagem : public TFormBase {
+    Q_OBJECT
+public:
+    explicit TF_ImpressaoEtiquetasMensagem(QWidget* owner);
+
+    TPainelLegenda* Panel1;
+    QLabel* Label1;
+    QPushButton* SpeedButton2;   // "&Sim"
+    QPushButton* SpeedButton1;   // "&OK"
+    QPushButton* SpeedButton3;   // "&Não"
+    QMenu* PopupMenu1;
+    QAction* No2;                // Esc answers "Não" whatever buttons are shown
+
+    bool montagem_pallet = false;
+    int resultado = 0;           // 1 OK, 6 Sim, 7 Não
+
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void BitBtn1Click();
+
+protected:
+    void FormShow() override;
+    // Esc answers "Não" also when no control of the strip has the focus.
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void ReiniciaLeitorPallet();
+    void TiraFoco();
+};
+
+// The shared instance; null until a screen creates it.
+extern QPointer<TF_ImpressaoEtiquetasMensagem> F_ImpressaoEtiquetasMensagem;
+
+// A screen that needs the strip creates it, owned by itself, when there is none yet.
+TF_ImpressaoEtiquetasMensagem* CriaImpressaoEtiquetasMensagem(QWidget* owner);
+// A screen being destroyed frees the strip only when it is the strip's owner.
+void LiberaImpressaoEtiquetasMensagem(QWidget* owner);
+
+// How the strip's buttons reach the pallet screen's reader (F_Pallet.ReiniciaLeituraPorta):
+// the pallet screen sets this while it exists. Empty in a library without a pallet screen.
+void SetReinicioLeituraPallet(std::function<void()> reinicia);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/db/Query.h"
+
+// The statements of the pallet screen, as the screen's own query components: the grid, the
+// totals, the company's parameters and layouts, the station's reader row and the queries of the
+// reading road. The pallet dialogs reach several of them through F_Pallet, so they live together
+// and keep the old component names.
+struct TConsultasPallet {
+    TConsultasPallet();
+
+    db::Query Q_Pallet;
+    db::Query Q_Totais;
+    db::Query Q_Parametros;
+    db::Query Q_Layout;
+    db::Query Q_ParametroLeitor;
+    db::Query Q_Grf;
+    db::Query Q_LoteEntrada;
+    db::Query Q_ValidaOrigemLinha;
+    db::Query Q_BuscaPallet;
+    db::Query Q_Similar;
+    db::Query Q_ParametoCodigoBarras;
+
+    // Opens Q_Parametros and Q_Layout for a company.
+    void AbreParametros(double codigoEmpresa);
+    void AbreLayout(double codigoEmpresa);
+    // Q_BuscaPallet for one pallet.
+    void AbreBuscaPallet(double idPallet);
+    // Q_Totais for one pallet.
+    void AbreTotais(double idPallet);
+    // Q_Pallet with the pallet in work first (0 = none).
+    void AbrePallet(double idPalletMontando);
+
+    // A flag of Q_Parametros (0 when the company has no row or the column is null).
+    int Parametro(const QString& coluna);
+};
+
+// The short-lived statements of the reading road.
+namespace SqlPallet {
+QStringList BuscaPallet();        // " select * from zefra_pcp.pallet where id_pallet = :id_pallet "
+QStringList FecharPallet();       // the committing close block
+QStringList AdicionaCaixa();      // the add block, run inside the screen's transaction
+}
+
+// "P" or "p" followed by the pallet id; true when the code has that form. The id is characters
+// 2 to 15 of the trimmed code, which must all be digits.
+bool LeNumeroCodigoPallet(const QString& codigo, QString* numero);

@@ -1,0 +1,246 @@
+// The reading road without a window: pallet codes, box codes cut by the layout, the checks in
+// their order, the add in the screen's transaction and the road of a refusing package. The
+// screen side is a recording fake; the database is real.
+
+#include "PlantaTeste.h"
+
+#include "frame/EventGuard.h"
+#include "frame/U_ZEFRA.h"
+#include "pallet/LeituraPallet.h"
+#include "platform/plantdb/StoredObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+class TelaFalsa : public TTelaLeituraPallet {
+public:
+    int MostraMensagem(const TMensagemPallet& m) override
+    {
+        mensagens.push_back(m);
+        if (m.tipo == TTipoMensagem::Pergunta && !respostas.empty()) {
+            const int r = respostas.front();
+            respostas.pop_front();
+            return r;
+        }
+        return m.tipo == TTipoMensagem::Aviso ? RespostaOk : RespostaSim;
+    }
+    void SuspendeLeituraPorta() override { mudo = true; }
+    void ReiniciaLeituraPorta() override { mudo = false; }
+    void TocaSomOk() override { ++sons; }
+    void AtualizaGridPallet() override { ++grids; }
+    void AtualizaTotais(double id) override { totais.push_back(id); }
+    double IdPalletGridAtual() override { return 0; }
+    void AplicaRegraEncerrar() override {}
+    void ClicaEncerrar() override { ++encerrar; }
+    void EtiquetaCaixaLida(const QString& numero) override { etiquetas << numero; }
+
+    std::vector<TMensagemPallet> mensagens;
+    std::deque<int> respostas;
+    bool mudo = false;
+    int sons = 0;
+    int grids = 0;
+    int encerrar = 0;
+    std::vector<double> totais;
+    QStringList etiquetas;
+};
+
+class Leitura : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PreparaPlanta(b);
+        q.AbreParametros(1);
+        leitura.setCodigoEmpresa(1);
+    }
+
+    void le(const QString& texto) { leitura.ComDataPacketLeitorPacket(texto); }
+    // Reads the pallet code and forgets what that showed.
+    void emTrabalho(int pallet)
+    {
+        le(QStringLiteral("P%1").arg(pallet));
+        tela.mensagens.clear();
+        tela.sons = 0;
+    }
+    BancoPallet b;
+    TConsultasPallet q;
+    TelaFalsa tela;
+    TLeituraPallet leitura{tela, q};
+};
+
+TEST_F(Leitura, BoxGoesOntoThePalletInWork)
+{
+    le(QStringLiteral("P10"));
+    EXPECT_EQ(leitura.numero_pallet(), QStringLiteral("10"));
+    EXPECT_EQ(tela.sons, 1);
+    EXPECT_TRUE(tela.mensagens.empty());
+    EXPECT_EQ(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 0 AND NUMERO = 10")), 1);
+
+    le(QStringLiteral("  ") + codigo(1) + QStringLiteral("\r\n"));
+    EXPECT_TRUE(tela.mensagens.empty());
+    EXPECT_EQ(b.palletDaCaixa(1).toInt(), 10);
+    EXPECT_DOUBLE_EQ(b.numero(QStringLiteral("SELECT PESO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 10")), 10.5);
+    EXPECT_EQ(tela.sons, 2);
+    EXPECT_EQ(tela.etiquetas, QStringList{numeroCaixa(1)});
+    EXPECT_FALSE(b.banco->inTransaction());
+    EXPECT_FALSE(tela.mudo);
+    EXPECT_TRUE(leitura.DadosEntrada().isEmpty());
+}
+
+TEST_F(Leitura, StandInsAndMixedPalletsTakeOtherProducts)
+{
+    b.caixa(2, numeroCaixa(2), 2, 1);   // similar to the pallet's product
+    b.caixa(3, numeroCaixa(3), 3, 1);
+    b.caixa(4, numeroCaixa(4), 4, 1);
+    emTrabalho(10);
+    le(codigo(2));
+    EXPECT_EQ(b.palletDaCaixa(2).toInt(), 10);
+
+    // A mixed pallet takes any product and, with a minimum of 0, never closes itself.
+    b.pallet(20, QStringLiteral("M"), 0);
+    emTrabalho(20);
+    le(codigo(3));
+    le(codigo(1));
+    EXPECT_EQ(b.palletDaCaixa(3).toInt(), 20);
+    EXPECT_EQ(b.palletDaCaixa(1).toInt(), 20);
+    EXPECT_EQ(tela.encerrar, 0);
+    EXPECT_TRUE(tela.mensagens.empty());
+}
+
+TEST_F(Leitura, TheLiveBoxWinsOverAShippedOneOfTheSameNumber)
+{
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET EXPEDIDO = 1, ID_ITEM_PEDIDO_LOTE = 7 WHERE ID_LOTE_ENTRADA = 1"));
+    b.caixa(2, numeroCaixa(1), 1, 4);
+    emTrabalho(10);
+    le(codigo(1));
+    EXPECT_TRUE(tela.mensagens.empty());
+    EXPECT_TRUE(b.palletDaCaixa(1).isNull());
+    EXPECT_EQ(b.palletDaCaixa(2).toInt(), 10);
+}
+
+TEST_F(Leitura, FirstFailingCheckWins)
+{
+    // Shipped, cancelled and of another product: the shipped notice comes first.
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET EXPEDIDO = 1, CANCELADO = 1, SEQUENCIAL_PRODUTO = 3"));
+    emTrabalho(10);
+    le(codigo(1));
+    ASSERT_EQ(tela.mensagens.size(), 1u);
+    EXPECT_EQ(tela.mensagens[0].texto, QString::fromUtf8("Esta etiqueta está expedida no sistema !"));
+}
+
+TEST_F(Leitura, ABoxWithoutPalletInWorkAsksForThePalletFirst)
+{
+    le(codigo(1));
+    ASSERT_EQ(tela.mensagens.size(), 1u);
+    EXPECT_EQ(tela.mensagens[0].texto, TLeituraPallet::TextoSemPalletEmTrabalho());
+    EXPECT_FALSE(q.Q_LoteEntrada.active());
+    EXPECT_TRUE(b.palletDaCaixa(1).isNull());
+}
+
+struct CodigoPallet {
+    const char* lido;
+    const char* mensagem;   // "" = none
+    const char* emTrabalho;
+    bool som;
+};
+
+TEST_F(Leitura, PalletCodes)
+{
+    b.pallet(11, QStringLiteral("N"), 1);
+    b.pallet(12, QStringLiteral("N"), 1, QStringLiteral("E"));
+    const CodigoPallet casos[] = {
+        {"P10", "", "10", true},
+        {"p10", "", "10", true},
+        {"P0010", "", "10", true},
+        // a misread leaves the pallet in work as it was
+        {"PX10", "Pallet Inválido!", "11", false},
+        {"P999", "Pallet inválido !", "11", false},
+        {"P12", "Pallet encerrado! ", "12", false},
+    };
+    for (const CodigoPallet& c : casos) {
+        SCOPED_TRACE(c.lido);
+        emTrabalho(11);
+        le(QString::fromLatin1(c.lido));
+        if (*c.mensagem) {
+            ASSERT_EQ(tela.mensagens.size(), 1u);
+            EXPECT_EQ(tela.mensagens[0].texto, QString::fromUtf8(c.mensagem));
+                } else {
+            EXPECT_TRUE(tela.mensagens.empty());
+        }
+        EXPECT_EQ(leitura.numero_pallet(), QString::fromLatin1(c.emTrabalho));
+        EXPECT_EQ(tela.sons, c.som ? 1 : 0);
+        EXPECT_FALSE(tela.mudo);
+    }
+}
+
+TEST_F(Leitura, ReadingAFullProductPalletCompletesIt)
+{
+    for (int i = 2; i <= 4; ++i)
+        b.caixa(i, QStringLiteral("F%1").arg(i), 1, 2, QStringLiteral("ID_PALLET = 10"));
+    le(QStringLiteral("P10"));
+    ASSERT_EQ(tela.mensagens.size(), 1u);
+    EXPECT_EQ(tela.mensagens[0].texto, QStringLiteral("Pallet concluido! "));
+    EXPECT_EQ(b.valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 10")).toString(),
+              QStringLiteral("C"));
+    EXPECT_DOUBLE_EQ(b.numero(QStringLiteral("SELECT PESO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 10")), 6);
+}
+
+TEST_F(Leitura, ABoxOfAnotherPalletOffersThatPallet)
+{
+    b.pallet(11, QStringLiteral("N"), 1);
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = 11 WHERE ID_LOTE_ENTRADA = 1"));
+    const QString pergunta = QString::fromUtf8("Esta Etiqueta pertence ao Pallet \"11\" que não está em montagem neste "
+                                               "momento.\rDeseja abrir o pallet para montagem?");
+
+    emTrabalho(10);
+    tela.respostas = {RespostaNao};
+    le(codigo(1));
+    ASSERT_EQ(tela.mensagens.size(), 1u);
+    EXPECT_EQ(tela.mensagens[0].texto, pergunta);
+    EXPECT_EQ(tela.mensagens[0].tipo, TTipoMensagem::Pergunta);
+    EXPECT_EQ(tela.mensagens[0].local, TLocalMensagem::Label1);
+    EXPECT_FALSE(tela.mensagens[0].fechaSozinha);
+    EXPECT_EQ(leitura.numero_pallet(), QStringLiteral("10"));
+
+    emTrabalho(10);
+    tela.respostas = {RespostaSim};
+    le(codigo(1));
+    EXPECT_EQ(leitura.numero_pallet(), QStringLiteral("11"));
+    EXPECT_EQ(b.palletDaCaixa(1).toInt(), 11);   // the box is not moved
+    EXPECT_EQ(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 0 AND NUMERO = 11")), 1);
+}
+
+TEST_F(Leitura, ARefusingPackageRollsBackAndStillStartsTheLabel)
+{
+    // The pallet in work was closed after it was read: every check passes, the package refuses.
+    emTrabalho(10);
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'E' WHERE ID_PALLET = 10"));
+    const int gridsAntes = tela.grids;
+    try {
+        le(codigo(1));
+        FAIL() << "no error";
+    } catch (const std::exception&) {
+        const QString texto = ExceptionText(std::current_exception());
+        EXPECT_TRUE(texto.startsWith(QLatin1String("ORA-20002"))) << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(QString::fromUtf8("\rProblemas na inserção da Etiqueta.\rProcesso Cancelado!")));
+    }
+    EXPECT_TRUE(b.palletDaCaixa(1).isNull());
+    EXPECT_FALSE(b.banco->inTransaction());
+    EXPECT_EQ(tela.etiquetas, QStringList{numeroCaixa(1)});
+    EXPECT_EQ(tela.grids, gridsAntes + 1);
+    EXPECT_FALSE(tela.mudo);   // the station is never left deaf
+    EXPECT_EQ(tela.sons, 0);
+
+    // A failing call of the package itself takes the same road.
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'I' WHERE ID_PALLET = 10"));
+    plantdb::StoredObjects::instance().failWith(QStringLiteral("ZEFRA_PCP.PKG_PALLET.ADICIONA_CAIXA_PALLET"),
+                                                QStringLiteral("ORA-20999: recusado"));
+    EXPECT_ANY_THROW(le(codigo(1)));
+    plantdb::StoredObjects::instance().clearFailures();
+    EXPECT_TRUE(b.palletDaCaixa(1).isNull());
+    EXPECT_FALSE(b.banco->inTransaction());
+}
+
+} // namespace

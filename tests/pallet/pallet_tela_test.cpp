@@ -1,0 +1,542 @@
+// The pallet screen itself, offscreen: keys, the code edit and a serial reader on a
+// pseudo-terminal, the grid and totals, button states, the message strip's texts and the
+// database rows behind them.
+
+#include "FaixaMensagem.h"
+#include "PlantaTeste.h"
+
+#include "devices/SerialPort.h"
+#include "frame/EventGuard.h"
+#include "frame/IniFile.h"
+#include "pallet/U_Pallet.h"
+#include "platform/ui/DataGrid.h"
+#include "support/FakeServices.h"
+#include "support/GuiTest.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// A pseudo-terminal standing in for the serial barcode reader: the screen opens `path`.
+class LeitorPty {
+public:
+    LeitorPty()
+    {
+        char nome[256] = {};
+        if (::openpty(&mestre_, &escravo_, nome, nullptr, nullptr) != 0)
+            return;
+        termios t{};
+        ::tcgetattr(escravo_, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(escravo_, TCSANOW, &t);
+        path = QString::fromLocal8Bit(nome);
+    }
+    ~LeitorPty()
+    {
+        if (mestre_ >= 0)
+            ::close(mestre_);
+        if (escravo_ >= 0)
+            ::close(escravo_);
+    }
+    void le(const QString& codigo)
+    {
+        const QByteArray dados = codigo.toLatin1() + "\r\n";
+        ASSERT_EQ(::write(mestre_, dados.constData(), size_t(dados.size())), dados.size());
+    }
+    QString path;
+
+private:
+    int mestre_ = -1;
+    int escravo_ = -1;
+};
+
+bool espera(const std::function<bool()>& condicao, int ms = 3000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condicao()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+class TelaPallet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        QFile::setPermissions(pasta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PLANTFLOOR_STATION_FILE", QFile::encodeName(pasta.filePath(QStringLiteral("station.ini"))));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta.path()));
+        qputenv("ClientName", "ESTACAO01");
+        PreparaPlanta(b);
+        SetApplicationExceptionHandler([this](const std::exception_ptr& e) { erros << ExceptionText(e); });
+    }
+    void TearDown() override
+    {
+        delete F_Pallet.data();
+        SetApplicationExceptionHandler({});
+        qunsetenv("PLANTFLOOR_STATION_FILE");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qunsetenv("ClientName");
+    }
+
+    // The station's reader row: "S" a serial reader on `porta`, anything else the keyboard.
+    void estacao(const QString& tipo, const QString& porta = QString())
+    {
+        b.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, "
+                             "PORTA_LEITOR, TIPO_LEITOR, BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, "
+                             "PARIDADE_LEITOR, CONTROLE_FLUXO_LEITOR) VALUES (1, 1, 'ESTACAO01', %1, '%2', 9600, 8, 1, "
+                             "'Nenhum', 'Nenhum')")
+                  .arg(porta.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + porta + QLatin1Char('\''), tipo));
+    }
+    TF_Pallet* abre()
+    {
+        TF_Pallet* tela = CriarF_Pallet(nullptr);
+        guitest::showAndActivate(tela);
+        return tela;
+    }
+    // Types a code into the code edit and leaves it with Enter, as a keyboard reader does.
+    void digita(const QString& texto)
+    {
+        guitest::focus(F_Pallet->EdtCodBar);
+        guitest::typeText(F_Pallet, texto);
+        guitest::pressKey(F_Pallet, Qt::Key_Return);
+        QTest::qWait(10);
+    }
+    // A function key on the screen (brought back to the front after a message).
+    void tecla(Qt::Key k)
+    {
+        F_Pallet->activateWindow();
+        QApplication::setActiveWindow(F_Pallet);
+        guitest::pressKey(F_Pallet, k);
+    }
+    QStringList totais()
+    {
+        return {F_Pallet->txtQtdeMinima->text(), F_Pallet->txtQtdeCaixa->text(), F_Pallet->txtPesoTotal->text(),
+                F_Pallet->txtRestante->text()};
+    }
+    // Desmontar, Endereçar, Consultar, 2ª Via, Alocar, Retirar, Etiqueta and the other mode.
+    QList<bool> acoes(QPushButton* outroModo)
+    {
+        TF_Pallet* t = F_Pallet;
+        return {t->B_Desmontar->isEnabled(), t->B_Enderecar->isEnabled(), t->B_Consultar->isEnabled(),
+                t->B_SegundaVia->isEnabled(), t->B_Alocar->isEnabled(), t->B_Retirar->isEnabled(),
+                t->B_Etiqueta->isEnabled(), outroModo->isEnabled()};
+    }
+
+    QTemporaryDir pasta;
+    FakeServices servicos;
+    BancoPallet b;
+    FaixaMensagem faixa;
+    QStringList erros;
+};
+
+TEST_F(TelaPallet, KeyboardStationReadsBoxesIntoThePallet)
+{
+    estacao(QStringLiteral("T"));
+    TF_Pallet* t = abre();
+    EXPECT_EQ(t->windowTitle(), QString::fromUtf8("Manutenção Pallet"));
+    EXPECT_EQ(t->operacao, QStringLiteral("L"));
+    EXPECT_FALSE(t->pnlCodBar->isVisible());
+    EXPECT_FALSE(t->B_Retirar->isEnabled());
+    EXPECT_TRUE(t->B_Etiqueta->isEnabled());
+    EXPECT_FALSE(t->B_Encerrar->isEnabled());   // nothing in the grid yet
+    EXPECT_EQ(t->DBGrid1->RowCount(), 0);
+
+    tecla(Qt::Key_F1);
+    EXPECT_TRUE(t->pnlCodBar->isVisible());
+    EXPECT_FALSE(t->B_CodBarManual->isVisible());
+    EXPECT_EQ(t->B_Ler->text(), QStringLiteral("&Suspender"));
+    EXPECT_EQ(t->B_Sair->text(), QStringLiteral("Sair"));
+    EXPECT_EQ(acoes(t->B_Montar), (QList<bool>{false, false, false, false, false, false, false, false}));
+
+    digita(QStringLiteral("P10"));
+    EXPECT_EQ(t->numero_pallet(), QStringLiteral("10"));
+    EXPECT_EQ(guitest::gridTitles(t->DBGrid1),
+              (QStringList{QStringLiteral("Pallet"), QStringLiteral("Produto"), QStringLiteral("Contrato"),
+                           QString::fromUtf8("Câmara"), QString::fromUtf8("Qtde Mínima"), QStringLiteral("Qtde Caixa"),
+                           QStringLiteral("Restante"), QStringLiteral("Cliente")}));
+    ASSERT_EQ(t->DBGrid1->RowCount(), 1);
+    EXPECT_EQ(t->DBGrid1->CellText(0, 0), QStringLiteral("10"));
+    EXPECT_TRUE(t->B_Encerrar->isEnabled());
+    EXPECT_EQ(totais(), (QStringList{QStringLiteral("3"), QStringLiteral("0000"), QStringLiteral("0,000"),
+                                     QStringLiteral("3")}));
+
+    digita(codigo(1));
+    EXPECT_EQ(b.palletDaCaixa(1).toInt(), 10);
+    EXPECT_EQ(t->DBGrid1->CellText(0, 5), QStringLiteral("1"));
+    EXPECT_EQ(totais(), (QStringList{QStringLiteral("3"), QStringLiteral("0001"), QStringLiteral("10,500"),
+                                     QStringLiteral("2")}));
+    EXPECT_EQ(servicos.sounds.count("ok"), 2);
+    EXPECT_TRUE(faixa.vistas.empty());
+    EXPECT_TRUE(t->EdtCodBar->text().isEmpty());
+    EXPECT_TRUE(erros.isEmpty());
+
+    tecla(Qt::Key_F1);
+    EXPECT_EQ(t->B_Ler->text(), QStringLiteral("&Ler"));
+    EXPECT_EQ(t->B_Sair->text(), QStringLiteral("&Sair"));
+    EXPECT_FALSE(t->pnlCodBar->isVisible());
+    EXPECT_EQ(acoes(t->B_Montar), (QList<bool>{true, true, true, true, true, true, true, true}));
+}
+
+TEST_F(TelaPallet, SerialReaderIsMutedWhileAMessageIsUp)
+{
+    LeitorPty leitor;
+    ASSERT_FALSE(leitor.path.isEmpty());
+    estacao(QStringLiteral("S"), leitor.path);
+    TF_Pallet* t = abre();
+    tecla(Qt::Key_F1);
+    ASSERT_TRUE(t->ComPortLeitor->connected());
+    EXPECT_FALSE(t->pnlCodBar->isVisible());
+    EXPECT_TRUE(t->B_CodBarManual->isVisible());
+
+    leitor.le(QStringLiteral("P10"));
+    ASSERT_TRUE(espera([&] { return t->numero_pallet() == QLatin1String("10"); }));
+
+    // A box read while a notice is up is dropped; the OK button restarts the reader.
+    bool mudoNaFaixa = false;
+    faixa.acoes = {[&](TF_ImpressaoEtiquetasMensagem* f) {
+        mudoNaFaixa = t->ComPortLeitor->muted();
+        leitor.le(codigo(1));
+        QTest::qWait(100);
+        ClickButton(f->SpeedButton1);
+    }};
+    leitor.le(QStringLiteral("12345"));
+    ASSERT_TRUE(espera([&] { return faixa.vistas.size() == 1 && !F_ImpressaoEtiquetasMensagem->isVisible(); }));
+    EXPECT_EQ(faixa.vistas[0].panel1, QString::fromUtf8("Código de Barras não parametrizado!"));
+    EXPECT_TRUE(faixa.vistas[0].label1.isEmpty());
+    EXPECT_TRUE(faixa.vistas[0].ok && !faixa.vistas[0].sim && !faixa.vistas[0].nao);
+    EXPECT_TRUE(mudoNaFaixa);
+    QTest::qWait(100);
+    EXPECT_TRUE(b.palletDaCaixa(1).isNull());
+    EXPECT_FALSE(t->ComPortLeitor->muted());
+
+    leitor.le(codigo(1));
+    ASSERT_TRUE(espera([&] { return b.palletDaCaixa(1).toInt() == 10; }));
+    EXPECT_EQ(servicos.sounds.count("error"), 1);   // the strip sounded once
+
+    // Leaving read mode closes the port.
+    tecla(Qt::Key_F1);
+    EXPECT_FALSE(t->ComPortLeitor->connected());
+}
+
+TEST_F(TelaPallet, ReaderThatCannotStartAsksWhetherToGoOn)
+{
+    estacao(QStringLiteral("S"), pasta.filePath(QStringLiteral("no-such-device")));
+    TF_Pallet* t = abre();
+    faixa.acoes = {FaixaMensagem::Nao(), FaixaMensagem::Sim()};
+    tecla(Qt::Key_F1);
+    ASSERT_EQ(faixa.vistas.size(), 1u);
+    EXPECT_TRUE(faixa.vistas[0].label1.startsWith(QString::fromUtf8("Não foi possível iniciar o leitor na porta: ")));
+    EXPECT_TRUE(faixa.vistas[0].label1.endsWith(QStringLiteral("\rDeseja Continuar?")));
+    EXPECT_EQ(t->B_Ler->text(), QStringLiteral("&Ler"));   // "Não": nothing changed
+
+    tecla(Qt::Key_F1);
+    EXPECT_EQ(t->B_Ler->text(), QStringLiteral("&Suspender"));
+    EXPECT_FALSE(t->ComPortLeitor->connected());
+}
+
+TEST_F(TelaPallet, StationWithoutReaderPortIsToldToConfigureIt)
+{
+    estacao(QStringLiteral("S"));
+    TF_Pallet* t = abre();
+    tecla(Qt::Key_F1);
+    ASSERT_EQ(faixa.vistas.size(), 1u);
+    EXPECT_EQ(faixa.vistas[0].label1, QString::fromUtf8("É necessário configurar a porta do Leitor\rnos \"Parâmetros de Produção\"!"));
+    EXPECT_TRUE(faixa.vistas[0].ok);
+    EXPECT_EQ(t->B_Ler->text(), QStringLiteral("&Suspender"));
+}
+
+struct Recusa {
+    const char* nome;
+    std::function<void(BancoPallet&)> prepara;
+    QString lido;
+    QString texto;
+    bool noLabel1;
+};
+
+void PrintTo(const Recusa& r, std::ostream* os)
+{
+    *os << r.nome;
+}
+
+class TelaRecusa : public TelaPallet, public ::testing::WithParamInterface<Recusa> {};
+
+// One failing condition per row (set after the pallet was read), in the order of the checks:
+// the notice in its place on the strip, nothing written, no transaction left open. A full
+// pallet, the last check, has a test of its own.
+TEST_P(TelaRecusa, ShowsItsNoticeAndWritesNothing)
+{
+    const Recusa& r = GetParam();
+    estacao(QStringLiteral("T"));
+    TF_Pallet* t = abre();
+    tecla(Qt::Key_F1);
+    digita(QStringLiteral("P10"));
+    ASSERT_EQ(t->numero_pallet(), QStringLiteral("10"));
+    if (r.prepara)
+        r.prepara(b);
+    faixa.vistas.clear();
+    const QString antes = b.estado();
+
+    digita(r.lido);
+
+    EXPECT_EQ(b.estado(), antes);
+    EXPECT_FALSE(b.banco->inTransaction());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(faixa.vistas.size(), 1u);
+    const FaixaMensagem::Vista& v = faixa.vistas[0];
+    EXPECT_EQ(v.texto(), r.texto);
+    EXPECT_EQ(v.label1.isEmpty(), !r.noLabel1);
+    EXPECT_EQ(v.panel1.isEmpty(), r.noLabel1);
+    EXPECT_TRUE(v.ok && !v.sim && !v.nao);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, TelaRecusa,
+    ::testing::Values(
+        Recusa{"NoLayout", {}, QStringLiteral("123456789012345"), QString::fromUtf8("Código de Barras não parametrizado!"), false},
+        Recusa{"PiecePastTheEnd",
+               [](BancoPallet& b) {
+                   b.layout(2, 8);
+                   b.peca(2, QStringLiteral("NUMERO_CAIXA"), 5, 9);
+               },
+               QStringLiteral("12345678"), QString::fromUtf8("Código de barra inválido !"), false},
+        Recusa{"NotFound", {}, codigo(999), QString::fromUtf8("Etiqueta não localizada!"), false},
+        Recusa{"LineOrigin",
+               [](BancoPallet& b) { b.caixa(2, QStringLiteral("X2"), 4, 1, QStringLiteral("ID_PALLET = 10")); },
+               codigo(1), QString::fromUtf8("Atenção! Tipo de Linha do Produto,  diferente das Outras Etiquetas deste Pallet."),
+               false},
+        Recusa{"AlreadyHere",
+               [](BancoPallet& b) { b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = 10")); },
+               codigo(1), QString::fromUtf8("Esta Etiqueta já pertence ao Pallet 10!"), false},
+        Recusa{"Shipped",
+               [](BancoPallet& b) { b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET EXPEDIDO = 1")); },
+               codigo(1), QString::fromUtf8("Esta etiqueta está expedida no sistema !"), false},
+        Recusa{"Cancelled",
+               [](BancoPallet& b) { b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET CANCELADO = 1")); },
+               codigo(1), QString::fromUtf8("Esta etiqueta está cancelada no sistema !"), false},
+        Recusa{"SlaughterDestination",
+               [](BancoPallet& b) {
+                   b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET ID_DESTINO_ABATE = 2"));
+                   b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_ORDEM_VENDA = 500"));
+               },
+               codigo(1), QString::fromUtf8("Esta etiqueta pertence a uma Ordem Venda com o Destino Abate Diferente do Pallet!"),
+               true},
+        Recusa{"Product",
+               [](BancoPallet& b) { b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET SEQUENCIAL_PRODUTO = 3")); },
+               codigo(1), QString::fromUtf8("Não é possível inserir este produto neste pallet!\rProduto inválido!"), true},
+        Recusa{"SalesOrder",
+               [](BancoPallet& b) { b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET ID_ORDEM_VENDA = 500")); },
+               codigo(1), QString::fromUtf8("Esta caixa não pertence ao contrato (Ordem Venda) nº 500"), false}),
+    [](const ::testing::TestParamInfo<Recusa>& i) { return std::string(i.param.nome); });
+
+TEST_F(TelaPallet, FullPalletIsClosedByTheCloseAction)
+{
+    b.caixa(2, QStringLiteral("F2"), 1, 1, QStringLiteral("ID_PALLET = 10"));
+    estacao(QStringLiteral("T"));
+    TF_Pallet* t = abre();
+    tecla(Qt::Key_F1);
+    digita(QStringLiteral("P10"));
+    // Another station fills the pallet meanwhile.
+    b.caixa(3, QStringLiteral("F3"), 1, 1, QStringLiteral("ID_PALLET = 10"));
+    b.caixa(5, QStringLiteral("F5"), 1, 1, QStringLiteral("ID_PALLET = 10"));
+    faixa.vistas.clear();
+
+    digita(codigo(1));
+
+    EXPECT_TRUE(b.palletDaCaixa(1).isNull());
+    EXPECT_EQ(b.valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 10")).toString(),
+              QStringLiteral("C"));
+    ASSERT_EQ(faixa.vistas.size(), 2u);
+    EXPECT_EQ(faixa.vistas[0].panel1, QString::fromUtf8("Pallet já concluído! "));
+    EXPECT_EQ(faixa.vistas[1].panel1, QStringLiteral("Pallet Encerrado! Deseja Imprimir a Etiqueta?"));
+    EXPECT_TRUE(faixa.vistas[1].sim && faixa.vistas[1].nao && !faixa.vistas[1].ok);
+    // A complete pallet cannot be closed again: a further box read adds nothing and shows nothing.
+    EXPECT_FALSE(t->B_Encerrar->isEnabled());
+    faixa.vistas.clear();
+    b.caixa(4, numeroCaixa(4), 1, 1);
+    digita(codigo(4));
+    EXPECT_TRUE(b.palletDaCaixa(4).isNull());
+    EXPECT_TRUE(faixa.vistas.empty());
+}
+
+TEST_F(TelaPallet, RefusingPackageReachesTheErrorTranslatorAndUnmutes)
+{
+    LeitorPty leitor;
+    estacao(QStringLiteral("S"), leitor.path);
+    TF_Pallet* t = abre();
+    tecla(Qt::Key_F1);
+    leitor.le(QStringLiteral("P10"));
+    ASSERT_TRUE(espera([&] { return t->numero_pallet() == QLatin1String("10"); }));
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'E' WHERE ID_PALLET = 10"));
+
+    leitor.le(codigo(1));
+    ASSERT_TRUE(espera([&] { return !erros.isEmpty(); }));
+    EXPECT_TRUE(erros[0].endsWith(QString::fromUtf8("\rProblemas na inserção da Etiqueta.\rProcesso Cancelado!")));
+    EXPECT_TRUE(b.palletDaCaixa(1).isNull());
+    EXPECT_FALSE(b.banco->inTransaction());
+    EXPECT_FALSE(t->ComPortLeitor->muted());
+    // The pallet went closed: the grid, refreshed on the error road, no longer lists it.
+    EXPECT_EQ(t->DBGrid1->RowCount(), 0);
+}
+
+// The automatic close belongs to the notice it was started for: a notice answered by hand
+// stops it, so the question that follows is never answered by the timer.
+TEST_F(TelaPallet, AutomaticCloseNeverAnswersALaterQuestion)
+{
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET MENSAGEM_AUTOMATICA = 1"));
+    b.pallet(11, QStringLiteral("N"), 1);
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = 11"));
+    estacao(QStringLiteral("T"));
+    TF_Pallet* t = abre();
+    t->Timer2->setInterval(150);
+    tecla(Qt::Key_F1);
+    digita(QStringLiteral("P10"));
+
+    bool perguntaNoAr = false;
+    faixa.acoes = {[t](TF_ImpressaoEtiquetasMensagem* f) {
+                       // OK by hand at once, and the next read comes straight after.
+                       ClickButton(f->SpeedButton1);
+                       QTimer::singleShot(0, t, [t] { t->ComDataPacketLeitorPacket(t, codigo(1)); });
+                   },
+                   [&](TF_ImpressaoEtiquetasMensagem* f) {
+                       QTimer::singleShot(500, f, [&, f] {
+                           perguntaNoAr = f->isVisible();
+                           ClickButton(f->SpeedButton3);
+                       });
+                   }};
+    digita(QStringLiteral("12345"));
+    ASSERT_TRUE(espera([&] { return faixa.vistas.size() == 2 && !F_ImpressaoEtiquetasMensagem->isVisible(); }));
+    EXPECT_TRUE(faixa.vistas[1].sim);
+    EXPECT_TRUE(perguntaNoAr);
+    EXPECT_EQ(F_ImpressaoEtiquetasMensagem->resultado, 7);
+    EXPECT_EQ(t->numero_pallet(), QStringLiteral("10"));
+    EXPECT_FALSE(t->Timer2->isActive());
+
+    // A notice left alone closes itself as OK.
+    faixa.acoes = {FaixaMensagem::Espera()};
+    digita(QStringLiteral("12345"));
+    ASSERT_TRUE(espera([&] { return faixa.vistas.size() == 3 && !F_ImpressaoEtiquetasMensagem->isVisible(); }));
+    EXPECT_EQ(F_ImpressaoEtiquetasMensagem->resultado, 1);
+}
+
+TEST_F(TelaPallet, KeysOfDisabledActionsDoNothingAndF2RefusesUntilAssemblyExists)
+{
+    estacao(QStringLiteral("T"));
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET IMP_ETIQUETA_MONTAGEM_PALLET = 0"));
+    bool retirar = false;
+    RegistraSatelitePallet(TSatelitePallet::Retirar, [&](TF_Pallet&) { retirar = true; });
+    TF_Pallet* t = abre();
+    EXPECT_FALSE(t->B_Etiqueta->isEnabled());
+    tecla(Qt::Key_F10);   // disabled until a mode has been left
+    EXPECT_FALSE(retirar);
+
+    tecla(Qt::Key_F2);
+    ASSERT_EQ(faixa.vistas.size(), 1u);
+    EXPECT_EQ(faixa.vistas[0].panel1, TF_Pallet::TextoMontagemIndisponivel());
+    EXPECT_EQ(t->B_Montar->text(), QStringLiteral("&Montar"));
+    EXPECT_TRUE(t->B_Ler->isEnabled());
+    EXPECT_TRUE(t->numero_pallet().isEmpty());
+    // The label action keeps to the company's parameter after a mode was left.
+    EXPECT_FALSE(t->B_Etiqueta->isEnabled());
+
+    tecla(Qt::Key_F10);
+    EXPECT_TRUE(retirar);
+    RegistraSatelitePallet(TSatelitePallet::Retirar, {});
+}
+
+TEST_F(TelaPallet, PrinterPortComesFromThePortFile)
+{
+    estacao(QStringLiteral("T"));
+    IniFile(DiretorioTemporario() + QStringLiteral("PORT.INI")).writeString(QStringLiteral("F_Pallet"),
+                                                                             QStringLiteral("Port"), QStringLiteral("LPT2"));
+    TF_Pallet* t = abre();
+    EXPECT_TRUE(t->Panel1->isVisible());
+    EXPECT_EQ(t->ComboBox1->currentText(), QStringLiteral("LPT2"));
+    EXPECT_EQ(t->ComboBox1->count(), 8);
+}
+
+TEST_F(TelaPallet, RowColoursFollowThePalletInWork)
+{
+    b.pallet(11, QStringLiteral("N"), 1);
+    for (int i = 2; i <= 5; ++i)   // more boxes than the minimum of 3
+        b.caixa(i, QStringLiteral("F%1").arg(i), 1, 1, QStringLiteral("ID_PALLET = 11"));
+    b.pallet(12, QStringLiteral("N"), 1);
+    estacao(QStringLiteral("T"));
+    TF_Pallet* t = abre();
+    tecla(Qt::Key_F1);
+    digita(QStringLiteral("P12"));
+    digita(QStringLiteral("P11"));
+    digita(QStringLiteral("P10"));
+    // The pallet in work first, then the others by descending id.
+    ASSERT_EQ(t->DBGrid1->RowCount(), 3);
+    EXPECT_EQ(t->DBGrid1->CellText(0, 0), QStringLiteral("10"));
+    EXPECT_EQ(t->DBGrid1->CellText(1, 0), QStringLiteral("12"));
+    EXPECT_EQ(t->DBGrid1->CellText(2, 0), QStringLiteral("11"));
+    EXPECT_EQ(t->CorLinhaGrid(0, false, false), QColor(Qt::red));
+    EXPECT_EQ(t->CorLinhaGrid(1, false, false), QColor(Qt::black));
+    EXPECT_EQ(t->CorLinhaGrid(2, false, false), QColor(0, 128, 0));
+    EXPECT_EQ(t->CorLinhaGrid(1, true, true), QColor(Qt::white));
+    t->setNumeroPallet(QString());
+    EXPECT_FALSE(t->CorLinhaGrid(0, false, false).isValid());
+}
+
+// The strip on its own: Esc answers "Não", each show sounds, the buttons restart the pallet
+// screen's reader only when asked to.
+TEST(FaixaMensagemPropria, EscSoundAndReaderRestart)
+{
+    FakeServices servicos;
+    int reinicios = 0;
+    SetReinicioLeituraPallet([&] { ++reinicios; });
+    QWidget dona;
+    TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(&dona);
+    ASSERT_EQ(F_ImpressaoEtiquetasMensagem.data(), f);
+    EXPECT_FALSE(f->montagem_pallet);
+
+    FaixaMensagem faixa;
+    faixa.acoes = {FaixaMensagem::Esc()};
+    f->SpeedButton1->setVisible(true);
+    f->SpeedButton2->setVisible(false);
+    f->SpeedButton3->setVisible(false);
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    EXPECT_EQ(f->resultado, 7);
+    EXPECT_EQ(reinicios, 0);
+
+    f->montagem_pallet = true;
+    f->SpeedButton1->setVisible(false);
+    f->SpeedButton2->setVisible(true);
+    f->SpeedButton3->setVisible(true);
+    faixa.acoes = {FaixaMensagem::Sim()};
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_EQ(f->resultado, 6);
+    EXPECT_EQ(reinicios, 1);
+    EXPECT_EQ(servicos.sounds.count("error"), 2);
+
+    // Another screen that found the strip does not free it.
+    QWidget outra;
+    EXPECT_EQ(CriaImpressaoEtiquetasMensagem(&outra), f);
+    LiberaImpressaoEtiquetasMensagem(&outra);
+    EXPECT_EQ(F_ImpressaoEtiquetasMensagem.data(), f);
+    LiberaImpressaoEtiquetasMensagem(&dona);
+    EXPECT_TRUE(F_ImpressaoEtiquetasMensagem.isNull());
+    SetReinicioLeituraPallet({});
+}
+
+} // namespace
