@@ -200,14 +200,6 @@ TEST_F(ZplLabels, TheStationsResolutionChoosesTheTemplate)
 {
     addLayout(50, QStringLiteral("SELECT 1 X FROM DUAL"), QStringLiteral("203"), QStringLiteral("300"),
               QStringLiteral("600"));
-    // The station table belongs to the peripheral parameters' schema; a schema without it yet
-    // gets the columns this lookup reads.
-    try {
-        exec(QStringLiteral("SELECT 1 FROM ZEFRA_PCP.PARAMETRO_BALANCA WHERE 1 = 0"));
-    } catch (const plantdb::DatabaseError&) {
-        exec(QStringLiteral("CREATE TABLE ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA NUMBER(10), "
-                            "CODIGO_EMPRESA NUMBER(5), ESTACAO VARCHAR2(40), RESOLUCAO_IMPRESSORA_ZEBRA VARCHAR2(1))"));
-    }
     const auto station = [&](const QVariant& resolution) {
         exec(QStringLiteral("DELETE FROM ZEFRA_PCP.PARAMETRO_BALANCA"));
         if (resolution.isValid())
