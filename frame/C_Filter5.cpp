@@ -1,11 +1,11 @@
 #include "frame/C_Filter5.h"
 
 #include "frame/C_Form5.h"
+#include "frame/C_Global_Form5.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 
 #include <QFrame>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,10 +29,7 @@ TFilter5::TFilter5(QWidget* parent)
     auto* barLayout = new QVBoxLayout(Panel_ToolBar);
     barLayout->setContentsMargins(0, 5, 0, 0);
     barLayout->setSpacing(0);
-    ToolBar1 = new QToolBar(Panel_ToolBar);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
+    ToolBar1 = CreateToolBar(Panel_ToolBar);
     barLayout->addWidget(ToolBar1, 1);
     auto* bevel = new QFrame(Panel_ToolBar);
     bevel->setObjectName(QStringLiteral("Bevel_Panel"));
@@ -54,7 +51,7 @@ TFilter5::TFilter5(QWidget* parent)
 QToolButton* TFilter5::AddToolButton(const QString& objectName, const QString& caption, const QString& hint)
 {
     QToolButton* b = CreateSpeedButton(ToolBar1, objectName, caption, hint, 67, 25);
-    ToolBar1->addWidget(b);
+    AddToToolBar(ToolBar1, b);
     return b;
 }
 

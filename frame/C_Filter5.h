@@ -3,7 +3,6 @@
 #include "frame/FormBase.h"
 
 class QFrame;
-class QToolBar;
 class QToolButton;
 
 // Base of the OK/Cancel dialogs. Enter moves to the next control (a data grid moves its
@@ -17,7 +16,7 @@ public:
     QWidget* ClientArea() const { return clientArea_; }
 
     QFrame* Panel_ToolBar = nullptr;
-    QToolBar* ToolBar1 = nullptr;
+    QFrame* ToolBar1 = nullptr;
     QToolButton* SpeedButton2 = nullptr;   // "&OK"
     QToolButton* SpeedButton1 = nullptr;   // "&Cancela"
 

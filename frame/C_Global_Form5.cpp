@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,6 +19,31 @@ QFrame* whitePanel(QWidget* parent, const QString& name)
 }
 
 } // namespace
+
+QFrame* CreateToolBar(QWidget* parent)
+{
+    QFrame* bar = whitePanel(parent, QStringLiteral("ToolBar1"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    return bar;
+}
+
+void AddToToolBar(QFrame* toolBar, QWidget* item)
+{
+    auto* row = static_cast<QHBoxLayout*>(toolBar->layout());
+    row->insertWidget(row->count() - 1, item);
+}
+
+QFrame* CreateToolSeparator(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedWidth(8);
+    return line;
+}
 
 QFont FrameFont()
 {
@@ -71,14 +95,10 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     Panel_TopToolBar->setFixedHeight(5);
     barLayout->addWidget(Panel_TopToolBar);
 
-    ToolBar1 = new QToolBar(Panel_ToolBar);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
+    ToolBar1 = CreateToolBar(Panel_ToolBar);
     Panel_Separator_1 = whitePanel(ToolBar1, QStringLiteral("Panel_Separator_1"));
     Panel_Separator_1->setFixedWidth(1);
-    ToolBar1->addWidget(Panel_Separator_1);
+    AddToToolBar(ToolBar1, Panel_Separator_1);
     barLayout->addWidget(ToolBar1, 1);
 
     Bevel_Panel = new QFrame(Panel_ToolBar);
@@ -102,6 +122,11 @@ void TF_Global_Form5::SetToolButtonSize(int width, int height)
 QToolButton* TF_Global_Form5::AddToolButton(const QString& objectName, const QString& caption, const QString& hint)
 {
     QToolButton* b = CreateSpeedButton(ToolBar1, objectName, caption, hint, buttonWidth_, buttonHeight_);
-    ToolBar1->addWidget(b);
+    AddToToolBar(ToolBar1, b);
     return b;
+}
+
+void TF_Global_Form5::AddToolSeparator()
+{
+    AddToToolBar(ToolBar1, CreateToolSeparator(ToolBar1));
 }

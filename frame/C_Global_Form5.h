@@ -3,7 +3,7 @@
 #include "frame/FormBase.h"
 
 class QFrame;
-class QToolBar;
+class QHBoxLayout;
 class QToolButton;
 
 // The look of every screen: a white tool-bar panel across the top (Panel_ToolBar with the
@@ -18,12 +18,14 @@ public:
 
     QFrame* Panel_ToolBar = nullptr;
     QFrame* Panel_TopToolBar = nullptr;
-    QToolBar* ToolBar1 = nullptr;
+    QFrame* ToolBar1 = nullptr;
     QFrame* Panel_Separator_1 = nullptr;
     QFrame* Bevel_Panel = nullptr;
 
-    // Adds a speed button to ToolBar1 (flat, navy bold caption, no focus).
+    // Adds a speed button to ToolBar1 (flat, navy bold caption, no focus), after the others.
     QToolButton* AddToolButton(const QString& objectName, const QString& caption, const QString& hint = QString());
+    // Adds a divider to ToolBar1.
+    void AddToolSeparator();
 
 protected:
     // The tool bar's button size (width, height).
@@ -34,6 +36,11 @@ private:
     int buttonWidth_ = 70;
     int buttonHeight_ = 26;
 };
+
+// A white tool bar row of speed buttons, buttons added left to right.
+QFrame* CreateToolBar(QWidget* parent);
+void AddToToolBar(QFrame* toolBar, QWidget* item);
+QFrame* CreateToolSeparator(QWidget* parent);
 
 // A speed button like the tool bars': flat, navy bold caption, never takes the focus.
 QToolButton* CreateSpeedButton(QWidget* parent, const QString& objectName, const QString& caption,

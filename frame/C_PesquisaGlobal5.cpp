@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,12 +53,12 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
 
     B_OK = AddToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
     B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    ToolBar1->addSeparator();
+    AddToolSeparator();
     B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
                                QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
     B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
-    ToolBar1->actions().last()->setVisible(false);
+    B_Tabela->setVisible(false);
 
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(4, 4, 4, 4);

@@ -6,6 +6,8 @@
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 // The silent abort: thrown to stop an action after its message was shown (or when there is
@@ -56,6 +58,31 @@ bool Guard(Fn&& fn) noexcept
     }
 }
 
+namespace guard_detail {
+
+template <typename Fn, typename Tuple, std::size_t... I>
+constexpr bool invocableWith(std::index_sequence<I...>)
+{
+    return std::is_invocable_v<Fn&, std::tuple_element_t<I, Tuple>...>;
+}
+
+// Calls fn with the longest prefix of the signal's arguments that it takes (a handler may
+// ignore trailing arguments, and a private signal's last one).
+template <std::size_t N, typename Fn, typename Tuple>
+void callWithPrefix(Fn& fn, Tuple& args)
+{
+    if constexpr (invocableWith<Fn, Tuple>(std::make_index_sequence<N>{})) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) { fn(std::get<I>(std::move(args))...); }(
+            std::make_index_sequence<N>{});
+    } else {
+        static_assert(N > 0, "the handler takes none of the signal's arguments");
+        if constexpr (N > 0)
+            callWithPrefix<N - 1>(fn, args);
+    }
+}
+
+} // namespace guard_detail
+
 // QObject::connect for a handler that may throw: the handler runs inside Guard.
 // guardedConnect(B_OK, &QAbstractButton::clicked, this, [this] { B_OKClick(); });
 template <typename Sender, typename Signal, typename Fn>
@@ -66,10 +93,8 @@ QMetaObject::Connection guardedConnect(const Sender* sender, Signal signal, cons
         sender, signal, context,
         [fn = std::move(fn)](auto&&... args) mutable {
             Guard([&] {
-                if constexpr (std::is_invocable_v<Fn&, decltype(args)...>)
-                    fn(std::forward<decltype(args)>(args)...);
-                else
-                    fn();
+                auto all = std::forward_as_tuple(std::forward<decltype(args)>(args)...);
+                guard_detail::callWithPrefix<sizeof...(args)>(fn, all);
             });
         },
         type);

@@ -57,11 +57,7 @@ TNumEdit::TNumEdit(QWidget* parent)
 
 QString TNumEdit::FixedText(double value) const
 {
-    QString t = QString::number(value, 'f', decimals_);
-    if (t.startsWith(QLatin1Char('-')) && QString::number(std::fabs(value), 'f', decimals_).toDouble() == 0)
-        t.remove(0, 1);
-    t.replace(QLatin1Char('.'), formats().decimalSeparator);
-    return t;
+    return ui::FormatFixed(value, decimals_, formats().decimalSeparator);
 }
 
 double TNumEdit::Value() const

@@ -7,10 +7,39 @@
 
 namespace ui {
 
+namespace {
+
+// The digits of |value| rounded to `decimals` places, halves away from zero ("1234.50").
+QString roundedDigits(double value, int decimals, bool* negative)
+{
+    const double a = std::fabs(value);
+    QString digits;
+    if (decimals <= 15 && a * std::pow(10.0, decimals) < 9e15) {
+        const double scale = std::pow(10.0, decimals);
+        // The relative nudge takes 2.675 (stored as 2.67499999...) to 2.68, as it is written.
+        const double scaled = std::round(a * scale * (1 + 1e-13));
+        digits = QString::number(scaled / scale, 'f', decimals);
+    } else {
+        digits = QString::number(a, 'f', decimals);
+    }
+    *negative = value < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return digits;
+}
+
+} // namespace
+
+QString FormatFixed(double value, int decimals, QChar decimalSeparator)
+{
+    bool negative = false;
+    QString text = roundedDigits(value, decimals, &negative);
+    text.replace(QLatin1Char('.'), decimalSeparator);
+    return negative ? QLatin1Char('-') + text : text;
+}
+
 QString FormatThousands(double value, int decimals, QChar decimalSeparator, QChar thousandSeparator)
 {
-    QString fixed = QString::number(std::fabs(value), 'f', decimals);
-    const bool negative = value < 0 && fixed.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    bool negative = false;
+    const QString fixed = roundedDigits(value, decimals, &negative);
     const int dot = fixed.indexOf(QLatin1Char('.'));
     QString whole = dot < 0 ? fixed : fixed.left(dot);
     const QString frac = dot < 0 ? QString() : fixed.mid(dot + 1);
@@ -32,11 +61,7 @@ QString FormatNumberMask(double value, const QString& mask, QChar decimalSeparat
     const bool thousands = mask.left(dot < 0 ? mask.size() : dot).contains(QLatin1Char(','));
     if (thousands)
         return FormatThousands(value, decimals, decimalSeparator, thousandSeparator);
-    QString text = QString::number(value, 'f', decimals);
-    if (text.startsWith(QLatin1Char('-')) && !text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
-        text.remove(0, 1);
-    text.replace(QLatin1Char('.'), decimalSeparator);
-    return text;
+    return FormatFixed(value, decimals, decimalSeparator);
 }
 
 QueryTableModel::QueryTableModel(QObject* parent)

@@ -68,5 +68,8 @@ private:
 QString FormatNumberMask(double value, const QString& mask, QChar decimalSeparator, QChar thousandSeparator);
 // A number in fixed notation with thousand separators.
 QString FormatThousands(double value, int decimals, QChar decimalSeparator, QChar thousandSeparator);
+// A number in fixed notation without thousand separators ("1234,50"). Halves round away from
+// zero and a value that rounds to zero has no sign.
+QString FormatFixed(double value, int decimals, QChar decimalSeparator);
 
 } // namespace ui
