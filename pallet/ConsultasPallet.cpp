@@ -162,39 +162,41 @@ TConsultasPallet::TConsultasPallet()
     Q_ParametoCodigoBarras.paramByName(S("coluna_relacionada")).setDataType(db::ParamType::Text);
 }
 
+namespace {
+
+// Closes a query, sets its one float parameter and opens it again.
+void Reabre(db::Query& q, const char* parametro, double valor)
+{
+    q.close();
+    q.paramByName(QLatin1String(parametro)).setAsFloat(valor);
+    q.open();
+}
+
+} // namespace
+
 void TConsultasPallet::AbreParametros(double codigoEmpresa)
 {
-    Q_Parametros.close();
-    Q_Parametros.paramByName(S("codigo_empresa")).setAsFloat(codigoEmpresa);
-    Q_Parametros.open();
+    Reabre(Q_Parametros, "codigo_empresa", codigoEmpresa);
 }
 
 void TConsultasPallet::AbreLayout(double codigoEmpresa)
 {
-    Q_Layout.close();
-    Q_Layout.paramByName(S("codigo_empresa")).setAsFloat(codigoEmpresa);
-    Q_Layout.open();
+    Reabre(Q_Layout, "codigo_empresa", codigoEmpresa);
 }
 
 void TConsultasPallet::AbreBuscaPallet(double idPallet)
 {
-    Q_BuscaPallet.close();
-    Q_BuscaPallet.paramByName(S("id_pallet")).setAsFloat(idPallet);
-    Q_BuscaPallet.open();
+    Reabre(Q_BuscaPallet, "id_pallet", idPallet);
 }
 
 void TConsultasPallet::AbreTotais(double idPallet)
 {
-    Q_Totais.close();
-    Q_Totais.paramByName(S("ID_PALLET")).setAsFloat(idPallet);
-    Q_Totais.open();
+    Reabre(Q_Totais, "ID_PALLET", idPallet);
 }
 
 void TConsultasPallet::AbrePallet(double idPalletMontando)
 {
-    Q_Pallet.close();
-    Q_Pallet.paramByName(S("ID_PALLET_MONTANDO")).setAsFloat(idPalletMontando);
-    Q_Pallet.open();
+    Reabre(Q_Pallet, "ID_PALLET_MONTANDO", idPalletMontando);
 }
 
 int TConsultasPallet::Parametro(const QString& coluna)

@@ -3,6 +3,7 @@
 // database rows behind them.
 
 #include "FaixaMensagem.h"
+#include "devices/DevicesTestSupport.h"   // tests/devices: the station fixture, pseudo-terminals
 #include "PlantaTeste.h"
 
 #include "devices/SerialPort.h"
@@ -10,12 +11,12 @@
 #include "frame/IniFile.h"
 #include "pallet/U_Pallet.h"
 #include "platform/ui/DataGrid.h"
-#include "support/FakeServices.h"
 #include "support/GuiTest.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,45 +25,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 namespace {
 
-// A pseudo-terminal standing in for the serial barcode reader: the screen opens `path`.
-class LeitorPty {
-public:
-    LeitorPty()
-    {
-        char nome[256] = {};
-        if (::openpty(&mestre_, &escravo_, nome, nullptr, nullptr) != 0)
-            return;
-        termios t{};
-        ::tcgetattr(escravo_, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(escravo_, TCSANOW, &t);
-        path = QString::fromLocal8Bit(nome);
-    }
-    ~LeitorPty()
-    {
-        if (mestre_ >= 0)
-            ::close(mestre_);
-        if (escravo_ >= 0)
-            ::close(escravo_);
-    }
-    void le(const QString& codigo)
-    {
-        const QByteArray dados = codigo.toLatin1() + "\r\n";
-        ASSERT_EQ(::write(mestre_, dados.constData(), size_t(dados.size())), dados.size());
-    }
-    QString path;
-
-private:
-    int mestre_ = -1;
-    int escravo_ = -1;
-};
+// The serial barcode reader on a pseudo-terminal: a code and its CR LF.
+void le(Pty& leitor, const QString& codigo)
+{
+    leitor.send(codigo.toLatin1() + "\r\n");
+}
 
 bool espera(const std::function<bool()>& condicao, int ms = 3000)
 {
@@ -76,14 +45,12 @@ bool espera(const std::function<bool()>& condicao, int ms = 3000)
     return true;
 }
 
-class TelaPallet : public ::testing::Test {
+class TelaPallet : public StationFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
-        QFile::setPermissions(pasta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PLANTFLOOR_STATION_FILE", QFile::encodeName(pasta.filePath(QStringLiteral("station.ini"))));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta.path()));
+        StationFixture::SetUp();
+        SetSounds(&sons);
         qputenv("ClientName", "ESTACAO01");
         PreparaPlanta(b);
         SetApplicationExceptionHandler([this](const std::exception_ptr& e) { erros << ExceptionText(e); });
@@ -92,9 +59,9 @@ protected:
     {
         delete F_Pallet.data();
         SetApplicationExceptionHandler({});
-        qunsetenv("PLANTFLOOR_STATION_FILE");
-        qunsetenv("XDG_RUNTIME_DIR");
+        SetSounds(nullptr);
         qunsetenv("ClientName");
+        StationFixture::TearDown();
     }
 
     // The station's reader row: "S" a serial reader on `porta`, anything else the keyboard.
@@ -141,8 +108,7 @@ protected:
                 t->B_Etiqueta->isEnabled(), outroModo->isEnabled()};
     }
 
-    QTemporaryDir pasta;
-    FakeServices servicos;
+    FakeSoundService sons;
     BancoPallet b;
     FaixaMensagem faixa;
     QStringList erros;
@@ -184,7 +150,7 @@ TEST_F(TelaPallet, KeyboardStationReadsBoxesIntoThePallet)
     EXPECT_EQ(t->DBGrid1->CellText(0, 5), QStringLiteral("1"));
     EXPECT_EQ(totais(), (QStringList{QStringLiteral("3"), QStringLiteral("0001"), QStringLiteral("10,500"),
                                      QStringLiteral("2")}));
-    EXPECT_EQ(servicos.sounds.count("ok"), 2);
+    EXPECT_EQ(sons.count("ok"), 2);
     EXPECT_TRUE(faixa.vistas.empty());
     EXPECT_TRUE(t->EdtCodBar->text().isEmpty());
     EXPECT_TRUE(erros.isEmpty());
@@ -198,8 +164,8 @@ TEST_F(TelaPallet, KeyboardStationReadsBoxesIntoThePallet)
 
 TEST_F(TelaPallet, SerialReaderIsMutedWhileAMessageIsUp)
 {
-    LeitorPty leitor;
-    ASSERT_FALSE(leitor.path.isEmpty());
+    Pty leitor;
+    ASSERT_TRUE(leitor.valid());
     estacao(QStringLiteral("S"), leitor.path);
     TF_Pallet* t = abre();
     tecla(Qt::Key_F1);
@@ -207,18 +173,18 @@ TEST_F(TelaPallet, SerialReaderIsMutedWhileAMessageIsUp)
     EXPECT_FALSE(t->pnlCodBar->isVisible());
     EXPECT_TRUE(t->B_CodBarManual->isVisible());
 
-    leitor.le(QStringLiteral("P10"));
+    le(leitor, QStringLiteral("P10"));
     ASSERT_TRUE(espera([&] { return t->numero_pallet() == QLatin1String("10"); }));
 
     // A box read while a notice is up is dropped; the OK button restarts the reader.
     bool mudoNaFaixa = false;
     faixa.acoes = {[&](TF_ImpressaoEtiquetasMensagem* f) {
         mudoNaFaixa = t->ComPortLeitor->muted();
-        leitor.le(codigo(1));
+        le(leitor, codigo(1));
         QTest::qWait(100);
         ClickButton(f->SpeedButton1);
     }};
-    leitor.le(QStringLiteral("12345"));
+    le(leitor, QStringLiteral("12345"));
     ASSERT_TRUE(espera([&] { return faixa.vistas.size() == 1 && !F_ImpressaoEtiquetasMensagem->isVisible(); }));
     EXPECT_EQ(faixa.vistas[0].panel1, QString::fromUtf8("Código de Barras não parametrizado!"));
     EXPECT_TRUE(faixa.vistas[0].label1.isEmpty());
@@ -228,9 +194,9 @@ TEST_F(TelaPallet, SerialReaderIsMutedWhileAMessageIsUp)
     EXPECT_TRUE(b.palletDaCaixa(1).isNull());
     EXPECT_FALSE(t->ComPortLeitor->muted());
 
-    leitor.le(codigo(1));
+    le(leitor, codigo(1));
     ASSERT_TRUE(espera([&] { return b.palletDaCaixa(1).toInt() == 10; }));
-    EXPECT_EQ(servicos.sounds.count("error"), 1);   // the strip sounded once
+    EXPECT_EQ(sons.count("error"), 1);   // the strip sounded once
 
     // Leaving read mode closes the port.
     tecla(Qt::Key_F1);
@@ -239,7 +205,7 @@ TEST_F(TelaPallet, SerialReaderIsMutedWhileAMessageIsUp)
 
 TEST_F(TelaPallet, ReaderThatCannotStartAsksWhetherToGoOn)
 {
-    estacao(QStringLiteral("S"), pasta.filePath(QStringLiteral("no-such-device")));
+    estacao(QStringLiteral("S"), dir.filePath(QStringLiteral("no-such-device")));
     TF_Pallet* t = abre();
     faixa.acoes = {FaixaMensagem::Nao(), FaixaMensagem::Sim()};
     tecla(Qt::Key_F1);
@@ -379,15 +345,15 @@ TEST_F(TelaPallet, FullPalletIsClosedByTheCloseAction)
 
 TEST_F(TelaPallet, RefusingPackageReachesTheErrorTranslatorAndUnmutes)
 {
-    LeitorPty leitor;
+    Pty leitor;
     estacao(QStringLiteral("S"), leitor.path);
     TF_Pallet* t = abre();
     tecla(Qt::Key_F1);
-    leitor.le(QStringLiteral("P10"));
+    le(leitor, QStringLiteral("P10"));
     ASSERT_TRUE(espera([&] { return t->numero_pallet() == QLatin1String("10"); }));
     b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'E' WHERE ID_PALLET = 10"));
 
-    leitor.le(codigo(1));
+    le(leitor, codigo(1));
     ASSERT_TRUE(espera([&] { return !erros.isEmpty(); }));
     EXPECT_TRUE(erros[0].endsWith(QString::fromUtf8("\rProblemas na inserção da Etiqueta.\rProcesso Cancelado!")));
     EXPECT_TRUE(b.palletDaCaixa(1).isNull());
@@ -460,6 +426,37 @@ TEST_F(TelaPallet, KeysOfDisabledActionsDoNothingAndF2RefusesUntilAssemblyExists
     tecla(Qt::Key_F10);
     EXPECT_TRUE(retirar);
     RegistraSatelitePallet(TSatelitePallet::Retirar, {});
+}
+
+TEST_F(TelaPallet, ManualCodeAndPalletSearchGoToTheReadingRoad)
+{
+    estacao(QStringLiteral("T"));
+    TF_Pallet* t = abre();
+    guitest::ModalAnswer resposta([](QWidget* d) {
+        auto* caixa = qobject_cast<QInputDialog*>(d);
+        ASSERT_NE(caixa, nullptr);
+        EXPECT_EQ(caixa->windowTitle(), QString::fromUtf8("Código de Barras - Manual"));
+        caixa->setTextValue(QStringLiteral(" P10 "));
+        caixa->accept();
+    });
+    ClickButton(t->B_CodBarManual);
+    EXPECT_TRUE(resposta.answered());
+    EXPECT_EQ(t->numero_pallet(), QStringLiteral("10"));
+
+    // The search's pallet starts read mode and is read as its code.
+    b.pallet(11, QStringLiteral("N"), 1);
+    RegistraPesquisaPallet([](TF_Pallet&) { return std::optional<double>(11); });
+    ClickButton(t->B_PesquisaPallet);
+    EXPECT_EQ(t->B_Ler->text(), QStringLiteral("&Suspender"));
+    EXPECT_EQ(t->numero_pallet(), QStringLiteral("11"));
+
+    RegistraPesquisaPallet([](TF_Pallet&) -> std::optional<double> { throw Exception(QStringLiteral("falhou")); });
+    ClickButton(t->B_PesquisaPallet);
+    ASSERT_EQ(messages.calls().size(), 1u);
+    EXPECT_EQ(messages.calls()[0].text, QStringLiteral("Problemas ao pesquisar os pallets."));
+    EXPECT_EQ(messages.calls()[0].caption, QString::fromUtf8(".:: Advertência ::."));
+    EXPECT_EQ(messages.calls()[0].icon, MsgIcon::Warning);
+    RegistraPesquisaPallet({});
 }
 
 TEST_F(TelaPallet, PrinterPortComesFromThePortFile)

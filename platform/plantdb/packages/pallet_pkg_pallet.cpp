@@ -59,9 +59,40 @@ void atualizaPeso(Connection& c, const QVariant& idPallet)
               {numero("ID_PALLET", idPallet)});
 }
 
+struct Caixa {
+    QVariant idPallet;
+    bool cancelada = false;
+    bool expedida = false;
+    QString numero;
+};
+
+// The box's row, or a refusal when there is none.
+Caixa leCaixa(Connection& c, const QVariant& idLote)
+{
+    if (idLote.isNull())
+        recusa(20003, QStringLiteral("Caixa não informada!"));
+    const ResultSet r = c.engine().run(
+        QStringLiteral("SELECT ID_PALLET, NVL(CANCELADO, 0) CANCELADO, NVL(EXPEDIDO, 0) EXPEDIDO, NUMERO_CAIXA"
+                       "  FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+        {numero("ID_LOTE_ENTRADA", idLote)});
+    if (r.rows.empty())
+        recusa(20003, QStringLiteral("Caixa %1 não cadastrada!").arg(textoId(idLote)));
+    const auto& linha = r.rows[0];
+    return {linha[0], linha[1].toDouble() == 1, linha[2].toDouble() == 1, linha[3].toString()};
+}
+
+// Puts the box on a pallet (null: on none); a chamber given moves it there, a null one keeps
+// the box's own.
+void mudaPalletDaCaixa(Connection& c, const QVariant& idLote, const QVariant& idPallet, const QVariant& idCamara)
+{
+    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA"
+                                  "   SET ID_PALLET = :ID_PALLET, ID_CAMARA = NVL(:ID_CAMARA, ID_CAMARA)"
+                                  " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+                   {numero("ID_PALLET", idPallet), numero("ID_CAMARA", idCamara), numero("ID_LOTE_ENTRADA", idLote)});
+}
+
 // adiciona_caixa_pallet(id_pallet, id_camara, id_lote_entrada): puts the box on the pallet,
-// taking it off any other pallet; the box goes to the chamber given (a null chamber keeps its
-// own).
+// taking it off any other pallet.
 QVariant adicionaCaixaPallet(CallContext& ctx, std::vector<QVariant>& args)
 {
     plantdb::requireArgs(args, 3, "ADICIONA_CAIXA_PALLET");
@@ -72,29 +103,16 @@ QVariant adicionaCaixaPallet(CallContext& ctx, std::vector<QVariant>& args)
 
     if (situacaoPallet(c, idPallet) == QLatin1String("E"))
         recusa(20002, QStringLiteral("Pallet %1 encerrado! Não é possível incluir caixas.").arg(textoId(idPallet)));
+    const Caixa caixa = leCaixa(c, idLote);
+    if (caixa.cancelada)
+        recusa(20004, QStringLiteral("Caixa %1 cancelada! Não é possível incluí-la no pallet.").arg(caixa.numero));
+    if (caixa.expedida)
+        recusa(20005, QStringLiteral("Caixa %1 expedida! Não é possível incluí-la no pallet.").arg(caixa.numero));
 
-    if (idLote.isNull())
-        recusa(20003, QStringLiteral("Caixa não informada!"));
-    const ResultSet caixa = c.engine().run(
-        QStringLiteral("SELECT ID_PALLET, NVL(CANCELADO, 0) CANCELADO, NVL(EXPEDIDO, 0) EXPEDIDO, NUMERO_CAIXA"
-                       "  FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
-        {numero("ID_LOTE_ENTRADA", idLote)});
-    if (caixa.rows.empty())
-        recusa(20003, QStringLiteral("Caixa %1 não cadastrada!").arg(textoId(idLote)));
-    const auto& linha = caixa.rows[0];
-    if (linha[1].toDouble() == 1)
-        recusa(20004, QStringLiteral("Caixa %1 cancelada! Não é possível incluí-la no pallet.").arg(linha[3].toString()));
-    if (linha[2].toDouble() == 1)
-        recusa(20005, QStringLiteral("Caixa %1 expedida! Não é possível incluí-la no pallet.").arg(linha[3].toString()));
-    const QVariant palletAnterior = linha[0];
-
-    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA"
-                             "   SET ID_PALLET = :ID_PALLET, ID_CAMARA = NVL(:ID_CAMARA, ID_CAMARA)"
-                             " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
-              {numero("ID_PALLET", idPallet), numero("ID_CAMARA", idCamara), numero("ID_LOTE_ENTRADA", idLote)});
+    mudaPalletDaCaixa(c, idLote, idPallet, idCamara);
     atualizaPeso(c, idPallet);
-    if (!palletAnterior.isNull() && palletAnterior.toDouble() != idPallet.toDouble())
-        atualizaPeso(c, palletAnterior);
+    if (!caixa.idPallet.isNull() && caixa.idPallet.toDouble() != idPallet.toDouble())
+        atualizaPeso(c, caixa.idPallet);
     return {};
 }
 
@@ -104,24 +122,13 @@ QVariant retiraCaixaPallet(CallContext& ctx, std::vector<QVariant>& args)
     plantdb::requireArgs(args, 2, "RETIRA_CAIXA_PALLET");
     Connection& c = ctx.connection;
     const QVariant idLote = args[0];
-    const QVariant idCamara = args[1];
-    if (idLote.isNull())
-        recusa(20003, QStringLiteral("Caixa não informada!"));
-    const ResultSet caixa = c.engine().run(
-        QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
-        {numero("ID_LOTE_ENTRADA", idLote)});
-    if (caixa.rows.empty())
-        recusa(20003, QStringLiteral("Caixa %1 não cadastrada!").arg(textoId(idLote)));
-    const QVariant idPallet = caixa.rows[0][0];
-    if (idPallet.isNull())
-        recusa(20006, QStringLiteral("Caixa %1 não pertence a nenhum pallet!").arg(textoId(idLote)));
-    if (situacaoPallet(c, idPallet) == QLatin1String("E"))
-        recusa(20002, QStringLiteral("Pallet %1 encerrado! Não é possível retirar caixas.").arg(textoId(idPallet)));
-    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA"
-                             "   SET ID_PALLET = NULL, ID_CAMARA = NVL(:ID_CAMARA, ID_CAMARA)"
-                             " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
-              {numero("ID_CAMARA", idCamara), numero("ID_LOTE_ENTRADA", idLote)});
-    atualizaPeso(c, idPallet);
+    const Caixa caixa = leCaixa(c, idLote);
+    if (caixa.idPallet.isNull())
+        recusa(20006, QStringLiteral("Caixa %1 não pertence a nenhum pallet!").arg(caixa.numero));
+    if (situacaoPallet(c, caixa.idPallet) == QLatin1String("E"))
+        recusa(20002, QStringLiteral("Pallet %1 encerrado! Não é possível retirar caixas.").arg(textoId(caixa.idPallet)));
+    mudaPalletDaCaixa(c, idLote, QVariant(), args[1]);
+    atualizaPeso(c, caixa.idPallet);
     return {};
 }
 

@@ -1,6 +1,15 @@
 -- Demo plant: two lines, four products (one standing in for another on pallets), a customer with
 -- a sales order, two chambers, open pallets with boxes, free boxes to read and the 30-character
--- box barcode layout their labels carry. Codes to type on the pallet screen: see README.
+-- box barcode layout their labels carry. To try the pallet screen, read (or type) "P1001",
+-- then the labels of free boxes, for example
+--   000001101001100010184503240315   chilled picanha, goes on pallet 1001
+--   000001201001100020179003240315   matured picanha, stands in for the chilled one
+--   000001301001100030227503240315   another product: refused on pallet 1001
+--   000001401001200010113003240315   offal: refused on pallet 1001, whose boxes come from another
+--                                    line; taken by the mixed pallet 1002 ("P1002"), which holds offal
+--   000001501001100010181003240315   cancelled;  000001502001100010183003240315  shipped
+--   000001601001100010187003240315   a number that also belongs to a shipped box
+-- and "P1005" completes a pallet that already holds its boxes.
 
 INSERT INTO ZEFRA_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ORIGEM) VALUES (1, 'DESOSSA', 'D');
 INSERT INTO ZEFRA_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ORIGEM) VALUES (2, 'MIUDOS', 'M');
