@@ -4,6 +4,7 @@
 
 #include "frame/C_Filter5.h"
 #include "frame/C_Form5.h"
+#include "frame/C_Login.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "platform/ui/DataGrid.h"
@@ -518,6 +519,29 @@ TEST(Lookup, ChosenValueGoesIntoTheFieldAndItsExitHandlerRuns)
     pressKey(&d, Qt::Key_F3);
     EXPECT_EQ(d.ui.Edit1->text(), "9");
     EXPECT_EQ(exits, QStringList{"123"});
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The login base's password edit
+
+namespace {
+
+TEST(LoginBase, PasswordIsLowerCaseAndShownAsStars)
+{
+    TCF_Login login;
+    guitest::showAndActivate(&login);
+    guitest::focus(login.Edit2);
+    guitest::typeText(&login, "SeNhA");
+    EXPECT_EQ(login.Edit2->text(), "senha");
+    login.Edit2->setText("OUTRA");
+    EXPECT_EQ(login.Edit2->text(), "outra");
+    EXPECT_EQ(login.Edit2->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(login.Edit2->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, login.Edit2), '*');
+    guitest::focus(login.Edit1);
+    guitest::pressKey(&login, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), login.Edit2) << "Enter moves from the user to the password";
 }
 
 } // namespace
