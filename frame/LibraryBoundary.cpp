@@ -54,8 +54,28 @@ void CarregaBiblioteca()
     db::moduleSession().formats.shortDateFormat = QStringLiteral("dd/MM/yyyy");
 }
 
+namespace {
+std::exception_ptr falhaCarga;
+}
+
+void CarregaBibliotecaNaCarga() noexcept
+{
+    try {
+        CarregaBiblioteca();
+    } catch (...) {
+        falhaCarga = std::current_exception();
+    }
+}
+
+void ConfirmaCarga()
+{
+    if (falhaCarga)
+        std::rethrow_exception(falhaCarga);
+}
+
 void DBSyncBiblioteca(void* handle)
 {
+    ConfirmaCarga();
     auto* connection = static_cast<plantdb::Connection*>(handle);
     // 1. The library's windows belong to the host's application object; nothing to create.
     // 2. From here on, every exception an event handler lets escape goes to the translator.

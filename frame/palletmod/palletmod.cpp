@@ -5,37 +5,16 @@
 #include "frame/LibraryBoundary.h"
 #include "pallet/U_Pallet.h"
 
-#include <exception>
-
-namespace {
-
-// Why loading failed, when it did: an exception must not leave a load-time constructor (it
-// would end the host), so the first export reports it instead.
-std::exception_ptr loadFailure;
-
-// Runs as the host loads the library, before any export can be called.
-__attribute__((constructor)) void LoadTimeBlock()
-{
-    try {
-        CarregaBiblioteca();
-    } catch (...) {
-        loadFailure = std::current_exception();
-    }
-}
-
-} // namespace
+PLANT_LOAD_TIME_BLOCK()
 
 PLANT_EXPORT void DBSync(void* /*reserved*/, void* handle, void* /*reserved*/)
 {
-    if (loadFailure)
-        std::rethrow_exception(loadFailure);
     DBSyncBiblioteca(handle);
 }
 
 PLANT_EXPORT void Ex_F_Pallet(void* /*reserved*/, bool modal)
 {
-    if (loadFailure)
-        std::rethrow_exception(loadFailure);
+    ConfirmaCarga();
     CriarF_Pallet(nullptr);
     ExibeTela(F_Pallet, modal);
 }
