@@ -368,9 +368,19 @@ void TF_Pallet::IniciaLeituraPorta()
         MostraMensagem(m);
         return;
     }
-    db::Query& r = Q_ParametroLeitor;
-    ComPortLeitor->setPort(r.fieldByName(QStringLiteral("porta_leitor")).asString());
-    AplicarBaudLeitor(*ComPortLeitor, int(r.fieldByName(QStringLiteral("bits_segundos_leitor")).asInteger()));
+    AplicaParametroLeitor(*ComPortLeitor, Q_ParametroLeitor);
+    ComDataPacketLeitor->setStartString(QString());
+    ComDataPacketLeitor->setStopString(QStringLiteral("\r\n"));
+    if (!ComPortLeitor->open())
+        throw Exception(ComPortLeitor->errorString());
+    ComPortLeitor->clearBuffers();
+    ComPortLeitor->setMuted(false);
+}
+
+void AplicaParametroLeitor(SerialPort& porta, db::Query& r)
+{
+    porta.setPort(r.fieldByName(QStringLiteral("porta_leitor")).asString());
+    AplicarBaudLeitor(porta, int(r.fieldByName(QStringLiteral("bits_segundos_leitor")).asInteger()));
 
     const QString paridade = r.fieldByName(QStringLiteral("Paridade_leitor")).asString();
     TParidadePeriferico p = ppEspaco;
@@ -382,25 +392,19 @@ void TF_Pallet::IniciaLeituraPorta()
         p = ppImpar;
     else if (paridade == QLatin1String("Marca"))
         p = ppMarca;
+    // A flow-control text outside the three keeps the port's own.
     const QString fluxo = r.fieldByName(QStringLiteral("Controle_Fluxo_leitor")).asString();
-    TControleFluxo f = ComPortLeitor->flowControl() == QSerialPort::HardwareControl ? cfHardware
-        : ComPortLeitor->flowControl() == QSerialPort::SoftwareControl             ? cfSoftware
-                                                                                   : cfNenhum;
+    TControleFluxo f = porta.flowControl() == QSerialPort::HardwareControl   ? cfHardware
+        : porta.flowControl() == QSerialPort::SoftwareControl                ? cfSoftware
+                                                                             : cfNenhum;
     if (fluxo == QLatin1String("Nenhum"))
         f = cfNenhum;
     else if (fluxo == QLatin1String("Hardware"))
         f = cfHardware;
     else if (fluxo == QLatin1String("Software"))
         f = cfSoftware;
-    AplicarSerial(*ComPortLeitor, int(r.fieldByName(QStringLiteral("bits_dados_leitor")).asInteger()),
+    AplicarSerial(porta, int(r.fieldByName(QStringLiteral("bits_dados_leitor")).asInteger()),
                   r.fieldByName(QStringLiteral("Bits_Parada_leitor")).asFloat(), p, f);
-
-    ComDataPacketLeitor->setStartString(QString());
-    ComDataPacketLeitor->setStopString(QStringLiteral("\r\n"));
-    if (!ComPortLeitor->open())
-        throw Exception(ComPortLeitor->errorString());
-    ComPortLeitor->clearBuffers();
-    ComPortLeitor->setMuted(false);
 }
 
 void TF_Pallet::SuspendeLeituraPorta()

@@ -204,6 +204,10 @@ private:
     std::unique_ptr<TLeituraPallet> leitura_;
 };
 
+// Puts the station's reader row (Q_ParametroLeitor) into the reader port: port name, baud rate
+// (the reader's rates only), data bits, stop bits, parity and flow control by their texts.
+void AplicaParametroLeitor(SerialPort& porta, db::Query& linha);
+
 // The screen while it exists (set by CriarF_Pallet).
 extern QPointer<TF_Pallet> F_Pallet;
 

@@ -127,6 +127,7 @@ TEST_F(TelaPallet, KeyboardStationReadsBoxesIntoThePallet)
     EXPECT_EQ(t->DBGrid1->RowCount(), 0);
 
     tecla(Qt::Key_F1);
+    EXPECT_FALSE(t->ComPortLeitor->connected());
     EXPECT_TRUE(t->pnlCodBar->isVisible());
     EXPECT_FALSE(t->B_CodBarManual->isVisible());
     EXPECT_EQ(t->B_Ler->text(), QStringLiteral("&Suspender"));
@@ -457,6 +458,103 @@ TEST_F(TelaPallet, ManualCodeAndPalletSearchGoToTheReadingRoad)
     EXPECT_EQ(messages.calls()[0].caption, QString::fromUtf8(".:: Advertência ::."));
     EXPECT_EQ(messages.calls()[0].icon, MsgIcon::Warning);
     RegistraPesquisaPallet({});
+}
+
+TEST_F(TelaPallet, SatelliteDialogsCloseAndRestartTheReaderAroundThem)
+{
+    Pty leitor;
+    estacao(QStringLiteral("S"), leitor.path);
+    QStringList vistos;
+    bool portaAbertaNoDialogo = true;
+    auto dialogo = [&](const char* nome) {
+        return [&, nome](TF_Pallet& t) {
+            vistos << QLatin1String(nome);
+            portaAbertaNoDialogo = t.ComPortLeitor->connected();
+        };
+    };
+    RegistraSatelitePallet(TSatelitePallet::Consultar, dialogo("consultar"));
+    RegistraSatelitePallet(TSatelitePallet::Desmontar, dialogo("desmontar"));
+    RegistraSatelitePallet(TSatelitePallet::Enderecar, [&](TF_Pallet&) {
+        vistos << QStringLiteral("enderecar");
+        throw Exception(QStringLiteral("falhou"));
+    });
+    TF_Pallet* t = abre();
+    ASSERT_FALSE(t->ComPortLeitor->connected());
+
+    // Idle screen: the query opens the reader afterwards.
+    tecla(Qt::Key_F7);
+    EXPECT_TRUE(t->ComPortLeitor->connected());
+    EXPECT_FALSE(portaAbertaNoDialogo);
+    // Dismantling closes it and leaves it closed.
+    tecla(Qt::Key_F4);
+    EXPECT_FALSE(portaAbertaNoDialogo);
+    EXPECT_FALSE(t->ComPortLeitor->connected());
+    // A dialog that ends with an error still gets the reader back.
+    tecla(Qt::Key_F6);
+    EXPECT_TRUE(t->ComPortLeitor->connected());
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("consultar"), QStringLiteral("desmontar"), QStringLiteral("enderecar")}));
+    EXPECT_EQ(erros, QStringList{QStringLiteral("falhou")});
+    for (auto s : {TSatelitePallet::Consultar, TSatelitePallet::Desmontar, TSatelitePallet::Enderecar})
+        RegistraSatelitePallet(s, {});
+}
+
+struct LinhaLeitor {
+    const char* velocidade;
+    const char* dados;
+    const char* parada;
+    const char* paridade;
+    const char* fluxo;
+    qint32 baud;
+    QSerialPort::DataBits bits;
+    QSerialPort::StopBits stop;
+    QSerialPort::Parity parity;
+    QSerialPort::FlowControl flow;
+};
+
+// The reader row's values onto a port that starts at 9600 8N1, software flow control; a value
+// outside a table keeps the port's own.
+TEST(ParametroLeitor, RowValuesOntoThePort)
+{
+    BancoPallet b;
+    const LinhaLeitor casos[] = {
+        {"4800", "7", "1.5", "Ímpar", "Hardware", 4800, QSerialPort::Data7, QSerialPort::OneAndHalfStop,
+         QSerialPort::OddParity, QSerialPort::HardwareControl},
+        {"115200", "9", "2", "Par", "Nenhum", 9600, QSerialPort::Data8, QSerialPort::TwoStop, QSerialPort::EvenParity,
+         QSerialPort::NoFlowControl},
+        {"38400", "5", "1.2", "Marca", "XON", 38400, QSerialPort::Data5, QSerialPort::TwoStop, QSerialPort::MarkParity,
+         QSerialPort::SoftwareControl},
+        {"2400", "8", "1", "nenhum", "Software", 2400, QSerialPort::Data8, QSerialPort::OneStop, QSerialPort::SpaceParity,
+         QSerialPort::SoftwareControl},
+        {"NULL", "NULL", "NULL", "NULL", "NULL", 9600, QSerialPort::Data8, QSerialPort::TwoStop, QSerialPort::SpaceParity,
+         QSerialPort::SoftwareControl},
+    };
+    int id = 0;
+    for (const LinhaLeitor& c : casos) {
+        SCOPED_TRACE(c.paridade);
+        auto texto = [](const char* v) {
+            return QString::fromUtf8(v) == QLatin1String("NULL") ? QStringLiteral("NULL")
+                                                                 : QLatin1Char('\'') + QString::fromUtf8(v) + QLatin1Char('\'');
+        };
+        ++id;
+        b.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, "
+                             "PORTA_LEITOR, BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, PARIDADE_LEITOR, "
+                             "CONTROLE_FLUXO_LEITOR) VALUES (%1, 1, 'E%1', 'COM4', %2, %3, %4, %5, %6)")
+                  .arg(id)
+                  .arg(QString::fromLatin1(c.velocidade), QString::fromLatin1(c.dados), QString::fromLatin1(c.parada),
+                       texto(c.paridade), texto(c.fluxo)));
+        db::Query linha;
+        linha.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.PARAMETRO_BALANCA WHERE ID_PARAMETRO_BALANCA = %1").arg(id));
+        linha.open();
+        SerialPort porta;
+        porta.setFlowControl(QSerialPort::SoftwareControl);
+        AplicaParametroLeitor(porta, linha);
+        EXPECT_EQ(porta.port(), QStringLiteral("COM4"));
+        EXPECT_EQ(porta.baudRate(), c.baud);
+        EXPECT_EQ(porta.dataBits(), c.bits);
+        EXPECT_EQ(porta.stopBits(), c.stop);
+        EXPECT_EQ(porta.parity(), c.parity);
+        EXPECT_EQ(porta.flowControl(), c.flow);
+    }
 }
 
 TEST_F(TelaPallet, PrinterPortComesFromThePortFile)
