@@ -292,6 +292,10 @@ std::unique_ptr<Engine> Engine::open(const QString& path, bool create)
     std::unique_ptr<Engine> e(new Engine(db, path));
     sqlite3_busy_timeout(db, 5000);
     sqlite3_extended_result_codes(db, 1);
+    // A double-quoted name is always a name, as in Oracle: a search on a column that does not
+    // exist must fail, not quietly compare with a string.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     e->exec("PRAGMA journal_mode=WAL");
     e->exec("PRAGMA synchronous=NORMAL");
     e->exec("PRAGMA foreign_keys=ON");
