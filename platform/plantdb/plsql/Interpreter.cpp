@@ -387,35 +387,21 @@ private:
 
     // ---------- scopes ----------
 
-    Variable* findVariable(const QString& name) const
+    // The innermost declaration of a name among one kind of the scopes' members.
+    template <typename T>
+    T* findInScopes(std::map<QString, T> Scope::*member, const QString& name) const
     {
         for (Scope* s = scope_; s; s = s->parent) {
-            auto it = s->vars.find(name);
-            if (it != s->vars.end())
+            auto it = (s->*member).find(name);
+            if (it != (s->*member).end())
                 return &it->second;
         }
         return nullptr;
     }
 
-    Cursor* findCursor(const QString& name) const
-    {
-        for (Scope* s = scope_; s; s = s->parent) {
-            auto it = s->cursors.find(name);
-            if (it != s->cursors.end())
-                return &it->second;
-        }
-        return nullptr;
-    }
-
-    const ExceptionDef* findException(const QString& name) const
-    {
-        for (Scope* s = scope_; s; s = s->parent) {
-            auto it = s->exceptions.find(name);
-            if (it != s->exceptions.end())
-                return &it->second;
-        }
-        return nullptr;
-    }
+    Variable* findVariable(const QString& name) const { return findInScopes(&Scope::vars, name); }
+    Cursor* findCursor(const QString& name) const { return findInScopes(&Scope::cursors, name); }
+    const ExceptionDef* findException(const QString& name) const { return findInScopes(&Scope::exceptions, name); }
 
     struct ScopeGuard {
         Runtime& rt;
