@@ -1,6 +1,7 @@
 #include "platform/plantdb/Connection.h"
 
 #include "platform/plantdb/Engine.h"
+#include "platform/plantdb/Users.h"
 #include "platform/plantdb/plsql/Interpreter.h"
 
 namespace plantdb {
@@ -23,7 +24,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectOptions& options)
     if (!options.user.isEmpty()) {
         // The user's password is proven here (database users, Users.h) before the session
         // takes the user's name.
-        c->engine_->session().setUser(options.user.toUpper());
+        verifyLogin(*c, options.user, options.password);
     }
     return c;
 }
