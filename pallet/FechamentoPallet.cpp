@@ -1,0 +1,186 @@
+#include "pallet/FechamentoPallet.h"
+
+#include "frame/EventGuard.h"
+#include "frame/Services.h"
+#include "frame/U_ZEFRA.h"
+#include "pallet/ConsultasPallet.h"
+#include "pallet/U_Pallet.h"
+#include "pallet/U_PalletMontar.h"
+#include "pallet/U_PalletPesquisa.h"
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+const char* const kLayoutsPallet[] = {"LAYOUT_PALLET_MISTO", "LAYOUT_PALLET_HOMOGENEO", "LAYOUT_PALLET_PESO"};
+
+TAbreDialogoGrf& dialogoGrf()
+{
+    static TAbreDialogoGrf abre;
+    return abre;
+}
+
+void ErroBox(const QString& texto)
+{
+    Messages().messageBox(nullptr, texto, QStringLiteral("Erro"), MsgIcon::Error, MsgOk);
+}
+
+// A layout id of a query as a float: null counts as 0.
+double Layout(db::Query& q, const char* coluna)
+{
+    return q.isEmpty() ? 0 : q.fieldByName(QLatin1String(coluna)).asFloat();
+}
+
+} // namespace
+
+TFechamentoPallet::TFechamentoPallet(TConsultasPallet& consultas)
+    : q_(consultas)
+{
+}
+
+void TFechamentoPallet::AbreLayout()
+{
+    q_.AbreLayout(GetEmpresaAtual().toDouble());
+}
+
+TEtiqueta TFechamentoPallet::EtiquetaPallet(double idLayout, double idPallet, const QString& porta)
+{
+    TEtiqueta e = EtiquetaCaixa(idLayout, QStringLiteral("ISENTO"), porta);
+    e.idPallet = idPallet;
+    return e;
+}
+
+TEtiqueta TFechamentoPallet::EtiquetaCaixa(double idLayout, const QString& numeroCaixa, const QString& porta)
+{
+    TEtiqueta e;
+    e.imprimeTesteira = true;
+    e.geraLoteEntrada = false;
+    e.validaTesteira = false;
+    e.qtdEtiquetas = 1;
+    e.sqlFixaImpressao.clear();
+    e.portaImpressora = porta;
+    e.idLayoutImpressao = idLayout;
+    e.codigoEmpresa = GetEmpresaAtual();
+    // "ISENTO" stands for no box number: the worker numbers, checks and writes no box for it.
+    e.numeroCaixa = numeroCaixa;
+    return e;
+}
+
+bool TFechamentoPallet::LayoutAtivo(double idLayout)
+{
+    db::Query arquivos;
+    arquivos.setSql(QStringList{
+        QStringLiteral("SELECT /*PRG# 6312*/ L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO, L.ATIVO"),
+        QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP L"),
+        QStringLiteral(" WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT"),
+    });
+    arquivos.paramByName(QStringLiteral("ID_LAYOUT")).setAsFloat(idLayout);
+    arquivos.open();
+    if (!arquivos.isEmpty() && arquivos.fieldByName(QStringLiteral("ATIVO")).asInteger() != 0)
+        return true;
+    ErroBox(S("O Layout (") + db::moduleSession().formats.formatFloat(idLayout)
+            + S(") encontra-se inativo! Por favor, verifique! "));
+    return false;
+}
+
+PTrabalhoEtiqueta TFechamentoPallet::ImprimeEtiquetaPalletHomogeneo(double idPallet, const QString& porta)
+{
+    AbreLayout();
+    db::Query& layout = q_.Q_Layout;
+    if (layout.isEmpty() || layout.fieldByName(QStringLiteral("LAYOUT_PALLET_HOMOGENEO")).isNull()) {
+        ErroBox(S("Atenção! Layout de Pallet Homogêneo não informado nos Parâmetros de Produção na aba \"Etiqueta\". "
+                  "Por favor, verifique!"));
+        return nullptr;
+    }
+    const double id = Layout(layout, "LAYOUT_PALLET_HOMOGENEO");
+    if (!LayoutAtivo(id))
+        return nullptr;
+    return TGeraEtiquetaTesteira::CriarEtq(EtiquetaPallet(id, idPallet, porta));
+}
+
+PTrabalhoEtiqueta TFechamentoPallet::ImprimeEtiquetaPalletLayout(double idPallet, const QString& porta)
+{
+    if (!LayoutAtivo(IdLayoutPallet))
+        return nullptr;
+    return TGeraEtiquetaTesteira::CriarEtq(EtiquetaPallet(IdLayoutPallet, idPallet, porta));
+}
+
+PTrabalhoEtiqueta TFechamentoPallet::ImprimeEtiquetaCaixaLayout(const QString& numeroCaixa, const QString& porta)
+{
+    if (!LayoutAtivo(IdLayoutCaixa))
+        return nullptr;
+    return TGeraEtiquetaTesteira::CriarEtq(EtiquetaCaixa(IdLayoutCaixa, numeroCaixa, porta));
+}
+
+void TFechamentoPallet::ImprimeEtiquetasPallet(double idPallet, const QString& porta)
+{
+    // A pallet assembled with a chosen layout gets two labels: the chosen one and the
+    // homogeneous one.
+    if (UsaLayoutPallet && !ImprimeEtiquetaPalletLayout(idPallet, porta))
+        Abort();
+    if (!ImprimeEtiquetaPalletHomogeneo(idPallet, porta))
+        Abort();
+}
+
+void TFechamentoPallet::GravaLayoutsGrf()
+{
+    AbreLayout();
+    ApagaClausulaIn(ChaveLayoutsGrf);
+    for (const char* coluna : kLayoutsPallet)
+        GravaClausulaIn(ChaveLayoutsGrf, QVariant(Layout(q_.Q_Layout, coluna)));
+
+    // Before the items are read, the list of the company's pallet layouts is refilled, as
+    // before the screen's GRF query.
+    ApagaClausulaIn(ChaveLayoutsPallet);
+    for (const char* coluna : kLayoutsPallet)
+        GravaClausulaIn(ChaveLayoutsPallet, QVariant(Layout(q_.Q_Layout, coluna)));
+
+    db::Query etiquetas;
+    etiquetas.setSql(QStringList{
+        QStringLiteral("SELECT I.ID_ITEM_TABELA_PCP, I.ID_TABELA_PCP, NVL(I.ID_LAYOUT_EXP, M.ID_LAYOUT_EXP) ID_LAYOUT_EXP,"),
+        QStringLiteral("       I.ID_LAYOUT_EXP_SECUNDARIO, I.ID_LAYOUT_EXP_REPROCESSO, I.ID_LAYOUT_ETIQUETA_PALLET,"),
+        QStringLiteral("       PM.LAYOUT_PALLET_HOMOGENEO, I.SEQUENCIAL_PRODUTO, I.CODIGO_EMPRESA"),
+        QStringLiteral("  FROM ZEFRA_PCP.TABELA_PCP T, ZEFRA_PCP.ITEM_TABELA_PCP I, ZEFRA_VEN.PRODUTO P,"),
+        QStringLiteral("       ZEFRA_MAT.MATERIAL M, ZEFRA_PCP.PARAMETROS PM, ZEFRA_PCP.LOTE_ENTRADA LE"),
+        QStringLiteral(" WHERE I.ID_TABELA_PCP = T.ID_TABELA_PCP"),
+        QStringLiteral("   AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"),
+        QStringLiteral("   AND M.CODIGO_MATERIAL (+) = P.CODIGO_MATERIAL"),
+        QStringLiteral("   AND PM.CODIGO_EMPRESA (+) = T.CODIGO_EMPRESA"),
+        QStringLiteral("   AND T.ID_TABELA_PCP = LE.ID_TABELA_PCP"),
+        QStringLiteral("   AND LE.ID_PALLET IN (SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 0)"),
+    });
+    etiquetas.open();
+    // Repeated ids are written again; the list is read through an IN condition.
+    for (etiquetas.first(); !etiquetas.eof(); etiquetas.next())
+        for (const char* coluna : {"ID_LAYOUT_EXP", "ID_LAYOUT_EXP_SECUNDARIO", "ID_LAYOUT_EXP_REPROCESSO",
+                                   "ID_LAYOUT_ETIQUETA_PALLET", "LAYOUT_PALLET_HOMOGENEO"})
+            GravaClausulaIn(ChaveLayoutsGrf, QVariant(Layout(etiquetas, coluna)));
+    etiquetas.close();
+}
+
+void RegistraDialogoGrf(TAbreDialogoGrf abre)
+{
+    dialogoGrf() = std::move(abre);
+}
+
+QString TextoGrfIndisponivel()
+{
+    return S("A seleção de pacotes GRF ainda não está disponível nesta estação.");
+}
+
+void RegistraDialogosMontagemPallet()
+{
+    RegistraMontagemPallet([](TF_Pallet& tela) { AbreMontagemPallet(tela); });
+    RegistraPesquisaPallet([](TF_Pallet&) { return PesquisaPallet(); });
+    RegistraSatelitePallet(TSatelitePallet::CarregarGRF, [](TF_Pallet& tela) {
+        TFechamentoPallet(tela.Consultas).GravaLayoutsGrf();
+        if (dialogoGrf()) {
+            dialogoGrf()(&tela);
+            return;
+        }
+        Messages().messageBox(&tela, TextoGrfIndisponivel(), S("Informação"), MsgIcon::Information, MsgOk);
+    });
+}
