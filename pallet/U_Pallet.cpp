@@ -10,6 +10,7 @@
 #include "frame/U_ZEFRA.h"
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "pallet/ConfiguraPortaSerial.h"
+#include "pallet/FechamentoPallet.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>
@@ -799,13 +800,18 @@ void TF_Pallet::B_EtiquetaClick()
     if (!B_Etiqueta->isEnabled())
         return;
     IniFile(DiretorioTemporario() + kArquivoPortas).writeString(objectName(), QStringLiteral("Port"), ComboBox1->currentText());
-    // The pallet label jobs arrive with the label worker's screen side.
+    if (numero_pallet().isEmpty()) {
+        const QVariant atual = DBGrid1->CurrentValue(QStringLiteral("ID_PALLET"));
+        if (!atual.isNull())
+            setNumeroPallet(QString::number(qlonglong(std::llround(atual.toDouble()))));
+    }
+    if (!numero_pallet().isEmpty())
+        TFechamentoPallet(Consultas).ImprimeEtiquetasPallet(numero_pallet().toDouble(), ComboBox1->currentText());
 }
 
 void TF_Pallet::ImprimeEtiquetaCaixaLayout(const QString& numeroCaixa)
 {
-    Q_UNUSED(numeroCaixa);
-    // The per-read box label job arrives with the assembly road that chooses its layout.
+    TFechamentoPallet(Consultas).ImprimeEtiquetaCaixaLayout(numeroCaixa, ComboBox1->currentText());
 }
 
 void TF_Pallet::EtiquetaCaixaLida(const QString& numeroCaixa)

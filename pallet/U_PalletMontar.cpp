@@ -119,6 +119,11 @@ void TF_PalletMontar::MontaTela()
         l->setMinimumWidth(260);
         return l;
     };
+    auto marca = [&](const char* nome, const QString& texto) {
+        auto* c = new QCheckBox(texto, area);
+        c->setObjectName(QLatin1String(nome));
+        return c;
+    };
     auto campo = [&](QWidget* titulo, TNumEdit* edit, QToolButton* b, QLabel* desc) {
         grade->addWidget(titulo, linha, 0);
         grade->addWidget(edit, linha, 1);
@@ -144,15 +149,13 @@ void TF_PalletMontar::MontaTela()
     lblProduto = descricao("lblProduto");
     campo(new QLabel(S("Produto"), area), nedtProduto, b_produto, lblProduto);
 
-    cbCliente = new QCheckBox(S("Cliente"), area);
-    cbCliente->setObjectName(QStringLiteral("cbCliente"));
+    cbCliente = marca("cbCliente", S("Cliente"));
     nedtCliente = numero("nedtCliente", 0);
     b_cliente = botao("b_cliente");
     lblCliente = descricao("lblCliente");
     campo(cbCliente, nedtCliente, b_cliente, lblCliente);
 
-    cbContratoOV = new QCheckBox(S("O.V."), area);
-    cbContratoOV->setObjectName(QStringLiteral("cbContratoOV"));
+    cbContratoOV = marca("cbContratoOV", S("O.V."));
     nedContratoOV = numero("nedContratoOV", 0);
     b_contratoOV = botao("b_contratoOV");
     lblContratoOV = descricao("lblContratoOV");
@@ -168,23 +171,20 @@ void TF_PalletMontar::MontaTela()
     nedtIdPallet->setEnabled(false);
     campo(new QLabel(S("Pallet"), area), nedtIdPallet, nullptr, nullptr);
 
-    chkDestino = new QCheckBox(S("Destino Abate"), area);
-    chkDestino->setObjectName(QStringLiteral("chkDestino"));
+    chkDestino = marca("chkDestino", S("Destino Abate"));
     edtDestino = numero("edtDestino", 0);
     btnDestinoAbate = botao("btnDestinoAbate");
     lblDestinoAbate = descricao("lblDestinoAbate");
     campo(chkDestino, edtDestino, btnDestinoAbate, lblDestinoAbate);
 
-    cb_Layout_Pallet = new QCheckBox(S("Layout Etiqueta Pallet"), area);
-    cb_Layout_Pallet->setObjectName(QStringLiteral("cb_Layout_Pallet"));
+    cb_Layout_Pallet = marca("cb_Layout_Pallet", S("Layout Etiqueta Pallet"));
     Edit_LayOut_Pallet = numero("Edit_LayOut_Pallet", 0);
     b_layout_Pallet = botao("b_layout_Pallet");
     Label5 = descricao("Label5", QStringLiteral("-"));
     campo(cb_Layout_Pallet, Edit_LayOut_Pallet, b_layout_Pallet, Label5);
     grade->addWidget(new QLabel(S("(quando o layout for diferente do padrão)"), area), linha++, 1, 1, 3);
 
-    cb_Layout_Caixa = new QCheckBox(S("Layout Etiqueta Caixa"), area);
-    cb_Layout_Caixa->setObjectName(QStringLiteral("cb_Layout_Caixa"));
+    cb_Layout_Caixa = marca("cb_Layout_Caixa", S("Layout Etiqueta Caixa"));
     Edit_LayOut_Caixa = numero("Edit_LayOut_Caixa", 0);
     b_layout_Caixa = botao("b_layout_Caixa");
     Label1 = descricao("Label1", QStringLiteral("-"));

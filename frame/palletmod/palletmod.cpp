@@ -3,6 +3,7 @@
 
 #include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/LibraryBoundary.h"
+#include "pallet/FechamentoPallet.h"
 #include "pallet/U_Pallet.h"
 
 PLANT_LOAD_TIME_BLOCK()
@@ -15,6 +16,7 @@ PLANT_EXPORT void DBSync(void* /*reserved*/, void* handle, void* /*reserved*/)
 PLANT_EXPORT void Ex_F_Pallet(void* /*reserved*/, bool modal)
 {
     ConfirmaCarga();
+    RegistraDialogosMontagemPallet();
     CriarF_Pallet(nullptr);
     ExibeTela(F_Pallet, modal);
 }

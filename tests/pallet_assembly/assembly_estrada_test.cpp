@@ -14,6 +14,7 @@
 #include "pallet/U_PalletPesquisa.h"
 #include "platform/ui/DataGrid.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -94,10 +95,15 @@ protected:
     QStringList mensagens;
 };
 
-TEST_F(Estrada, AnAssembledPalletFillsClosesAndTheNextAssemblyFollows)
+TEST_F(Estrada, AnAssembledPalletFillsClosesPrintsItsLabelsAndTheNextAssemblyFollows)
 {
+    tela->ComboBox1->setCurrentText(QStringLiteral("LPT2"));
     RoteiroModal roteiro;
-    roteiro.depois(monta());
+    // A label for every box read.
+    roteiro.depois(monta([](TF_PalletMontar* d) {
+        d->cb_Layout_Caixa->click();
+        d->Edit_LayOut_Caixa->setText(QStringLiteral("4600"));
+    }));
     ClickButton(tela->B_Montar);
     ASSERT_EQ(reservados.size(), 1);
     const double id = reservados[0];
@@ -114,8 +120,8 @@ TEST_F(Estrada, AnAssembledPalletFillsClosesAndTheNextAssemblyFollows)
     }
     EXPECT_EQ(servicos.sounds.count("ok"), 3);
 
-    // The fourth box finds the pallet full: the pallet is closed instead, and after the label
-    // question the dialog opens again for the next pallet (cancelled here).
+    // The fourth box finds the pallet full: the pallet is closed instead, its label is printed
+    // after the question, and the dialog opens again for the next pallet (cancelled here).
     roteiro.depois(mensagem("SpeedButton1")).depois(mensagem("SpeedButton2")).depois(acao::Cancela());
     le(4);
     EXPECT_TRUE(roteiro.terminou());
@@ -129,6 +135,15 @@ TEST_F(Estrada, AnAssembledPalletFillsClosesAndTheNextAssemblyFollows)
     EXPECT_TRUE(tela->numero_pallet().isEmpty());
     EXPECT_TRUE(tela->B_Ler->isEnabled());
     EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.PALLET")), 1);
+
+    // Three box labels and the pallet's label with its data; none for the box that was not added.
+    QStringList etiquetas = trabalhosImpressora(4);
+    etiquetas.sort();
+    EXPECT_EQ(etiquetas, (QStringList{QStringLiteral("^XA^FDCAIXA 000000001^FS^XZ"),
+                                      QStringLiteral("^XA^FDCAIXA 000000002^FS^XZ"),
+                                      QStringLiteral("^XA^FDCAIXA 000000003^FS^XZ"),
+                                      QStringLiteral("^XA^FDL4501 PALLET %1 PICANHA 3^FS^XZ").arg(qlonglong(id))}));
+    EXPECT_EQ(trabalhosImpressora(0).size(), 4);
 }
 
 TEST_F(Estrada, TheScreenTakesOverTheLayoutsTheDialogChose)
