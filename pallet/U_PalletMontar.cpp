@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 QPointer<TF_PalletMontar> F_PalletMontar;
 
@@ -105,34 +106,32 @@ void TF_PalletMontar::MontaTela()
         e->setText(QString());
         return e;
     };
-    auto botao = [&](const char* nome, const QString& dica = QString()) {
-        auto* b = new QToolButton(area);
-        b->setObjectName(QLatin1String(nome));
-        b->setText(QStringLiteral("..."));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setToolTip(dica);
-        return b;
-    };
-    auto descricao = [&](const char* nome, const QString& texto = QString()) {
-        auto* l = new QLabel(texto, area);
-        l->setObjectName(QLatin1String(nome));
-        l->setMinimumWidth(260);
-        return l;
-    };
     auto marca = [&](const char* nome, const QString& texto) {
         auto* c = new QCheckBox(texto, area);
         c->setObjectName(QLatin1String(nome));
         return c;
     };
-    auto campo = [&](QWidget* titulo, TNumEdit* edit, QToolButton* b, QLabel* desc) {
+    // One line of a code field: its title (a label or a check box), the edit, the lookup
+    // button and the description.
+    auto campo = [&](QWidget* titulo, const char* edit, const char* botao, const char* descricao,
+                     const QString& dica = QString(), const QString& textoDescricao = QString()) {
+        TNumEdit* e = numero(edit, 0);
+        auto* b = new QToolButton(area);
+        b->setObjectName(QLatin1String(botao));
+        b->setText(QStringLiteral("..."));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(dica);
+        auto* d = new QLabel(textoDescricao, area);
+        d->setObjectName(QLatin1String(descricao));
+        d->setMinimumWidth(260);
         grade->addWidget(titulo, linha, 0);
-        grade->addWidget(edit, linha, 1);
-        if (b)
-            grade->addWidget(b, linha, 2);
-        if (desc)
-            grade->addWidget(desc, linha, 3);
+        grade->addWidget(e, linha, 1);
+        grade->addWidget(b, linha, 2);
+        grade->addWidget(d, linha, 3);
         ++linha;
+        return std::tuple<TNumEdit*, QToolButton*, QLabel*>(e, b, d);
     };
+    auto dica = [&](const QString& texto) { grade->addWidget(new QLabel(texto, area), linha++, 1, 1, 3); };
 
     auto* tipo = new QHBoxLayout;
     rbProduto = new QRadioButton(S("Produto"), area);
@@ -144,53 +143,33 @@ void TF_PalletMontar::MontaTela()
     tipo->addStretch();
     grade->addLayout(tipo, linha++, 0, 1, 4);
 
-    nedtProduto = numero("nedtProduto", 0);
-    b_produto = botao("b_produto");
-    lblProduto = descricao("lblProduto");
-    campo(new QLabel(S("Produto"), area), nedtProduto, b_produto, lblProduto);
-
+    std::tie(nedtProduto, b_produto, lblProduto) =
+        campo(new QLabel(S("Produto"), area), "nedtProduto", "b_produto", "lblProduto");
     cbCliente = marca("cbCliente", S("Cliente"));
-    nedtCliente = numero("nedtCliente", 0);
-    b_cliente = botao("b_cliente");
-    lblCliente = descricao("lblCliente");
-    campo(cbCliente, nedtCliente, b_cliente, lblCliente);
-
+    std::tie(nedtCliente, b_cliente, lblCliente) = campo(cbCliente, "nedtCliente", "b_cliente", "lblCliente");
     cbContratoOV = marca("cbContratoOV", S("O.V."));
-    nedContratoOV = numero("nedContratoOV", 0);
-    b_contratoOV = botao("b_contratoOV");
-    lblContratoOV = descricao("lblContratoOV");
-    campo(cbContratoOV, nedContratoOV, b_contratoOV, lblContratoOV);
-
-    nedtCamara = numero("nedtCamara", 0);
-    b_Camara = botao("b_Camara", S("F4-Consulta"));
-    lblCamara = descricao("lblCamara");
-    campo(new QLabel(S("Câmara"), area), nedtCamara, b_Camara, lblCamara);
+    std::tie(nedContratoOV, b_contratoOV, lblContratoOV) =
+        campo(cbContratoOV, "nedContratoOV", "b_contratoOV", "lblContratoOV");
+    std::tie(nedtCamara, b_Camara, lblCamara) =
+        campo(new QLabel(S("Câmara"), area), "nedtCamara", "b_Camara", "lblCamara", S("F4-Consulta"));
 
     nedtIdPallet = numero("nedtIdPallet", 0);
     nedtIdPallet->SetShowSeparator(true);
     nedtIdPallet->setEnabled(false);
-    campo(new QLabel(S("Pallet"), area), nedtIdPallet, nullptr, nullptr);
+    grade->addWidget(new QLabel(S("Pallet"), area), linha, 0);
+    grade->addWidget(nedtIdPallet, linha++, 1);
 
     chkDestino = marca("chkDestino", S("Destino Abate"));
-    edtDestino = numero("edtDestino", 0);
-    btnDestinoAbate = botao("btnDestinoAbate");
-    lblDestinoAbate = descricao("lblDestinoAbate");
-    campo(chkDestino, edtDestino, btnDestinoAbate, lblDestinoAbate);
-
+    std::tie(edtDestino, btnDestinoAbate, lblDestinoAbate) =
+        campo(chkDestino, "edtDestino", "btnDestinoAbate", "lblDestinoAbate");
     cb_Layout_Pallet = marca("cb_Layout_Pallet", S("Layout Etiqueta Pallet"));
-    Edit_LayOut_Pallet = numero("Edit_LayOut_Pallet", 0);
-    b_layout_Pallet = botao("b_layout_Pallet");
-    Label5 = descricao("Label5", QStringLiteral("-"));
-    campo(cb_Layout_Pallet, Edit_LayOut_Pallet, b_layout_Pallet, Label5);
-    grade->addWidget(new QLabel(S("(quando o layout for diferente do padrão)"), area), linha++, 1, 1, 3);
-
+    std::tie(Edit_LayOut_Pallet, b_layout_Pallet, Label5) =
+        campo(cb_Layout_Pallet, "Edit_LayOut_Pallet", "b_layout_Pallet", "Label5", QString(), QStringLiteral("-"));
+    dica(S("(quando o layout for diferente do padrão)"));
     cb_Layout_Caixa = marca("cb_Layout_Caixa", S("Layout Etiqueta Caixa"));
-    Edit_LayOut_Caixa = numero("Edit_LayOut_Caixa", 0);
-    b_layout_Caixa = botao("b_layout_Caixa");
-    Label1 = descricao("Label1", QStringLiteral("-"));
-    campo(cb_Layout_Caixa, Edit_LayOut_Caixa, b_layout_Caixa, Label1);
-    grade->addWidget(new QLabel(S("(informar caso deseje que seja impressa uma etiqueta a cada leitura)"), area),
-                     linha++, 1, 1, 3);
+    std::tie(Edit_LayOut_Caixa, b_layout_Caixa, Label1) =
+        campo(cb_Layout_Caixa, "Edit_LayOut_Caixa", "b_layout_Caixa", "Label1", QString(), QStringLiteral("-"));
+    dica(S("(informar caso deseje que seja impressa uma etiqueta a cada leitura)"));
 
     auto* taras = new QGroupBox(S("Taras"), area);
     auto* tl = new QGridLayout(taras);
