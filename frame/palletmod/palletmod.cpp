@@ -4,9 +4,22 @@
 #include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/LibraryBoundary.h"
 #include "pallet/FechamentoPallet.h"
+#include "pallet/U_ConsultaEtiqueta.h"
 #include "pallet/U_Pallet.h"
 
 PLANT_LOAD_TIME_BLOCK()
+
+namespace {
+
+// The pallet screen opens its dialogs through registrations, so the screen itself depends on
+// none of them (its own tests run it bare).
+void RegistraDialogosPallet()
+{
+    RegistraDialogosMontagemPallet();
+    RegistraSatelitePallet(TSatelitePallet::Consultar, [](TF_Pallet& tela) { AbreConsultaEtiqueta(&tela); });
+}
+
+} // namespace
 
 PLANT_EXPORT void DBSync(void* /*reserved*/, void* handle, void* /*reserved*/)
 {
@@ -16,7 +29,7 @@ PLANT_EXPORT void DBSync(void* /*reserved*/, void* handle, void* /*reserved*/)
 PLANT_EXPORT void Ex_F_Pallet(void* /*reserved*/, bool modal)
 {
     ConfirmaCarga();
-    RegistraDialogosMontagemPallet();
+    RegistraDialogosPallet();
     CriarF_Pallet(nullptr);
     ExibeTela(F_Pallet, modal);
 }
