@@ -11,6 +11,7 @@
 #include "labels/PrinterPeers.h"
 #include "platform/db/Query.h"
 #include "platform/plantdb/Schema.h"
+#include "support/TemplateDatabase.h"
 #include "platform/plantdb/Session.h"
 
 #include <QCoreApplication>
@@ -120,36 +121,17 @@ public:
 
 class LabelWorkerTest : public ::testing::Test {
 protected:
-    static QString& modelo()
+    static const plantdb::test::TemplateDatabase& modelo()
     {
-        static QString caminho;
-        return caminho;
-    }
-
-    static void SetUpTestSuite()
-    {
-        if (!modelo().isEmpty())
-            return;
-        static QTemporaryDir pasta;
-        modelo() = pasta.filePath(QStringLiteral("modelo.db"));
-        plantdb::ConnectOptions o;
-        o.path = modelo();
-        o.create = true;
-        auto c = plantdb::Connection::open(o);
-        plantdb::createSchema(*c);
+        static const plantdb::test::TemplateDatabase banco;
+        return banco;
     }
 
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PLANTFLOOR_STATION_FILE", QFile::encodeName(dir.filePath(QStringLiteral("station.ini"))));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
-        const QString arquivo = dir.filePath(QStringLiteral("plant.db"));
-        ASSERT_TRUE(QFile::copy(modelo(), arquivo));
-        plantdb::ConnectOptions o;
-        o.path = arquivo;
-        conexao = plantdb::Connection::open(o);
+        plantdb::test::UsePrivateStation(dir);
+        conexao = modelo().openCopy(dir.filePath(QStringLiteral("plant.db")));
         base = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
         base->adoptHandle(conexao.get());
         impressora = std::make_unique<TcpPrinterSink>();

@@ -14,6 +14,7 @@
 #include "frame/StationSettings.h"
 #include "platform/db/Query.h"
 #include "platform/plantdb/Schema.h"
+#include "support/TemplateDatabase.h"
 #include "platform/plantdb/Session.h"
 #include "platform/plantdb/Users.h"
 
@@ -160,40 +161,23 @@ RoteiroModal::Acao Com(std::function<void(Dialogo*)> fn)
 
 class MontagemTest : public ::testing::Test {
 protected:
-    static QString& modelo()
-    {
-        static QString caminho;
-        return caminho;
-    }
-
     // The schema and the users, once per program (each password costs a slow hash).
-    static void SetUpTestSuite()
+    static const plantdb::test::TemplateDatabase& modelo()
     {
-        if (!modelo().isEmpty())
-            return;
-        static QTemporaryDir pasta;
-        modelo() = pasta.filePath(QStringLiteral("modelo.db"));
-        plantdb::ConnectOptions o;
-        o.path = modelo();
-        o.create = true;
-        auto c = plantdb::Connection::open(o);
-        plantdb::createSchema(*c);
-        plantdb::setUserPassword(*c, kSupervisor, kSenhaSupervisor);
-        plantdb::setUserPassword(*c, kOperador, kSenhaOperador);
+        static const plantdb::test::TemplateDatabase banco([](plantdb::Connection& c) {
+            plantdb::setUserPassword(c, kSupervisor, kSenhaSupervisor);
+            plantdb::setUserPassword(c, kOperador, kSenhaOperador);
+        });
+        return banco;
     }
 
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PLANTFLOOR_STATION_FILE", QFile::encodeName(dir.filePath(QStringLiteral("station.ini"))));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+        plantdb::test::UsePrivateStation(dir);
         qputenv("ClientName", "ESTACAO07");
         arquivo = dir.filePath(QStringLiteral("plant.db"));
-        ASSERT_TRUE(QFile::copy(modelo(), arquivo));
-        plantdb::ConnectOptions o;
-        o.path = arquivo;
-        conexao = plantdb::Connection::open(o);
+        conexao = modelo().openCopy(arquivo);
         conexao->session().setUser(kOperador);
         base = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
         base->setParams({QStringLiteral("SERVER NAME=") + arquivo, QStringLiteral("DATABASE FILE=") + arquivo,
