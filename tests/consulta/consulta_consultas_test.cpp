@@ -100,8 +100,9 @@ TEST(ConsultasEtiqueta, CutsTheBoxNumberByTheLayoutOfTheCodesLength)
         const TConsultasEtiqueta::TBusca busca = q.LocalizaCaixa(c.codigo, 1);
         EXPECT_EQ(busca.resultado, c.resultado);
         EXPECT_EQ(busca.numero_caixa, c.numero);
-        if (c.resultado == Busca::Localizada)
+        if (c.resultado == Busca::Localizada) {
             EXPECT_EQ(q.Q_LoteEntrada.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString(), c.numero);
+        }
     }
 }
 

@@ -275,8 +275,9 @@ TEST_F(DoisPlugins, ReaderNoticesForAnUnknownBoxAShortCodeAndAnUnknownLength)
         SCOPED_TRACE(c.leitura.constData());
         const Resposta r = Responde([&] { leitor->send(c.leitura + "\r\n"); });
         EXPECT_EQ(r.texto, c.texto);
-        if (!c.janela.isEmpty())
+        if (!c.janela.isEmpty()) {
             EXPECT_EQ(r.janela, c.janela);
+        }
         EXPECT_TRUE(Texto(tela, "txtDESCRICAO").isEmpty());
     }
     // The reader still listens after the notices.

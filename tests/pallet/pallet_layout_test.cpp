@@ -102,8 +102,9 @@ TEST(CodigoPallet, PFollowedByUpToFourteenDigits)
     for (const Caso& c : casos) {
         QString numero;
         EXPECT_EQ(LeNumeroCodigoPallet(QString::fromLatin1(c.codigo), &numero), c.valido) << c.codigo;
-        if (c.valido)
+        if (c.valido) {
             EXPECT_EQ(numero, QString::fromLatin1(c.numero)) << c.codigo;
+        }
     }
 }
 
