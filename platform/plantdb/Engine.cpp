@@ -476,6 +476,12 @@ void bindOne(sqlite3_stmt* s, int idx, const BindValue& b)
         const QByteArray u = t.toUtf8();
         sqlite3_bind_text(s, idx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     };
+    auto bindBlob = [&](const QByteArray& bytes) {
+        if (bytes.isEmpty())
+            sqlite3_bind_null(s, idx);
+        else
+            sqlite3_bind_blob(s, idx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    };
     auto bindNumber = [&](double d) {
         // A whole float binds as an integer: it then compares with text columns as Oracle does.
         if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15)
@@ -519,14 +525,9 @@ void bindOne(sqlite3_stmt* s, int idx, const BindValue& b)
         else
             bindText(v.toString());
         return;
-    case BindType::Blob: {
-        const QByteArray bytes = v.toByteArray();
-        if (bytes.isEmpty())
-            sqlite3_bind_null(s, idx);
-        else
-            sqlite3_bind_blob(s, idx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    case BindType::Blob:
+        bindBlob(v.toByteArray());
         return;
-    }
     case BindType::Unknown:
         break;
     }
@@ -541,14 +542,9 @@ void bindOne(sqlite3_stmt* s, int idx, const BindValue& b)
         return;
     case QMetaType::Double:
     case QMetaType::Float: bindNumber(v.toDouble()); return;
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = v.toByteArray();
-        if (bytes.isEmpty())
-            sqlite3_bind_null(s, idx);
-        else
-            sqlite3_bind_blob(s, idx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    case QMetaType::QByteArray:
+        bindBlob(v.toByteArray());
         return;
-    }
     default: bindText(v.toString());
     }
 }
