@@ -68,7 +68,8 @@ T* child(const QObject* root, const QString& name)
 }
 
 // Answers the next modal dialog that opens: `action` runs once with the dialog while it is
-// up (it should close it). Keep the returned object alive until the dialog has been answered.
+// up and active (it should close it). Keep the returned object alive until the dialog has been
+// answered.
 class ModalAnswer {
 public:
     explicit ModalAnswer(std::function<void(QWidget*)> action, int timeoutMs = 10000)
@@ -88,13 +89,34 @@ public:
 private:
     void poll()
     {
+        if (answered_) {
+            // A dialog that the action left open (a failed assertion inside it) is closed at
+            // the bound, so that the test fails instead of hanging in the dialog's loop.
+            if (!answeredModal_ || !answeredModal_->isVisible() || deadline_.elapsed() > timeoutMs_) {
+                timer_->stop();
+                if (answeredModal_ && answeredModal_->isVisible())
+                    answeredModal_->close();
+            }
+            return;
+        }
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != before_ && modal->isVisible()) {
+            // A dialog gets keys once it is the active window; the platform activates it a
+            // little after it shows, later still on a loaded machine.
+            if (!modal->isActiveWindow()) {
+                modal->activateWindow();
+                QApplication::setActiveWindow(modal);
+                return;
+            }
             timer_->stop();
             answered_ = true;
             title_ = modal->windowTitle();
-            QPointer<QWidget> m(modal);
+            answeredModal_ = modal;
             action_(modal);
+            if (answeredModal_ && answeredModal_->isVisible()) {
+                deadline_.restart();
+                timer_->start();
+            }
             return;
         }
         if (deadline_.elapsed() > timeoutMs_) {
@@ -106,6 +128,7 @@ private:
 
     std::function<void(QWidget*)> action_;
     QPointer<QWidget> before_;
+    QPointer<QWidget> answeredModal_;
     std::unique_ptr<QTimer> timer_;
     QElapsedTimer deadline_;
     int timeoutMs_ = 10000;
