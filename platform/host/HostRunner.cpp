@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -91,22 +93,34 @@ int RunPlugin(const HostOptions& options, plantdb::Connection& connection)
     }
 
     int code = 0;
+    // Smoke runs and screenshots: from MS milliseconds on, close whatever the library has open,
+    // each window named once on standard output, so a smoke run shows what was up. The timer
+    // goes on ticking after its first shot: a screen that was still being set up then (its set-up
+    // runs the event loop, and a slow machine gets there late) is closed as soon as it shows,
+    // and the quit reaches the loop that runs by then.
+    std::unique_ptr<QTimer> closer;
+    QList<QPointer<QWidget>> named;
     if (options.exitAfterMs >= 0) {
-        // Smoke runs and screenshots: close whatever the library left open.
-        // Each window closed is named on standard output, so a smoke run shows what was up.
-        QTimer::singleShot(options.exitAfterMs, qApp, [] {
+        closer = std::make_unique<QTimer>();
+        QTimer* timer = closer.get();
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, &named] {
+            timer->setInterval(50);
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (!w->isVisible())
                     continue;
-                QString line = QStringLiteral("closing window \"%1\"").arg(w->windowTitle());
-                if (auto* box = qobject_cast<QMessageBox*>(w))
-                    line += QStringLiteral(": %1").arg(box->text());
-                std::printf("plant-host: %s\n", line.toLocal8Bit().constData());
-                std::fflush(stdout);
+                if (!named.contains(w)) {
+                    named << w;
+                    QString line = QStringLiteral("closing window \"%1\"").arg(w->windowTitle());
+                    if (auto* box = qobject_cast<QMessageBox*>(w))
+                        line += QStringLiteral(": %1").arg(box->text());
+                    std::printf("plant-host: %s\n", line.toLocal8Bit().constData());
+                    std::fflush(stdout);
+                }
                 w->close();
             }
             QApplication::quit();
         });
+        timer->start(options.exitAfterMs);
     }
     if (!guarded("DBSync", [&] { dbSync(nullptr, &connection, nullptr); }))
         code = 1;
@@ -114,6 +128,7 @@ int RunPlugin(const HostOptions& options, plantdb::Connection& connection)
         code = 1;
     else if (!options.modal)
         QApplication::exec();
+    closer.reset();
     guarded("LibExit", [&] { libExit(); });
     dlclose(lib);
     return code;

@@ -40,9 +40,11 @@ protected:
     plantdb::test::PlantDbFixture fixture{{true, true}};
 };
 
+// "--exit-after 0": the time is up before the screen has been set up, so the host closes each
+// window as it shows (an early close that found nothing used to leave the screen up for good).
 TEST_F(Host, OpensThePalletScreenAndLeavesNoHandOverRows)
 {
-    const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"), QStringLiteral("1500")});
+    const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"), QStringLiteral("0")});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.contains(QStringLiteral("closing window \"Manutenção Pallet\""))) << qPrintable(r.out);
     // The rows are private to the host's session, which ended with the host; nothing stays
@@ -54,7 +56,7 @@ TEST_F(Host, RefusesTheScreenWhenTheServerClockIsThreeHoursOff)
 {
     QProcessEnvironment env;
     env.insert(QStringLiteral("PLANTDB_CLOCK_OFFSET_SECONDS"), QString::number(-(3 * 3600 + 60)));
-    const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"), QStringLiteral("1500")}, env);
+    const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"), QStringLiteral("0")}, env);
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.contains(QStringLiteral("Data/hora do servidor é muito diferente do computador local."))) << qPrintable(r.out);
     EXPECT_FALSE(r.out.contains(QStringLiteral("Manutenção Pallet"))) << qPrintable(r.out);
@@ -63,7 +65,7 @@ TEST_F(Host, RefusesTheScreenWhenTheServerClockIsThreeHoursOff)
 TEST_F(Host, ModelessScreenThenLibExit)
 {
     const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--modeless"),
-                               QStringLiteral("--exit-after"), QStringLiteral("1500")});
+                               QStringLiteral("--exit-after"), QStringLiteral("0")});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.contains(QStringLiteral("Manutenção Pallet"))) << qPrintable(r.out);
 }
