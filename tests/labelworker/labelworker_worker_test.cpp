@@ -149,11 +149,26 @@ TEST_F(LabelWorker, TrabalhosDiretosUmAposOOutroEComSpoolerEmParalelo)
     c.qtdEtiquetas = 2;
     telaC.ligar(c, false);
 
+    // C must run through while A holds the print lock, however slow the machine: A's next
+    // report after C started is held (A waits in that synchronised call, lock and all) until C
+    // is done. A C that waited for the lock would never be done there.
+    PTrabalhoEtiqueta tc;
+    bool seguraA = false;
+    auto aguardaC = [&] {
+        if (!seguraA)
+            return;
+        seguraA = false;
+        EXPECT_TRUE(tc->Aguardar(30000)) << "the spooler run waited for the print lock";
+    };
+    QObject::connect(telaA.barra, &QProgressBar::valueChanged, &telaA, aguardaC);
+    QObject::connect(telaA.status, &QStatusBar::messageChanged, &telaA, aguardaC);
+
     PTrabalhoEtiqueta ta = TGeraEtiquetaTesteira::CriarEtq(a);
     while (telaA.eventos.isEmpty())   // A holds the print lock from here on
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     PTrabalhoEtiqueta tb = TGeraEtiquetaTesteira::CriarEtq(b);
-    PTrabalhoEtiqueta tc = TGeraEtiquetaTesteira::CriarEtq(c);
+    tc = TGeraEtiquetaTesteira::CriarEtq(c);
+    seguraA = true;
     ASSERT_TRUE(ta->Aguardar(60000));
     ASSERT_TRUE(tb->Aguardar(60000));
     ASSERT_TRUE(tc->Aguardar(60000));
