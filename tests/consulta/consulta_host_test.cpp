@@ -60,8 +60,9 @@ struct Biblioteca {
 
 const char* const kCodigoDemo = "000009001001100010185003240301";
 
-// Waits for `condicao`, letting the event loop run.
-bool Espera(const std::function<bool()>& condicao, int ms = 5000)
+// Waits for `condicao`, letting the event loop run; the bound only keeps a broken run from
+// hanging (a loaded machine can take seconds), passing runs return as soon as it holds.
+bool Espera(const std::function<bool()>& condicao, int ms = 30000)
 {
     QElapsedTimer t;
     t.start();
@@ -118,7 +119,7 @@ Resposta Responde(const std::function<void()>& acao)
     });
     timer.start();
     acao();
-    Espera([&] { return r.respondida; }, 3000);
+    Espera([&] { return r.respondida; });
     timer.stop();
     return r;
 }

@@ -33,7 +33,8 @@ void le(Pty& leitor, const QString& codigo)
     leitor.send(codigo.toLatin1() + "\r\n");
 }
 
-bool espera(const std::function<bool()>& condicao, int ms = 3000)
+// The bound only keeps a broken run from hanging: a loaded machine can take seconds.
+bool espera(const std::function<bool()>& condicao, int ms = 30000)
 {
     QElapsedTimer t;
     t.start();
