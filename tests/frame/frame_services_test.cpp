@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -100,7 +101,7 @@ TEST(UiThread, WorkerWaitsForTheUiThreadAndGetsItsResultOrFailure)
     QThread* ui = QThread::currentThread();
     QThread* ranOn = nullptr;
     int result = 0;
-    bool failed = false;
+    std::atomic<bool> failed{false};   // polled by this thread while the worker writes it
     std::thread worker([&] {
         result = RunOnUiThread([&] {
             ranOn = QThread::currentThread();
@@ -112,7 +113,7 @@ TEST(UiThread, WorkerWaitsForTheUiThreadAndGetsItsResultOrFailure)
             failed = e.message() == "no UI";
         }
     });
-    QTRY_VERIFY_WITH_TIMEOUT(failed, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(failed.load(), 5000);
     worker.join();
     EXPECT_EQ(ranOn, ui);
     EXPECT_EQ(result, 42);
@@ -120,7 +121,7 @@ TEST(UiThread, WorkerWaitsForTheUiThreadAndGetsItsResultOrFailure)
 
 TEST(MessageService, QtBoxAnswersTheButtonPressedAlsoFromAWorker)
 {
-    int fromWorker = 0;
+    std::atomic<int> fromWorker{0};   // polled by this thread while the worker writes it
     guitest::ModalAnswer answer([](QWidget* box) {
         for (QPushButton* b : box->findChildren<QPushButton*>())
             if (b->text() == QString::fromUtf8("&Não"))
@@ -129,9 +130,9 @@ TEST(MessageService, QtBoxAnswersTheButtonPressedAlsoFromAWorker)
     std::thread worker([&] {
         fromWorker = Messages().messageBox(nullptr, "Confirma?", "Pergunta", MsgIcon::Question, MsgYes | MsgNo);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(fromWorker != 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(fromWorker.load() != 0, 10000);
     worker.join();
-    EXPECT_EQ(fromWorker, MsgNo);
+    EXPECT_EQ(fromWorker.load(), MsgNo);
     EXPECT_EQ(answer.title(), "Pergunta");
 }
 
