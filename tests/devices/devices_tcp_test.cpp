@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -31,9 +32,9 @@ protected:
     {
         EXPECT_FALSE(ConfigurarPortaBalanca(&socket, parametros));   // the connection completes later
         const bool ok = VerificarConexaoBalancaIP(&socket);
-        for (int i = 0; i < 20 && !peer; ++i)
-            pump(10);
-        return ok && peer;
+        // The server side accepts when the kernel has queued the connection, which a loaded
+        // machine may do a while after the client saw it connected.
+        return ok && QTest::qWaitFor([this] { return !peer.isNull(); }, 10000);
     }
 
     QTcpServer server;
@@ -56,9 +57,12 @@ TEST_F(TcpScale, FramesSplitAtRandomPlacesComeOutWhole)
     TBalanca balanca;
     balanca.CaracterInicioString = 2;
     QStringList frames;
+    qsizetype lidos = 0;
     QObject::connect(&socket, &QTcpSocket::readyRead, [&] {
+        const QByteArray chegou = socket.readAll();
+        lidos += chegou.size();
         QString frame;
-        balanca.geraStringLeitura(QString::fromLatin1(socket.readAll()), frame);
+        balanca.geraStringLeitura(QString::fromLatin1(chegou), frame);
         if (!frame.trimmed().isEmpty())
             frames << frame;
     });
@@ -78,8 +82,7 @@ TEST_F(TcpScale, FramesSplitAtRandomPlacesComeOutWhole)
         at += n;
         pump(5);   // each piece arrives as a read of its own
     }
-    for (int i = 0; i < 20 && frames.size() + 1 < sent.size(); ++i)
-        pump(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lidos == stream.size(); }, 10000));
     // Frames left queued behind the last read come out on the next calls.
     for (QString frame;; frame.clear()) {
         balanca.geraStringLeitura(QString(), frame);
@@ -130,8 +133,8 @@ TEST_F(TcpScale, DroppedLinkIsReportedOnceAndTheSocketStaysUsable)
     ASSERT_TRUE(connectScale());
     QSignalSpy perdas(&socket, &TcpClient::lost);
     peer->abort();
-    for (int i = 0; i < 10; ++i)
-        pump(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return perdas.count() > 0; }, 10000));
+    pump();
     EXPECT_EQ(perdas.count(), 1);
     EXPECT_FALSE(socket.active());
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Porta de Comunicação parametrizada \"127.0.0.1:%1\" "
