@@ -1,4 +1,4 @@
-// links: zefra_devices zefra_frame plantdb Qt6::Widgets
+// links: plant_testsupport zefra_devices zefra_frame plantdb Qt6::Widgets
 //
 // Labels per second of one 100-label job through the worker thread, the plant database stand-in
 // and a loopback label printer, with nothing on screen to wait for. A 203 dpi printer prints
@@ -7,7 +7,7 @@
 #include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/Services.h"
 #include "frame/StationSettings.h"
-#include "labels/PrinterPeers.h"
+#include "support/PrinterPeers.h"
 #include "platform/db/Query.h"
 #include "platform/plantdb/Schema.h"
 

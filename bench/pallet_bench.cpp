@@ -1,4 +1,4 @@
-// links: zefra_pallet plantdb Qt6::Widgets
+// links: plant_testsupport zefra_pallet plantdb Qt6::Widgets
 //
 // One box read end to end on the pallet screen: the packet, the layout cut, the checks, the add
 // through the pallet package, the commit, and the grid and totals reopened, on a plant of 2,000

@@ -12,15 +12,15 @@ function(plant_subsystem_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# A GoogleTest program registered with CTest. GUI tests run on the offscreen platform.
+# A GoogleTest program registered with CTest: it links the subsystem libraries it tests and the
+# test-support library, whose main runs it. Tests run on the offscreen platform in a UTF-8
+# locale, whatever the machine's.
 function(plant_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # gtest_main only fills in when the test has no main of its own (a static library).
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} plant_testsupport)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PLANT_TEST_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;PLANT_TEST_BUILD_DIR=${CMAKE_BINARY_DIR}"
     TIMEOUT 600)
 endfunction()

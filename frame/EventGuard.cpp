@@ -61,12 +61,12 @@ ExceptionHandler& installedHandler()
     return handler;
 }
 
-void defaultHandler(const std::exception_ptr& e)
+} // namespace
+
+void DefaultExceptionHandler(const std::exception_ptr& e)
 {
     Messages().messageBox(nullptr, ExceptionText(e), QStringLiteral("Erro"), MsgIcon::Error, MsgOk);
 }
-
-} // namespace
 
 void SetApplicationExceptionHandler(ExceptionHandler handler)
 {
@@ -87,7 +87,7 @@ void HandleException(const std::exception_ptr& e)
         if (handler)
             handler(e);
         else
-            defaultHandler(e);
+            DefaultExceptionHandler(e);
     } catch (...) {
         // The handler of last resort has nowhere to send its own failure.
         qWarning().noquote() << "exception handler failed:" << ExceptionText(std::current_exception())

@@ -38,6 +38,8 @@ bool IsAbort(const std::exception_ptr& e);
 // with the technical text. Passing an empty handler restores that default.
 using ExceptionHandler = std::function<void(const std::exception_ptr&)>;
 void SetApplicationExceptionHandler(ExceptionHandler handler);
+// The plain error box with the technical text, the handler in place until another is set.
+void DefaultExceptionHandler(const std::exception_ptr& e);
 // Sends one exception to the handler (EAbort is ignored). Never throws.
 void HandleException(const std::exception_ptr& e);
 

@@ -6,6 +6,7 @@
 // factory code. Tests add the rows of the case they show.
 
 #include "support/PlantDbFixture.h"
+#include "support/PrintTo.h"
 
 #include "platform/db/Query.h"
 
@@ -13,22 +14,6 @@
 #include <QVariant>
 
 #include <memory>
-#include <ostream>
-
-// Readable failures for texts and lists of texts.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{";
-    for (const QString& s : l)
-        *os << "\n  \"" << s.toStdString() << '"';
-    *os << " }";
-}
-QT_END_NAMESPACE
 
 class BancoConsulta {
 public:

@@ -3,7 +3,7 @@
 // its connection and drives the label query screens through what Qt shows, with a
 // pseudo-terminal as the station's serial barcode reader.
 
-#include "devices/DevicesTestSupport.h"
+#include "support/Pty.h"
 #include "platform/host/HostRunner.h"
 #include "support/GuiTest.h"
 #include "support/PlantDbFixture.h"

@@ -2,13 +2,14 @@
 // of a failed look-up, the status colour, the two dialogs and the shared message strip.
 
 #include "consulta/BancoConsulta.h"
-#include "pallet/FaixaMensagem.h"
+#include "support/FaixaMensagem.h"
 #include "pallet/U_ConsultaEtiqueta.h"
 #include "pallet/U_ConsultaEtiquetaEnderecamento.h"
 #include "support/FakeServices.h"
 #include "support/GuiTest.h"
 
 #include "devices/SerialPort.h"
+#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>

@@ -1,4 +1,5 @@
-#include "DevicesTestSupport.h"
+#include "support/Pty.h"
+#include "support/StationFixture.h"
 
 #include "devices/CaminhoPorta.h"
 #include "devices/PacketSplitter.h"

@@ -1,4 +1,4 @@
-#include "DevicesTestSupport.h"
+#include "support/StationFixture.h"
 
 #include "devices/Rotinas.h"
 #include "devices/TcpClient.h"

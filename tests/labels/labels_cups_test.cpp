@@ -3,7 +3,7 @@
 // compares what the printer received byte for byte. It skips when no scheduler answers or the
 // queue cannot be created (creating queues needs root or lpadmin rights).
 
-#include "labels/PrinterPeers.h"
+#include "support/PrinterPeers.h"
 
 #include "devices/PrinterTransport.h"
 #include "devices/U_EtiquetaZPL.h"

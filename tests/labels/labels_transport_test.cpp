@@ -1,7 +1,7 @@
 // Printer transports with real peers: a loopback network printer, device files, files under the
 // print folder, and the port vocabulary of EnviarImpressora.
 
-#include "labels/PrinterPeers.h"
+#include "support/PrinterPeers.h"
 
 #include "devices/PrinterTransport.h"
 #include "devices/U_EtiquetaZPL.h"

@@ -2,7 +2,7 @@
 // binding, one label per row with its use recorded, the station's resolution, and the column
 // texts under both decimal separators.
 
-#include "labels/PrinterPeers.h"
+#include "support/PrinterPeers.h"
 
 #include "devices/U_EtiquetaZPL.h"
 #include "frame/EventGuard.h"

@@ -8,9 +8,10 @@
 #include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/Services.h"
 #include "frame/StationSettings.h"
-#include "labels/PrinterPeers.h"
+#include "support/PrinterPeers.h"
 #include "platform/db/Query.h"
 #include "platform/plantdb/Schema.h"
+#include "support/PrintTo.h"
 #include "support/TemplateDatabase.h"
 #include "platform/plantdb/Session.h"
 
@@ -26,12 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <mutex>
 #include <vector>
-
-// Readable texts in failure reports.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The standard messages the worker would have shown, and on which thread.
 class MensagensGravadas : public MessageService {

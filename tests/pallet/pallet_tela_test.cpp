@@ -2,13 +2,16 @@
 // pseudo-terminal, the grid and totals, button states, the message strip's texts and the
 // database rows behind them.
 
-#include "FaixaMensagem.h"
-#include "devices/DevicesTestSupport.h"   // tests/devices: the station fixture, pseudo-terminals
+#include "support/FaixaMensagem.h"
+#include "support/Pty.h"
+#include "support/StationFixture.h"
 #include "PlantaTeste.h"
 
 #include "devices/SerialPort.h"
+#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/EventGuard.h"
 #include "frame/IniFile.h"
+#include "frame/KeyDispatcher.h"
 #include "pallet/U_Pallet.h"
 #include "platform/ui/DataGrid.h"
 #include "support/GuiTest.h"

@@ -6,7 +6,7 @@
 // in a private folder with a loopback label printer on LPT2, the message and sound fakes, and
 // a script that answers the modal dialogs a road opens, one after the other.
 
-#include "labels/PrinterPeers.h"
+#include "support/PrinterPeers.h"
 #include "support/FakeServices.h"
 #include "support/GuiTest.h"
 

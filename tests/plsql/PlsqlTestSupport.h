@@ -3,17 +3,11 @@
 // Small helpers of the block tests: rows as text, binds in one line.
 
 #include "platform/plantdb/Connection.h"
+#include "support/PrintTo.h"
 
 #include <QDateTime>
 #include <QStringList>
 
-#include <ostream>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace plsqltest {
 

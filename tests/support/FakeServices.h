@@ -28,72 +28,17 @@ class FakeMessageService : public MessageService {
 public:
     // The next answers of messageBox, in order. Without one, the box answers OK when it has
     // OK, else Yes, else its first button.
-    void answer(int button)
-    {
-        std::lock_guard lock(mutex_);
-        answers_.push_back(button);
-    }
+    void answer(int button);
     // Runs on every call (after recording it), e.g. to check the screen at that moment.
     std::function<void(const MessageCall&)> onCall;
 
-    int messageBox(QWidget*, const QString& text, const QString& caption, MsgIcon icon, int buttons) override
-    {
-        MessageCall call{MessageCall::Box, text, caption, icon, buttons, 0, false};
-        int result;
-        {
-            std::lock_guard lock(mutex_);
-            calls_.push_back(call);
-            if (!answers_.empty()) {
-                result = answers_.front();
-                answers_.pop_front();
-            } else if (buttons & MsgOk) {
-                result = MsgOk;
-            } else if (buttons & MsgYes) {
-                result = MsgYes;
-            } else {
-                result = buttons & -buttons;
-            }
-        }
-        if (onCall)
-            onCall(call);
-        return result;
-    }
+    int messageBox(QWidget*, const QString& text, const QString& caption, MsgIcon icon, int buttons) override;
+    void mensagemPadrao(QWidget*, const QString& text, int fontSize, bool errorSound) override;
 
-    void mensagemPadrao(QWidget*, const QString& text, int fontSize, bool errorSound) override
-    {
-        MessageCall call{MessageCall::Padrao, text, QString(), MsgIcon::None, MsgOk, fontSize, errorSound};
-        {
-            std::lock_guard lock(mutex_);
-            calls_.push_back(call);
-        }
-        if (onCall)
-            onCall(call);
-    }
-
-    std::vector<MessageCall> calls() const
-    {
-        std::lock_guard lock(mutex_);
-        return calls_;
-    }
-    QStringList texts() const
-    {
-        std::lock_guard lock(mutex_);
-        QStringList out;
-        for (const MessageCall& c : calls_)
-            out << c.text;
-        return out;
-    }
-    MessageCall last() const
-    {
-        std::lock_guard lock(mutex_);
-        return calls_.empty() ? MessageCall{} : calls_.back();
-    }
-    void clear()
-    {
-        std::lock_guard lock(mutex_);
-        calls_.clear();
-        answers_.clear();
-    }
+    std::vector<MessageCall> calls() const;
+    QStringList texts() const;
+    MessageCall last() const;
+    void clear();
 
 private:
     mutable std::mutex mutex_;
@@ -107,53 +52,22 @@ public:
     void playError() override { record("error"); }
     void beep() override { record("beep"); }
 
-    int count(const char* what) const
-    {
-        std::lock_guard lock(mutex_);
-        return int(events_.count(QLatin1String(what)));
-    }
-    QStringList events() const
-    {
-        std::lock_guard lock(mutex_);
-        return events_;
-    }
-    void clear()
-    {
-        std::lock_guard lock(mutex_);
-        events_.clear();
-    }
+    int count(const char* what) const;
+    QStringList events() const;
+    void clear();
 
 private:
-    void record(const char* what)
-    {
-        std::lock_guard lock(mutex_);
-        events_ << QLatin1String(what);
-    }
+    void record(const char* what);
     mutable std::mutex mutex_;
     QStringList events_;
 };
 
 class FakeClock : public ClockService {
 public:
-    explicit FakeClock(const QDateTime& start = QDateTime(QDate(2024, 3, 15), QTime(10, 0)))
-        : now_(start)
-    {
-    }
-    QDateTime now() const override
-    {
-        std::lock_guard lock(mutex_);
-        return now_;
-    }
-    void set(const QDateTime& t)
-    {
-        std::lock_guard lock(mutex_);
-        now_ = t;
-    }
-    void advanceSecs(qint64 s)
-    {
-        std::lock_guard lock(mutex_);
-        now_ = now_.addSecs(s);
-    }
+    explicit FakeClock(const QDateTime& start = QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    QDateTime now() const override;
+    void set(const QDateTime& t);
+    void advanceSecs(qint64 s);
 
 private:
     mutable std::mutex mutex_;
@@ -166,18 +80,8 @@ struct FakeServices {
     FakeSoundService sounds;
     FakeClock clock;
 
-    FakeServices()
-    {
-        SetMessages(&messages);
-        SetSounds(&sounds);
-        SetClock(&clock);
-    }
-    ~FakeServices()
-    {
-        SetMessages(nullptr);
-        SetSounds(nullptr);
-        SetClock(nullptr);
-    }
+    FakeServices();
+    ~FakeServices();
     FakeServices(const FakeServices&) = delete;
     FakeServices& operator=(const FakeServices&) = delete;
 };
