@@ -6,6 +6,7 @@
 // factory code. Tests add the rows of the case they show.
 
 #include "support/PlantDbFixture.h"
+#include "support/PlantRows.h"
 #include "support/PrintTo.h"
 
 #include "platform/db/Query.h"
@@ -26,8 +27,7 @@ public:
             return;
         sql("INSERT INTO ZEFRA_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (10, 'ACABADO', 1)");
         sql("INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_ALMOXARIFADO) VALUES (1, 'MAT', 10)");
-        sql("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
-            "VALUES (1, 10001, 'PICANHA', 1)");
+        linhas.product({.seq = 1, .code = 10001, .description = QStringLiteral("PICANHA"), .material = 1});
         layout(1, 30);
         peca(1, "NUMERO_CAIXA", 1, 9);
         peca(1, "CODIGO_FABRICA", 10, 3);
@@ -43,14 +43,16 @@ public:
     void caixa(int id, const QString& numero, const QString& emissao = QStringLiteral("01/03/2024 08:00:00"),
                const QString& extras = QString())
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, "
-                           "TARA_TOTAL, QUANTIDADE, DATA_PRODUCAO, DATA_ETIQUETA, CANCELADO, EXPEDIDO) VALUES (%1, '%2', 1, "
-                           "18.5, 0.5, 1, TRUNC(TO_DATE('%3', 'DD/MM/YYYY HH24:MI:SS')), "
-                           "TO_DATE('%3', 'DD/MM/YYYY HH24:MI:SS'), 0, 0)")
-                .arg(id)
-                .arg(numero, emissao));
+        linhas.box({.id = id,
+                    .number = numero,
+                    .product = 1,
+                    .weight = 18.5,
+                    .tare = 0.5,
+                    .quantity = 1,
+                    .printedAt = emissao,
+                    .live = true});
         if (!extras.isEmpty())
-            sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET %1 WHERE ID_LOTE_ENTRADA = %2").arg(extras).arg(id));
+            linhas.update(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA"), extras, QStringLiteral("ID_LOTE_ENTRADA"), id);
     }
     // A reversed print of a box number, with its motive.
     void estorno(int id, const QString& numero, const QString& emissao, const QString& dataEstorno)
@@ -63,31 +65,16 @@ public:
                 .arg(id)
                 .arg(numero, emissao, dataEstorno));
     }
-    void layout(int id, int comprimento)
-    {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_CODIGO_BARRAS (ID_PARAMETRO_CODIGO_BARRAS, CAMPO_CHAVE) "
-                           "VALUES (%1, %2)")
-                .arg(id)
-                .arg(comprimento));
-    }
+    void layout(int id, int comprimento) { linhas.barcodeLayout(id, comprimento); }
     void peca(int layout, const char* coluna, int posicao, int digitos)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_PARAMETRO_CODIGO_BARRAS (ID_ITEM_PARAMETRO_CODIGO_BARRAS, "
-                           "ID_PARAMETRO_CODIGO_BARRAS, COLUNA_RELACIONADA, POSICAO, QTD_DIGITOS) "
-                           "VALUES (%1, %2, '%3', %4, %5)")
-                .arg(++pecas_)
-                .arg(layout)
-                .arg(QLatin1String(coluna))
-                .arg(posicao)
-                .arg(digitos));
+        linhas.barcodePiece(layout, QLatin1String(coluna), posicao, digitos);
     }
 
     plantdb::test::PlantDbFixture base;
     plantdb::Connection* conexao;
     std::unique_ptr<db::Database> banco;
-
-private:
-    int pecas_ = 0;
+    plantdb::test::PlantRows linhas{*conexao};
 };
 
 // A 30-character label code for a 9-digit box number and factory code 001.

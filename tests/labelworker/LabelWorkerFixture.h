@@ -11,6 +11,7 @@
 #include "support/PrinterPeers.h"
 #include "platform/db/Query.h"
 #include "platform/plantdb/Schema.h"
+#include "support/PlantRows.h"
 #include "support/PrintTo.h"
 #include "support/TemplateDatabase.h"
 #include "platform/plantdb/Session.h"
@@ -160,44 +161,26 @@ protected:
     // A text layout whose statement reads the record's box, with one register of two fields.
     void layoutTexto(double id, const QString& sqlLayout, bool ativo = true)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO, SQL, NOVO_LAYOUT)"
-                           " VALUES (:ID, 'CAIXA TESTE', :ATIVO, :SQL, 0)"),
-            {{QStringLiteral("ID"), plantdb::BindType::Float, id},
-             {QStringLiteral("ATIVO"), plantdb::BindType::Integer, ativo ? 1 : 0},
-             {QStringLiteral("SQL"), plantdb::BindType::Text, sqlLayout}});
+        linhas().labelLayout({.id = id, .description = QStringLiteral("CAIXA TESTE"), .active = ativo, .sql = sqlLayout});
     }
     void registro(double idLayout, int idRegistro, int ordem, int fixo)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP_REGISTRO (ID_LAYOUT_EXP_REGISTRO, ID_LAYOUT_EXP, ORDEM, FIXO)"
-                           " VALUES (%1, %2, %3, %4)")
-                .arg(idRegistro)
-                .arg(idLayout)
-                .arg(ordem)
-                .arg(fixo));
+        linhas().layoutRegister(idLayout, idRegistro, ordem, fixo);
     }
     void campo(int idRegistro, int ordem, const QString& tipo, const QString& conteudo, int tamanho = 0,
                const QString& formato = QString(), int elimina = 0)
     {
-        static int proximo = 1;
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP_CAMPO (ID_LAYOUT_EXP_CAMPO, ID_LAYOUT_EXP_REGISTRO, ORDEM,"
-                           " TIPO, FORMATO, TAMANHO, CONTEUDO, ELIMINA_ESPACO_VAZIO)"
-                           " VALUES (:ID, :REG, :ORDEM, :TIPO, :FORMATO, :TAMANHO, :CONTEUDO, :ELIMINA)"),
-            {{QStringLiteral("ID"), plantdb::BindType::Integer, proximo++},
-             {QStringLiteral("REG"), plantdb::BindType::Integer, idRegistro},
-             {QStringLiteral("ORDEM"), plantdb::BindType::Integer, ordem},
-             {QStringLiteral("TIPO"), plantdb::BindType::Text, tipo},
-             {QStringLiteral("FORMATO"), plantdb::BindType::Text, formato},
-             {QStringLiteral("TAMANHO"), plantdb::BindType::Integer, tamanho},
-             {QStringLiteral("CONTEUDO"), plantdb::BindType::Text, conteudo},
-             {QStringLiteral("ELIMINA"), plantdb::BindType::Integer, elimina}});
+        linhas().layoutField({idRegistro, ordem, tipo, conteudo, tamanho, formato, elimina});
     }
     void caixa(double id, const QString& numero, double peso = 12.5)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, PESO, SEQUENCIAL_PRODUTO)"
-                           " VALUES (:ID, :NUMERO, :PESO, 7)"),
-            {{QStringLiteral("ID"), plantdb::BindType::Float, id},
-             {QStringLiteral("NUMERO"), plantdb::BindType::Text, numero},
-             {QStringLiteral("PESO"), plantdb::BindType::Float, peso}});
+        linhas().box({.id = id, .number = numero, .product = 7, .weight = peso});
+    }
+    plantdb::test::PlantRows& linhas()
+    {
+        if (!linhas_)
+            linhas_ = std::make_unique<plantdb::test::PlantRows>(*conexao);
+        return *linhas_;
     }
 
     // The jobs the loopback printer received: `esperados` of them, or, for 0, whatever came
@@ -247,6 +230,7 @@ protected:
     std::unique_ptr<plantdb::Connection> conexao;
     std::unique_ptr<db::Database> base;
     std::unique_ptr<TcpPrinterSink> impressora;
+    std::unique_ptr<plantdb::test::PlantRows> linhas_;
     MensagensGravadas mensagens;
     RelogioFixo relogio;
 };

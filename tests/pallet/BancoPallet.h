@@ -4,6 +4,7 @@
 // module's "Data_Base", with small helpers that write the few plant rows a test needs.
 
 #include "support/PlantDbFixture.h"
+#include "support/PlantRows.h"
 
 #include "platform/db/Query.h"
 
@@ -41,56 +42,29 @@ public:
     }
     void produto(int seq, int codigo, int linha, int caixasPorPallet)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
-                           "SEQUENCIAL_LINHA, QUANTIDADE_CAIXA_PALLET) VALUES (%1, %2, 'PRODUTO %2', %3, %4)")
-                .arg(seq)
-                .arg(codigo)
-                .arg(linha)
-                .arg(caixasPorPallet));
+        linhas.product({.seq = seq, .code = codigo, .line = linha, .boxesPerPallet = caixasPorPallet});
     }
     // A pallet of the stocking origin; `produto` 0 = none; `extras` sets further columns
     // ("CODIGO_CLIENTE = 1, ...") right after the insert.
     void pallet(int id, const QString& tipo, int produto, const QString& situacao = QStringLiteral("I"),
                 const QString& extras = QString())
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PALLET (ID_PALLET, SEQUENCIAL_PRODUTO, SITUACAO, TIPO, ORIGEM, "
-                           "ID_CAMARA, PESO, DATA_ABERTURA) VALUES (%1, %2, '%3', '%4', 'E', 3, 0, SYSDATE)")
-                .arg(id)
-                .arg(produto ? QString::number(produto) : QStringLiteral("NULL"))
-                .arg(situacao, tipo));
+        linhas.pallet({id, tipo, produto, situacao});
         if (!extras.isEmpty())
-            sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET %1 WHERE ID_PALLET = %2").arg(extras).arg(id));
+            linhas.update(QStringLiteral("ZEFRA_PCP.PALLET"), extras, QStringLiteral("ID_PALLET"), id);
     }
     // A box; `extras` as for pallets.
     void caixa(int id, const QString& numero, int produto, double peso, const QString& extras = QString())
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, "
-                           "PESO, CANCELADO, EXPEDIDO) VALUES (%1, '%2', %3, %4, 0, 0)")
-                .arg(id)
-                .arg(numero)
-                .arg(produto)
-                .arg(peso));
+        linhas.box({.id = id, .number = numero, .product = produto, .weight = peso, .live = true});
         if (!extras.isEmpty())
-            sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET %1 WHERE ID_LOTE_ENTRADA = %2").arg(extras).arg(id));
+            linhas.update(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA"), extras, QStringLiteral("ID_LOTE_ENTRADA"), id);
     }
     // A barcode layout for codes of `comprimento` characters with one piece per call.
-    void layout(int id, int comprimento)
-    {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_CODIGO_BARRAS (ID_PARAMETRO_CODIGO_BARRAS, CAMPO_CHAVE) "
-                           "VALUES (%1, %2)")
-                .arg(id)
-                .arg(comprimento));
-    }
+    void layout(int id, int comprimento) { linhas.barcodeLayout(id, comprimento); }
     void peca(int layout, const QString& coluna, int posicao, int digitos)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_PARAMETRO_CODIGO_BARRAS (ID_ITEM_PARAMETRO_CODIGO_BARRAS, "
-                           "ID_PARAMETRO_CODIGO_BARRAS, COLUNA_RELACIONADA, POSICAO, QTD_DIGITOS) "
-                           "VALUES (%1, %2, '%3', %4, %5)")
-                .arg(++pecas_)
-                .arg(layout)
-                .arg(coluna)
-                .arg(posicao)
-                .arg(digitos));
+        linhas.barcodePiece(layout, coluna, posicao, digitos);
     }
     void imprimeEmpresa(int empresa, int valor)
     {
@@ -121,7 +95,5 @@ public:
     plantdb::test::PlantDbFixture base;
     plantdb::Connection* conexao;
     std::unique_ptr<db::Database> banco;
-
-private:
-    int pecas_ = 0;
+    plantdb::test::PlantRows linhas{*conexao};
 };

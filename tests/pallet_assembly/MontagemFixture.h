@@ -9,6 +9,7 @@
 #include "support/PrinterPeers.h"
 #include "support/FakeServices.h"
 #include "support/GuiTest.h"
+#include "support/PlantRows.h"
 
 #include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/StationSettings.h"
@@ -212,13 +213,7 @@ protected:
     // Plant rows the roads read.
     void produto(int seq, int codigo, int caixasPorPallet, const QString& descricao = QString())
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
-                           "QUANTIDADE_CAIXA_PALLET) VALUES (%1, %2, :D, %3)")
-                .arg(seq)
-                .arg(codigo)
-                .arg(caixasPorPallet),
-            {{QStringLiteral("D"), plantdb::BindType::Text,
-              descricao.isEmpty() ? QStringLiteral("PRODUTO %1").arg(codigo) : descricao}});
+        linhas().product({.seq = seq, .code = codigo, .description = descricao, .boxesPerPallet = caixasPorPallet});
     }
     void cliente(int codigo, const QString& nome)
     {
@@ -257,13 +252,19 @@ protected:
     // template is `zpl`.
     void layoutZpl(double id, const QString& sqlLayout, const QString& zpl, bool ativo = true)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, TIPO, ATIVO, NOVO_LAYOUT, SQL, "
-                           "LAYOUT_ETIQUETA) VALUES (:ID, :DESCRICAO, 'ZPL', :ATIVO, 1, :SQL, :ZPL)"),
-            {{QStringLiteral("ID"), plantdb::BindType::Float, id},
-             {QStringLiteral("DESCRICAO"), plantdb::BindType::Text, QStringLiteral("LAYOUT %1").arg(id)},
-             {QStringLiteral("ATIVO"), plantdb::BindType::Integer, ativo ? 1 : 0},
-             {QStringLiteral("SQL"), plantdb::BindType::Text, sqlLayout},
-             {QStringLiteral("ZPL"), plantdb::BindType::Text, zpl}});
+        linhas().labelLayout({.id = id,
+                              .description = QStringLiteral("LAYOUT %1").arg(id),
+                              .kind = QStringLiteral("ZPL"),
+                              .active = ativo,
+                              .newLayout = 1,
+                              .sql = sqlLayout,
+                              .zpl = zpl});
+    }
+    plantdb::test::PlantRows& linhas()
+    {
+        if (!linhas_)
+            linhas_ = std::make_unique<plantdb::test::PlantRows>(*conexao);
+        return *linhas_;
     }
     // A pallet label: "PALLET <id> <product description> <boxes>".
     void layoutPallet(double id, bool ativo = true)
@@ -302,5 +303,6 @@ protected:
     std::unique_ptr<plantdb::Connection> conexao;
     std::unique_ptr<db::Database> base;
     std::unique_ptr<TcpPrinterSink> impressora;
+    std::unique_ptr<plantdb::test::PlantRows> linhas_;
     FakeServices servicos;
 };
