@@ -1,13 +1,6 @@
 #include "pallet/ConsultasPallet.h"
 
-namespace {
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
+#include "frame/Texto.h"
 
 TConsultasPallet::TConsultasPallet()
 {

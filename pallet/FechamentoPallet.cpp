@@ -2,6 +2,7 @@
 
 #include "frame/EventGuard.h"
 #include "frame/Services.h"
+#include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
 #include "pallet/ConsultasPallet.h"
 #include "pallet/U_Pallet.h"
@@ -9,11 +10,6 @@
 #include "pallet/U_PalletPesquisa.h"
 
 namespace {
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 const char* const kLayoutsPallet[] = {"LAYOUT_PALLET_MISTO", "LAYOUT_PALLET_HOMOGENEO", "LAYOUT_PALLET_PESO"};
 

@@ -1,16 +1,14 @@
 #include "pallet/LeituraPallet.h"
 
 #include "frame/EventGuard.h"
+#include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+
+#include <QScopeGuard>
 
 #include <cmath>
 
 namespace {
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // Mutes the reader for the handling of one packet; every way out of the scope restarts it, so
 // an error never leaves the station deaf.
@@ -66,10 +64,7 @@ void TLeituraPallet::ComDataPacketLeitorPacket(const QString& Str)
 {
     q_.Q_LoteEntrada.close();
     DadosEntrada_ = Str.trimmed();
-    struct Limpa {
-        QString& dados;
-        ~Limpa() { dados.clear(); }
-    } limpa{DadosEntrada_};
+    const auto limpa = qScopeGuard([this] { DadosEntrada_.clear(); });
 
     const bool codigoPallet = !DadosEntrada_.isEmpty() && DadosEntrada_.at(0).toUpper() == QLatin1Char('P');
     if (!codigoPallet) {

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -384,19 +385,14 @@ void TF_ConsultaEtiqueta::ComDataPacket2Packet(const QString& Str)
         ComPort2->setDiscardNull(true);
         ComPort2->setMuted(true);
     }
-    struct Restaura {
-        TF_ConsultaEtiqueta* tela;
-        bool serial;
-        ~Restaura()
-        {
-            if (serial) {
-                tela->ComPort2->clearBuffers();
-                tela->ComPort2->setDiscardNull(false);
-                tela->ComPort2->setMuted(false);
-            }
-            tela->DadosEntrada.clear();
+    const auto restaura = qScopeGuard([this, serial] {
+        if (serial) {
+            ComPort2->clearBuffers();
+            ComPort2->setDiscardNull(false);
+            ComPort2->setMuted(false);
         }
-    } restaura{this, serial};
+        DadosEntrada.clear();
+    });
     LocalizaCaixa();
 }
 

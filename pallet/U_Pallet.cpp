@@ -7,6 +7,7 @@
 #include "frame/KeyDispatcher.h"
 #include "frame/LibraryBoundary.h"
 #include "frame/Services.h"
+#include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "pallet/ConfiguraPortaSerial.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -39,11 +42,6 @@ int IdLayoutPallet = 0;
 QPointer<TF_Pallet> F_Pallet;
 
 namespace {
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 const QString kArquivoPortas = QStringLiteral("PORT.INI");
 const QColor kAzul(0, 0, 255);
@@ -75,21 +73,6 @@ void pintaTexto(QPushButton* b, const QString& texto, const QColor& cor)
     p.setColor(QPalette::ButtonText, cor);
     b->setPalette(p);
 }
-
-// Runs `fn` at the end of the scope, whatever the way out.
-template <typename Fn>
-struct AoSair {
-    Fn fn;
-    ~AoSair()
-    {
-        try {
-            fn();
-        } catch (...) {
-        }
-    }
-};
-template <typename Fn>
-AoSair(Fn) -> AoSair<Fn>;
 
 // Paints the grid's text in the row colours of the pallet in work.
 class CorLinhaDelegate : public QStyledItemDelegate {
@@ -691,7 +674,7 @@ void TF_Pallet::EdtCodBarExit()
 {
     EdtCodBar->setReadOnly(true);
     const QString codigo = EdtCodBar->text().trimmed();
-    AoSair volta{[this, tratado = !codigo.isEmpty()] {
+    const auto volta = qScopeGuard([this, tratado = !codigo.isEmpty()] {
         EdtCodBar->setReadOnly(false);
         if (tratado) {
             EdtCodBar->clear();
@@ -700,7 +683,7 @@ void TF_Pallet::EdtCodBarExit()
                     e->setFocus();
             });
         }
-    }};
+    });
     if (!codigo.isEmpty())
         ComDataPacketLeitorPacket(EdtCodBar, codigo);
 }
@@ -833,13 +816,18 @@ void TF_Pallet::AbreSatelite(TSatelitePallet satelite, bool fechaLeitor, bool at
         FechaLeituraPorta();
     if (atualizaAntes)
         AtualizaGridPallet();
-    // What follows the dialog also runs when it ends with an error.
-    AoSair depois{[this, atualizaDepois, reiniciaLeitor] {
-        if (atualizaDepois)
-            AtualizaGridPallet();
-        if (reiniciaLeitor)
-            IniciaLeituraPorta();
-    }};
+    // What follows the dialog also runs when it ends with an error. Its own failure cannot leave
+    // the scope (the dialog's error may be on its way out already), so it is logged.
+    const auto depois = qScopeGuard([this, atualizaDepois, reiniciaLeitor] {
+        try {
+            if (atualizaDepois)
+                AtualizaGridPallet();
+            if (reiniciaLeitor)
+                IniciaLeituraPorta();
+        } catch (...) {
+            qWarning().noquote() << "pallet screen: after a dialog:" << ExceptionText(std::current_exception());
+        }
+    });
     abre(*this);
 }
 

@@ -5,6 +5,7 @@
 #include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
 #include "frame/Services.h"
+#include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
 #include "pallet/U_Pallet.h"
 #include "pallet/U_VerificaSenha.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <cmath>
@@ -23,11 +25,6 @@
 QPointer<TF_PalletMontar> F_PalletMontar;
 
 namespace {
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 const QString kInformacao = S("Informação");
 
@@ -743,9 +740,7 @@ void AbreMontagemPallet(TF_Pallet& tela)
 {
     std::unique_ptr<TF_PalletMontar> dialogo(new TF_PalletMontar(&tela));
     F_PalletMontar = dialogo.get();
-    struct Libera {
-        ~Libera() { F_PalletMontar = nullptr; }
-    } libera;
+    const auto libera = qScopeGuard([] { F_PalletMontar = nullptr; });
 
     if (dialogo->ShowModal() != mrOk) {
         tela.EncerraModoMontagem();

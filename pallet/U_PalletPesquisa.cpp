@@ -1,6 +1,7 @@
 #include "pallet/U_PalletPesquisa.h"
 
 #include "frame/EventGuard.h"
+#include "frame/Texto.h"
 #include "platform/ui/QueryTableModel.h"
 
 #include <QHeaderView>
@@ -15,11 +16,6 @@
 QPointer<TF_PalletPesquisa> F_PalletPesquisa;
 
 namespace {
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The row of Q_Pallet that a grid row shows (-1 on a group row).
 constexpr int kLinhaConsulta = Qt::UserRole + 1;

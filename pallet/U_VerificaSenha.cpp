@@ -5,6 +5,7 @@
 #include "frame/KeyDispatcher.h"
 #include "frame/LibraryBoundary.h"
 #include "frame/Services.h"
+#include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
 #include "platform/plantdb/Connection.h"
 
@@ -19,11 +20,6 @@ namespace {
 
 // The database's answer to a user it does not know or a password that is not the user's.
 constexpr int kLoginRecusado = 1017;
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // Keeps a line edit's text in upper case (typed, pasted or set).
 void SetUpperCase(QLineEdit* edit)

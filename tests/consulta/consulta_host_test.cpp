@@ -64,15 +64,7 @@ const char* const kCodigoDemo = "000009001001100010185003240301";
 // hanging (a loaded machine can take seconds), passing runs return as soon as it holds.
 bool Espera(const std::function<bool()>& condicao, int ms = 30000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!condicao()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(10);
-    }
-    return true;
+    return QTest::qWaitFor(condicao, ms);
 }
 
 QList<QWidget*> Janelas(const QString& nome)

@@ -17,7 +17,6 @@
 #include "support/GuiTest.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -39,14 +38,7 @@ void le(Pty& leitor, const QString& codigo)
 // The bound only keeps a broken run from hanging: a loaded machine can take seconds.
 bool espera(const std::function<bool()>& condicao, int ms = 30000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!condicao()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
+    return QTest::qWaitFor(condicao, ms);
 }
 
 class TelaPallet : public StationFixture {
