@@ -77,28 +77,9 @@ QStringList Instrucao(int item)
     return sql;
 }
 
-TParidadePeriferico Paridade(const QString& texto)
-{
-    const QString t = texto.toUpper();
-    if (t == QLatin1String("NENHUM"))
-        return ppNenhum;
-    if (t == QLatin1String("PAR"))
-        return ppPar;
-    if (t == QStringLiteral("ÍMPAR"))
-        return ppImpar;
-    if (t == QLatin1String("MARCA"))
-        return ppMarca;
-    return ppEspaco;
-}
-
 TControleFluxo ControleFluxo(const QString& texto)
 {
-    const QString t = texto.toUpper();
-    if (t == QLatin1String("HARDWARE"))
-        return cfHardware;
-    if (t == QLatin1String("SOFTWARE"))
-        return cfSoftware;
-    return cfNenhum;
+    return ControleFluxoDoTexto(texto).value_or(cfNenhum);
 }
 
 // The current row's columns, converted as the record wants them: a null number reads 0, a
@@ -145,7 +126,7 @@ void PreencherLeitor(const Linha& l, const QString& sufixo, const CamposLeitor& 
     c.baud = l.inteiro(col("BITS_SEGUNDOS_LEITOR"));
     c.bits = l.inteiro(col("BITS_DADOS_LEITOR"));
     c.parada = l.real(col("BITS_PARADA_LEITOR"));
-    c.paridade = Paridade(l.texto(col("PARIDADE_LEITOR")));
+    c.paridade = ParidadeDoTexto(l.texto(col("PARIDADE_LEITOR")));
     c.fluxo = ControleFluxo(l.texto(col("CONTROLE_FLUXO_LEITOR")));
 }
 
@@ -183,7 +164,7 @@ void Preencher(db::Query& q, TParametrizacaoPeriferico& p)
     p.BitsSegundos = inteiro("BITS_SEGUNDOS");
     p.BitsDados = inteiro("BITS_DADOS");
     p.BitsParada = real("BITS_PARADA");
-    p.Paridade = Paridade(texto("PARIDADE"));
+    p.Paridade = ParidadeDoTexto(texto("PARIDADE"));
     p.ControleFluxo = ControleFluxo(texto("CONTROLE_FLUXO"));
     p.IntervaloPeso = inteiro("INTERVALO_PESO");
 
@@ -224,7 +205,7 @@ void Preencher(db::Query& q, TParametrizacaoPeriferico& p)
     p.EquipClasBitsSegundos = inteiro("EQUIP_CLAS_BITS_SEGUNDOS");
     p.EquipClasBitsDados = inteiro("EQUIP_CLAS_BITS_DADOS");
     p.EquipClasBitsParada = inteiro("EQUIP_CLAS_BITS_PARADA");
-    p.EquipClasParidade = Paridade(texto("EQUIP_CLAS_PARIDADE"));
+    p.EquipClasParidade = ParidadeDoTexto(texto("EQUIP_CLAS_PARIDADE"));
     p.EquipClasControleFluxo = ControleFluxo(texto("EQUIP_CLAS_CONTROLE_FLUXO"));
     p.PosicaoInicialToucinho = curto("EQUIP_CLAS_INICIO_TOUCINHO");
     p.TamanhoToucinho = curto("EQUIP_CLAS_TAMANHO_TOUCINHO");

@@ -86,32 +86,14 @@ void AplicarBaudLeitor(SerialPort& porta, int baud)
     AplicarBaud(porta, baud, BaudsLeitor);
 }
 
-void AplicarSerial(SerialPort& porta, int bitsDados, double bitsParada, TParidadePeriferico paridade,
-                   TControleFluxo controleFluxo)
+TConfiguracaoSerial ConfiguracaoSerialBalanca(const TParametrizacaoPeriferico& p)
 {
-    if (bitsDados >= 5 && bitsDados <= 8)
-        porta.setDataBits(QSerialPort::DataBits(bitsDados));
+    return {p.BitsDados, p.BitsParada, p.Paridade, p.ControleFluxo};
+}
 
-    if (bitsParada == 1)
-        porta.setStopBits(QSerialPort::OneStop);
-    else if (bitsParada == 1.5)
-        porta.setStopBits(QSerialPort::OneAndHalfStop);
-    else
-        porta.setStopBits(QSerialPort::TwoStop);
-
-    switch (paridade) {
-    case ppNenhum: porta.setParity(QSerialPort::NoParity); break;
-    case ppPar: porta.setParity(QSerialPort::EvenParity); break;
-    case ppImpar: porta.setParity(QSerialPort::OddParity); break;
-    case ppMarca: porta.setParity(QSerialPort::MarkParity); break;
-    case ppEspaco: porta.setParity(QSerialPort::SpaceParity); break;
-    }
-
-    switch (controleFluxo) {
-    case cfNenhum: porta.setFlowControl(QSerialPort::NoFlowControl); break;
-    case cfHardware: porta.setFlowControl(QSerialPort::HardwareControl); break;
-    case cfSoftware: porta.setFlowControl(QSerialPort::SoftwareControl); break;
-    }
+TConfiguracaoSerial ConfiguracaoSerialLeitor(const TParametrizacaoPeriferico& p)
+{
+    return {p.BitsDadosLeitor, p.BitsParadaLeitor, p.ParidadeLeitor, p.ControleFluxoLeitor};
 }
 
 QString DiretorioTemporario()
@@ -130,8 +112,7 @@ bool ConfigurarPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferic
         if (parametros.Parametrizado) {
             porta->setPort(parametros.PortaComunicacao);
             AplicarBaudBalanca(*porta, parametros.BitsSegundos);
-            AplicarSerial(*porta, parametros.BitsDados, parametros.BitsParada, parametros.Paridade,
-                          parametros.ControleFluxo);
+            AplicarSerial(*porta, ConfiguracaoSerialBalanca(parametros));
         } else {
             porta->loadSettings(ArquivoPortasEstacao());
         }
@@ -170,8 +151,7 @@ bool ConfigurarPortaLeitor(QObject* dispositivo, PacketSplitter* pacote, const T
     if (parametros.Parametrizado) {
         porta->setPort(nome);
         AplicarBaudLeitor(*porta, parametros.BitsSegundosLeitor);
-        AplicarSerial(*porta, parametros.BitsDadosLeitor, parametros.BitsParadaLeitor, parametros.ParidadeLeitor,
-                      parametros.ControleFluxoLeitor);
+        AplicarSerial(*porta, ConfiguracaoSerialLeitor(parametros));
     } else {
         porta->loadSettings(ArquivoPortasEstacao());
         nome = porta->port();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/ConfiguracaoSerial.h"
 #include "devices/RotinasTexto.h"
 
 #include <QString>
@@ -15,9 +16,6 @@ class TcpClient;
 // Station peripherals: the record of one workstation's scale, barcode readers, pH reader,
 // carcass-classification equipment and label printer ports, its loaders, and the routines that
 // put it into a screen's serial port or TCP socket and open it.
-
-enum TParidadePeriferico : std::uint8_t { ppNenhum, ppPar, ppImpar, ppMarca, ppEspaco };
-enum TControleFluxo : std::uint8_t { cfNenhum, cfHardware, cfSoftware };
 
 // One station's settings, copied by value between the loader, the screens and the port
 // routines. Fields marked "carried" are loaded and handed on; nothing here depends on them.
@@ -159,9 +157,9 @@ void GravarPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, const
 // The station's working folder for its port file, private to the user, ending in "/".
 QString DiretorioTemporario();
 
-// The mappings of the record's serial values onto a port, each leaving the port's setting
-// unchanged for a value outside its table.
+// The scale's and the readers' baud tables: a rate outside the table leaves the port's own.
 void AplicarBaudBalanca(SerialPort& porta, int baud);
 void AplicarBaudLeitor(SerialPort& porta, int baud);
-void AplicarSerial(SerialPort& porta, int bitsDados, double bitsParada, TParidadePeriferico paridade,
-                   TControleFluxo controleFluxo);
+// The record's line settings of the scale and of the first reader.
+TConfiguracaoSerial ConfiguracaoSerialBalanca(const TParametrizacaoPeriferico& parametros);
+TConfiguracaoSerial ConfiguracaoSerialLeitor(const TParametrizacaoPeriferico& parametros);

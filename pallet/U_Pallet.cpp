@@ -366,29 +366,17 @@ void AplicaParametroLeitor(SerialPort& porta, db::Query& r)
     porta.setPort(r.fieldByName(QStringLiteral("porta_leitor")).asString());
     AplicarBaudLeitor(porta, int(r.fieldByName(QStringLiteral("bits_segundos_leitor")).asInteger()));
 
-    const QString paridade = r.fieldByName(QStringLiteral("Paridade_leitor")).asString();
-    TParidadePeriferico p = ppEspaco;
-    if (paridade == QLatin1String("Nenhum"))
-        p = ppNenhum;
-    else if (paridade == QLatin1String("Par"))
-        p = ppPar;
-    else if (paridade == S("Ímpar"))
-        p = ppImpar;
-    else if (paridade == QLatin1String("Marca"))
-        p = ppMarca;
-    // A flow-control text outside the three keeps the port's own.
-    const QString fluxo = r.fieldByName(QStringLiteral("Controle_Fluxo_leitor")).asString();
-    TControleFluxo f = porta.flowControl() == QSerialPort::HardwareControl   ? cfHardware
-        : porta.flowControl() == QSerialPort::SoftwareControl                ? cfSoftware
-                                                                             : cfNenhum;
-    if (fluxo == QLatin1String("Nenhum"))
-        f = cfNenhum;
-    else if (fluxo == QLatin1String("Hardware"))
-        f = cfHardware;
-    else if (fluxo == QLatin1String("Software"))
-        f = cfSoftware;
-    AplicarSerial(porta, int(r.fieldByName(QStringLiteral("bits_dados_leitor")).asInteger()),
-                  r.fieldByName(QStringLiteral("Bits_Parada_leitor")).asFloat(), p, f);
+    // The row's texts as written; a flow-control text outside the three keeps the port's own.
+    const TControleFluxo fluxoDaPorta = porta.flowControl() == QSerialPort::HardwareControl ? cfHardware
+        : porta.flowControl() == QSerialPort::SoftwareControl                             ? cfSoftware
+                                                                                          : cfNenhum;
+    AplicarSerial(porta,
+                  {int(r.fieldByName(QStringLiteral("bits_dados_leitor")).asInteger()),
+                   r.fieldByName(QStringLiteral("Bits_Parada_leitor")).asFloat(),
+                   ParidadeDoTexto(r.fieldByName(QStringLiteral("Paridade_leitor")).asString(), Qt::CaseSensitive),
+                   ControleFluxoDoTexto(r.fieldByName(QStringLiteral("Controle_Fluxo_leitor")).asString(),
+                                        Qt::CaseSensitive)
+                       .value_or(fluxoDaPorta)});
 }
 
 void TF_Pallet::SuspendeLeituraPorta()

@@ -43,25 +43,25 @@ TEST(PortMapping, DataStopParityAndFlow)
 {
     SerialPort p;
     p.setDataBits(QSerialPort::Data7);
-    AplicarSerial(p, 9, 1.2, ppEspaco, cfHardware);
+    AplicarSerial(p, {9, 1.2, ppEspaco, cfHardware});
     EXPECT_EQ(p.dataBits(), QSerialPort::Data7);   // 9 is no data-bit count
     EXPECT_EQ(p.stopBits(), QSerialPort::TwoStop);  // anything but 1 and 1.5
     EXPECT_EQ(p.parity(), QSerialPort::SpaceParity);
     EXPECT_EQ(p.flowControl(), QSerialPort::HardwareControl);
 
-    AplicarSerial(p, 5, 1.5, ppMarca, cfSoftware);
+    AplicarSerial(p, {5, 1.5, ppMarca, cfSoftware});
     EXPECT_EQ(p.dataBits(), QSerialPort::Data5);
     EXPECT_EQ(p.stopBits(), QSerialPort::OneAndHalfStop);
     EXPECT_EQ(p.parity(), QSerialPort::MarkParity);
     EXPECT_EQ(p.flowControl(), QSerialPort::SoftwareControl);
 
-    AplicarSerial(p, 8, 1, ppImpar, cfNenhum);
+    AplicarSerial(p, {8, 1, ppImpar, cfNenhum});
     EXPECT_EQ(p.stopBits(), QSerialPort::OneStop);
     EXPECT_EQ(p.parity(), QSerialPort::OddParity);
     EXPECT_EQ(p.flowControl(), QSerialPort::NoFlowControl);
-    AplicarSerial(p, 8, 2, ppPar, cfNenhum);
+    AplicarSerial(p, {8, 2, ppPar, cfNenhum});
     EXPECT_EQ(p.parity(), QSerialPort::EvenParity);
-    AplicarSerial(p, 8, 2, ppNenhum, cfNenhum);
+    AplicarSerial(p, {8, 2, ppNenhum, cfNenhum});
     EXPECT_EQ(p.parity(), QSerialPort::NoParity);
 }
 
