@@ -29,7 +29,10 @@
 #include <cups/cups.h>
 #endif
 
-PrinterError::PrinterError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+PrinterError::PrinterError(const QString& text, Stage stage, bool closeFailed)
+    : std::runtime_error(text.toStdString()), text_(text), stage_(stage), closeFailed_(closeFailed)
+{
+}
 
 namespace {
 
@@ -318,20 +321,20 @@ void SendCupsRawJob(const QString& destination, const QByteArray& data, const QS
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, dest.constData(), name.constData(), 0, nullptr);
     if (job == 0)
         throw PrinterError(QStringLiteral("%1: %2").arg(destination, QString::fromUtf8(cupsLastErrorString())));
-    auto fail = [&](const QString& step) {
+    auto fail = [&](const QString& step, PrinterError::Stage stage, bool closeFailed = false) {
         const QString reason = QString::fromUtf8(cupsLastErrorString());
         cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.constData(), job, 0);
-        throw PrinterError(QStringLiteral("%1 %2: %3").arg(destination, step, reason));
+        throw PrinterError(QStringLiteral("%1 %2: %3").arg(destination, step, reason), stage, closeFailed);
     };
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest.constData(), job, name.constData(), CUPS_FORMAT_RAW, 1)
         != HTTP_STATUS_CONTINUE)
-        fail(QStringLiteral("start"));
+        fail(QStringLiteral("start"), PrinterError::Open);
     if (!data.isEmpty() && cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size())) != HTTP_STATUS_CONTINUE) {
-        cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.constData());
-        fail(QStringLiteral("write"));
+        const bool closeFailed = cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.constData()) != IPP_STATUS_OK;
+        fail(QStringLiteral("write"), PrinterError::Write, closeFailed);
     }
     if (cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.constData()) != IPP_STATUS_OK)
-        fail(QStringLiteral("finish"));
+        fail(QStringLiteral("finish"), PrinterError::Close);
 #else
     Q_UNUSED(data);
     Q_UNUSED(title);
@@ -352,26 +355,33 @@ void WriteDeviceFile(const QString& path, const QByteArray& data, bool newFile)
     const int fl = ::fcntl(fd.get(), F_GETFL);
     if (fl < 0 || ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK) < 0)
         throw PrinterError(systemError(path, errno));
+    // A failed write still closes the device, and says whether that failed too.
+    auto writeFailed = [&fd](const QString& text) {
+        throw PrinterError(text, PrinterError::Write, fd.release() < 0);
+    };
     qsizetype done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd.get(), data.constData() + done, size_t(data.size() - done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw PrinterError(systemError(path, errno));
+            writeFailed(systemError(path, errno));
         }
         if (n == 0)
-            throw PrinterError(QStringLiteral("%1: the device took no data").arg(path));
+            writeFailed(QStringLiteral("%1: the device took no data").arg(path));
         done += n;
     }
     if (fd.release() < 0)
-        throw PrinterError(systemError(path, errno));
+        throw PrinterError(systemError(path, errno), PrinterError::Close);
 }
 
 void SendNetworkRaw(const QString& host, quint16 port, const QByteArray& data, int timeoutMs)
 {
     const QString where = QStringLiteral("%1:%2").arg(host).arg(port);
     Fd fd(connectTo(host, port, timeoutMs));
+    auto writeFailed = [&fd](const QString& text) {
+        throw PrinterError(text, PrinterError::Write, fd.release() < 0);
+    };
 
     qsizetype done = 0;
     while (done < data.size()) {
@@ -383,9 +393,9 @@ void SendNetworkRaw(const QString& host, quint16 port, const QByteArray& data, i
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
-            throw PrinterError(systemError(where, errno));
+            writeFailed(systemError(where, errno));
         if (!waitFor(fd.get(), POLLOUT, timeoutMs))
-            throw PrinterError(QStringLiteral("%1: the printer stopped taking data").arg(where));
+            writeFailed(QStringLiteral("%1: the printer stopped taking data").arg(where));
     }
     ::shutdown(fd.get(), SHUT_WR);
 
@@ -400,17 +410,17 @@ void SendNetworkRaw(const QString& host, quint16 port, const QByteArray& data, i
     for (;;) {
         const int err = socketError(fd.get());
         if (err != 0)
-            throw PrinterError(systemError(where, err));
+            writeFailed(systemError(where, err));
         int pending = 0;
         if (::ioctl(fd.get(), SIOCOUTQ, &pending) < 0)
-            throw PrinterError(systemError(where, errno));
+            writeFailed(systemError(where, errno));
         if (pending == 0)
             break;
         if (pending != lastPending) {
             lastPending = pending;
             deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         } else if (Clock::now() >= deadline) {
-            throw PrinterError(QStringLiteral("%1: %2 bytes were not acknowledged").arg(where).arg(pending));
+            writeFailed(QStringLiteral("%1: %2 bytes were not acknowledged").arg(where).arg(pending));
         }
         if (peerClosed) {
             ::poll(nullptr, 0, 10);
@@ -421,9 +431,9 @@ void SendNetworkRaw(const QString& host, quint16 port, const QByteArray& data, i
             if (n == 0)
                 peerClosed = true;
             else if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
-                throw PrinterError(systemError(where, errno));
+                writeFailed(systemError(where, errno));
         }
     }
     if (fd.release() < 0)
-        throw PrinterError(systemError(where, errno));
+        throw PrinterError(systemError(where, errno), PrinterError::Close);
 }

@@ -23,13 +23,20 @@
 // setting such names are refused. A regular file as a mapped device is appended to, so that a
 // capture file keeps every label.
 
+// What failed: reaching the printer (resolving, opening, connecting), handing it the data, or
+// closing the connection. A write failure still closes; `closeFailed` says that failed too.
 class PrinterError : public std::runtime_error {
 public:
-    explicit PrinterError(const QString& text);
+    enum Stage { Open, Write, Close };
+    explicit PrinterError(const QString& text, Stage stage = Open, bool closeFailed = false);
     const QString& text() const { return text_; }
+    Stage stage() const { return stage_; }
+    bool closeFailed() const { return closeFailed_; }
 
 private:
     QString text_;
+    Stage stage_;
+    bool closeFailed_;
 };
 
 // Where a port name leads.

@@ -1,11 +1,8 @@
 #pragma once
 
+#include "devices/TEtiqueta.h"
 #include "platform/db/Query.h"
 
-#include <QDateTime>
-#include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -14,150 +11,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-
-class QProgressBar;
-class QStatusBar;
-class QTimer;
-class QWidget;
-
-// The label job: one box or pallet label (or a run of them), what to write to the database for
-// it, which layouts to print on which printer, and which controls of the calling screen show the
-// progress. A screen fills one and hands it to TGeraEtiquetaTesteira::CriarEtq, which copies it:
-// from then on the caller's record and the worker's copy are independent.
-
-// The pieces of one slaughter lot in the box.
-struct TLoteAbate {
-    QVariant idLoteAbate;
-    QVariant quantidadePeca;
-};
-
-struct TEtiqueta {
-    // Controls of the calling screen. The worker touches them only on the user-interface thread,
-    // and not at all once they (or `telaOrigem`) are gone.
-    QPointer<QProgressBar> BarraProgressao;
-    QPointer<QStatusBar> BarraStatus;
-    db::Query* Q_Rastreabilidade = nullptr;
-    db::Query* Q_Resumo = nullptr;
-    db::Query* Q_BuscaPallet = nullptr;
-    db::Query* Q_SaldoProducao = nullptr;
-    int iteracaoEtiquetas = 0;
-    bool geraLoteEntrada = false;
-    bool geraProducaoAutomatica = false;
-    bool validaTesteira = false;
-    bool seta2ViaImpressa = false;
-    QVariant idMotivoSegundaVia;
-    bool validaPcPrdRastreabilidade = false;
-    bool atualizaPrateleira = false;
-    bool usaSpoolImpressora = false;
-    bool imprimeTesteira = false;
-    bool utilizaRendimento = false;
-    bool OrdemProducaoGenerica = false;
-    bool retornoValidacaoTesteira = false;
-    int qtdEtiquetas = 0;
-    bool validaQtdMinima = false;
-    int qtdPcMinima = 0;
-    bool validaQtdMaxima = false;
-    int qtdPcMaxima = 0;
-    bool validaPesoMinimoMaximo = false;
-    double pesoMinimo = 0;
-    double pesoMaximo = 0;
-    bool ImprimePallet = false;
-    double PreEtiquetaID = 0;
-    double PreEtiquetaQtdePecas = 0;
-    QString PreEtiquetasLeitura;
-    QVariant idLoteEntradaGerado;
-    QString origemProcessoLinha;
-    QString operacaoProcessoTela;
-    double sequencialProduto = 0;
-    QString codigoProduto;
-    QString unidadeMedidaProduto;
-    QString tipoPrateleira;
-    QString portaImpressora;
-    int qtdPC = 0;
-    bool validaTara = false;
-    double tara = 0;
-    double taraEmbalagem = 0;
-    double taraCaixa = 0;
-    bool validaPeso = false;
-    double pesoLiquido = 0;
-    double pesoBruto = 0;
-    QDateTime dataProducao;
-    QDateTime dataImpressa;
-    bool validarDataValidade = false;
-    QDateTime dataValidade;
-    QVariant dataAbate;
-    QVariant dataCongelamento;
-    QVariant sexo;
-    int producao = 0;
-    int reimpressao = 0;
-    int reprocessamento = 0;
-    int reclassificacao = 0;
-    double tipoMovimento = 0;
-    QString especieMovimento;
-    QString numeroCaixa;
-    QString codigoSif;
-    double numeroLote = 0;
-    double idParametroLote = 0;
-    QVariant idLocalProducao;
-    QVariant tipoEmbalagem;
-    QVariant idOrdemVenda;
-    QVariant sequencialPedido;
-    QVariant idTabelaPcp;
-    QVariant idItemTabelaPcp;
-    QVariant idLoteAnteriorRep;
-    QString cracha;
-    QVariant idCarcacaPesagem;
-    QVariant idLoteEntrada;
-    int banda = 0;
-    double idLinhaProducao = 0;
-    QVariant codigoEmpresa;
-    bool validaIdiomaProduto = false;
-    QVariant idIdioma;
-    double idLayoutImpressao = 0;
-    double idLayoutImpressaoSecundaria = 0;
-    bool imprimeCodigoFabricaCodBar = false;
-    QString codigoFabricaCodBar;
-    QString sqlFixaImpressao;
-    QVariant codigoCliente;
-    QVariant codigoProdutoSimilar;
-    QVariant sequencialProdutoSimilar;
-    QVariant idPallet;
-    QVariant idGancheira;
-    qint16 atualizaLoteAbate = 0;
-    QString nomeTerminal;
-    // The worker consumes its own copy; the caller's list is left as it was.
-    QList<TLoteAbate> listaLoteAbate;
-    double pesoPadraoReal = 0;
-    bool utilizaProcessoProducao = false;
-    double idProcesso = 0;
-    QString agruparProcesso;
-    QPointer<QWidget> pnlConfirmaPesagem;
-    QPointer<QTimer> TimerConfirmaPesagem;
-    double qtdeVara = 0;
-    double idRecipienteIndustrial = 0;
-    double taraTotalVara = 0;
-    double pesoRecipiente = 0;
-    db::Query* Q_EtiquetaInterna = nullptr;
-    QString rastreabilidade;
-    db::Query* Q_ParametrosAdicionais = nullptr;
-    bool etiquetaInterna = false;
-    bool atualizarQuantidadeEtiquetasInternasImpressas = false;
-    QString dataBaseName;
-    bool setaImpressaoClassificacaoFinalRastreabilidade = false;
-    QString codigoBarrasEtiquetaInterna;
-    QVariant idRecepcaoOrigem;
-    QVariant idRastreioOrigem;
-    bool etiquetaRetornoMateriaPrima = false;
-    double pesoRetornoMateriaPrima = 0;
-    double qtdeEtiquetaRetorno = 0;
-
-    // The screen that owns the queries above. Queries are no QObjects: when the screen is given
-    // and has been closed, the worker leaves every control and query of the record alone.
-    QPointer<QObject> telaOrigem;
-    // Runs on the user-interface thread after the worker reopened one of the caller's queries,
-    // so that a grid over it can refresh.
-    std::function<void(db::Query&)> aoReabrirConsulta;
-};
 
 // What the caller keeps of a running job: the end flag and the cancel request. It outlives the
 // worker, so a caller may look at it at any time.
@@ -272,6 +125,10 @@ private:
     bool referenciasVivas() const;
     void reabrir(db::Query* consulta);
     void executarEtiqueta();
+    void produzirEtiqueta();
+    [[noreturn]] void FalhaBancoOcupado(const db::DatabaseError& erro);
+    // The wait of every statement of the run for a busy database.
+    void EsperaBanco(int ms);
     bool imprimirLayoutNovo(double idLayout, const QString& sqlLayout);
     bool imprimirLayoutAntigo(double idLayout, db::Query& layout);
     bool escreverArquivoImpressao(db::Query& consulta, const QString& arquivo);
@@ -285,6 +142,15 @@ private:
     bool temPainelConfirmacao_ = false;
     bool telaInformada_ = false;
     bool etiquetaCancelada_ = false;
+    bool etiquetaEnviada_ = false;   // the current label's primary layout went out
+    // How long the run's statements wait for a database that another connection keeps busy (a
+    // station setting), and the longer wait of a cancellation, which must not leave a
+    // half-made label behind.
+    int esperaBancoMs_ = 60000;
+    int esperaCancelamentoMs_ = 60000;
+    static constexpr int kEsperaMinimaCancelamentoMs = 60000;
+    // The database's code for a statement that waited too long for a lock (ORA-00054).
+    static constexpr int kBancoOcupado = 54;
     bool primeiraEtiqueta_ = true;
 };
 

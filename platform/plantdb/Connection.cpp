@@ -4,6 +4,8 @@
 #include "platform/plantdb/Users.h"
 #include "platform/plantdb/plsql/Interpreter.h"
 
+#include <sqlite3.h>
+
 namespace plantdb {
 
 DatabaseError::DatabaseError(const QString& text, int code)
@@ -70,6 +72,11 @@ void Connection::rollback()
 bool Connection::inTransaction() const
 {
     return engine_->inTransaction();
+}
+
+void Connection::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(engine_->handle(), milliseconds < 0 ? 0 : milliseconds);
 }
 
 const QString& Connection::path() const

@@ -87,6 +87,10 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // How long a statement waits for another connection's write lock before it fails with
+    // ORA-00054 (SQLite lets one connection write at a time).
+    void setBusyTimeout(int milliseconds);
+
     const QString& path() const;
     QString user() const;
     Session& session();

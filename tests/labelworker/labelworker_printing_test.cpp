@@ -249,6 +249,71 @@ TEST_F(LayoutPrinting, ArquivoParaAPortaPorNome)
     }
 }
 
+// A port that opens and then fails says what failed: the data or the closing.
+TEST_F(LayoutPrinting, FalhaDaPortaDizOQueFalhou)
+{
+    struct Caso {
+        PrinterError::Stage etapa;
+        bool fechamentoFalha;
+        QStringList mensagens;
+    };
+    const QString abrir = QStringLiteral("Problemas ao abrir a porta LPT1 da impressora !");
+    const QString enviar = QStringLiteral("Problemas ao enviar dados para a impressora !");
+    const QString fechar = QStringLiteral("Problemas ao fechar a conexão com a impressora !");
+    const Caso casos[] = {
+        {PrinterError::Open, false, {abrir}},
+        {PrinterError::Write, false, {enviar}},
+        {PrinterError::Write, true, {enviar, fechar}},   // closing is still tried after the write
+        {PrinterError::Close, false, {fechar}},
+    };
+    QFile f(dir.filePath(QStringLiteral("etiqueta_teste")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("A\r\n");
+    f.close();
+    TGeraEtiquetaTesteira w(TEtiqueta{});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.etapa));
+        FakePrinterPorts portas;
+        portas.failing << QStringLiteral("LPT1");
+        portas.failStage = c.etapa;
+        portas.failClose = c.fechamentoFalha;
+        MensagensGravadas vistas;
+        SetMessages(&vistas);
+        EXPECT_NE(w.EnviarArquivoPorta(f.fileName(), QStringLiteral("LPT1")), 0);
+        SetMessages(&mensagens);
+        EXPECT_EQ(vistas.textos(), c.mensagens);
+        for (const MensagensGravadas::Mensagem& m : vistas.lista()) {
+            EXPECT_EQ(m.fonte, 20);
+            EXPECT_TRUE(m.somErro);
+        }
+    }
+}
+
+// Real devices that take the open and refuse the data: a full device, a printer that drops the
+// connection in the middle of the label.
+TEST_F(LayoutPrinting, DispositivoQueRecusaOsDadosDizQueOEnvioFalhou)
+{
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/dev/full")));
+    TcpPrinterSink cortando(1000);
+    StationSettings::setValue(QStringLiteral("printers/LPT3"), QStringLiteral("/dev/full"));
+    StationSettings::setValue(QStringLiteral("printers/LPT4"),
+                              QStringLiteral("socket://127.0.0.1:%1").arg(cortando.port()));
+    QFile f(dir.filePath(QStringLiteral("etiqueta_grande")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 200000; ++i)
+        f.write("^FO10,10^GFA,1,1,1,FF^FS\r\n");
+    f.close();
+    TGeraEtiquetaTesteira w(TEtiqueta{});
+    for (const char* porta : {"LPT3", "LPT4"}) {
+        SCOPED_TRACE(porta);
+        MensagensGravadas vistas;
+        SetMessages(&vistas);
+        EXPECT_NE(w.EnviarArquivoPorta(f.fileName(), QString::fromLatin1(porta)), 0);
+        SetMessages(&mensagens);
+        EXPECT_EQ(vistas.textos(), QStringList{QStringLiteral("Problemas ao enviar dados para a impressora !")});
+    }
+}
+
 TEST_F(LayoutPrinting, ArquivoAusenteOuVazioNaoVaiParaAPorta)
 {
     FakePrinterPorts portas;

@@ -4,6 +4,7 @@
 #include "LabelWorkerFixture.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -309,6 +310,57 @@ TEST_F(LabelWorker, ConsultasDaTelaReabertasDepoisDeCadaEtiqueta)
     // the pallet query's failure is told, the summary's is not
     EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Problemas com a impressão da Etiqueta Pallet!")});
     EXPECT_EQ(reabertas, std::vector<QString>{saldo.sqlText()});
+}
+
+// Another process's connection holds the database's write lock longer than a statement's usual
+// wait: the labels wait for it and go out once it is free, none lost.
+TEST_F(LabelWorker, BancoOcupadoPorOutraConexaoEsperaEImprimeDepois)
+{
+    layoutCaixa(kLayout, 1);
+    caixa(50, kCaixa);
+    TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 3);
+    e.seta2ViaImpressa = true;   // every label writes before it prints
+    e.idLoteEntrada = 50.0;
+    conexao->beginTransaction();   // takes the write lock at once
+    bool liberado = false;
+    size_t impressasAntes = 99;
+    QTimer::singleShot(8000, [&] {
+        impressasAntes = impressora->waitForJobs(1, 0).size();
+        conexao->commit();
+        liberado = true;
+    });
+    PTrabalhoEtiqueta t = TGeraEtiquetaTesteira::CriarEtq(e);
+    ASSERT_TRUE(t->Aguardar(120000));
+    ASSERT_TRUE(liberado);
+    EXPECT_EQ(impressasAntes, 0u);
+    EXPECT_EQ(printerJobs(3).size(), 3);
+    EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.SEGUNDA_VIA WHERE ID_LOTE_ENTRADA = 50")), 3);
+    EXPECT_TRUE(mensagens.lista().empty());
+}
+
+// Past the station's wait the label fails loudly: the database's text once, nothing written or
+// printed for it, and the run ends.
+TEST_F(LabelWorker, BancoOcupadoAlemDaEsperaAvisaComOTextoDoBancoEEncerra)
+{
+    StationSettings::setValue(QStringLiteral("database/wait_seconds"), 2);
+    layoutCaixa(kLayout, 1);
+    caixa(50, kCaixa);
+    TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 3);
+    e.seta2ViaImpressa = true;
+    e.idLoteEntrada = 50.0;
+    conexao->beginTransaction();
+    PTrabalhoEtiqueta t = TGeraEtiquetaTesteira::CriarEtq(e);
+    ASSERT_TRUE(t->Aguardar(60000));
+    conexao->rollback();
+
+    const std::vector<MensagensGravadas::Mensagem> m = mensagens.lista();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_TRUE(m[0].texto.startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \rORA-00054: ")))
+        << m[0].texto.toStdString();
+    EXPECT_EQ(m[0].fonte, 12);
+    EXPECT_TRUE(m[0].somErro);
+    EXPECT_TRUE(printerJobs(0).isEmpty());
+    EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.SEGUNDA_VIA")), 0);
 }
 
 } // namespace

@@ -104,6 +104,6 @@ bool FakePrinterPorts::spoolRaw(const QString& impressora, const QByteArray& dad
 void FakePrinterPorts::writePort(const QString& porta, const QByteArray& dados)
 {
     if (failing.contains(porta))
-        throw PrinterError(QStringLiteral("port down"));
+        throw PrinterError(QStringLiteral("port down"), failStage, failClose);
     written << qMakePair(porta, dados);
 }
