@@ -1,7 +1,7 @@
 #include "frame/EventGuard.h"
 
 #include "frame/Services.h"
-#include "platform/plantdb/Connection.h"
+#include "platform/db/Database.h"
 
 #include <QDebug>
 
@@ -23,7 +23,7 @@ QString ExceptionText(const std::exception_ptr& e)
         return QString();
     try {
         std::rethrow_exception(e);
-    } catch (const plantdb::DatabaseError& x) {
+    } catch (const db::DatabaseError& x) {
         return x.text();
     } catch (const Exception& x) {
         return x.message();

@@ -7,7 +7,6 @@
 #include "frame/Services.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
-#include "platform/plantdb/Connection.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -111,7 +110,6 @@ TF_VerificaSenha::TF_VerificaSenha(QWidget* owner)
 TF_VerificaSenha::~TF_VerificaSenha()
 {
     Database_Login.reset();
-    conexaoLogin_.reset();
 }
 
 void TF_VerificaSenha::FormShow()
@@ -151,8 +149,7 @@ void TF_VerificaSenha::SenhaKeyDown(int& key, Qt::KeyboardModifiers shift)
 void TF_VerificaSenha::Conecta()
 {
     db::Database& principal = db::moduleSession().database(QStringLiteral("Data_Base"));
-    Database_Login->detachHandle();
-    conexaoLogin_.reset();
+    Database_Login->close();
 
     // The main database's settings, under the typed user. The password goes to the connection
     // only: it stays in no parameter list.
@@ -165,16 +162,10 @@ void TF_VerificaSenha::Conecta()
     if (Usuario->text().trimmed().isEmpty())
         throw db::DatabaseError(QStringLiteral("ORA-01017: invalid username/password; logon denied"), kLoginRecusado);
 
-    plantdb::ConnectOptions opcoes;
-    opcoes.path = Database_Login->paramValue(QStringLiteral("DATABASE FILE"));
-    if (opcoes.path.isEmpty())
-        opcoes.path = Database_Login->paramValue(QStringLiteral("SERVER NAME"));
-    if (opcoes.path.isEmpty())
+    if (Database_Login->paramValue(QStringLiteral("DATABASE FILE")).isEmpty()
+        && Database_Login->paramValue(QStringLiteral("SERVER NAME")).isEmpty())
         throw db::DatabaseError(QStringLiteral("No database file is set for the database \"Data_Base\""));
-    opcoes.user = Usuario->text();
-    opcoes.password = Senha->text();
-    conexaoLogin_ = plantdb::Connection::open(opcoes);
-    Database_Login->adoptHandle(conexaoLogin_.get());
+    Database_Login->open(Senha->text());
 }
 
 void TF_VerificaSenha::SpeedButton2Click()

@@ -10,9 +10,6 @@
 
 class QLabel;
 class QLineEdit;
-namespace plantdb {
-class Connection;
-}
 
 // Proves a user name and password by opening a second connection to the plant database under
 // that user. The caller reads Conectou and, when set, the user name in Usuario, and decides the
@@ -55,8 +52,6 @@ protected:
 
 private:
     void Conecta();
-
-    std::unique_ptr<plantdb::Connection> conexaoLogin_;
 };
 
 extern QPointer<TF_VerificaSenha> F_VerificaSenha;

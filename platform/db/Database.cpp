@@ -125,6 +125,11 @@ QString Database::paramValue(const QString& name) const
 
 void Database::open()
 {
+    open(paramValue(QStringLiteral("PASSWORD")));
+}
+
+void Database::open(const QString& password)
+{
     if (connected())
         return;
     plantdb::ConnectOptions options;
@@ -134,7 +139,7 @@ void Database::open()
     if (options.path.isEmpty())
         throw DatabaseError(QStringLiteral("No database file is set for the database \"%1\"").arg(name_));
     options.user = paramValue(QStringLiteral("USER NAME"));
-    options.password = paramValue(QStringLiteral("PASSWORD"));
+    options.password = password;
     owned_ = plantdb::Connection::open(options);
     handle_ = owned_.get();
     if (afterConnect) {

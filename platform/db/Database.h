@@ -59,6 +59,8 @@ public:
     // Opens a connection of its own from the parameters ("DATABASE FILE" or "SERVER NAME" for
     // the file, "USER NAME", "PASSWORD") and runs the after-connect hook.
     void open();
+    // The same with a password given to the connection only: it stays in no parameter list.
+    void open(const QString& password);
     void close();
     bool connected() const { return handle_ != nullptr; }
 
