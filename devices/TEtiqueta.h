@@ -1,25 +1,19 @@
 #pragma once
 
-#include "platform/db/Query.h"
+#include "devices/TelaEtiqueta.h"
 
 #include <QDateTime>
 #include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
-#include <functional>
-
-class QProgressBar;
-class QStatusBar;
-class QTimer;
-class QWidget;
+#include <memory>
 
 // The label job: one box or pallet label (or a run of them), what to write to the database for
-// it, which layouts to print on which printer, and which controls of the calling screen show the
-// progress. A screen fills one and hands it to TGeraEtiquetaTesteira::CriarEtq, which copies it:
-// from then on the caller's record and the worker's copy are independent.
+// it, which layouts to print on which printer, and the calling screen's side of the job (its
+// progress, messages and queries, reached through one interface). A screen fills one and hands
+// it to TGeraEtiquetaTesteira::CriarEtq, which copies it: from then on the caller's record and
+// the worker's copy are independent.
 
 // The pieces of one slaughter lot in the box.
 struct TLoteAbate {
@@ -28,14 +22,8 @@ struct TLoteAbate {
 };
 
 struct TEtiqueta {
-    // Controls of the calling screen. The worker touches them only on the user-interface thread,
-    // and not at all once they (or `telaOrigem`) are gone.
-    QPointer<QProgressBar> BarraProgressao;
-    QPointer<QStatusBar> BarraStatus;
-    db::Query* Q_Rastreabilidade = nullptr;
-    db::Query* Q_Resumo = nullptr;
-    db::Query* Q_BuscaPallet = nullptr;
-    db::Query* Q_SaldoProducao = nullptr;
+    // The calling screen's side of the job, or none (no progress, messages without an owner).
+    std::shared_ptr<TTelaEtiqueta> tela;
     int iteracaoEtiquetas = 0;
     bool geraLoteEntrada = false;
     bool geraProducaoAutomatica = false;
@@ -127,15 +115,11 @@ struct TEtiqueta {
     bool utilizaProcessoProducao = false;
     double idProcesso = 0;
     QString agruparProcesso;
-    QPointer<QWidget> pnlConfirmaPesagem;
-    QPointer<QTimer> TimerConfirmaPesagem;
     double qtdeVara = 0;
     double idRecipienteIndustrial = 0;
     double taraTotalVara = 0;
     double pesoRecipiente = 0;
-    db::Query* Q_EtiquetaInterna = nullptr;
     QString rastreabilidade;
-    db::Query* Q_ParametrosAdicionais = nullptr;
     bool etiquetaInterna = false;
     bool atualizarQuantidadeEtiquetasInternasImpressas = false;
     QString dataBaseName;
@@ -146,11 +130,4 @@ struct TEtiqueta {
     bool etiquetaRetornoMateriaPrima = false;
     double pesoRetornoMateriaPrima = 0;
     double qtdeEtiquetaRetorno = 0;
-
-    // The screen that owns the queries above. Queries are no QObjects: when the screen is given
-    // and has been closed, the worker leaves every control and query of the record alone.
-    QPointer<QObject> telaOrigem;
-    // Runs on the user-interface thread after the worker reopened one of the caller's queries,
-    // so that a grid over it can refresh.
-    std::function<void(db::Query&)> aoReabrirConsulta;
 };

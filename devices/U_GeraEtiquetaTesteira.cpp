@@ -7,11 +7,8 @@
 #include "platform/plantdb/Session.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
-#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -63,16 +60,23 @@ void recolherTerminadas()
 // ---------------------------------------------------------------------------------------------
 // The job handle
 
-void TTrabalhoEtiqueta::marcarTerminado()
+void TTrabalhoEtiqueta::marcarTerminado(const TResultadoEtiqueta& resultado)
 {
     {
         std::lock_guard<std::mutex> trava(mutex_);
+        resultado_ = resultado;
         terminado_.store(true);
     }
     fim_.notify_all();
     // Wakes a user-interface thread that waits in its event loop.
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+}
+
+TResultadoEtiqueta TTrabalhoEtiqueta::resultado() const
+{
+    std::lock_guard<std::mutex> trava(mutex_);
+    return resultado_;
 }
 
 bool TTrabalhoEtiqueta::Aguardar(int timeoutMs)
@@ -173,13 +177,11 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, PTrabalhoEtiq
       conexoes_(std::make_unique<Conexoes>()),
       formatos_(db::moduleSession().formats)
 {
-    etiqueta.Q_ParametrosAdicionais = nullptr;
     etiqueta.etiquetaInterna = false;
     etiqueta.atualizarQuantidadeEtiquetasInternasImpressas = false;
     const QString nome = etiqueta.dataBaseName.trimmed();
     dataBaseNameThread = nome.isEmpty() ? QStringLiteral("data_base") : nome;
-    temPainelConfirmacao_ = !etiqueta.pnlConfirmaPesagem.isNull();
-    telaInformada_ = !etiqueta.telaOrigem.isNull();
+    temPainelConfirmacao_ = oferece(TParteTela::PainelConfirmacao);
     conexoes_->planejar(dataBaseNameThread);
     // The shared routines (sequences, lookups, layout use) name "Data_Base": on the worker's
     // thread that name must reach a connection of the worker's own too.
@@ -229,35 +231,72 @@ void TGeraEtiquetaTesteira::Execute()
     std::unique_lock<std::mutex> trava(SecaoCriticaImpressao, std::defer_lock);
     if (!etiqueta.usaSpoolImpressora)
         trava.lock();
+    TResultadoEtiqueta resultado;
     try {
         conexoes_->abrir();
         conexoes_->esperar(esperaBancoMs_);
         etiqueta.iteracaoEtiquetas = 0;
         if (etiqueta.qtdEtiquetas <= 0)
             etiqueta.qtdEtiquetas = 1;
-        if (etiqueta.BarraStatus)
+        if (oferece(TParteTela::Status))
             Sincronizar([this] { IniciarStatusEtiquetas(); });
-        if (etiqueta.BarraProgressao)
+        if (oferece(TParteTela::Progresso))
             Sincronizar([this] { IniciarBarraProgressao(); });
         for (int i = 0; i < etiqueta.qtdEtiquetas; ++i) {
             if (trabalho_->Terminated()) {
                 qCDebug(lcEtiqueta) << "label run stopped on request before label" << i + 1;
+                resultado.fim = TResultadoEtiqueta::Fim::Parado;
                 break;
             }
             executarEtiqueta();
         }
     } catch (const TFimExecucaoEtiqueta& fim) {
-        qCDebug(lcEtiqueta) << "label run ended at label" << etiqueta.iteracaoEtiquetas << ":" << fim.motivo;
+        // The step that ended the run has told the operator already.
+        resultado = falhaExecucao(fim.motivo, false);
     } catch (const std::exception& erro) {
-        qCDebug(lcEtiqueta) << "label run ended at label" << etiqueta.iteracaoEtiquetas << "by an error:"
-                            << textoErro(erro);
+        resultado = falhaExecucao(textoErro(erro), true);
     } catch (...) {
-        qCDebug(lcEtiqueta) << "label run ended at label" << etiqueta.iteracaoEtiquetas << "by an unknown error";
+        resultado = falhaExecucao(QStringLiteral("unknown error"), true);
     }
+    resultado.etiquetas = etiqueta.iteracaoEtiquetas;
     conexoes_->fechar();
     if (trava.owns_lock())
         trava.unlock();
-    trabalho_->marcarTerminado();
+    // Before the end flag: a caller that saw the flag may stop serving synchronised calls.
+    InformarFimExecucao(resultado);
+    trabalho_->marcarTerminado(resultado);
+}
+
+TResultadoEtiqueta TGeraEtiquetaTesteira::falhaExecucao(const QString& texto, bool avisar)
+{
+    qCWarning(lcEtiqueta) << "label run ended at label" << etiqueta.iteracaoEtiquetas << "of" << etiqueta.qtdEtiquetas
+                          << ":" << texto;
+    if (avisar) {
+        try {
+            Mensagem(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r") + texto, 12);
+        } catch (const std::exception& erro) {
+            qCWarning(lcEtiqueta) << "the failure message could not be shown:" << textoErro(erro);
+        } catch (...) {
+            qCWarning(lcEtiqueta) << "the failure message could not be shown";
+        }
+    }
+    return TResultadoEtiqueta{TResultadoEtiqueta::Fim::Falhou, texto, 0};
+}
+
+void TGeraEtiquetaTesteira::InformarFimExecucao(const TResultadoEtiqueta& resultado)
+{
+    if (!etiqueta.tela)
+        return;
+    try {
+        Sincronizar([this, &resultado] {
+            if (TTelaEtiqueta* t = telaViva())
+                t->FimExecucao(resultado);
+        });
+    } catch (const std::exception& erro) {
+        qCWarning(lcEtiqueta) << "the screen failed on the end of a label run:" << textoErro(erro);
+    } catch (...) {
+        qCWarning(lcEtiqueta) << "the screen failed on the end of a label run";
+    }
 }
 
 void TGeraEtiquetaTesteira::executarEtiqueta()
@@ -277,17 +316,17 @@ void TGeraEtiquetaTesteira::executarEtiqueta()
     }
 
     e.retornoValidacaoTesteira = validouEtq;
-    if (e.BarraProgressao)
+    if (oferece(TParteTela::Progresso))
         Sincronizar([this] { AvancarBarraProgressao(); });
-    if (e.BarraStatus)
+    if (oferece(TParteTela::Status))
         Sincronizar([this] { AtualizarStatusEtiquetas(); });
-    if (e.Q_Rastreabilidade)
+    if (oferece(TParteTela::Rastreabilidade))
         Sincronizar([this] { ReabrirRastreabilidade(); });
-    if (e.Q_Resumo)
+    if (oferece(TParteTela::Resumo))
         Sincronizar([this] { ReabrirResumo(); });
-    if (e.Q_BuscaPallet)
+    if (oferece(TParteTela::BuscaPallet))
         Sincronizar([this] { ReabrirBuscaPallet(); });
-    if (e.Q_SaldoProducao)
+    if (oferece(TParteTela::SaldoProducao))
         Sincronizar([this] { ReabrirSaldoProducao(); });
     if (validouEtq && (etiquetaImpressa || !e.imprimeTesteira)) {
         // Jobs without the panel (pallet labels) do not pause.
@@ -372,65 +411,75 @@ void TGeraEtiquetaTesteira::EsperaBanco(int ms) { conexoes_->esperar(ms); }
 
 void TGeraEtiquetaTesteira::Sincronizar(const std::function<void()>& fn) { RunOnUiThread(fn); }
 
-bool TGeraEtiquetaTesteira::referenciasVivas() const { return !telaInformada_ || !etiqueta.telaOrigem.isNull(); }
+bool TGeraEtiquetaTesteira::oferece(TParteTela parte) const { return etiqueta.tela && etiqueta.tela->oferece(parte); }
+
+TTelaEtiqueta* TGeraEtiquetaTesteira::telaViva() const
+{
+    TTelaEtiqueta* t = etiqueta.tela.get();
+    return t && t->viva() ? t : nullptr;
+}
 
 void TGeraEtiquetaTesteira::IniciarStatusEtiquetas()
 {
-    if (!referenciasVivas() || !etiqueta.BarraStatus)
-        return;
-    etiqueta.BarraStatus->clearMessage();
-    etiqueta.BarraStatus->showMessage(QStringLiteral("Etiquetas : 1 de ") + QString::number(etiqueta.qtdEtiquetas));
+    if (TTelaEtiqueta* t = telaViva())
+        t->MostrarStatus(QStringLiteral("Etiquetas : 1 de ") + QString::number(etiqueta.qtdEtiquetas), true);
 }
 
 void TGeraEtiquetaTesteira::IniciarBarraProgressao()
 {
-    if (!referenciasVivas() || !etiqueta.BarraProgressao)
-        return;
-    etiqueta.BarraProgressao->setMaximum(etiqueta.qtdEtiquetas);
-    etiqueta.BarraProgressao->setValue(0);
+    if (TTelaEtiqueta* t = telaViva())
+        t->IniciarProgresso(etiqueta.qtdEtiquetas);
 }
 
 void TGeraEtiquetaTesteira::AvancarBarraProgressao()
 {
-    if (!referenciasVivas() || !etiqueta.BarraProgressao)
-        return;
-    etiqueta.BarraProgressao->setValue(etiqueta.BarraProgressao->value() + 1);
+    if (TTelaEtiqueta* t = telaViva())
+        t->AvancarProgresso();
 }
 
 void TGeraEtiquetaTesteira::AtualizarStatusEtiquetas()
 {
-    if (!referenciasVivas() || !etiqueta.BarraStatus)
-        return;
-    etiqueta.BarraStatus->showMessage(QStringLiteral("Etiquetas Impressas: ") + QString::number(etiqueta.iteracaoEtiquetas)
-                                      + QStringLiteral(" de ") + QString::number(etiqueta.qtdEtiquetas));
+    if (TTelaEtiqueta* t = telaViva())
+        t->MostrarStatus(QStringLiteral("Etiquetas Impressas: ") + QString::number(etiqueta.iteracaoEtiquetas)
+                             + QStringLiteral(" de ") + QString::number(etiqueta.qtdEtiquetas),
+                         false);
 }
 
-void TGeraEtiquetaTesteira::reabrir(db::Query* consulta)
+db::Query* TGeraEtiquetaTesteira::consultaDaTela(TConsultaTela qual) const
 {
-    if (!referenciasVivas() || !consulta)
+    TTelaEtiqueta* t = telaViva();
+    return t && t->oferece(ParteDaConsulta(qual)) ? t->Consulta(qual) : nullptr;
+}
+
+void TGeraEtiquetaTesteira::reabrir(TConsultaTela qual)
+{
+    db::Query* q = consultaDaTela(qual);
+    if (!q)
         return;
     try {
-        consulta->close();
-        consulta->open();
-        if (etiqueta.aoReabrirConsulta)
-            etiqueta.aoReabrirConsulta(*consulta);
+        q->close();
+        q->open();
+        etiqueta.tela->ConsultaReaberta(qual, *q);
     } catch (const std::exception& erro) {
+        // The screen's list stays as it was; the label itself is done.
         qCDebug(lcEtiqueta) << "reopening a query of the screen failed:" << textoErro(erro);
     }
 }
 
-void TGeraEtiquetaTesteira::ReabrirRastreabilidade() { reabrir(etiqueta.Q_Rastreabilidade); }
+void TGeraEtiquetaTesteira::ReabrirRastreabilidade() { reabrir(TConsultaTela::Rastreabilidade); }
 
-void TGeraEtiquetaTesteira::ReabrirResumo() { reabrir(etiqueta.Q_Resumo); }
+void TGeraEtiquetaTesteira::ReabrirResumo() { reabrir(TConsultaTela::Resumo); }
 
 void TGeraEtiquetaTesteira::ReabrirBuscaPallet()
 {
-    db::Query* q = etiqueta.Q_BuscaPallet;
-    if (!referenciasVivas() || !q)
+    db::Query* q = consultaDaTela(TConsultaTela::BuscaPallet);
+    if (!q)
         return;
     try {
         q->close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& erro) {
+        // Opening it again is what matters, and its failure is told below.
+        qCDebug(lcEtiqueta) << "closing the pallet query failed:" << textoErro(erro);
     }
     try {
         q->open();
@@ -441,21 +490,23 @@ void TGeraEtiquetaTesteira::ReabrirBuscaPallet()
         disparaSomErro = true;
         try {
             ExibirMensagemSincronizada();
-        } catch (const std::exception&) {
+        } catch (const std::exception& erroMensagem) {
+            qCWarning(lcEtiqueta) << "the pallet query message could not be shown:" << textoErro(erroMensagem);
         }
         return;
     }
     try {
-        if (etiqueta.aoReabrirConsulta)
-            etiqueta.aoReabrirConsulta(*q);
-    } catch (const std::exception&) {
+        etiqueta.tela->ConsultaReaberta(TConsultaTela::BuscaPallet, *q);
+    } catch (const std::exception& erro) {
+        // A grid that failed to refresh leaves the label run alone.
+        qCDebug(lcEtiqueta) << "refreshing over the pallet query failed:" << textoErro(erro);
     }
 }
 
 void TGeraEtiquetaTesteira::ReabrirSaldoProducao()
 {
-    db::Query* q = etiqueta.Q_SaldoProducao;
-    if (!referenciasVivas() || !q)
+    db::Query* q = consultaDaTela(TConsultaTela::SaldoProducao);
+    if (!q)
         return;
     try {
         QString produto;
@@ -473,34 +524,36 @@ void TGeraEtiquetaTesteira::ReabrirSaldoProducao()
         }
         if (q->isEmpty())
             q->close();
-        if (etiqueta.aoReabrirConsulta)
-            etiqueta.aoReabrirConsulta(*q);
+        etiqueta.tela->ConsultaReaberta(TConsultaTela::SaldoProducao, *q);
     } catch (const std::exception& erro) {
+        // The balance stays as it was; the label itself is done.
         qCDebug(lcEtiqueta) << "reopening the production balance failed:" << textoErro(erro);
     }
 }
 
-void TGeraEtiquetaTesteira::MostrarConfirmaPesagem()
-{
-    if (!referenciasVivas() || !etiqueta.pnlConfirmaPesagem)
-        return;
-    etiqueta.pnlConfirmaPesagem->setVisible(true);
-    etiqueta.pnlConfirmaPesagem->repaint();
-}
+void TGeraEtiquetaTesteira::MostrarConfirmaPesagem() { mostrarPainel(true); }
 
-void TGeraEtiquetaTesteira::OcultarConfirmaPesagem()
+void TGeraEtiquetaTesteira::OcultarConfirmaPesagem() { mostrarPainel(false); }
+
+void TGeraEtiquetaTesteira::mostrarPainel(bool visivel)
 {
-    if (!referenciasVivas() || !etiqueta.pnlConfirmaPesagem)
+    TTelaEtiqueta* t = telaViva();
+    if (!t)
         return;
-    etiqueta.pnlConfirmaPesagem->setVisible(false);
+    try {
+        t->MostrarPainelConfirmacao(visivel);
+    } catch (const std::exception& erro) {
+        // The panel only confirms a label that is done; its failure must not end the run.
+        qCWarning(lcEtiqueta) << "the confirmation panel failed:" << textoErro(erro);
+    }
 }
 
 void TGeraEtiquetaTesteira::ExibirMensagemSincronizada()
 {
-    QWidget* pai = nullptr;
-    if (referenciasVivas())
-        pai = qobject_cast<QWidget*>(etiqueta.telaOrigem.data());
-    Messages().mensagemPadrao(pai, mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
+    if (TTelaEtiqueta* t = telaViva())
+        t->MostrarMensagem(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
+    else
+        Messages().mensagemPadrao(nullptr, mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
 }
 
 void TGeraEtiquetaTesteira::Mensagem(const QString& texto, int tamanhoFonte, bool somErro)

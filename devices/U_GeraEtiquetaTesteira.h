@@ -25,23 +25,28 @@ public:
     // user-interface thread the event loop keeps running, so the worker's synchronised calls
     // and messages are served meanwhile.
     bool Aguardar(int timeoutMs = -1);
+    // How the run ended; meaningful once processoTerminado() is true.
+    TResultadoEtiqueta resultado() const;
 
 private:
     friend class TGeraEtiquetaTesteira;
-    void marcarTerminado();
+    void marcarTerminado(const TResultadoEtiqueta& resultado);
 
     std::atomic<bool> terminado_{false};
     std::atomic<bool> cancelado_{false};
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable fim_;
+    TResultadoEtiqueta resultado_;
 };
 
 using PTrabalhoEtiqueta = std::shared_ptr<TTrabalhoEtiqueta>;
 
 // The label worker: numbers, validates, records and prints the labels of one job on a thread of
-// its own, on a database connection of its own, and talks to the screen only through
-// synchronised calls. Runs that print straight to a port hold the process-wide print lock for
-// the whole run, so that their labels never interleave.
+// its own, on a database connection of its own, and talks to the screen only through the job's
+// screen interface (TTelaEtiqueta), inside synchronised calls. Runs that print straight to a
+// port hold the process-wide print lock for the whole run, so that their labels never
+// interleave. Every run ends with one outcome, given to the screen and kept by the job handle;
+// a run that ends abnormally is logged as a warning and the operator is told.
 class TGeraEtiquetaTesteira {
 public:
     // Starts a job on a copy of `etq` and returns at once.
@@ -99,7 +104,8 @@ public:
     // a cancellation undoes it.
     bool reprocessamentoRealizado = false;
 
-    // Synchronised calls: each runs on the user-interface thread while the worker waits.
+    // Synchronised calls: each runs on the user-interface thread while the worker waits, and
+    // reaches the screen only while it lives.
     void IniciarStatusEtiquetas();
     void IniciarBarraProgressao();
     void AvancarBarraProgressao();
@@ -111,6 +117,7 @@ public:
     void MostrarConfirmaPesagem();
     void OcultarConfirmaPesagem();
     void ExibirMensagemSincronizada();
+    void InformarFimExecucao(const TResultadoEtiqueta& resultado);
 
     // Runs `fn` on the user-interface thread and waits; directly when already there (or when
     // there is no application object). An exception of `fn` reaches the caller.
@@ -122,8 +129,16 @@ private:
 
     // Shows a message through the synchronised message call (font size, error sound).
     void Mensagem(const QString& texto, int tamanhoFonte, bool somErro = true);
-    bool referenciasVivas() const;
-    void reabrir(db::Query* consulta);
+    // The job's screen while it lives; null without one. User-interface thread only.
+    TTelaEtiqueta* telaViva() const;
+    // Whether the job's screen offers that part (fixed for the job: any thread).
+    bool oferece(TParteTela parte) const;
+    // The screen's query of that kind, when it offers one and lives.
+    db::Query* consultaDaTela(TConsultaTela qual) const;
+    void reabrir(TConsultaTela qual);
+    void mostrarPainel(bool visivel);
+    // An end of the run other than by its last label or a stop request.
+    TResultadoEtiqueta falhaExecucao(const QString& texto, bool avisar);
     void executarEtiqueta();
     void produzirEtiqueta();
     [[noreturn]] void FalhaBancoOcupado(const db::DatabaseError& erro);
@@ -140,7 +155,6 @@ private:
     std::unique_ptr<Conexoes> conexoes_;
     db::FormatSettings formatos_;
     bool temPainelConfirmacao_ = false;
-    bool telaInformada_ = false;
     bool etiquetaCancelada_ = false;
     bool etiquetaEnviada_ = false;   // the current label's primary layout went out
     // How long the run's statements wait for a database that another connection keeps busy (a

@@ -32,9 +32,16 @@ double Layout(db::Query& q, const char* coluna)
 
 } // namespace
 
-TFechamentoPallet::TFechamentoPallet(TConsultasPallet& consultas)
-    : q_(consultas)
+TFechamentoPallet::TFechamentoPallet(TConsultasPallet& consultas, QWidget* tela)
+    : q_(consultas), tela_(tela)
 {
+}
+
+PTrabalhoEtiqueta TFechamentoPallet::Inicia(TEtiqueta etiqueta)
+{
+    if (tela_)
+        etiqueta.tela = std::make_shared<TTelaEtiqueta>(tela_);
+    return TGeraEtiquetaTesteira::CriarEtq(etiqueta);
 }
 
 void TFechamentoPallet::AbreLayout()
@@ -94,21 +101,21 @@ PTrabalhoEtiqueta TFechamentoPallet::ImprimeEtiquetaPalletHomogeneo(double idPal
     const double id = Layout(layout, "LAYOUT_PALLET_HOMOGENEO");
     if (!LayoutAtivo(id))
         return nullptr;
-    return TGeraEtiquetaTesteira::CriarEtq(EtiquetaPallet(id, idPallet, porta));
+    return Inicia(EtiquetaPallet(id, idPallet, porta));
 }
 
 PTrabalhoEtiqueta TFechamentoPallet::ImprimeEtiquetaPalletLayout(double idPallet, const QString& porta)
 {
     if (!LayoutAtivo(IdLayoutPallet))
         return nullptr;
-    return TGeraEtiquetaTesteira::CriarEtq(EtiquetaPallet(IdLayoutPallet, idPallet, porta));
+    return Inicia(EtiquetaPallet(IdLayoutPallet, idPallet, porta));
 }
 
 PTrabalhoEtiqueta TFechamentoPallet::ImprimeEtiquetaCaixaLayout(const QString& numeroCaixa, const QString& porta)
 {
     if (!LayoutAtivo(IdLayoutCaixa))
         return nullptr;
-    return TGeraEtiquetaTesteira::CriarEtq(EtiquetaCaixa(IdLayoutCaixa, numeroCaixa, porta));
+    return Inicia(EtiquetaCaixa(IdLayoutCaixa, numeroCaixa, porta));
 }
 
 void TFechamentoPallet::ImprimeEtiquetasPallet(double idPallet, const QString& porta)

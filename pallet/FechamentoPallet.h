@@ -13,13 +13,15 @@ class QWidget;
 // homogeneous layout and the layout chosen at assembly), the label of every box read while the
 // assembly asked for one, and the list of layouts whose GRF graphics the package dialog
 // preselects. Every label is a job of the label worker: a TEtiqueta filled here and handed to
-// TGeraEtiquetaTesteira::CriarEtq, which keeps its own copy.
+// TGeraEtiquetaTesteira::CriarEtq, which keeps its own copy. The screen's side of these jobs is
+// the worker's messages over the screen and nothing else: no gauge, status or query of it.
 //
 // The screen's queries (Q_Layout, the id list of the grid) are used as they stand; the statements
 // of this side (Q_Arquivos, Q_EtiquetasPallet) are its own.
 class TFechamentoPallet {
 public:
-    explicit TFechamentoPallet(TConsultasPallet& consultas);
+    // `tela`: the screen whose jobs these are (the owner of the worker's messages), or none.
+    explicit TFechamentoPallet(TConsultasPallet& consultas, QWidget* tela = nullptr);
 
     // F5, once the port entry is written and the pallet in work is known: the chosen layout's
     // label first (when the assembly chose one, UsaLayoutPallet), then always the homogeneous
@@ -43,8 +45,10 @@ private:
     // True when the layout exists and is active; else the error box.
     bool LayoutAtivo(double idLayout);
     void AbreLayout();
+    PTrabalhoEtiqueta Inicia(TEtiqueta etiqueta);
 
     TConsultasPallet& q_;
+    QWidget* tela_;
 };
 
 // The GRF package dialog, once its unit is in the library: shown modally with the pallet screen

@@ -777,12 +777,12 @@ void TF_Pallet::B_EtiquetaClick()
             setNumeroPallet(QString::number(qlonglong(std::llround(atual.toDouble()))));
     }
     if (!numero_pallet().isEmpty())
-        TFechamentoPallet(Consultas).ImprimeEtiquetasPallet(numero_pallet().toDouble(), ComboBox1->currentText());
+        TFechamentoPallet(Consultas, this).ImprimeEtiquetasPallet(numero_pallet().toDouble(), ComboBox1->currentText());
 }
 
 void TF_Pallet::ImprimeEtiquetaCaixaLayout(const QString& numeroCaixa)
 {
-    TFechamentoPallet(Consultas).ImprimeEtiquetaCaixaLayout(numeroCaixa, ComboBox1->currentText());
+    TFechamentoPallet(Consultas, this).ImprimeEtiquetaCaixaLayout(numeroCaixa, ComboBox1->currentText());
 }
 
 void TF_Pallet::EtiquetaCaixaLida(const QString& numeroCaixa)

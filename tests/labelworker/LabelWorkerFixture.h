@@ -17,6 +17,7 @@
 #include "platform/plantdb/Session.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QDir>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -65,7 +66,8 @@ private:
     std::vector<Mensagem> lista_;
 };
 
-// The controls a screen hands to a job, recording what the worker did to them, in order.
+// A screen with a gauge, a status bar and a confirmation panel, recording what the worker did
+// to them, in order; its queries are the ones a test puts in `consultas`.
 class TelaGravada : public QWidget {
 public:
     class Painel : public QWidget {
@@ -81,6 +83,52 @@ public:
         TelaGravada* tela_;
     };
 
+    // The screen's side of one job, as a screen of the plant would write it.
+    class Ligacao : public TTelaEtiqueta {
+    public:
+        Ligacao(TelaGravada* tela, bool comPainel)
+            : TTelaEtiqueta(tela, partes(comPainel)), tela_(tela)
+        {
+        }
+        void IniciarProgresso(int total) override
+        {
+            tela_->barra->setMaximum(total);
+            tela_->barra->setValue(0);
+        }
+        void AvancarProgresso() override { tela_->barra->setValue(tela_->barra->value() + 1); }
+        void MostrarStatus(const QString& texto, bool inicio) override
+        {
+            if (inicio)
+                tela_->status->clearMessage();
+            tela_->status->showMessage(texto);
+        }
+        void MostrarPainelConfirmacao(bool visivel) override
+        {
+            tela_->painel->setVisible(visivel);
+            if (visivel)
+                tela_->painel->repaint();
+        }
+        db::Query* Consulta(TConsultaTela qual) override { return tela_->consultas.value(qual); }
+        void ConsultaReaberta(TConsultaTela, db::Query& q) override
+        {
+            // A copy: the call may close the screen.
+            if (const auto aoReabrir = tela_->aoReabrirConsulta)
+                aoReabrir(q);
+        }
+
+    private:
+        static TPartesTela partes(bool comPainel)
+        {
+            TPartesTela p = TParteTela::Progresso | TParteTela::Status | TParteTela::Rastreabilidade
+                | TParteTela::Resumo | TParteTela::BuscaPallet | TParteTela::SaldoProducao;
+            if (comPainel)
+                p |= TParteTela::PainelConfirmacao;
+            return p;
+        }
+
+        TelaGravada* tela_;
+    };
+
     explicit TelaGravada(const QString& nome = QString()) : nome_(nome)
     {
         QObject::connect(barra, &QProgressBar::valueChanged, this,
@@ -92,20 +140,15 @@ public:
     }
     ~TelaGravada() override { delete painel; }
 
-    // The record's controls pointed at this screen.
-    void ligar(TEtiqueta& e, bool comPainel = true)
-    {
-        e.telaOrigem = this;
-        e.BarraProgressao = barra;
-        e.BarraStatus = status;
-        if (comPainel)
-            e.pnlConfirmaPesagem = painel;
-    }
+    // The record's screen side pointed at this screen.
+    void ligar(TEtiqueta& e, bool comPainel = true) { e.tela = std::make_shared<Ligacao>(this, comPainel); }
 
     QStringList eventos;
     QProgressBar* barra = new QProgressBar(this);
     QStatusBar* status = new QStatusBar(this);
     Painel* painel = new Painel(this);
+    QMap<TConsultaTela, db::Query*> consultas;
+    std::function<void(db::Query&)> aoReabrirConsulta;
 
 private:
     QString nome_;

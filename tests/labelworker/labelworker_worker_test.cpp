@@ -193,9 +193,9 @@ TEST_F(LabelWorker, TelaFechadaDuranteOTrabalhoNaoETocada)
     resumo.setSql(QStringLiteral("SELECT COUNT(*) N FROM ZEFRA_PCP.SEGUNDA_VIA"));
     TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 3);
     tela->ligar(e, false);
-    e.Q_Resumo = &resumo;
+    tela->consultas[TConsultaTela::Resumo] = &resumo;
     int reaberturas = 0;
-    e.aoReabrirConsulta = [&](db::Query&) {
+    tela->aoReabrirConsulta = [&](db::Query&) {
         if (++reaberturas == 1)
             tela.reset();   // the operator closes the screen after the first label
     };
@@ -293,11 +293,11 @@ TEST_F(LabelWorker, ConsultasDaTelaReabertasDepoisDeCadaEtiqueta)
     TelaGravada tela;
     TEtiqueta e;   // a job that prints nothing
     tela.ligar(e, false);
-    e.Q_SaldoProducao = &saldo;
-    e.Q_BuscaPallet = &pallet;
-    e.Q_Resumo = &resumo;
+    tela.consultas[TConsultaTela::SaldoProducao] = &saldo;
+    tela.consultas[TConsultaTela::BuscaPallet] = &pallet;
+    tela.consultas[TConsultaTela::Resumo] = &resumo;
     std::vector<QString> reabertas;
-    e.aoReabrirConsulta = [&](db::Query& q) { reabertas.push_back(q.sqlText()); };
+    tela.aoReabrirConsulta = [&](db::Query& q) { reabertas.push_back(q.sqlText()); };
     // A new product before 200 moves its row: the balance finds 200 again by its code.
     QObject::connect(tela.barra, &QProgressBar::valueChanged, &tela, [&](int v) {
         if (v == 1)
