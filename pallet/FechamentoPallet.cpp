@@ -1,5 +1,6 @@
 #include "pallet/FechamentoPallet.h"
 
+#include "devices/U_ImpressaoEtiquetaInternaGRF.h"
 #include "frame/EventGuard.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
@@ -169,21 +170,14 @@ void RegistraDialogoGrf(TAbreDialogoGrf abre)
     dialogoGrf() = std::move(abre);
 }
 
-QString TextoGrfIndisponivel()
-{
-    return S("A seleção de pacotes GRF ainda não está disponível nesta estação.");
-}
-
 void RegistraDialogosMontagemPallet()
 {
     RegistraMontagemPallet([](TF_Pallet& tela) { AbreMontagemPallet(tela); });
     RegistraPesquisaPallet([](TF_Pallet&) { return PesquisaPallet(); });
+    RegistraDialogoGrf(AbreImpressaoEtiquetaInternaGRF);
     RegistraSatelitePallet(TSatelitePallet::CarregarGRF, [](TF_Pallet& tela) {
         TFechamentoPallet(tela.Consultas).GravaLayoutsGrf();
-        if (dialogoGrf()) {
+        if (dialogoGrf())
             dialogoGrf()(&tela);
-            return;
-        }
-        Messages().messageBox(&tela, TextoGrfIndisponivel(), S("Informação"), MsgIcon::Information, MsgOk);
     });
 }

@@ -51,14 +51,11 @@ private:
     QWidget* tela_;
 };
 
-// The GRF package dialog, once its unit is in the library: shown modally with the pallet screen
-// as owner after the list of key 99 is written. Until one is registered the button says so.
+// The GRF package dialog: shown modally with the pallet screen as owner after the list of key 99
+// is written (RegistraDialogosMontagemPallet registers the real one; tests may put another).
 using TAbreDialogoGrf = std::function<void(QWidget* dono)>;
 void RegistraDialogoGrf(TAbreDialogoGrf abre);
 
-// Texts of this system's own.
-QString TextoGrfIndisponivel();
-
 // Registers the pallet screen's dialogs of this side: the assembly road (F2), the pallet search
-// and "Carregar GRF". The library calls it once when it loads.
+// and "Carregar GRF" with the GRF package dialog. The library calls it once when it loads.
 void RegistraDialogosMontagemPallet();

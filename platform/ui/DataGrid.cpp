@@ -25,6 +25,12 @@ DataGrid::DataGrid(QWidget* parent)
             [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
 }
 
+void DataGrid::UseModel(QueryTableModel* model)
+{
+    model_ = model;
+    setModel(model);
+}
+
 void DataGrid::Load(const db::Query& query)
 {
     const int column = selectedColumn_;

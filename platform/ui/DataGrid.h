@@ -15,6 +15,8 @@ public:
     explicit DataGrid(QWidget* parent = nullptr);
 
     QueryTableModel* Model() const { return model_; }
+    // Shows rows that another object keeps (and outlives the grid), in place of the grid's own.
+    void UseModel(QueryTableModel* model);
     // Shows the query's whole result; the selected row goes back to the first.
     void Load(const db::Query& query);
 

@@ -118,6 +118,29 @@ void QueryTableModel::setDisplayFormat(const QString& field, const QString& mask
         emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, int(shown_.size()) - 1));
 }
 
+void QueryTableModel::setCheckField(const QString& field)
+{
+    beginResetModel();
+    checkField_ = field.toUpper();
+    endResetModel();
+}
+
+bool QueryTableModel::isCheckColumn(int column) const
+{
+    return !checkField_.isEmpty() && fieldName(column).toUpper() == checkField_;
+}
+
+bool QueryTableModel::setResultValue(int row, int resultColumn, const QVariant& value)
+{
+    if (row < 0 || row >= int(rows_.size()) || resultColumn < 0 || resultColumn >= int(rows_[row].size()))
+        return false;
+    rows_[row][resultColumn] = value;
+    for (int c = 0; c < int(shown_.size()); ++c)
+        if (shown_[c] == resultColumn)
+            emit dataChanged(index(row, c), index(row, c));
+    return true;
+}
+
 int QueryTableModel::resultIndex(const QString& field) const
 {
     for (int i = 0; i < int(columns_.size()); ++i)
@@ -215,6 +238,12 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();
+    if (isCheckColumn(index.column())) {
+        if (role == Qt::CheckStateRole)
+            return value(index.row(), index.column()).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole)
+            return QString();
+    }
     switch (role) {
     case Qt::DisplayRole:
         return text(index.row(), index.column());
@@ -229,6 +258,22 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const
     default:
         return QVariant();
     }
+}
+
+bool QueryTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole || !isCheckColumn(index.column()))
+        return false;
+    const bool ticked = value.toInt() == Qt::Checked;
+    return setResultValue(index.row(), shown_[index.column()], ticked ? 1 : 0);
+}
+
+Qt::ItemFlags QueryTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && isCheckColumn(index.column()))
+        f |= Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
+    return f;
 }
 
 QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -28,10 +28,15 @@ public:
     void setColumns(const QStringList& fields, const QStringList& titles = QStringList());
     void setTitle(const QString& field, const QString& title);
     void setDisplayFormat(const QString& field, const QString& mask);
+    // A column of 1/0 marks shown as a check box that the operator ticks (the cached-updates
+    // selection columns): the mark lives in this copy of the rows only, never in the database.
+    void setCheckField(const QString& field);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // Shown columns.
@@ -44,12 +49,21 @@ public:
     const std::vector<plantdb::ResultColumn>& resultColumns() const { return columns_; }
     int resultIndex(const QString& field) const;   // -1 when absent
     QVariant resultValue(int row, int resultColumn) const;
+    // Changes one value of the copy (views are told); false when the row or column is absent.
+    bool setResultValue(int row, int resultColumn, const QVariant& value);
+    // The same by field name.
+    QVariant fieldValue(int row, const QString& field) const { return resultValue(row, resultIndex(field)); }
+    bool setFieldValue(int row, const QString& field, const QVariant& value)
+    {
+        return setResultValue(row, resultIndex(field), value);
+    }
 
     const db::FormatSettings& formats() const;
     void setFormats(const db::FormatSettings* formats) { formats_ = formats; }
 
 private:
     void remap();
+    bool isCheckColumn(int column) const;
     QString format(const QVariant& v, const QString& mask) const;
 
     std::vector<plantdb::ResultColumn> columns_;
@@ -58,6 +72,7 @@ private:
     QStringList wantedTitles_;
     QHash<QString, QString> titles_;    // upper-case field → title
     QHash<QString, QString> masks_;     // upper-case field → display format
+    QString checkField_;                // upper-case field shown as a check box
     std::vector<int> shown_;            // shown column → result column
     const db::FormatSettings* formats_ = nullptr;
 };

@@ -237,18 +237,20 @@ TEST_F(Estrada, TheSearchHandsItsPalletToTheReadingRoad)
     EXPECT_EQ(tela->numero_pallet(), QStringLiteral("555"));
 }
 
-TEST_F(Estrada, CarregarGrfWritesTheLayoutListAndSaysTheDialogIsNotThereYet)
+TEST_F(Estrada, CarregarGrfWritesTheLayoutListBeforeTheDialogOpens)
 {
     parametro(QStringLiteral("LAYOUT_PALLET_EAN = 4502"));
-    ClickButton(tela->B_CarregarGRF);
-    EXPECT_EQ(contar(QStringLiteral("ZEFRA.CLAUSULA_IN WHERE CHAVE = 99")), 3);
-    EXPECT_EQ(caixas().value(caixas().size() - 1), TextoGrfIndisponivel());
-
     QStringList mostrado;
-    RegistraDialogoGrf([&](QWidget* dono) { mostrado << dono->objectName(); });
+    int lista = 0;
+    RegistraDialogoGrf([&](QWidget* dono) {
+        mostrado << dono->objectName();
+        lista = contar(QStringLiteral("ZEFRA.CLAUSULA_IN WHERE CHAVE = 99"));
+    });
     ClickButton(tela->B_CarregarGRF);
     RegistraDialogoGrf({});
     EXPECT_EQ(mostrado, QStringList{QStringLiteral("F_Pallet")});
+    EXPECT_EQ(lista, 3);
+    EXPECT_TRUE(caixas().isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+-- The printer download files (GRF graphics) of each package, and the log of every file sent to
+-- a station's label printer.
+CREATE TABLE ZEFRA_PCP.ARQUIVOS_GRF (
+  ID_ARQUIVOS_GRF             NUMBER(10) PRIMARY KEY,
+  ID_PACOTE_GRF               NUMBER(10) NOT NULL,
+  NOME_ARQUIVO                VARCHAR2(100),
+  ARQUIVO                     CLOB
+);
+
+CREATE TABLE ZEFRA_PCP.ARQUIVOS_GRF_IMPRESSAO (
+  ID_ARQUIVOS_GRF_IMPRESSAO   NUMBER(10) PRIMARY KEY,
+  ID_ARQUIVOS_GRF             NUMBER(10),
+  DESCRICAO_PACOTE            VARCHAR2(100),
+  NOME_ARQUIVO                VARCHAR2(100),
+  DATA_IMPRESSAO              DATE,
+  USUARIO_IMPRESSAO           VARCHAR2(30),
+  ESTACAO_TRABALHO            VARCHAR2(100),
+  PORTA_IMPRESSAO             VARCHAR2(260)
+);
+
+CREATE SEQUENCE ZEFRA_PCP.SQ_ARQUIVOS_GRF_IMPRESSAO START WITH 1 INCREMENT BY 1;
