@@ -11,4 +11,4 @@ $SUDO apt-get install -y -q --no-install-recommends \
   libsqlite3-dev sqlite3 \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libcups2-dev cups cups-bsd cups-client \
-  fonts-dejavu-core
+  fonts-dejavu-core poppler-utils

@@ -53,6 +53,20 @@ QString FormatThousands(double value, int decimals, QChar decimalSeparator, QCha
 
 QString FormatNumberMask(double value, const QString& mask, QChar decimalSeparator, QChar thousandSeparator)
 {
+    // "positive;negative": a negative value is written by the second section, with its
+    // literal prefix (normally "-") in front of the value's digits.
+    const int secao = mask.indexOf(QLatin1Char(';'));
+    if (secao >= 0) {
+        const QString negativa = mask.mid(secao + 1);
+        if (value < 0 && !negativa.isEmpty()) {
+            int inicio = 0;
+            while (inicio < negativa.size() && !QStringLiteral("#0,.").contains(negativa[inicio]))
+                ++inicio;
+            return negativa.left(inicio)
+                + FormatNumberMask(-value, negativa.mid(inicio), decimalSeparator, thousandSeparator);
+        }
+        return FormatNumberMask(value, mask.left(secao), decimalSeparator, thousandSeparator);
+    }
     const int dot = mask.indexOf(QLatin1Char('.'));
     int decimals = 0;
     if (dot >= 0)
@@ -62,6 +76,31 @@ QString FormatNumberMask(double value, const QString& mask, QChar decimalSeparat
     if (thousands)
         return FormatThousands(value, decimals, decimalSeparator, thousandSeparator);
     return FormatFixed(value, decimals, decimalSeparator);
+}
+
+QString FormatValue(const QVariant& v, const QString& mask, const db::FormatSettings& fs)
+{
+    if (v.isNull())
+        return QString();
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        if (!mask.isEmpty())
+            return FormatNumberMask(v.toDouble(), mask, fs.decimalSeparator, fs.thousandSeparator);
+        if (v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Int)
+            return QString::number(v.toLongLong());
+        return fs.formatFloat(v.toDouble());
+    case QMetaType::QDateTime:
+        if (!mask.isEmpty())
+            return v.toDateTime().toString(mask);
+        return fs.formatDateTime(v.toDateTime());
+    case QMetaType::QByteArray:
+        return QStringLiteral("(BLOB)");
+    default:
+        return v.toString();
+    }
 }
 
 QueryTableModel::QueryTableModel(QObject* parent)
@@ -203,28 +242,7 @@ QVariant QueryTableModel::value(int row, int column) const
 
 QString QueryTableModel::format(const QVariant& v, const QString& mask) const
 {
-    if (v.isNull())
-        return QString();
-    const db::FormatSettings& fs = formats();
-    switch (v.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        if (!mask.isEmpty())
-            return FormatNumberMask(v.toDouble(), mask, fs.decimalSeparator, fs.thousandSeparator);
-        if (v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Int)
-            return QString::number(v.toLongLong());
-        return fs.formatFloat(v.toDouble());
-    case QMetaType::QDateTime:
-        if (!mask.isEmpty())
-            return v.toDateTime().toString(mask);
-        return fs.formatDateTime(v.toDateTime());
-    case QMetaType::QByteArray:
-        return QStringLiteral("(BLOB)");
-    default:
-        return v.toString();
-    }
+    return FormatValue(v, mask, formats());
 }
 
 QString QueryTableModel::text(int row, int column) const

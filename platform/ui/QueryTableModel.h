@@ -79,8 +79,12 @@ private:
 
 // Formats a number by a display mask such as "#,##0.00" or "##,###,##0.000": thousand
 // separators when the mask has a comma, as many decimals as the mask has after its point,
-// with the given separators.
+// with the given separators. A mask "positive;negative" writes negative values by its second
+// section ("#,0.000;-#,0.000").
 QString FormatNumberMask(double value, const QString& mask, QChar decimalSeparator, QChar thousandSeparator);
+// A value as a grid or report shows it: numbers by the mask (or the general conversion), dates
+// by the mask as a Qt date pattern (or the short date, with the time when not midnight).
+QString FormatValue(const QVariant& value, const QString& mask, const db::FormatSettings& formats);
 // A number in fixed notation with thousand separators.
 QString FormatThousands(double value, int decimals, QChar decimalSeparator, QChar thousandSeparator);
 // A number in fixed notation without thousand separators ("1234,50"). Halves round away from
