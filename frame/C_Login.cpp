@@ -41,7 +41,45 @@ QPixmap keyPicture()
     return pm;
 }
 
+// Sets "name=value" in a parameter list, in place of the line of that name (any case) or at
+// its end.
+void DefineParametro(QStringList& linhas, const QString& nome, const QString& valor)
+{
+    const QString linha = nome + QLatin1Char('=') + valor;
+    for (QString& l : linhas) {
+        const int igual = l.indexOf(QLatin1Char('='));
+        if ((igual < 0 ? l : l.left(igual)).trimmed().compare(nome, Qt::CaseInsensitive) == 0) {
+            l = linha;
+            return;
+        }
+    }
+    linhas << linha;
+}
+
 } // namespace
+
+void ConectaComoUsuario(db::Database& login, const QString& usuario, const QString& senha)
+{
+    db::Database& principal = db::moduleSession().database(QStringLiteral("Data_Base"));
+    login.close();
+
+    QStringList parametros = principal.params();
+    DefineParametro(parametros, QStringLiteral("SERVER NAME"), principal.paramValue(QStringLiteral("SERVER NAME")));
+    DefineParametro(parametros, QStringLiteral("USER NAME"), usuario);
+    login.setParams(parametros);
+
+    if (usuario.trimmed().isEmpty())
+        throw db::DatabaseError(QStringLiteral("ORA-01017: invalid username/password; logon denied"), kLoginRecusado);
+    if (login.paramValue(QStringLiteral("DATABASE FILE")).isEmpty()
+        && login.paramValue(QStringLiteral("SERVER NAME")).isEmpty())
+        throw db::DatabaseError(QStringLiteral("No database file is set for the database \"Data_Base\""));
+    login.open(senha);
+}
+
+QString TextoBancoLoginInacessivel()
+{
+    return QString::fromUtf8("Não foi possível conectar ao banco de dados para verificar a senha.");
+}
 
 void SetLowerCase(QLineEdit* edit)
 {

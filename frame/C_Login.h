@@ -29,6 +29,17 @@ public:
     static QString AliasName() { return QStringLiteral("Data_Base"); }
 };
 
+// The database's answer to a user it does not know or a password that is not the user's.
+constexpr int kLoginRecusado = 1017;
+
+// Proves a user by opening `login` with the settings of "Data_Base" under `usuario`. The
+// password goes to the connection only: it stays in no parameter list. An empty user is
+// refused as a wrong password (a connection without a user would prove nothing); a refusal or
+// an unreachable database raises the database's error (kLoginRecusado for a refusal).
+void ConectaComoUsuario(db::Database& login, const QString& usuario, const QString& senha);
+// The text shown when the database cannot be reached to prove a password.
+QString TextoBancoLoginInacessivel();
+
 // Makes a line edit keep its text in lower case (typed, pasted or set).
 void SetLowerCase(QLineEdit* edit);
 // Makes a line edit show each character as "*".

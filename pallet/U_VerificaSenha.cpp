@@ -17,9 +17,6 @@ QPointer<TF_VerificaSenha> F_VerificaSenha;
 
 namespace {
 
-// The database's answer to a user it does not know or a password that is not the user's.
-constexpr int kLoginRecusado = 1017;
-
 // Keeps a line edit's text in upper case (typed, pasted or set).
 void SetUpperCase(QLineEdit* edit)
 {
@@ -33,21 +30,6 @@ void SetUpperCase(QLineEdit* edit)
     });
 }
 
-// Sets "name=value" in a parameter list, in place of the line of that name (any case) or at
-// its end.
-void DefineParametro(QStringList& linhas, const QString& nome, const QString& valor)
-{
-    const QString linha = nome + QLatin1Char('=') + valor;
-    for (QString& l : linhas) {
-        const int igual = l.indexOf(QLatin1Char('='));
-        if ((igual < 0 ? l : l.left(igual)).trimmed().compare(nome, Qt::CaseInsensitive) == 0) {
-            l = linha;
-            return;
-        }
-    }
-    linhas << linha;
-}
-
 } // namespace
 
 TF_VerificaSenha* CriarF_VerificaSenha()
@@ -58,7 +40,7 @@ TF_VerificaSenha* CriarF_VerificaSenha()
 
 QString TF_VerificaSenha::TextoBancoInacessivel()
 {
-    return S("Não foi possível conectar ao banco de dados para verificar a senha.");
+    return TextoBancoLoginInacessivel();
 }
 
 TF_VerificaSenha::TF_VerificaSenha(QWidget* owner)
@@ -148,24 +130,7 @@ void TF_VerificaSenha::SenhaKeyDown(int& key, Qt::KeyboardModifiers shift)
 
 void TF_VerificaSenha::Conecta()
 {
-    db::Database& principal = db::moduleSession().database(QStringLiteral("Data_Base"));
-    Database_Login->close();
-
-    // The main database's settings, under the typed user. The password goes to the connection
-    // only: it stays in no parameter list.
-    QStringList parametros = principal.params();
-    DefineParametro(parametros, QStringLiteral("SERVER NAME"), principal.paramValue(QStringLiteral("SERVER NAME")));
-    DefineParametro(parametros, QStringLiteral("USER NAME"), Usuario->text());
-    Database_Login->setParams(parametros);
-
-    // A connection without a user would open as the file's own user and prove nothing.
-    if (Usuario->text().trimmed().isEmpty())
-        throw db::DatabaseError(QStringLiteral("ORA-01017: invalid username/password; logon denied"), kLoginRecusado);
-
-    if (Database_Login->paramValue(QStringLiteral("DATABASE FILE")).isEmpty()
-        && Database_Login->paramValue(QStringLiteral("SERVER NAME")).isEmpty())
-        throw db::DatabaseError(QStringLiteral("No database file is set for the database \"Data_Base\""));
-    Database_Login->open(Senha->text());
+    ConectaComoUsuario(*Database_Login, Usuario->text(), Senha->text());
 }
 
 void TF_VerificaSenha::SpeedButton2Click()

@@ -1,0 +1,23 @@
+#pragma once
+
+// The dialogs that the production-exit screen creates, owned by itself, when it is created
+// (tare, production balance, multiple-label quantity, production stops), as globals named as
+// the forms. A dialog not built yet is a hidden placeholder form with the dialog's name; its
+// behaviour replaces the placeholder's type and creation here.
+
+#include "frame/FormBase.h"
+
+#include <QPointer>
+
+extern QPointer<TFormBase> F_ImpressaoEtiquetasTara;
+extern QPointer<TFormBase> F_ImpressaoEtiquetaSaldoProducao;
+extern QPointer<TFormBase> F_ImpressaoEtiquetaQuantidade;
+extern QPointer<TFormBase> F_ControleParadaProducao;
+
+void CriaF_ImpressaoEtiquetasTara(QWidget* owner);
+void CriaF_ImpressaoEtiquetaSaldoProducao(QWidget* owner);
+void CriaF_ImpressaoEtiquetaQuantidade(QWidget* owner);
+void CriaF_ControleParadaProducao(QWidget* owner);
+
+// Frees a dialog that `owner` created and clears its global; one created by another screen stays.
+void LiberaDialogo(QPointer<TFormBase>& dialogo, QWidget* owner);

@@ -1,0 +1,31 @@
+// Where each behaviour of the production-exit screen joins the shell: it adds its own object
+// (Adiciona<T>(...), owned by the screen) and wires the steps it fills. A step left unwired
+// does nothing.
+
+#include "labelprint/U_ImpressaoEtiquetas.h"
+
+void TF_ImpressaoEtiquetas::LigaPassos()
+{
+    // Line, process and production order: DBLookupComboBox2CloseUp, cmbProcessoDetalheCloseUp,
+    //   AbreOrdemProducao, BuscaResumoProducao.
+    // Products grid: AtualizaGridProdutosProcessos.
+    // Weighing confirmation: BitBtn3Click.
+    // Second copy, last label, reprocess: B_SegundaViaClick, B_UltimaEtiquetaClick,
+    //   B_ReprocessamentoClick.
+    // Label reversal: B_EstornoClick, b_EstornaUltimaEtiquetaClick.
+    // Graphics upload: btnCarregarGRFClick.
+    // Balance dialog: B_SaldoProducaoClick.
+    // Product identification: btnProdutoClick, SpeedButton1Click, AbreLeitorProduto,
+    //   LinhaIdentificaProdutoCodigoBarras.
+    // Production lot: BuscaLote, B_LoteClick.
+    // Slaughter lots: ExibePainelLoteAbate, CarregaLotesAbateOrdem, b_confirmaLoteClick,
+    //   PreCarregaUltimoLoteAbate, NavegaLotesAbate.
+    // Scale reading: ConfiguraSelecaoBalanca, MontaListaBalancas, ConfiguraObjBalanca,
+    //   ConectarBalanca.
+    // Tare: B_TaraClick, ConfiguraRecipienteIndustrial, SugereRecipienteIndustrial,
+    //   CalculaTaraRecipiente.
+    // Pallets on the line: b_palletClick, b_reabrirpalletClick, btnEtqPalletClick.
+    // Production stops: IniciaControleParadas, b_pararClick.
+    // Internal-label conference: LeituraEtiquetaInterna.
+    // Pre-label reading: AtualizaBotaoPreEtiqueta, btnLerPreEtiquetaClick.
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+// The steps that the production-exit screen's shell calls into the behaviours built on it
+// (lot, scale, product, order, grid, tare, pallet, stop, pre-label, ...). Each is a slot that
+// does nothing until its behaviour wires it (TF_ImpressaoEtiquetas::LigaPassos), and tests may
+// replace any slot to record the call.
+
+#include <QString>
+
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+// One step: calls its routine when one is wired, else does nothing and gives R().
+template <typename Sig>
+class TPasso;
+
+template <typename R, typename... A>
+class TPasso<R(A...)> {
+public:
+    TPasso() = default;
+    TPasso& operator=(std::function<R(A...)> f)
+    {
+        f_ = std::move(f);
+        return *this;
+    }
+    R operator()(A... args) const
+    {
+        if (f_)
+            return f_(std::forward<A>(args)...);
+        if constexpr (!std::is_void_v<R>)
+            return R();
+    }
+    bool Ligado() const { return bool(f_); }
+
+private:
+    std::function<R(A...)> f_;
+};
+
+struct TPassosImpressaoEtiquetas {
+    // ----- line, process and production order -----
+    TPasso<void()> DBLookupComboBox2CloseUp;                    // a line chosen on the screen
+    TPasso<void()> cmbProcessoDetalheCloseUp;                   // a process chosen on the screen
+    TPasso<void()> AbreOrdemProducao;                           // opens Q_OrdemProducao
+    TPasso<void(const QString& usuario, double idTabelaPcp)> BuscaResumoProducao;
+
+    // ----- products-and-processes grid (callers check that pnlProcesso is visible) -----
+    TPasso<void()> AtualizaGridProdutosProcessos;
+
+    // ----- weighing confirmation -----
+    TPasso<void()> BitBtn3Click;                                // F5: confirm weighing
+
+    // ----- second copy, last label, reprocess -----
+    TPasso<void()> B_SegundaViaClick;                           // F10
+    TPasso<void()> B_UltimaEtiquetaClick;                       // F8
+    TPasso<void()> B_ReprocessamentoClick;                      // F7 button
+
+    // ----- label reversal -----
+    TPasso<void()> B_EstornoClick;                              // F11
+    TPasso<void()> b_EstornaUltimaEtiquetaClick;                // Alt+F11
+
+    // ----- label print (graphics upload) -----
+    TPasso<void()> btnCarregarGRFClick;
+
+    // ----- balance dialog -----
+    TPasso<void()> B_SaldoProducaoClick;
+
+    // ----- product identification -----
+    TPasso<void()> btnProdutoClick;                             // F2
+    TPasso<void()> SpeedButton1Click;                           // product search
+    TPasso<void()> AbreLeitorProduto;
+    // True when the line identifies products by barcode (sets the product field's read-only state).
+    TPasso<bool()> LinhaIdentificaProdutoCodigoBarras;
+
+    // ----- production lot -----
+    TPasso<void()> BuscaLote;
+    TPasso<void()> B_LoteClick;                                 // Alt+F9
+
+    // ----- slaughter lots -----
+    TPasso<void()> ExibePainelLoteAbate;
+    TPasso<void(double idTabelaPcp)> CarregaLotesAbateOrdem;
+    TPasso<void()> b_confirmaLoteClick;                         // F5 while the lot panel is in use
+    TPasso<void()> PreCarregaUltimoLoteAbate;                   // F3 on the lot panel
+    // Up/Down in the lot panel's edits: post or cancel the edited row, then move (true = down).
+    TPasso<void(bool abaixo)> NavegaLotesAbate;
+
+    // ----- scale reading -----
+    TPasso<void()> ConfiguraSelecaoBalanca;
+    TPasso<void()> MontaListaBalancas;
+    TPasso<void()> ConfiguraObjBalanca;
+    TPasso<void()> ConectarBalanca;
+
+    // ----- tare -----
+    TPasso<void()> B_TaraClick;                                 // Alt+F6
+    TPasso<void()> ConfiguraRecipienteIndustrial;
+    TPasso<void()> SugereRecipienteIndustrial;
+    TPasso<void()> CalculaTaraRecipiente;
+
+    // ----- pallets on the line -----
+    TPasso<void()> b_palletClick;                               // F4
+    TPasso<void()> b_reabrirpalletClick;                        // F6
+    TPasso<void()> btnEtqPalletClick;
+
+    // ----- production stops -----
+    TPasso<void(double idLinhaProducao)> IniciaControleParadas; // gerenciarParada(SaidaProducao, line)
+    TPasso<void()> b_pararClick;                                // F12
+
+    // ----- internal-label conference -----
+    // F3 outside the lot panel; false when the reading did not take place.
+    TPasso<bool(bool porTecla)> LeituraEtiquetaInterna;
+
+    // ----- pre-label reading -----
+    TPasso<void()> AtualizaBotaoPreEtiqueta;
+    TPasso<void()> btnLerPreEtiquetaClick;                      // F9
+};

@@ -1,0 +1,261 @@
+#pragma once
+
+#include "frame/C_Form5.h"
+#include "labelprint/ConsultasImpressaoEtiquetas.h"
+#include "labelprint/EstadoImpressaoEtiquetas.h"
+#include "labelprint/PassosImpressaoEtiquetas.h"
+#include "labelprint/TeclasImpressaoEtiquetas.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+class PacketSplitter;
+class SerialPort;
+class TcpClient;
+class TNumEdit;
+class TF_ImpressaoEtiquetasLogin;
+namespace ui {
+class DataGrid;
+class DataSource;
+class LookupComboBox;
+class Switch;
+}
+
+// A behaviour of the screen that lives as long as the screen (a lot control, a tare routine,
+// the adapter that lets a widget-free class reach the screen's controls).
+class TComportamentoTela {
+public:
+    virtual ~TComportamentoTela() = default;
+};
+
+// The production-exit screen: the operator picks line, process, scale and production order,
+// identifies the product, weighs it and confirms, and the box label is printed by the label
+// worker. This class is the shell: its controls, the parameters it reads, creation, showing,
+// closing and destruction, the start of production (F1), the entry controls' states and the
+// keyboard. Every other behaviour is a named step (Passos) that the behaviour wires in
+// LigaPassos. While any instance exists the library reads and writes numbers with "." as
+// decimal separator.
+class TF_ImpressaoEtiquetas : public TF_Single_Form5, public TEstadoImpressaoEtiquetas {
+    Q_OBJECT
+public:
+    explicit TF_ImpressaoEtiquetas(QWidget* owner = nullptr);
+    ~TF_ImpressaoEtiquetas() override;
+
+    // ----- tool bar 1 (the base's, beside B_Sair) -----
+    QToolButton* B_SaldoProducao = nullptr;
+    QToolButton* btnEtqPallet = nullptr;
+    QToolButton* btnCarregarGRF = nullptr;
+    QToolButton* btnLerPreEtiqueta = nullptr;
+
+    // ----- tool bar 2: the actions -----
+    QFrame* ToolBar2 = nullptr;
+    QToolButton* B_Producao = nullptr;
+    QToolButton* btnProduto = nullptr;
+    QToolButton* B_UltimaEtiqueta = nullptr;
+    QToolButton* B_SegundaVia = nullptr;
+    QToolButton* B_Estorno = nullptr;
+    QToolButton* b_EstornaUltimaEtiqueta = nullptr;
+    QToolButton* B_Tara = nullptr;
+    QToolButton* B_Lote = nullptr;
+    QToolButton* B_Reprocessamento = nullptr;
+    QFrame* pnlParar = nullptr;
+    QToolButton* b_parar = nullptr;
+
+    // ----- line, process, scale, order (Panel3) -----
+    QFrame* Panel3 = nullptr;
+    QLabel* Label14 = nullptr;          // user
+    QLabel* Label15 = nullptr;          // origin text
+    QLabel* Label22 = nullptr;          // lot number
+    ui::LookupComboBox* DBLookupComboBox2 = nullptr;
+    QFrame* pnlProcesso = nullptr;
+    ui::LookupComboBox* cmbProcessoDetalhe = nullptr;
+    QLabel* lblBalanca = nullptr;
+    ui::LookupComboBox* cmbBalanca = nullptr;
+    ui::Switch* StatusBalanca = nullptr;
+    ui::LookupComboBox* cmbPrioridadeOP = nullptr;
+    QFrame* pnlEtiqueta = nullptr;
+    QLineEdit* edtEtiqueta = nullptr;
+
+    // ----- product and weighing -----
+    QLineEdit* Edit2 = nullptr;         // product
+    QToolButton* SpeedButton1 = nullptr;
+    QLabel* Label5 = nullptr;           // product description
+    QSpinBox* TavrelSpinEdit1 = nullptr;
+    QDateTimeEdit* TavrelDateTimeEdit1 = nullptr;
+    QCheckBox* Checkbox_Data = nullptr;
+    QCheckBox* cbDataFixa = nullptr;
+    QLabel* lblDataImpressao = nullptr;
+    QLabel* lblFixar = nullptr;
+    QLabel* lblPesoBruto = nullptr;
+    QLabel* lblTara = nullptr;
+    QLabel* lblPesoLiq = nullptr;
+    QCheckBox* CheckBox5 = nullptr;     // standard weight
+    QCheckBox* cbPesoPadraoVariavel = nullptr;
+    TNumEdit* ndtPesoPadrao = nullptr;
+    QCheckBox* CheckBox2 = nullptr;     // automatic weighing
+    QCheckBox* CheckBox1 = nullptr;     // multiple labels
+    QPushButton* BitBtn3 = nullptr;     // confirm the label's print
+    ui::Switch* LedConfirma = nullptr;
+    ui::Switch* b_Liga = nullptr;       // weighing switch
+    QFrame* pnlEtiquetaExpedida = nullptr;
+    QLabel* lblConfirmaPesagem = nullptr;
+
+    // ----- slaughter lots -----
+    QFrame* pnlLoteAbate = nullptr;
+    QLineEdit* dbeQuantidadePecas = nullptr;
+    QLineEdit* dbeNumeroLote = nullptr;
+    QToolButton* b_confirmaLote = nullptr;
+
+    // ----- pallet on the line -----
+    QFrame* PnlPallet = nullptr;
+    QToolButton* b_pallet = nullptr;
+    QToolButton* b_reabrirpallet = nullptr;
+
+    // ----- products grid -----
+    QFrame* pnlProdutosProcessos = nullptr;
+    ui::DataGrid* ctrlProdutos = nullptr;
+    int ctrlProdutosRowCount = 0;       // rows the products grid shows (FormResize)
+    QComboBox* cmbItens = nullptr;
+    QComboBox* cmbClassificar = nullptr;
+    QProgressBar* cxDBProgressBarProducao = nullptr;
+    QLabel* txtPercentual = nullptr;
+
+    // ----- summary, traceability, slaughter date -----
+    QFrame* PnlResumo = nullptr;
+    ui::DataGrid* DBCtrlGrid1 = nullptr;
+    QFrame* pnlResumoLote = nullptr;
+    ui::DataGrid* DBCtrlGrid2 = nullptr;
+    QGroupBox* gbRastreabilidadePc = nullptr;
+    QFrame* pnlDataAbate = nullptr;
+
+    // ----- devices and timers -----
+    SerialPort* ComPortBalanca = nullptr;
+    PacketSplitter* ComDataPacketBalanca = nullptr;
+    TcpClient* ssClientBalanca = nullptr;
+    QTimer* Timer1 = nullptr;           // 500 ms
+    QTimer* Timer2 = nullptr;           // 500 ms, off
+    SerialPort* ComPortLeitor = nullptr;
+    PacketSplitter* DataPacketLeitor = nullptr;
+    QTimer* TimerLeitorUSB = nullptr;   // 200 ms, off
+    QTimer* TimerEtiquetaLida = nullptr;  // 4000 ms, off
+
+    // ----- queries -----
+    TConsultasImpressaoEtiquetas Consultas;
+    db::Query& Q_Parametros = Consultas.Q_Parametros;
+    db::Query& qryBalanca = Consultas.qryBalanca;
+    db::Query& Q_ParametroNumeroEtiqueta = Consultas.Q_ParametroNumeroEtiqueta;
+    db::Query& Q_OrdemProducao = Consultas.Q_OrdemProducao;
+    db::Query& Q_Resumo = Consultas.Q_Resumo;
+    db::Query& Q_ResumoLote = Consultas.Q_ResumoLote;
+    db::Query& Q_DetalhesProduto = Consultas.Q_DetalhesProduto;
+    ui::DataSource* dsBalanca = nullptr;
+    ui::DataSource* dsOrdemProducao = nullptr;
+
+    // The behaviours' steps (no-ops until wired).
+    TPassosImpressaoEtiquetas Passos;
+
+    // ----- events and routines of the shell -----
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    void FormKeyPress(QChar& key) override;
+    void B_ProducaoClick();
+    void Habilita_Desabilita_Botoes(bool situacao);
+    // The reversal buttons by the login's reversal right.
+    void AplicaDireitoEstorno();
+    // Opens Q_Parametros for a company; its after-open check may abort the caller.
+    void AbreParametros(double codigoEmpresa);
+    void Q_ParametrosAfterOpen();
+    // Runs the action of one key row.
+    void ExecutaAcaoTecla(TAcaoTecla acao);
+    // The state the key table looks at, read from the controls.
+    TEstadoTeclado EstadoTeclado() const;
+    // Lays out the line's panels (the login's AjustaProcessosLinha): processes and products
+    // panels with the balance button, the order-label panel, the heights of Panel3.
+    void AjustaPaineisLinha(bool possuiEtapas, bool localizaPorEtiqueta);
+    // Width of the screen for a line with or without steps.
+    static constexpr int LarguraComEtapas = 1023;
+    static constexpr int LarguraSemEtapasBase = 1035;
+
+    bool TestaReal(const QString& Linha) const;
+    static QString RetornaValor(const QString& cIni, const QString& cFim, const QString& sS);
+    static int EscolheValor(bool flag, int a, int b);
+    static void AjustaSeparadoresNumericos();
+
+    // The login context (F_ImpressaoEtiquetasLogin); throws when there is none.
+    TF_ImpressaoEtiquetasLogin& Login() const;
+
+    // Behaviours owned by the screen, one of each type.
+    template <typename T, typename... A>
+    T& Adiciona(A&&... args)
+    {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *c;
+        comportamentos_.push_back(std::move(c));
+        return ref;
+    }
+    template <typename T>
+    T* Comportamento() const
+    {
+        for (const auto& c : comportamentos_)
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
+        return nullptr;
+    }
+
+    // Texts of this system's own.
+    static QString TextoAguardandoPesagem();
+
+protected:
+    void FormShow() override;
+    void FormClose(TCloseAction& action) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // One builder per panel.
+    void MontaBarrasFerramentas();
+    void MontaPainelLinha(QWidget* pai);
+    void MontaPainelProduto(QWidget* pai);
+    void MontaPainelLoteAbate(QWidget* pai);
+    void MontaPainelPallet(QWidget* pai);
+    void MontaPainelProdutosProcessos(QWidget* pai);
+    void MontaPainelResumo(QWidget* pai);
+    void MontaPainelRastreabilidade(QWidget* pai);
+    void MontaDispositivos();
+    void LigaBotoes();
+    // Wires the behaviours' steps (ImpressaoEtiquetasPassos.cpp).
+    void LigaPassos();
+
+    void FormResize();
+    void AplicaControles(const struct TControlesEntrada& c);
+    void HabilitaEntradaProducao();
+    void MostraAguardandoPesagem();
+    void FocoLoteAbateF3();
+
+    bool mensagemPropria_ = false;      // this screen created the message strip
+    std::vector<std::unique_ptr<TComportamentoTela>> comportamentos_;
+};
+
+// The production line text at the last line change.
+extern QString LinhaProducaoAnterior;
+
+// The screen while it exists.
+extern QPointer<TF_ImpressaoEtiquetas> F_ImpressaoEtiquetas;
+
+// Creates the screen into F_ImpressaoEtiquetas, owned by `owner` (the login, or the pallet
+// screen for its hidden use).
+TF_ImpressaoEtiquetas* CriarF_ImpressaoEtiquetas(QWidget* owner);

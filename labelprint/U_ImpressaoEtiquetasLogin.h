@@ -1,0 +1,99 @@
+#pragma once
+
+#include "devices/Rotinas.h"
+#include "frame/C_Login.h"
+#include "platform/db/Query.h"
+
+#include <QPointer>
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+namespace ui {
+class DataSource;
+class LookupComboBox;
+}
+
+// The entry to label printing at the production exit: the operator proves the current database
+// user's password on a second connection, picks one of his lines, its process and the
+// station's label printer port; OK stores the port for the station and opens the
+// production-exit screen modally. The form then stays the printing context that the screen and
+// its dialogs read: the current line and process rows, the reversal right, the line type, the
+// scale file, the printer port and the production site. The pallet screen's second copy
+// creates it hidden, only as that context.
+class TF_ImpressaoEtiquetasLogin : public TCF_Login {
+    Q_OBJECT
+public:
+    explicit TF_ImpressaoEtiquetasLogin(QWidget* owner = nullptr);
+    ~TF_ImpressaoEtiquetasLogin() override;
+
+    QLabel* lblLinha = nullptr;
+    ui::LookupComboBox* DBLookupComboBox2 = nullptr;   // line
+    QLabel* lblProcessos = nullptr;
+    ui::LookupComboBox* cmbProcessos = nullptr;        // process
+    QGroupBox* gbPortaImpressora = nullptr;
+    QComboBox* ComboBox1 = nullptr;                    // label printer port, free text allowed
+
+    db::Query Q_Direitos;
+    db::Query Q_Linha;
+    db::Query Q_LinhaPadrao;
+    db::Query Q_Processo;
+    db::Query Q_DireitosUsuarioEstorno;
+    ui::DataSource* DS_Linha = nullptr;
+    ui::DataSource* dsProcesso = nullptr;
+
+    // The context.
+    bool UsandoLocalProducao = false;
+    int ID_Local_Producao = 0;          // -1 when the user has no site; 0 until shown
+    QString arquivo_balanca;
+    QString v_origem;
+
+    void B_OkClick();
+    void B_CancelClick();
+    void SpeedButton2Click() override { B_OkClick(); }
+    void SpeedButton1Click() override { B_CancelClick(); }
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+
+    void DBLookupComboBox2CloseUp();
+    void DBLookupComboBox2Exit();
+    void Q_LinhaAfterScroll();
+    // Opens Q_DireitosUsuarioEstorno for the current line's company.
+    void AbreDireitosUsuarioEstorno();
+
+    bool BuscaLocalProducaoUsuario();
+    bool UtilizaProducaoPorLocal();
+    void ValidaLocalProducao();
+    void ValidaPermissaoLinha();
+    void ValidaOrdemProducaoAtiva();
+    void AjustaProcessosLinha();
+
+    // The station's record, loaded when the form is shown.
+    const TParametrizacaoPeriferico& ParametroPeriferico() const { return parametroPeriferico; }
+
+    // Texts of this system's own.
+    static QString TextoSemLocalProducao(const QString& usuario);
+    static QString TextoSemOrdemAtiva(const QString& idLinha, const QString& descricao);
+
+protected:
+    void FormShow() override;
+    void FormActivate() override;
+
+private:
+    void MontaTela();
+    void PreparaConsultas();
+    void GravaPortaImpressora();
+    // True when Database_Login opened under Edit1 with Edit2; else the refusal was shown.
+    bool ProvaSenha();
+
+    TParametrizacaoPeriferico parametroPeriferico;
+};
+
+// The context while it exists.
+extern QPointer<TF_ImpressaoEtiquetasLogin> F_ImpressaoEtiquetasLogin;
+
+// Creates the form into F_ImpressaoEtiquetasLogin, owned by `owner` (hidden use: the pallet
+// screen; label printing: none).
+TF_ImpressaoEtiquetasLogin* CriarF_ImpressaoEtiquetasLogin(QWidget* owner);
+// Label printing's way in: creates the login, shows it modally and frees it.
+void ExecutaImpressaoEtiquetas(QWidget* owner = nullptr);

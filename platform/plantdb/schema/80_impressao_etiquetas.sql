@@ -1,0 +1,148 @@
+-- Label printing at the production exit: the production lines as the login offers them, the
+-- users of each line, the processes of a line, the users' reversal rights, production sites,
+-- the orders' working hours, the products of the stations' process terminals, the companies a
+-- user may work for, and the rights and parameters that the login and the production screen
+-- read.
+
+ALTER TABLE ZEFRA_PCP.LINHA_PRODUCAO ADD (
+  TIPO_PROCESSO                  VARCHAR2(1),
+  ATIVA                          NUMBER(1) DEFAULT 1,
+  CODIGO_ALMOXARIFADO_PRODUCAO   NUMBER(10),
+  DESATIVAR_CONTROLE_PC_PRODUZ   NUMBER(1) DEFAULT 0,
+  PERMITE_SELECIONAR_OP          NUMBER(1) DEFAULT 0,
+  LOTE_ABATE_ETIQUETA_OP_DESTINO NUMBER(1) DEFAULT 0,
+  INFORMAR_QTDE_PECAS            NUMBER(1) DEFAULT 0,
+  POSSUI_ETAPAS_PRODUCAO         NUMBER(1) DEFAULT 0,
+  LOCALIZA_OP_SAID_PROD_CODBARRA NUMBER(1) DEFAULT 0,
+  IDENTIFICA_PRODUTO_PRODUZIR    VARCHAR2(1),
+  PERMITE_ALT_DT_IMPRES_SD_PRD   NUMBER(1) DEFAULT 0,
+  ID_LAYOUT_ETQ_ENTRADA_DESOSSA  NUMBER(10),
+  UTILIZA_ESTEIRA_AUTOMATIZADA   NUMBER(1) DEFAULT 0,
+  OBRIGA_ORDEM_RECEBIMENTO_OP    NUMBER(1) DEFAULT 0,
+  UTILIZA_PRE_ETQ_QUANTIDADE     NUMBER(1) DEFAULT 0,
+  PRE_ETIQUETA_SAIDA_PRODUCAO    NUMBER(1),
+  FORNECEDOR_ESTEIRA_AUTOMAT     VARCHAR2(30),
+  PRE_ETIQUETA_IDALFANUMERICO    NUMBER(1),
+  PRE_ETIQUETA_ID_TABELA_PCP     NUMBER(1)
+)
+/
+
+-- The users who may print on a line (database user names, upper case).
+CREATE TABLE ZEFRA_PCP.USUARIO_LINHA_PRODUCAO (
+  ID_LINHA_PRODUCAO              NUMBER(10) NOT NULL,
+  USUARIO                        VARCHAR2(30) NOT NULL
+)
+/
+CREATE INDEX ZEFRA_PCP.IX_USUARIO_LINHA_PRODUCAO ON ZEFRA_PCP.USUARIO_LINHA_PRODUCAO (USUARIO, ID_LINHA_PRODUCAO)
+/
+
+CREATE TABLE ZEFRA_PCP.PROCESSO (
+  ID_PROCESSO                    NUMBER(10) PRIMARY KEY,
+  DESCRICAO                      VARCHAR2(30)
+)
+/
+
+-- The processes of a line in their order; PESAGEM_ENTRADA and PESAGEM_SAIDA: 'A' automatic,
+-- 'M' manual.
+CREATE TABLE ZEFRA_PCP.LINHA_PRODUCAO_PROCESSO (
+  ID_LINHA_PRODUCAO_PROCESSO     NUMBER(10) PRIMARY KEY,
+  ID_LINHA_PRODUCAO              NUMBER(10) NOT NULL,
+  ID_PROCESSO                    NUMBER(10) NOT NULL,
+  SEQUENCIA                      NUMBER(5),
+  PESAGEM_ENTRADA                VARCHAR2(1),
+  PESAGEM_SAIDA                  VARCHAR2(1),
+  AGRUPAR                        VARCHAR2(1),
+  IMPRIMIR_ETIQUETA              NUMBER(1),
+  CODIGO_ALMOXARIFADO            NUMBER(10)
+)
+/
+CREATE INDEX ZEFRA_PCP.IX_LINHA_PRODUCAO_PROCESSO ON ZEFRA_PCP.LINHA_PRODUCAO_PROCESSO (ID_LINHA_PRODUCAO)
+/
+
+-- A user's right to reverse labels: 'T' any label, 'U' the last label only.
+CREATE TABLE ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO (
+  CODIGO_EMPRESA                 NUMBER(5) NOT NULL,
+  USUARIO                        VARCHAR2(30) NOT NULL,
+  TIPO_PERMISSAO_ESTORNO         VARCHAR2(1),
+  FORMA_LEITURA                  VARCHAR2(1)
+)
+/
+
+-- Production sites and their users (by the company's parameters row).
+ALTER TABLE ZEFRA_PCP.PARAMETROS ADD (ID_PARAMETROS NUMBER(10))
+/
+CREATE TABLE ZEFRA_PCP.LOCAL_PRODUCAO (
+  ID_LOCAL_PRODUCAO              NUMBER(10) PRIMARY KEY,
+  DESCRICAO                      VARCHAR2(60)
+)
+/
+CREATE TABLE ZEFRA_PCP.LOCAL_PRODUCAO_USUARIO (
+  ID_PARAMETROS                  NUMBER(10) NOT NULL,
+  ID_LOCAL_PRODUCAO              NUMBER(10) NOT NULL,
+  USUARIO                        VARCHAR2(30) NOT NULL
+)
+/
+
+-- The working periods of an order: SITUACAO 'A' running, 'S' stopped, 'E' ended; an open
+-- period has no DATA_FIM.
+CREATE TABLE ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (
+  ID_HISTORICO_HORAS_TABELA_PCP  NUMBER(10) PRIMARY KEY,
+  ID_TABELA_PCP                  NUMBER(10) NOT NULL,
+  SITUACAO                       VARCHAR2(1),
+  DATA_INICIO                    DATE,
+  DATA_FIM                       DATE
+)
+/
+CREATE INDEX ZEFRA_PCP.IX_HISTORICO_HORAS_TABELA_PCP ON ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_TABELA_PCP)
+/
+
+-- The stations ('S' exit) of a line's process and the products assigned to each.
+CREATE TABLE ZEFRA_PCP.LINHA_PRODUCAO_PROC_TERMINAL (
+  ID_LINHA_PRODUCAO_PROC_TERM    NUMBER(10) PRIMARY KEY,
+  ID_LINHA_PRODUCAO_PROCESSO     NUMBER(10),
+  ID_PARAMETRO_BALANCA           NUMBER(10) NOT NULL,
+  TIPO                           VARCHAR2(1)
+)
+/
+CREATE TABLE ZEFRA_PCP.LINHA_PROC_TERMINAL_PRODUTO (
+  ID_LINHA_PROC_TERMINAL_PRODUTO NUMBER(10) PRIMARY KEY,
+  ID_LINHA_PRODUCAO_PROC_TERM    NUMBER(10) NOT NULL,
+  SEQUENCIAL_PRODUTO             NUMBER(10) NOT NULL
+)
+/
+
+CREATE TABLE ZEFRA_PEC.PARAMETROS (
+  CODIGO_EMPRESA                 NUMBER(5) PRIMARY KEY,
+  HABILITADO_UE                  NUMBER(1) DEFAULT 0
+)
+/
+
+-- Stock movement types and their species.
+CREATE TABLE ZEFRA_MAT.TIPO_MOVIMENTACAO (
+  CODIGO_TIPO_MOVIMENTACAO       VARCHAR2(10) PRIMARY KEY,
+  DESCRICAO                      VARCHAR2(60),
+  CODIGO_ESPECIE                 VARCHAR2(10)
+)
+/
+
+-- The companies a database user may work for (ZEFRA.PERMISSAO_EMPRESA).
+CREATE TABLE ZEFRA.USUARIO_EMPRESA (
+  USUARIO                        VARCHAR2(30) NOT NULL,
+  CODIGO_EMPRESA                 NUMBER(5) NOT NULL
+)
+/
+
+-- The print rights by line type and the standard-weight right of an employee.
+ALTER TABLE ZEFRA_RH.FUNCIONARIO ADD (
+  IMPRIMIR_ETIQUETA_DESOSSA      NUMBER(1) DEFAULT 0,
+  IMPRIMIR_ETIQUETA_MIUDOS       NUMBER(1) DEFAULT 0,
+  IMPRIMIR_ETIQUETA_TENDAL       NUMBER(1) DEFAULT 0,
+  IMPRIMIR_ETIQUETA_EMBUTIDOS    NUMBER(1) DEFAULT 0,
+  IMPRIMIR_ETIQ_INDUSTRIALIZADO  NUMBER(1) DEFAULT 0,
+  UTILIZA_PESO_PADRAO            NUMBER(1)
+)
+/
+
+-- The company's inspection number, printed on labels.
+ALTER TABLE ZEFRA_FIS.EMPRESA ADD (SIF VARCHAR2(10))
+/

@@ -1,0 +1,144 @@
+#pragma once
+
+// A plant database and a station of their own for each test of the production-exit screen and
+// its login: the database file (copied from a schema with the database user ZEFRA made once per
+// program), its connection adopted as "Data_Base" with the file in its parameters, as the host
+// hands it over, the station "ESTACAO07" in a private folder, and the message and sound fakes.
+// The plant: company 1 that ZEFRA may work for, with its parameters; the station's scale; lines
+// added by the tests.
+
+#include "support/FakeServices.h"
+#include "support/GuiTest.h"
+#include "support/TemplateDatabase.h"
+
+#include "platform/db/Query.h"
+#include "platform/plantdb/Session.h"
+#include "platform/plantdb/Users.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline const QString kUsuario = QStringLiteral("ZEFRA");
+inline const QString kSenha = QStringLiteral("zefra");
+inline const QString kEstacao = QStringLiteral("ESTACAO07");
+
+class ImpressaoTest : public ::testing::Test {
+protected:
+    static const plantdb::test::TemplateDatabase& modelo()
+    {
+        static const plantdb::test::TemplateDatabase banco(
+            [](plantdb::Connection& c) { plantdb::setUserPassword(c, kUsuario, kSenha); });
+        return banco;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        plantdb::test::UsePrivateStation(dir);
+        qputenv("ClientName", kEstacao.toUtf8());
+        // A table of cases sets the plant up again in the same folder: each time a file of its own.
+        static int copias = 0;
+        arquivo = dir.filePath(QStringLiteral("plant%1.db").arg(++copias));
+        servicos.messages.clear();
+        servicos.sounds.clear();
+        conexao = modelo().openCopy(arquivo);
+        conexao->session().setUser(kUsuario);
+        conexao->session().setCompany(1);
+        base = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
+        base->setParams({QStringLiteral("SERVER NAME=") + arquivo, QStringLiteral("DATABASE FILE=") + arquivo});
+        base->adoptHandle(conexao.get());
+        Planta();
+    }
+
+    void TearDown() override
+    {
+        base.reset();
+        conexao.reset();
+    }
+
+public:
+    // The plant's rows, written by the tests and their tables of cases.
+    plantdb::ResultSet sql(const QString& texto, const std::vector<plantdb::BindValue>& binds = {})
+    {
+        return conexao->execute(texto, binds);
+    }
+    QVariant valor(const QString& texto)
+    {
+        const plantdb::ResultSet r = sql(texto);
+        return r.rows.empty() ? QVariant() : r.rows.front().front();
+    }
+
+    // Company 1, its parameters, the station's default serial scale, ZEFRA's rights for
+    // deboning lines.
+    void Planta()
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF) VALUES (1, 'FRIGORIFICO', '99')"));
+        sql(QStringLiteral("INSERT INTO ZEFRA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('ZEFRA', 1)"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETROS (CODIGO_EMPRESA, ID_PARAMETROS, PRODUCAO, REPROCESSAMENTO) "
+                           "VALUES (1, 1, '10', '20')"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_MAT.TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO, CODIGO_ESPECIE) "
+                           "VALUES ('10', 'PRO')"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_MAT.TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO, CODIGO_ESPECIE) "
+                           "VALUES ('20', 'REP')"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA) VALUES (1, 1)"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_RH.FUNCIONARIO (ID_FUNCIONARIO, USERNAME, IMPRIMIR_ETIQUETA_DESOSSA) "
+                           "VALUES (1, 'ZEFRA', 1)"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.BALANCA (ID_BALANCA, NOME_MODELO_BALANCA, ROTINA) VALUES (1, 'GEN', 'G')"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, "
+                           "PORTA_IMPRESSORA_1, TERMINAL_SEM_PORTA_SERIAL, INICIO_STRING, FIM_STRING) "
+                           "VALUES (7, 1, 'ESTACAO07', 'LPT1', 1, 2, 3)"));
+        balanca(71, QStringLiteral("BALANCA 1"), 1, QStringLiteral("COM9"));
+    }
+
+    void balanca(int item, const QString& descricao, int padrao, const QString& porta)
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA_ITEM (ID_PARAMETRO_BALANCA_ITEM, "
+                           "ID_PARAMETRO_BALANCA, ID_BALANCA, DESCRICAO_BALANCA, PADRAO, COMUNICACAO, PORTA) "
+                           "VALUES (%1, 7, 1, :D, %2, 'S', :P)")
+                .arg(item)
+                .arg(padrao),
+            {{QStringLiteral("D"), plantdb::BindType::Text, descricao}, {QStringLiteral("P"), plantdb::BindType::Text, porta}});
+    }
+
+    // A line of ZEFRA's (type D unless said), with a started order when asked.
+    void linha(int id, const QString& descricao, const QString& tipo = QStringLiteral("D"), bool ordemIniciada = true,
+               const QString& extras = QString())
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, DESCRICAO, CODIGO_EMPRESA, "
+                           "CODIGO_FABRICA, TIPO_PROCESSO, ATIVA) VALUES (%1, :D, 1, 1, :T, 1)")
+                .arg(id),
+            {{QStringLiteral("D"), plantdb::BindType::Text, descricao}, {QStringLiteral("T"), plantdb::BindType::Text, tipo}});
+        if (!extras.isEmpty())
+            sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET %1 WHERE ID_LINHA_PRODUCAO = %2").arg(extras).arg(id));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.USUARIO_LINHA_PRODUCAO (ID_LINHA_PRODUCAO, USUARIO) VALUES (%1, 'ZEFRA')")
+                .arg(id));
+        if (ordemIniciada) {
+            sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, "
+                               "ID_LINHA_PRODUCAO, SITUACAO) VALUES (%1, 'OP %1', 1, %1, 'A')")
+                    .arg(id));
+            sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, "
+                               "ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (%1, %1, 'A', SYSDATE)")
+                    .arg(id));
+        }
+    }
+    void processo(int linha, int id, const QString& descricao, int sequencia, const QString& saida = QStringLiteral("M"))
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PROCESSO (ID_PROCESSO, DESCRICAO) VALUES (%1, :D)").arg(id),
+            {{QStringLiteral("D"), plantdb::BindType::Text, descricao}});
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO_PROCESSO (ID_LINHA_PRODUCAO_PROCESSO, "
+                           "ID_LINHA_PRODUCAO, ID_PROCESSO, SEQUENCIA, PESAGEM_SAIDA) VALUES (%1, %2, %1, %3, :S)")
+                .arg(id)
+                .arg(linha)
+                .arg(sequencia),
+            {{QStringLiteral("S"), plantdb::BindType::Text, saida}});
+    }
+
+    QTemporaryDir dir;
+    QString arquivo;
+    std::unique_ptr<plantdb::Connection> conexao;
+    std::unique_ptr<db::Database> base;
+    FakeServices servicos;
+};

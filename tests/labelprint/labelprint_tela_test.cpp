@@ -1,0 +1,223 @@
+// The production-exit screen's shell in-process on the stand-in: hidden creation beside another
+// owner's message strip, the library's number format, the show on a line, F1 and the keys.
+
+#include "ImpressaoFixture.h"
+
+#include "frame/EventGuard.h"
+#include "frame/NumEdit.h"
+#include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetasLogin.h"
+#include "devices/PacketSplitter.h"
+#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
+#include "platform/ui/LookupComboBox.h"
+#include "platform/ui/Switch.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+class Tela : public ImpressaoTest {
+protected:
+    void SetUp() override
+    {
+        ImpressaoTest::SetUp();
+        db::moduleSession().formats.decimalSeparator = QLatin1Char(',');
+        db::moduleSession().formats.thousandSeparator = QLatin1Char('.');
+    }
+    void TearDown() override
+    {
+        delete F_ImpressaoEtiquetasLogin.data();
+        ImpressaoTest::TearDown();
+    }
+
+    // The login context as after a successful login on line 1, and the screen shown on it.
+    TF_ImpressaoEtiquetas* mostra()
+    {
+        TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
+        guitest::showAndActivate(login);
+        login->AbreDireitosUsuarioEstorno();
+        login->hide();
+        TF_ImpressaoEtiquetas* tela = CriarF_ImpressaoEtiquetas(login);
+        gravaPassos(tela);
+        guitest::showAndActivate(tela);
+        return tela;
+    }
+
+    // Records the named steps the shell calls.
+    void gravaPassos(TF_ImpressaoEtiquetas* t)
+    {
+        auto grava = [this](const char* nome) { return [this, nome] { passos << QString::fromLatin1(nome); }; };
+        t->Passos.BuscaLote = grava("BuscaLote");
+        t->Passos.MontaListaBalancas = grava("MontaListaBalancas");
+        t->Passos.ConectarBalanca = grava("ConectarBalanca");
+        t->Passos.AbreLeitorProduto = grava("AbreLeitorProduto");
+        t->Passos.ConfiguraObjBalanca = grava("ConfiguraObjBalanca");
+        t->Passos.AbreOrdemProducao = grava("AbreOrdemProducao");
+        t->Passos.B_TaraClick = grava("B_TaraClick");
+        t->Passos.B_SegundaViaClick = grava("B_SegundaViaClick");
+        t->Passos.btnProdutoClick = grava("btnProdutoClick");
+        t->Passos.b_reabrirpalletClick = grava("b_reabrirpalletClick");
+        t->Passos.B_LoteClick = grava("B_LoteClick");
+        t->Passos.btnLerPreEtiquetaClick = grava("btnLerPreEtiquetaClick");
+        t->Passos.BitBtn3Click = grava("BitBtn3Click");
+        t->Passos.BuscaResumoProducao = [this](const QString& usuario, double) { passos << "BuscaResumoProducao " + usuario; };
+    }
+
+    QStringList passos;
+};
+
+TEST_F(Tela, HiddenCreationRunsFormCreateAndLeavesAnotherOwnersStrip)
+{
+    for (bool outroDono : {true, false}) {
+        SCOPED_TRACE(outroDono ? "beside the pallet screen's strip" : "alone");
+        QWidget pallet;
+        if (outroDono)
+            CriaImpressaoEtiquetasMensagem(&pallet);
+        ASSERT_EQ(bool(F_ImpressaoEtiquetasMensagem), outroDono);
+        QPointer<TF_ImpressaoEtiquetasMensagem> faixaAntes = F_ImpressaoEtiquetasMensagem;
+
+        sql(QStringLiteral("DELETE FROM ZEFRA.CLAUSULA_IN"));
+        sql(QStringLiteral("INSERT INTO ZEFRA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 42)"));
+        TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(&pallet);
+        QPointer<TF_ImpressaoEtiquetas> tela = CriarF_ImpressaoEtiquetas(&pallet);
+        EXPECT_FALSE(tela->isVisible());
+        EXPECT_TRUE(F_ImpressaoEtiquetasTara && F_ImpressaoEtiquetaSaldoProducao && F_ImpressaoEtiquetaQuantidade
+                    && F_ControleParadaProducao);
+        ASSERT_TRUE(F_ImpressaoEtiquetasMensagem);
+        EXPECT_EQ(F_ImpressaoEtiquetasMensagem->parent() == tela, !outroDono);
+        EXPECT_EQ(db::moduleSession().formats.decimalSeparator, QLatin1Char('.'));
+        EXPECT_EQ(login->ID_Local_Producao, 0) << "never shown: the context stays as created";
+        EXPECT_TRUE(login->v_origem.isEmpty());
+
+        // Parameters open with their check on a hidden screen too.
+        EXPECT_TRUE(Guard([&] { tela->AbreParametros(1); }));
+        EXPECT_EQ(tela->v_especieMovimento, QStringLiteral("PRO"));
+        EXPECT_EQ(tela->v_especieReprocessamento, QStringLiteral("REP"));
+        EXPECT_TRUE(tela->v_especieReclassificacao.isEmpty());
+        EXPECT_FALSE(Guard([&] { tela->AbreParametros(2); })) << "a company without parameters stops the caller";
+        EXPECT_EQ(servicos.messages.texts(),
+                  QStringList{QStringLiteral("É necessário configurar a especie de movimentação da produção nos "
+                                             "Parâmetros de Produção!")});
+        servicos.messages.clear();
+
+        delete tela.data();
+        EXPECT_TRUE(F_ImpressaoEtiquetas.isNull());
+        EXPECT_TRUE(F_ImpressaoEtiquetasTara.isNull());
+        EXPECT_EQ(bool(F_ImpressaoEtiquetasMensagem), outroDono) << "only the owner frees the strip";
+        EXPECT_EQ(F_ImpressaoEtiquetasMensagem, faixaAntes.data());
+        EXPECT_EQ(db::moduleSession().formats.decimalSeparator, QLatin1Char(','));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 0")).toInt(), 1)
+            << "key 0 untouched";
+        delete login;
+        LiberaImpressaoEtiquetasMensagem(&pallet);
+    }
+}
+
+TEST_F(Tela, NumbersUseThePointWhileAScreenExistsAndTheCommaAfterwards)
+{
+    for (QChar antes : {QLatin1Char(','), QLatin1Char('.')}) {
+        db::moduleSession().formats.decimalSeparator = antes;
+        auto* tela = CriarF_ImpressaoEtiquetas(nullptr);
+        TNumEdit edit;
+        edit.setText(QStringLiteral("1.5"));
+        EXPECT_DOUBLE_EQ(edit.Value(), 1.5);
+        EXPECT_TRUE(tela->TestaReal(QStringLiteral("1.5")));
+        EXPECT_FALSE(tela->TestaReal(QStringLiteral("1,5")));
+        delete tela;
+        edit.setText(QStringLiteral("1,5"));
+        EXPECT_DOUBLE_EQ(edit.Value(), 1.5);
+        bool ok = false;
+        db::moduleSession().formats.parseFloat(QStringLiteral("1.5"), &ok);
+        EXPECT_FALSE(ok) << "after the screen, whatever held before";
+        EXPECT_EQ(db::moduleSession().formats.thousandSeparator, QLatin1Char('.'));
+    }
+}
+
+TEST_F(Tela, ShowPreparesTheScreenForTheLoginsLine)
+{
+    linha(1, QStringLiteral("DESOSSA"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO (CODIGO_EMPRESA, USUARIO, TIPO_PERMISSAO_ESTORNO) "
+                       "VALUES (1, 'ZEFRA', 'U')"));
+    TF_ImpressaoEtiquetas* t = mostra();
+    EXPECT_TRUE(servicos.messages.texts().isEmpty()) << servicos.messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(t->Operacao, QStringLiteral("PR"));
+    EXPECT_EQ(t->Origem, QStringLiteral("P"));
+    EXPECT_EQ(t->findChild<QLabel*>(QStringLiteral("Label15"))->text(), QStringLiteral("Desossa"));
+    EXPECT_EQ(t->Label14->text(), kUsuario);
+    EXPECT_EQ(t->generica, 1);
+    EXPECT_TRUE(t->layout_padrao);
+    EXPECT_FALSE(t->producao);
+    EXPECT_TRUE(t->B_Producao->isEnabled());
+    EXPECT_FALSE(t->B_Estorno->isEnabled());
+    EXPECT_TRUE(t->b_EstornaUltimaEtiqueta->isEnabled());
+    EXPECT_FALSE(t->Edit2->isEnabled());
+    EXPECT_EQ(t->cmbBalanca->Text(), QStringLiteral("BALANCA 1"));
+    EXPECT_FALSE(t->b_Liga->isVisible()) << "a station without a serial scale port";
+    EXPECT_FALSE(t->parametrizado);
+    EXPECT_EQ(t->ComDataPacketBalanca->startString(), QString(QChar(2)));
+    EXPECT_EQ(t->ComDataPacketBalanca->stopString(), QString(QChar(3)));
+    EXPECT_EQ(t->vEmpresaEtiqueta, QStringLiteral("1"));
+    EXPECT_EQ(t->nomeTerminal, kEstacao);
+    EXPECT_EQ(passos, (QStringList{QStringLiteral("AbreOrdemProducao"), QStringLiteral("BuscaResumoProducao ZEFRA")}));
+}
+
+TEST_F(Tela, F1StartsProductionOnceAndLeavesTheConfirmationForTheWeighing)
+{
+    linha(1, QStringLiteral("DESOSSA"), QStringLiteral("D"), true, QStringLiteral("INFORMAR_QTDE_PECAS = 1"));
+    TF_ImpressaoEtiquetas* t = mostra();
+    passos.clear();
+    t->BitBtn3->setEnabled(true);
+    guitest::pressKey(t, Qt::Key_F1);
+    EXPECT_TRUE(t->producao);
+    EXPECT_TRUE(t->pesagemAtiva);
+    EXPECT_TRUE(t->Nova_Pesagem);
+    EXPECT_FALSE(t->B_Producao->isEnabled());
+    EXPECT_FALSE(t->BitBtn3->isEnabled());
+    EXPECT_TRUE(t->Edit2->isEnabled());
+    EXPECT_TRUE(t->TavrelSpinEdit1->isEnabled());
+    EXPECT_TRUE(t->b_Liga->StateOn()) << "manual weighing switches the scale on";
+    EXPECT_EQ(t->ComDataPacketBalanca->port(), t->ComPortBalanca);
+    EXPECT_EQ(passos, (QStringList{QStringLiteral("BuscaLote"), QStringLiteral("MontaListaBalancas")}))
+        << "a station without a serial port connects nothing";
+
+    passos.clear();
+    t->producao = false;
+    guitest::pressKey(t, Qt::Key_F1);
+    EXPECT_TRUE(passos.isEmpty()) << "the second press finds F1 disabled";
+    EXPECT_FALSE(t->producao);
+    EXPECT_FALSE(t->BitBtn3->isEnabled());
+}
+
+TEST_F(Tela, KeysReachTheirStepsAndAltRowsNeverFallThrough)
+{
+    linha(1, QStringLiteral("DESOSSA"));
+    TF_ImpressaoEtiquetas* t = mostra();
+    t->PnlPallet->show();
+    t->b_reabrirpallet->show();
+    t->B_Tara->setEnabled(false);
+    passos.clear();
+    guitest::pressKey(t, Qt::Key_F6, Qt::AltModifier);
+    EXPECT_TRUE(passos.isEmpty()) << passos.join(QLatin1Char(',')).toStdString();
+    t->B_Tara->setEnabled(true);
+    guitest::pressKey(t, Qt::Key_F6, Qt::AltModifier);
+    guitest::pressKey(t, Qt::Key_F6);
+    guitest::pressKey(t, Qt::Key_F10, Qt::ControlModifier);
+    guitest::pressKey(t, Qt::Key_F2);
+    guitest::pressKey(t, Qt::Key_F9, Qt::AltModifier);
+    guitest::pressKey(t, Qt::Key_F9);
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_EQ(passos, (QStringList{QStringLiteral("B_TaraClick"), QStringLiteral("b_reabrirpalletClick"),
+                                   QStringLiteral("B_SegundaViaClick"), QStringLiteral("btnProdutoClick"),
+                                   QStringLiteral("B_LoteClick"), QStringLiteral("btnLerPreEtiquetaClick"),
+                                   QStringLiteral("BitBtn3Click")}));
+    EXPECT_EQ(t->teclaPressionada, Qt::Key_F5);
+}
+
+} // namespace
