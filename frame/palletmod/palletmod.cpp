@@ -5,6 +5,7 @@
 #include "frame/LibraryBoundary.h"
 #include "pallet/FechamentoPallet.h"
 #include "pallet/U_ConsultaEtiqueta.h"
+#include "pallet/U_EnderecamentoPallet.h"
 #include "pallet/U_Pallet.h"
 
 PLANT_LOAD_TIME_BLOCK()
@@ -16,6 +17,7 @@ namespace {
 void RegistraDialogosPallet()
 {
     RegistraDialogosMontagemPallet();
+    RegistraDialogosEnderecamento();
     RegistraSatelitePallet(TSatelitePallet::Consultar, [](TF_Pallet& tela) { AbreConsultaEtiqueta(&tela); });
 }
 
