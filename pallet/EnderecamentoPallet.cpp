@@ -269,6 +269,12 @@ void TEnderecamentoPallet::LePallet()
 std::optional<TEnderecamentoPallet::Recusa> TEnderecamentoPallet::RegrasMistura(double idPallet, double idEndereco,
                                                                                double idCamara)
 {
+    auto abre = [&](db::Query& q) {
+        q.paramByName(S("ID_PALLET_LEITURA")).setAsFloat(idPallet);
+        q.paramByName(S("ID_ENDERECO_ALMOXARIFADO")).setAsFloat(idEndereco);
+        q.paramByName(S("ID_CAMARA")).setAsFloat(idCamara);
+        q.open();
+    };
     db::Query produtos;
     produtos.setSql(QStringList{
         S("SELECT /*PRG# 6304*/ P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO, P.SEQUENCIAL_PRODUTO,"),
@@ -284,10 +290,7 @@ std::optional<TEnderecamentoPallet::Recusa> TEnderecamentoPallet::RegrasMistura(
         S("   AND P.SEQUENCIAL_PRODUTO = PA.SEQUENCIAL_PRODUTO"),
         S(" GROUP BY E.ID_ENDERECO_ALMOXARIFADO, P.CODIGO_PRODUTO, P.DESCRICAO, P.SEQUENCIAL_PRODUTO"),
     });
-    produtos.paramByName(S("ID_PALLET_LEITURA")).setAsFloat(idPallet);
-    produtos.paramByName(S("ID_ENDERECO_ALMOXARIFADO")).setAsFloat(idEndereco);
-    produtos.paramByName(S("ID_CAMARA")).setAsFloat(idCamara);
-    produtos.open();
+    abre(produtos);
     for (produtos.first(); !produtos.eof(); produtos.next()) {
         if (produtos.fieldByName(S("SEQUENCIAL_PRODUTO")).asFloat()
             == produtos.fieldByName(S("SEQUENCIAL_PRODUTO_LEITURA")).asFloat())
@@ -310,10 +313,7 @@ std::optional<TEnderecamentoPallet::Recusa> TEnderecamentoPallet::RegrasMistura(
         S("           AND E.PERMITE_MISTURAR_PRODUTOS = 0) NAO_MISTURA"),
         S("  FROM DUAL"),
     });
-    misto.paramByName(S("ID_PALLET_LEITURA")).setAsFloat(idPallet);
-    misto.paramByName(S("ID_ENDERECO_ALMOXARIFADO")).setAsFloat(idEndereco);
-    misto.paramByName(S("ID_CAMARA")).setAsFloat(idCamara);
-    misto.open();
+    abre(misto);
     if (misto.fieldByName(S("PALLET_MISTO")).asInteger() > 0 && misto.fieldByName(S("NAO_MISTURA")).asInteger() > 0)
         return Recusa{S("Em endereços que não permitem misturar produtos, não é permitido endereçar pallets mistos! "
                         "Por favor, verifique"),

@@ -12,7 +12,7 @@
 // Pallets: 10, 11 complete of product 1; 12 incomplete of product 2; 13 mixed; 14 of product 1
 // for market 2; 15 of product 1 for market 3; 16 open ('A'); 17 closed ('E').
 
-#include "pallet/BancoPallet.h"
+#include "../pallet/BancoPallet.h"
 
 inline void Endereco(BancoPallet& b, int id, int camara, int almox, const QString& busca, const QString& tipo,
                      int alocado, int posicoes, int mistura, int ativo = 1, const QString& situacao = QStringLiteral("A"),

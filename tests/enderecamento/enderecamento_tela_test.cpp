@@ -49,14 +49,7 @@ protected:
         qunsetenv("ClientName");
         StationFixture::TearDown();
     }
-    void estacao(const QString& tipo, const QString& porta = QString())
-    {
-        b.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, "
-                             "PORTA_LEITOR, TIPO_LEITOR, BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, "
-                             "PARIDADE_LEITOR, CONTROLE_FLUXO_LEITOR) VALUES (1, 1, 'ESTACAO01', %1, '%2', 9600, 8, 1, "
-                             "'Nenhum', 'Nenhum')")
-                  .arg(porta.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + porta + QLatin1Char('\''), tipo));
-    }
+    void estacao(const QString& tipo, const QString& porta = QString()) { b.estacaoLeitor(tipo, porta); }
     // Opens the pallet screen, presses F6 and runs `dentro` on the addressing screen while it
     // is up; the screen is closed afterwards.
     void enderecar(const std::function<void(TF_EnderecamentoPallet*)>& dentro)

@@ -74,6 +74,17 @@ public:
                 .arg(valor));
     }
 
+    // The station ESTACAO01's reader row: "S" a serial reader on `porta`, anything else the
+    // keyboard.
+    void estacaoLeitor(const QString& tipo, const QString& porta = QString())
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, "
+                           "PORTA_LEITOR, TIPO_LEITOR, BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, "
+                           "PARIDADE_LEITOR, CONTROLE_FLUXO_LEITOR) VALUES (1, 1, 'ESTACAO01', %1, '%2', 9600, 8, 1, "
+                           "'Nenhum', 'Nenhum')")
+                .arg(porta.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + porta + QLatin1Char('\''), tipo));
+    }
+
     // Every box with its pallet, every pallet with its state and weight: equal texts before and
     // after an action mean that it wrote nothing.
     QString estado()
