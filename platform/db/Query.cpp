@@ -89,30 +89,35 @@ ParsedSql parseParams(const QString& sql)
 
 void Param::setAsInteger(qlonglong v)
 {
+    bound_ = true;
     type_ = ParamType::Integer;
     value_ = v;
 }
 
 void Param::setAsFloat(double v)
 {
+    bound_ = true;
     type_ = ParamType::Float;
     value_ = v;
 }
 
 void Param::setAsString(const QString& v)
 {
+    bound_ = true;
     type_ = ParamType::Text;
     value_ = v;
 }
 
 void Param::setAsDateTime(const QDateTime& v)
 {
+    bound_ = true;
     type_ = ParamType::Date;
     value_ = v.isValid() ? QVariant(v) : QVariant();
 }
 
 void Param::setAsBlob(const QByteArray& v)
 {
+    bound_ = true;
     type_ = ParamType::Blob;
     value_ = v;
 }
@@ -120,6 +125,7 @@ void Param::setAsBlob(const QByteArray& v)
 void Param::setValue(const QVariant& v)
 {
     value_ = v;
+    bound_ = true;
     if (type_ != ParamType::Unknown || v.isNull())
         return;
     switch (v.metaType().id()) {
@@ -147,7 +153,11 @@ void Param::setValue(const QVariant& v)
     }
 }
 
-void Param::clear() { value_ = QVariant(); }
+void Param::clear()
+{
+    value_ = QVariant();
+    bound_ = true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Field
@@ -305,7 +315,8 @@ void Query::reparse()
         Param p(name);
         if (Param* old = findParam(name)) {
             p.setDataType(old->dataType());
-            p.setValue(old->value());
+            if (old->isBound())
+                p.setValue(old->value());
         }
         next.push_back(std::move(p));
     }
@@ -332,7 +343,8 @@ std::vector<plantdb::BindValue> Query::binds() const
     std::vector<plantdb::BindValue> out;
     out.reserve(params_.size());
     for (const Param& p : params_)
-        out.push_back(plantdb::BindValue{p.name(), p.dataType(), p.value()});
+        if (p.isBound())
+            out.push_back(plantdb::BindValue{p.name(), p.dataType(), p.value()});
     return out;
 }
 

@@ -24,6 +24,9 @@ public:
     void setDataType(ParamType t) { type_ = t; }
     const QVariant& value() const { return value_; }
     bool isNull() const { return value_.isNull(); }
+    // True once a value (NULL included) was given: a statement that uses a parameter never
+    // given one fails with ORA-01008 instead of reading NULL.
+    bool isBound() const { return bound_; }
 
     void setAsInteger(qlonglong v);
     void setAsFloat(double v);
@@ -32,12 +35,14 @@ public:
     void setAsBlob(const QByteArray& v);
     // Keeps the declared type; a null QVariant is NULL.
     void setValue(const QVariant& v);
+    // Sets NULL.
     void clear();
 
 private:
     QString name_;
     ParamType type_ = ParamType::Unknown;
     QVariant value_;
+    bool bound_ = false;
 };
 
 // One column of the current row.

@@ -1,5 +1,6 @@
 #include "platform/plantdb/Engine.h"
 
+#include "platform/plantdb/ColumnTypes.h"
 #include "platform/plantdb/OracleFormat.h"
 #include "platform/plantdb/OracleFunctions.h"
 #include "platform/plantdb/StoredObjects.h"
@@ -110,8 +111,11 @@ public:
             while (sqlite3_step(s) == SQLITE_ROW) {
                 const QString col = columnText(s, 1).toUpper();
                 tc.names << col;
-                if (declaredType(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))) == ColumnType::Date)
+                const ColumnRule rule = columnRule(columnText(s, 2));
+                if (rule.kind == ColumnRule::Kind::Date)
                     tc.dates.insert(col);
+                else if (rule.kind != ColumnRule::Kind::Any)
+                    tc.rules.insert(col, rule);
             }
         }
         sqlite3_finalize(s);
@@ -393,6 +397,11 @@ void Engine::raise(int rc, const QString& context)
         ora = "ORA-00001: unique constraint violated";
         code = 1;
     } else if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+        // "NOT NULL constraint failed: table.COLUMN": the database names the column.
+        const qsizetype colon = msg.lastIndexOf(QLatin1String(": "));
+        if (colon > 0)
+            throw DatabaseError(QStringLiteral("ORA-01400: cannot insert NULL into (%1)").arg(oracleColumnName(msg.mid(colon + 2))),
+                                1400);
         ora = "ORA-01400: cannot insert NULL";
         code = 1400;
     } else if (ext == SQLITE_CONSTRAINT_FOREIGNKEY) {
@@ -461,7 +470,8 @@ std::shared_ptr<Engine::Prepared> Engine::prepare(const QString& oracleSql)
 
 namespace {
 
-void bindOne(sqlite3_stmt* s, int idx, const BindValue& b)
+// `toText`: the bind is written as it is to a text column, where a date is its text.
+void bindOne(sqlite3_stmt* s, int idx, const BindValue& b, bool toText)
 {
     const QVariant& v = b.value;
     if (v.isNull() || !v.isValid()) {
@@ -494,6 +504,8 @@ void bindOne(sqlite3_stmt* s, int idx, const BindValue& b)
         const QDateTime dt = t == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
         if (!dt.isValid())
             sqlite3_bind_null(s, idx);
+        else if (toText && b.type != BindType::Text)
+            bindText(formatDate(toDayNumber(dt), QStringLiteral("DD/MM/YYYY")));
         else if (b.type == BindType::Text)
             bindText(formatDate(toDayNumber(dt), QStringLiteral("DD/MM/YYYY HH24:MI:SS")));
         else
@@ -567,7 +579,7 @@ ResultSet Engine::runPrepared(Prepared& p, const std::vector<BindValue>& binds)
             sqlite3_clear_bindings(s);
             throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(params[i]), 1008);
         }
-        bindOne(s, i + 1, *found);
+        bindOne(s, i + 1, *found, p.tr.textParams.contains(i + 1));
     }
     for (int slot : p.tr.rownumSlots)
         rownum_[slot] = 0;

@@ -614,6 +614,34 @@ std::optional<double> parseNumber(const QString& textIn)
     const QString text = textIn.trimmed();
     if (text.isEmpty())
         return std::nullopt;
+    // [sign] digits [. digits] [E [sign] digits], with a digit before or after the point: the
+    // forms the database reads ("12.5", "-.5", "1e3"); "12,5", "1e", "inf" are none.
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto digits = [&] {
+        const qsizetype start = i;
+        while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
+            ++i;
+        return i - start;
+    };
+    if (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))
+        ++i;
+    qsizetype mantissa = digits();
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return std::nullopt;
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+            ++i;
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
     bool ok = false;
     const double v = text.toDouble(&ok);
     if (!ok)

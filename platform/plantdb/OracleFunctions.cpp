@@ -1,5 +1,6 @@
 #include "platform/plantdb/OracleFunctions.h"
 
+#include "platform/plantdb/ColumnTypes.h"
 #include "platform/plantdb/Engine.h"
 #include "platform/plantdb/OracleFormat.h"
 
@@ -234,6 +235,87 @@ PLANTDB_FN(fnDateIn)
             sqlite3_result_double(ctx, *d);
         else
             sqlite3_result_null(ctx);
+    });
+}
+
+// The value an INSERT or UPDATE writes to a NUMBER column: plantdb_number_in(x, 'table.COLUMN')
+// converts only; plantdb_number_in(x, precision, scale, 'table.COLUMN') also rounds and checks.
+PLANTDB_FN(fnNumberIn)
+{
+    guarded(ctx, [&] {
+        sqlite3_value* x = argv[0];
+        sqlite3_value* column = argv[argc - 1];
+        if (sqlite3_value_type(x) == SQLITE_BLOB)
+            throw DatabaseError(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got BLOB (%1)")
+                                    .arg(oracleColumnName(rawText(column))),
+                                932);
+        std::optional<double> d;
+        try {
+            d = number(x);
+        } catch (const DatabaseError& e) {
+            throw DatabaseError(e.text() + QStringLiteral(" (") + oracleColumnName(rawText(column)) + QLatin1Char(')'), e.code());
+        }
+        if (!d) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        if (argc == 2) {
+            if (sqlite3_value_type(x) == SQLITE_TEXT)
+                resultNumber(ctx, numberForColumn(*d, ColumnRule{ColumnRule::Kind::Number}, rawText(column)));
+            else
+                sqlite3_result_value(ctx, x);
+            return;
+        }
+        ColumnRule rule;
+        rule.kind = ColumnRule::Kind::Number;
+        rule.rounds = true;
+        rule.precision = sqlite3_value_int(argv[1]);
+        rule.scale = sqlite3_value_int(argv[2]);
+        resultNumber(ctx, numberForColumn(*d, rule, rawText(column)));
+    });
+}
+
+// The value an INSERT or UPDATE writes to a VARCHAR2(n)/CHAR(n) column:
+// plantdb_text_in(x, n, 'table.COLUMN'). Numbers become text as the database prints them; an
+// empty text is NULL.
+PLANTDB_FN(fnTextIn)
+{
+    Q_UNUSED(argc);
+    guarded(ctx, [&] {
+        sqlite3_value* x = argv[0];
+        const int maximum = sqlite3_value_int(argv[1]);
+        switch (sqlite3_value_type(x)) {
+        case SQLITE_NULL:
+            sqlite3_result_null(ctx);
+            return;
+        case SQLITE_TEXT: {
+            const int bytes = sqlite3_value_bytes(x);
+            if (bytes == 0) {
+                sqlite3_result_null(ctx);
+                return;
+            }
+            // Characters never outnumber bytes: only a long text needs counting.
+            if (maximum > 0 && bytes > maximum) {
+                const unsigned char* t = sqlite3_value_text(x);
+                qsizetype chars = 0;
+                for (int i = 0; i < bytes; ++i)
+                    chars += (t[i] & 0xC0) != 0x80;
+                if (chars > maximum)
+                    raiseTooLong(rawText(argv[2]), chars, maximum);
+            }
+            sqlite3_result_value(ctx, x);
+            return;
+        }
+        case SQLITE_BLOB:
+            sqlite3_result_value(ctx, x);
+            return;
+        default: {
+            const QString t = text(x);
+            if (maximum > 0 && t.size() > maximum)
+                raiseTooLong(rawText(argv[2]), t.size(), maximum);
+            resultText(ctx, t);
+        }
+        }
     });
 }
 
@@ -834,6 +916,9 @@ void registerOracleFunctions(sqlite3* db, Engine* engine)
         {"plantdb_concat", -1, fnConcat, true},
         {"concat", 2, fnConcat, true},
         {"plantdb_date_in", 1, fnDateIn, true},
+        {"plantdb_number_in", 2, fnNumberIn, true},
+        {"plantdb_number_in", 4, fnNumberIn, true},
+        {"plantdb_text_in", 3, fnTextIn, true},
         {"plantdb_to_char_date", 1, fnToCharDate, true},
         {"plantdb_to_char_date", 2, fnToCharDate, true},
         {"plantdb_extract", 2, fnExtract, true},

@@ -143,21 +143,37 @@ std::vector<std::pair<int, int>> splitCommas(const Nodes& v, int b, int e)
     return parts;
 }
 
+// CASE ... END nesting over a flat run of nodes (a CASE is no group of its own).
+class CaseNesting {
+public:
+    // Steps over one node: true when it stands outside every CASE (CASE and END excluded).
+    bool outside(const Node& n)
+    {
+        if (n.isWord("CASE"))
+            ++depth_;
+        else if (n.isWord("END") && depth_ > 0)
+            --depth_;
+        else
+            return depth_ == 0;
+        return false;
+    }
+
+private:
+    int depth_ = 0;
+};
+
 // Ranges split at top-level AND, keeping BETWEEN x AND y together.
 std::vector<std::pair<int, int>> splitAnd(const Nodes& v, int b, int e)
 {
     std::vector<std::pair<int, int>> parts;
     int s = b;
     int betweens = 0;
-    int caseDepth = 0;
+    CaseNesting nesting;
     for (int i = b; i < e; ++i) {
-        if (v[i].isWord("CASE"))
-            ++caseDepth;
-        else if (v[i].isWord("END") && caseDepth > 0)
-            --caseDepth;
-        else if (v[i].isWord("BETWEEN"))
+        const bool outside = nesting.outside(v[i]);
+        if (v[i].isWord("BETWEEN"))
             ++betweens;
-        else if (v[i].isWord("AND") && caseDepth == 0) {
+        else if (v[i].isWord("AND") && outside) {
             if (betweens > 0) {
                 --betweens;
                 continue;
@@ -217,6 +233,7 @@ private:
     // ---- expressions
     QString expr(const Nodes& v, int b, int e, Scope& sc, Clause cl);
     QString exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause cl);
+    QString caseExpr(const Nodes& v, int b, int e, Scope& sc, Clause cl);
     QString groupText(const Node& g, Scope& sc, Clause cl);
     QString functionCall(const QStringList& parts, const Node& args, Scope& sc, Clause cl);
     QString bind(const Node& n);
@@ -244,6 +261,9 @@ private:
     void create(const Nodes& v);
     void drop(const Nodes& v);
     void alter(const Nodes& v);
+    QString columnValue(const QString& value, const QString& table, const TableColumns* tc, const QString& column,
+                        bool dateValue);
+    void noteTextBind(const Nodes& v, int b, int e, const TableColumns* tc, const QString& column);
     QString columnDefinitions(const Nodes& defs, bool sessionTable);
     QString columnDefinition(const Nodes& v, int b, int e, bool sessionTable);
     QStringList nameParts(const Nodes& v, int& i) const;
@@ -601,9 +621,11 @@ QString Translator::functionCall(const QStringList& parts, const Node& args, Sco
 QString Translator::expr(const Nodes& v, int b, int e, Scope& sc, Clause cl)
 {
     // Oracle's || skips NULLs and prints numbers its own way: every chain becomes one call.
+    // A CASE is one operand: the || inside its branches belong to them.
     std::vector<int> bars;
+    CaseNesting nesting;
     for (int i = b; i < e; ++i)
-        if (v[i].isOp("||"))
+        if (nesting.outside(v[i]) && v[i].isOp("||"))
             bars.push_back(i);
     if (bars.empty())
         return exprNoConcat(v, b, e, sc, cl);
@@ -642,6 +664,34 @@ QString Translator::expr(const Nodes& v, int b, int e, Scope& sc, Clause cl)
     if (i < e)
         app(out, exprNoConcat(v, i, e, sc, cl));
     return out;
+}
+
+// CASE [x] WHEN a THEN b ... [ELSE c] END: each part is an expression of its own.
+QString Translator::caseExpr(const Nodes& v, int b, int e, Scope& sc, Clause cl)
+{
+    QString out = QStringLiteral("CASE");
+    int depth = 0;
+    int partStart = b + 1;
+    auto flush = [&](int end) {
+        if (end > partStart)
+            app(out, expr(v, partStart, end, sc, cl));
+    };
+    for (int i = b + 1; i < e; ++i) {
+        if (v[i].isWord("CASE")) {
+            ++depth;
+        } else if (v[i].isWord("END")) {
+            if (depth-- > 0)
+                continue;
+            flush(i);
+            app(out, QStringLiteral("END"));
+            return out;
+        } else if (depth == 0 && (v[i].isWord("WHEN") || v[i].isWord("THEN") || v[i].isWord("ELSE"))) {
+            flush(i);
+            app(out, v[i].tok.upper);
+            partStart = i + 1;
+        }
+    }
+    syntax(QStringLiteral("CASE without END"));
 }
 
 QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause cl)
@@ -711,6 +761,12 @@ QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause
         case TokenKind::Word:
         case TokenKind::Quoted:
             break;
+        }
+        if (n.isWord("CASE")) {
+            const int end = primaryEnd(v, i, e);
+            app(out, caseExpr(v, i, end, sc, cl));
+            i = end;
+            continue;
         }
         // Names: dotted chains, function calls, pseudo-columns.
         QStringList parts;
@@ -1223,7 +1279,7 @@ QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<Co
             // Oracle names an unaliased column after the column, else after the expression text.
             int k = ib;
             const int pe = primaryEnd(v, ib, ie);
-            bool plainColumn = pe == ie && isNameToken(v[ib]) && !(pe > ib && v[pe - 1].group);
+            bool plainColumn = pe == ie && isNameToken(v[ib]) && !v[ib].isWord("CASE") && !(pe > ib && v[pe - 1].group);
             if (plainColumn) {
                 const Node& col = v[ie - 1];
                 alias = col.is(TokenKind::Quoted) ? col.tok.text : col.tok.upper;
@@ -1476,19 +1532,42 @@ void Translator::insert(const Nodes& v)
         int k = 0;
         for (auto [b, e] : splitCommas(x, 0, int(x.size()))) {
             QString t = expr(x, b, e, sc, Clause::Other);
+            const QString target = k < targets.size() ? targets[k] : QString();
             const bool literal = e - b == 1 && (x[b].is(TokenKind::Bind) || (x[b].is(TokenKind::String) && !x[b].tok.text.isEmpty()));
-            if (literal && tc && k < targets.size() && tc->dates.contains(targets[k]))
+            if (literal && tc && tc->dates.contains(target))
                 t = QStringLiteral("plantdb_date_in(") + t + QLatin1Char(')');
-            vals << t;
+            noteTextBind(x, b, e, tc, target);
+            vals << columnValue(t, table, tc, target, isDate(x, b, e, sc));
             ++k;
         }
         out += QStringLiteral(" VALUES (") + vals.join(QStringLiteral(", ")) + QLatin1Char(')');
         ++i;
     } else if (i < n && (v[i].isWord("SELECT") || v[i].isWord("WITH") || isSubquery(v[i]))) {
+        std::vector<ColumnInfo> shape;
+        QString rows;
         if (isSubquery(v[i]) && i + 1 == n)
-            out += QLatin1Char(' ') + query(v[i].kids, 0, int(v[i].kids.size()), &sc, nullptr, nullptr);
+            rows = query(v[i].kids, 0, int(v[i].kids.size()), &sc, &shape, nullptr);
         else
-            out += QLatin1Char(' ') + query(v, i, n, nullptr, nullptr, nullptr);
+            rows = query(v, i, n, nullptr, &shape, nullptr);
+        const TableColumns* tc = cat_.columns(table);
+        const QStringList targets = cols.isEmpty() && tc ? tc->names : cols;
+        bool held = false;
+        for (const QString& t : targets)
+            held = held || (tc && tc->rules.contains(t));
+        if (held) {
+            // The query's rows, named by position, pass through their columns' rules.
+            QStringList names, values;
+            for (int k = 0; k < targets.size(); ++k) {
+                const QString name = QStringLiteral("c%1").arg(k + 1);
+                names << name;
+                values << columnValue(name, table, tc, targets[k], k < int(shape.size()) && shape[size_t(k)].isDate);
+            }
+            out = QStringLiteral("WITH plantdb_rows(") + names.join(QStringLiteral(", ")) + QStringLiteral(") AS (") + rows
+                + QStringLiteral(") ") + out + QStringLiteral(" SELECT ") + values.join(QStringLiteral(", "))
+                + QStringLiteral(" FROM plantdb_rows");
+        } else {
+            out += QLatin1Char(' ') + rows;
+        }
         i = n;
     } else {
         syntax(QStringLiteral("INSERT needs VALUES or a query"));
@@ -1550,6 +1629,10 @@ void Translator::update(const Nodes& v)
         const bool literal = e - eq == 2 && (v[eq + 1].is(TokenKind::Bind) || (v[eq + 1].is(TokenKind::String) && !v[eq + 1].tok.text.isEmpty()));
         if (literal && tc && tc->dates.contains(col))
             rhs = QStringLiteral("plantdb_date_in(") + rhs + QLatin1Char(')');
+        if (!col.isEmpty()) {
+            noteTextBind(v, eq + 1, e, tc, col);
+            rhs = columnValue(rhs, table, tc, col, isDate(v, eq + 1, e, sc));
+        }
         sets << lhs + QStringLiteral(" = ") + rhs;
     }
     QString out = QStringLiteral("UPDATE ") + table + QStringLiteral(" AS ") + alias.toLower() + QStringLiteral(" SET ")
@@ -1584,6 +1667,40 @@ void Translator::remove(const Nodes& v)
     }
     tr_.kind = StatementKind::Dml;
     tr_.sql = out;
+}
+
+// A value written to a NUMBER or text column goes through its column's rule (see ColumnTypes.h);
+// a date written to a text column is first printed in the session's date form.
+QString Translator::columnValue(const QString& value, const QString& table, const TableColumns* tc,
+                                const QString& column, bool dateValue)
+{
+    if (!tc)
+        return value;
+    const auto it = tc->rules.constFind(column);
+    if (it == tc->rules.constEnd())
+        return value;
+    const ColumnRule& rule = it.value();
+    const QString where = quoteString(table + QLatin1Char('.') + column);
+    // Built by concatenation: the value's own text may hold "%1".
+    if (rule.kind == ColumnRule::Kind::Number) {
+        if (!rule.rounds)
+            return QStringLiteral("plantdb_number_in(") + value + QStringLiteral(", ") + where + QLatin1Char(')');
+        return QStringLiteral("plantdb_number_in(") + value + QStringLiteral(", ") + QString::number(rule.precision)
+            + QStringLiteral(", ") + QString::number(rule.scale) + QStringLiteral(", ") + where + QLatin1Char(')');
+    }
+    const QString text = dateValue ? QStringLiteral("plantdb_to_char_date(") + value + QLatin1Char(')') : value;
+    return QStringLiteral("plantdb_text_in(") + text + QStringLiteral(", ") + QString::number(rule.length)
+        + QStringLiteral(", ") + where + QLatin1Char(')');
+}
+
+// A bind written as it is to a text column: a date bound there is written as text.
+void Translator::noteTextBind(const Nodes& v, int b, int e, const TableColumns* tc, const QString& column)
+{
+    if (e - b != 1 || !v[b].is(TokenKind::Bind) || !tc)
+        return;
+    const auto it = tc->rules.constFind(column);
+    if (it != tc->rules.constEnd() && it->kind == ColumnRule::Kind::Text)
+        tr_.textParams << paramIndex_.value(v[b].tok.upper);
 }
 
 QString Translator::columnDefinition(const Nodes& v, int b, int e, bool sessionTable)

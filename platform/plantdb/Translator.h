@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/plantdb/ColumnTypes.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -18,6 +20,7 @@ QString sqliteTableName(const QString& schema, const QString& name);
 struct TableColumns {
     QStringList names;       // upper case, in table order
     QSet<QString> dates;     // the names declared DATE
+    QHash<QString, ColumnRule> rules;   // NUMBER and text columns: what a write must respect
 };
 
 // What translation needs to know of the schema: implemented by the engine over SQLite.
@@ -60,6 +63,7 @@ struct Translation {
     QString sql;
     QStringList extraSql;
     QStringList params;                          // upper-case bind names: ?1, ?2, ...
+    QList<int> textParams;                       // ?n written as they are to a text column
     std::optional<std::vector<ColumnInfo>> columns;  // result columns when the shape is known
     bool storedCalls = false;                    // calls stored functions (which may write)
     std::vector<int> rownumSlots;                // ROWNUM counters to reset per execution

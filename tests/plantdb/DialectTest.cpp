@@ -217,6 +217,10 @@ TEST_F(PlantDb, OracleSemanticsWhereSqliteDiffers)
         {"|| skips NULL", "select 'a' || null || 'b' from dual", {}, "ab"},
         {"|| of NULLs is NULL", "select nvl(null || '', 'z') from dual", {}, "z"},
         {"|| prints numbers as Oracle does", "select 'p' || 0.5 || '/' || 2.0 || '/' || (10/4) from dual", {}, "p.5/2/2.5"},
+        {"|| joined to a CASE whose branches hold ||", "SELECT 'I' || CASE WHEN 1 < 2 THEN 'sum' ELSE 'a' || 'c' END FROM DUAL", {}, "Isum"},
+        {"|| over nested CASE, DECODE, a sub-query and parentheses",
+         "select 'a' || case 1 when 1 then case when 'x' || 'y' = 'xy' then 'b' || null end end || decode(1, 1, 'c' || 'd') "
+         "|| (select 'e' || 'f' from dual) || ('g' || 1.5) from dual", {}, "abcdefg1.5"},
         {"|| binds tighter than an alias", "select id_lote_entrada || '-' || numero_caixa caixa from zefra_pcp.lote_entrada where id_lote_entrada = 3", {}, "3-456"},
         {"NULLs first going down", "select id_pallet from zefra_pcp.lote_entrada order by id_pallet desc", {}, "~"},
         {"NULLs last going up", "select nvl(id_pallet, -1) from zefra_pcp.lote_entrada order by id_pallet", {}, "1"},

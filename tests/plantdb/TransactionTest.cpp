@@ -1,4 +1,5 @@
 #include "support/PlantDbFixture.h"
+#include "support/PrintTo.h"
 
 #include "platform/plantdb/Engine.h"
 
@@ -176,7 +177,7 @@ TEST(PlantDbCommand, CreatesRunsScriptsAndBinds)
     ASSERT_TRUE(p.waitForFinished());
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 
-    p.start(bin, {"sql", file});
+    p.start(bin, {"sql", file, "b="});
     p.write("create table zefra_ven.t (a number, b varchar2(10), d date)\n/\n"
             "create global temporary table zefra.tmp (x number) on commit preserve rows\n/\n"
             "insert into zefra.tmp values (1)\n/\n"
@@ -195,6 +196,26 @@ TEST(PlantDbCommand, CreatesRunsScriptsAndBinds)
     ASSERT_TRUE(p.waitForFinished());
     EXPECT_NE(p.exitCode(), 0);
     EXPECT_TRUE(p.readAllStandardError().startsWith("ORA-00942"));
+
+    // The columns' types hold here as they do for the screens; a name left unbound is refused.
+    const std::vector<std::pair<QStringList, QByteArray>> refused = {
+        {{"insert into zefra_ven.t (a, b) values (:a, 'x')", "a=12,5"}, "ORA-01722"},
+        {{"insert into zefra_ven.t (a, b) values (1, :b)", "b=abcdefghijk"},
+         "ORA-12899: value too large for column \"ZEFRA_VEN\".\"T\".\"B\" (actual: 11, maximum: 10)"},
+        {{"insert into zefra_ven.t (a, b) values (:a, :b)", "a=1"}, "ORA-01008: not all variables bound"},
+    };
+    for (const auto& [args, error] : refused) {
+        p.start(bin, QStringList{"sql", file} + args);
+        ASSERT_TRUE(p.waitForFinished());
+        EXPECT_EQ(p.exitCode(), 1) << args.first().toStdString();
+        EXPECT_TRUE(p.readAllStandardError().startsWith(error)) << args.first().toStdString();
+    }
+    p.start(bin, {"sql", file, "insert into zefra_ven.t (a, b) values (:a, :b)", "a= 7.25 ", "b=0.5"});
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    p.start(bin, {"sql", file, "select count(*) n, max(a) a, max(b) b, 'I' || CASE WHEN 1 < 2 THEN 'sum' ELSE 'a' || 'c' END c from zefra_ven.t"});
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "N\tA\tB\tC\n2\t7.25\t0.5\tIsum\n");
 }
 
 } // namespace
