@@ -11,6 +11,7 @@
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "pallet/ConfiguraPortaSerial.h"
 #include "pallet/MensagemDlg.h"
+#include "pallet/U_ConsultaPallet.h"
 #include "pallet/U_Pallet.h"
 #include "platform/ui/DataGrid.h"
 
@@ -389,6 +390,7 @@ void TF_EnderecamentoPallet::SpeedButton3Click()
 
 void TF_EnderecamentoPallet::B_ConsultaClick()
 {
+    AbreConsultaPallet(this);
 }
 
 // ---------------------------------------------------------------------------------------------
