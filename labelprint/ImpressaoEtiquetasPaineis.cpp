@@ -306,6 +306,9 @@ void TF_ImpressaoEtiquetas::MontaPainelRastreabilidade(QWidget* pai)
     pnlDataAbate = Painel(pai, "pnlDataAbate");
     auto* h = new QHBoxLayout(pnlDataAbate);
     h->addWidget(Rotulo(pnlDataAbate, S("Data Abate(Rep.)")));
+    cxDataAbateRep = Nomeado(new QDateTimeEdit(pnlDataAbate), "cxDataAbateRep");
+    cxDataAbateRep->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    h->addWidget(cxDataAbateRep);
     pnlDataAbate->setVisible(false);
 
     // The screen's layout: line and product on the left, the products grid on the right, the
@@ -368,9 +371,8 @@ void TF_ImpressaoEtiquetas::LigaBotoes()
     liga(btnLerPreEtiqueta, [this] { Passos.btnLerPreEtiquetaClick(); });
     liga(SpeedButton1, [this] { Passos.SpeedButton1Click(); });
     liga(BitBtn3, [this] { Passos.BitBtn3Click(); });
-    guardedConnect(DBLookupComboBox2, &ui::LookupComboBox::closeUp, this, [this] { Passos.DBLookupComboBox2CloseUp(); });
-    guardedConnect(cmbProcessoDetalhe, &ui::LookupComboBox::closeUp, this,
-                   [this] { Passos.cmbProcessoDetalheCloseUp(); });
+    guardedConnect(DBLookupComboBox2, &ui::LookupComboBox::closeUp, this, [this] { DBLookupComboBox2CloseUp(); });
+    guardedConnect(cmbProcessoDetalhe, &ui::LookupComboBox::closeUp, this, [this] { cmbProcessoDetalheCloseUp(); });
     liga(b_confirmaLote, [this] { Passos.b_confirmaLoteClick(); });
     liga(b_pallet, [this] { Passos.b_palletClick(); });
     liga(b_reabrirpallet, [this] { Passos.b_reabrirpalletClick(); });

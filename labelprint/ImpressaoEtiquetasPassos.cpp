@@ -4,10 +4,18 @@
 
 #include "labelprint/U_ImpressaoEtiquetas.h"
 
+#include "labelprint/OrdemProducaoTela.h"
+
 void TF_ImpressaoEtiquetas::LigaPassos()
 {
-    // Line, process and production order: DBLookupComboBox2CloseUp, cmbProcessoDetalheCloseUp,
-    //   AbreOrdemProducao, BuscaResumoProducao.
+    // Line, process and production order.
+    auto& ordem = Adiciona<TOrdemProducaoTela>(*this).Ordem;
+    Passos.LocalizaOrdemProducao = [&ordem](const QString& codigo) { ordem.LocalizaOrdemProducao(codigo); };
+    Passos.LocalizaProximaOrdem = [&ordem] { ordem.LocalizaProximaOrdem(); };
+    Passos.BuscaResumoProducao = [&ordem](const QString& usuario, double id) { ordem.BuscaResumoProducao(usuario, id); };
+    Passos.TrataPesagemConcluida = [&ordem] { ordem.TrataPesagemConcluida(); };
+    Passos.AbreOrdemProducao = [this, &ordem] { ordem.AbreOrdemProducao(codigo_produto_new); };
+
     // Products grid: AtualizaGridProdutosProcessos.
     // Weighing confirmation: BitBtn3Click.
     // Second copy, last label, reprocess: B_SegundaViaClick, B_UltimaEtiquetaClick,

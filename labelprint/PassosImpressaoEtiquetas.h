@@ -39,10 +39,11 @@ private:
 
 struct TPassosImpressaoEtiquetas {
     // ----- line, process and production order -----
-    TPasso<void()> DBLookupComboBox2CloseUp;                    // a line chosen on the screen
-    TPasso<void()> cmbProcessoDetalheCloseUp;                   // a process chosen on the screen
     TPasso<void()> AbreOrdemProducao;                           // opens Q_OrdemProducao
     TPasso<void(const QString& usuario, double idTabelaPcp)> BuscaResumoProducao;
+    TPasso<void(const QString& codigoProduto)> LocalizaOrdemProducao;
+    TPasso<void()> LocalizaProximaOrdem;
+    TPasso<void()> TrataPesagemConcluida;                       // after a weight was taken
 
     // ----- products-and-processes grid (callers check that pnlProcesso is visible) -----
     TPasso<void()> AtualizaGridProdutosProcessos;
@@ -59,6 +60,9 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void()> B_EstornoClick;                              // F11
     TPasso<void()> b_EstornaUltimaEtiquetaClick;                // Alt+F11
 
+    // ----- multiple labels -----
+    TPasso<void()> EncerraMultiplasEtiquetas;                   // the run's dialog: first button, then exit
+
     // ----- label print (graphics upload) -----
     TPasso<void()> btnCarregarGRFClick;
 
@@ -67,10 +71,15 @@ struct TPassosImpressaoEtiquetas {
 
     // ----- product identification -----
     TPasso<void()> btnProdutoClick;                             // F2
+    TPasso<void()> Edit2Exit;                                   // the product field's exit action
+    TPasso<void()> Edit2Enter;                                  // the product field's entry action
     TPasso<void()> SpeedButton1Click;                           // product search
     TPasso<void()> AbreLeitorProduto;
     // True when the line identifies products by barcode (sets the product field's read-only state).
     TPasso<bool()> LinhaIdentificaProdutoCodigoBarras;
+
+    // ----- standard weight -----
+    TPasso<void()> ndtPesoPadraoExit;
 
     // ----- production lot -----
     TPasso<void()> BuscaLote;
@@ -100,10 +109,12 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void()> b_palletClick;                               // F4
     TPasso<void()> b_reabrirpalletClick;                        // F6
     TPasso<void()> btnEtqPalletClick;
+    TPasso<void(bool ativa)> habilitarPallet;
 
     // ----- production stops -----
     TPasso<void(double idLinhaProducao)> IniciaControleParadas; // gerenciarParada(SaidaProducao, line)
     TPasso<void()> b_pararClick;                                // F12
+    TPasso<void(double idLinhaProducao)> AtualizaLinhaParadas;  // atualizaLinhaProducao on a line change
 
     // ----- internal-label conference -----
     // F3 outside the lot panel; false when the reading did not take place.

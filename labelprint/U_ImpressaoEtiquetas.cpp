@@ -294,36 +294,8 @@ void TF_ImpressaoEtiquetas::FormShow()
     const double empresa = linha.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
     AbreParametros(empresa);
 
-    // 10. Scales.
-    Consultas.AbreBalancas(empresa, NomeEstacao());
-    dsBalanca->Refresh();
-    if (qryBalanca.isEmpty()) {
-        CaixaAviso(this, S("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique."));
-        B_Producao->setEnabled(false);
-    } else {
-        B_Producao->setEnabled(true);
-        cmbBalanca->SetKeyValue(qryBalanca.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).value());
-    }
-    Passos.ConfiguraSelecaoBalanca();
-
-    // 11. The station's record for the chosen scale; the scale packet's framing.
-    CarregarParametrizacaoPeriferico(int(empresa), NomeEstacao(),
-                                     int(CampoNumero(qryBalanca, "ID_PARAMETRO_BALANCA_ITEM")), parametroPeriferico);
-    ComDataPacketBalanca->setStartString(
-        parametroPeriferico.CaracterInicio ? QString(QChar(parametroPeriferico.CaracterInicio)) : QString());
-    ComDataPacketBalanca->setStopString(
-        parametroPeriferico.CaracterFim ? QString(QChar(parametroPeriferico.CaracterFim)) : QString());
-
-    // 12. Ports.
-    if (parametroPeriferico.TerminalSemPortaSerial != 0) {
-        b_Liga->setVisible(false);
-        parametrizado = false;
-    } else {
-        Passos.AbreLeitorProduto();
-        b_Liga->setVisible(!login.arquivo_balanca.isEmpty());
-        parametrizado = true;
-        Passos.MontaListaBalancas();
-    }
+    // 10-12. Scales, the station's record and its ports.
+    CarregaBalancas(empresa);
 
     // 13. Only deboning and sausage lines confirm before the scale says so.
     if (login.v_origem != QLatin1String("D") && login.v_origem != QLatin1String("E")) {
@@ -353,20 +325,9 @@ void TF_ImpressaoEtiquetas::FormShow()
         db::moduleSession().formats.parseFloat(Q_Parametros.fieldByName(QStringLiteral("PRODUCAO")).asString(), &numero);
     tipo_movimento = numero ? tipo : 0;
 
-    // 17. Standard weight by the user's right.
-    CheckBox5->setEnabled(false);
-    ndtPesoPadrao->setVisible(false);
-    const QVariant pesoPadrao = TConsultasImpressaoEtiquetas::UtilizaPesoPadrao(GetUsuarioBanco());
-    if (!pesoPadrao.isNull())
-        CheckBox5->setVisible(pesoPadrao.toDouble() == 1);
-
-    // 18. Box numbers need the factory code when they carry the company.
-    vEmpresaEtiqueta = linha.fieldByName(QStringLiteral("CODIGO_FABRICA")).asString();
-    Consultas.AbreParametroNumeroEtiqueta(empresa);
-    if (vEmpresaEtiqueta.trimmed().isEmpty() && CampoNumero(Q_ParametroNumeroEtiqueta, "IMPRIME_EMPRESA") == 1) {
-        CaixaErro(this, S("É necessário preencher o Código de Fábrica no Cadastro de Linhas de Produção!"));
-        Abort();
-    }
+    // 17, 18.
+    PesoPadraoPorDireito();
+    VerificaCodigoFabrica(empresa);
 
     // 19. Orders, slaughter lots, the order-label edit.
     AplicaDireitoEstorno();
@@ -413,6 +374,74 @@ void TF_ImpressaoEtiquetas::FormShow()
     // 25.
     vAumomatizarLeituraPreEtiquetaSaidaProducao = false;
     Passos.BuscaResumoProducao(GetUsuarioBanco(), CampoNumero(Q_OrdemProducao, "ID_TABELA_PCP"));
+}
+
+void TF_ImpressaoEtiquetas::CarregaBalancas(double empresa)
+{
+    TF_ImpressaoEtiquetasLogin& login = Login();
+    Consultas.AbreBalancas(empresa, NomeEstacao());
+    dsBalanca->Refresh();
+    if (qryBalanca.isEmpty()) {
+        CaixaAviso(this, S("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique."));
+        B_Producao->setEnabled(false);
+    } else {
+        B_Producao->setEnabled(true);
+        cmbBalanca->SetKeyValue(qryBalanca.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).value());
+    }
+    Passos.ConfiguraSelecaoBalanca();
+
+    // The station's record for the chosen scale; the scale packet's framing.
+    CarregarParametrizacaoPeriferico(int(empresa), NomeEstacao(),
+                                     int(CampoNumero(qryBalanca, "ID_PARAMETRO_BALANCA_ITEM")), parametroPeriferico);
+    ComDataPacketBalanca->setStartString(
+        parametroPeriferico.CaracterInicio ? QString(QChar(parametroPeriferico.CaracterInicio)) : QString());
+    ComDataPacketBalanca->setStopString(
+        parametroPeriferico.CaracterFim ? QString(QChar(parametroPeriferico.CaracterFim)) : QString());
+
+    if (parametroPeriferico.TerminalSemPortaSerial != 0) {
+        b_Liga->setVisible(false);
+        parametrizado = false;
+    } else {
+        Passos.AbreLeitorProduto();
+        b_Liga->setVisible(!login.arquivo_balanca.isEmpty());
+        parametrizado = true;
+        Passos.MontaListaBalancas();
+    }
+}
+
+void TF_ImpressaoEtiquetas::PesoPadraoPorDireito()
+{
+    CheckBox5->setEnabled(false);
+    ndtPesoPadrao->setVisible(false);
+    const QVariant pesoPadrao = TConsultasImpressaoEtiquetas::UtilizaPesoPadrao(GetUsuarioBanco());
+    if (!pesoPadrao.isNull())
+        CheckBox5->setVisible(pesoPadrao.toDouble() == 1);
+}
+
+void TF_ImpressaoEtiquetas::VerificaCodigoFabrica(double empresa)
+{
+    // Box numbers need the factory code when they carry the company.
+    vEmpresaEtiqueta = Login().Q_Linha.fieldByName(QStringLiteral("CODIGO_FABRICA")).asString();
+    Consultas.AbreParametroNumeroEtiqueta(empresa);
+    if (vEmpresaEtiqueta.trimmed().isEmpty() && CampoNumero(Q_ParametroNumeroEtiqueta, "IMPRIME_EMPRESA") == 1) {
+        CaixaErro(this, S("É necessário preencher o Código de Fábrica no Cadastro de Linhas de Produção!"));
+        Abort();
+    }
+}
+
+void TF_ImpressaoEtiquetas::MostraMensagemFaixa(const QString& texto, int tamanhoFonte)
+{
+    TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(this);
+    f->montagem_pallet = false;
+    f->Label1->clear();
+    f->Panel1->setCaption(texto);
+    QFont fonte = f->Panel1->captionLabel()->font();
+    fonte.setPointSize(tamanhoFonte);
+    f->Panel1->captionLabel()->setFont(fonte);
+    f->SpeedButton1->setVisible(true);
+    f->SpeedButton2->setVisible(false);
+    f->SpeedButton3->setVisible(false);
+    f->ShowModal();
 }
 
 void TF_ImpressaoEtiquetas::FormClose(TCloseAction& action)

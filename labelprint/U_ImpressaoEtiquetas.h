@@ -143,6 +143,7 @@ public:
     ui::DataGrid* DBCtrlGrid2 = nullptr;
     QGroupBox* gbRastreabilidadePc = nullptr;
     QFrame* pnlDataAbate = nullptr;
+    QDateTimeEdit* cxDataAbateRep = nullptr;
 
     // ----- devices and timers -----
     SerialPort* ComPortBalanca = nullptr;
@@ -187,6 +188,11 @@ public:
     // Lays out the line's panels (the login's AjustaProcessosLinha): processes and products
     // panels with the balance button, the order-label panel, the heights of Panel3.
     void AjustaPaineisLinha(bool possuiEtapas, bool localizaPorEtiqueta);
+    // A line or a process chosen on the screen.
+    void DBLookupComboBox2CloseUp();
+    void cmbProcessoDetalheCloseUp();
+    // The notice on the reading screens' message strip: the text in its panel, OK only.
+    void MostraMensagemFaixa(const QString& texto, int tamanhoFonte);
     // Width of the screen for a line with or without steps.
     static constexpr int LarguraComEtapas = 1023;
     static constexpr int LarguraSemEtapasBase = 1035;
@@ -241,6 +247,16 @@ private:
     void LigaPassos();
 
     void FormResize();
+    // The station's scales for a company, the station's record and its ports.
+    void CarregaBalancas(double empresa);
+    // CheckBox5 by the user's standard-weight right.
+    void PesoPadraoPorDireito();
+    // The factory code of the line, needed when box numbers carry it (stops the caller).
+    void VerificaCodigoFabrica(double empresa);
+    // The resets of a line or process change.
+    void ReiniciaEntrada();
+    // Automatic weighing by the line type's automatic printing.
+    void AplicaPesagemAutomatica();
     void AplicaControles(const struct TControlesEntrada& c);
     void HabilitaEntradaProducao();
     void MostraAguardandoPesagem();
