@@ -64,19 +64,7 @@ void TF_ImpressaoEtiquetas::ReiniciaEntrada()
     TavrelDateTimeEdit1->setDateTime(DataHoraServidor());
     Label5->clear();
     Label14->setText(GetUsuarioBanco());
-    Operacao = QStringLiteral("PR");
-    numero_caixa.clear();
-    reimpressao = false;
-    reprocessa = false;
-    reclassifica = false;
-    producao = false;
-    Estorno = false;
-    layout_padrao = true;
-    Edit2->setEnabled(false);
-    Cinza(Edit2);
-    SpeedButton1->setEnabled(false);
-    TavrelSpinEdit1->setEnabled(false);
-    Cinza(TavrelSpinEdit1);
+    ModoProducaoSemEntrada();
     if (login.Q_Linha.fieldByName(QStringLiteral("INFORMAR_QTDE_PECAS")).asFloat() == 0)
         TavrelSpinEdit1->setValue(1);
     pesagemAtiva = false;

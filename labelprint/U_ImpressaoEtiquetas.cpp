@@ -258,22 +258,8 @@ void TF_ImpressaoEtiquetas::FormShow()
     Label5->clear();
     Label14->setText(GetUsuarioBanco());
 
-    // 4. Mode.
-    Operacao = QStringLiteral("PR");
-    numero_caixa.clear();
-    reimpressao = false;
-    reprocessa = false;
-    reclassifica = false;
-    producao = false;
-    Estorno = false;
-    layout_padrao = true;
-
-    // 5. Entry controls off.
-    Edit2->setEnabled(false);
-    Colore(Edit2, TCorControle::BtnFace);
-    SpeedButton1->setEnabled(false);
-    TavrelSpinEdit1->setEnabled(false);
-    Colore(TavrelSpinEdit1, TCorControle::BtnFace);
+    // 4, 5. Production mode, entry controls off.
+    ModoProducaoSemEntrada();
     Checkbox_Data->setEnabled(false);
     cbDataFixa->setEnabled(false);
 
@@ -442,6 +428,23 @@ void TF_ImpressaoEtiquetas::MostraMensagemFaixa(const QString& texto, int tamanh
     f->SpeedButton2->setVisible(false);
     f->SpeedButton3->setVisible(false);
     f->ShowModal();
+}
+
+void TF_ImpressaoEtiquetas::ModoProducaoSemEntrada()
+{
+    Operacao = QStringLiteral("PR");
+    numero_caixa.clear();
+    reimpressao = false;
+    reprocessa = false;
+    reclassifica = false;
+    producao = false;
+    Estorno = false;
+    layout_padrao = true;
+    Edit2->setEnabled(false);
+    Colore(Edit2, TCorControle::BtnFace);
+    SpeedButton1->setEnabled(false);
+    TavrelSpinEdit1->setEnabled(false);
+    Colore(TavrelSpinEdit1, TCorControle::BtnFace);
 }
 
 void TF_ImpressaoEtiquetas::FormClose(TCloseAction& action)

@@ -253,6 +253,8 @@ private:
     void PesoPadraoPorDireito();
     // The factory code of the line, needed when box numbers carry it (stops the caller).
     void VerificaCodigoFabrica(double empresa);
+    // Production mode ("PR", no reprint, reprocess or reversal) with the entry controls off.
+    void ModoProducaoSemEntrada();
     // The resets of a line or process change.
     void ReiniciaEntrada();
     // Automatic weighing by the line type's automatic printing.
