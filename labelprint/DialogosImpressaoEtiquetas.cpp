@@ -1,7 +1,7 @@
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 
 QPointer<TFormBase> F_ImpressaoEtiquetasTara;
-QPointer<TFormBase> F_ImpressaoEtiquetaSaldoProducao;
+QPointer<TF_ImpressaoEtiquetaSaldoProducao> F_ImpressaoEtiquetaSaldoProducao;
 QPointer<TFormBase> F_ImpressaoEtiquetaQuantidade;
 QPointer<TFormBase> F_ControleParadaProducao;
 
@@ -22,9 +22,9 @@ void CriaF_ImpressaoEtiquetasTara(QWidget* owner)
     F_ImpressaoEtiquetasTara = Reservado(owner, QStringLiteral("F_ImpressaoEtiquetasTara"));
 }
 
-void CriaF_ImpressaoEtiquetaSaldoProducao(QWidget* owner)
+void CriaF_ImpressaoEtiquetaSaldoProducao(QWidget* owner, std::function<db::Query*()> detalhes)
 {
-    F_ImpressaoEtiquetaSaldoProducao = Reservado(owner, QStringLiteral("F_ImpressaoEtiquetaSaldoProducao"));
+    F_ImpressaoEtiquetaSaldoProducao = new TF_ImpressaoEtiquetaSaldoProducao(owner, std::move(detalhes));
 }
 
 void CriaF_ImpressaoEtiquetaQuantidade(QWidget* owner)
@@ -37,10 +37,3 @@ void CriaF_ControleParadaProducao(QWidget* owner)
     F_ControleParadaProducao = Reservado(owner, QStringLiteral("F_ControleParadaProducao"));
 }
 
-void LiberaDialogo(QPointer<TFormBase>& dialogo, QWidget* owner)
-{
-    if (!dialogo || dialogo->parent() != owner)
-        return;
-    delete dialogo.data();
-    dialogo.clear();
-}

@@ -6,18 +6,27 @@
 // behaviour replaces the placeholder's type and creation here.
 
 #include "frame/FormBase.h"
+#include "labelprint/U_ImpressaoEtiquetaSaldoProducao.h"
 
 #include <QPointer>
 
 extern QPointer<TFormBase> F_ImpressaoEtiquetasTara;
-extern QPointer<TFormBase> F_ImpressaoEtiquetaSaldoProducao;
+extern QPointer<TF_ImpressaoEtiquetaSaldoProducao> F_ImpressaoEtiquetaSaldoProducao;
 extern QPointer<TFormBase> F_ImpressaoEtiquetaQuantidade;
 extern QPointer<TFormBase> F_ControleParadaProducao;
 
 void CriaF_ImpressaoEtiquetasTara(QWidget* owner);
-void CriaF_ImpressaoEtiquetaSaldoProducao(QWidget* owner);
+// The balance window reads the product details that `detalhes` gives.
+void CriaF_ImpressaoEtiquetaSaldoProducao(QWidget* owner, std::function<db::Query*()> detalhes);
 void CriaF_ImpressaoEtiquetaQuantidade(QWidget* owner);
 void CriaF_ControleParadaProducao(QWidget* owner);
 
 // Frees a dialog that `owner` created and clears its global; one created by another screen stays.
-void LiberaDialogo(QPointer<TFormBase>& dialogo, QWidget* owner);
+template <typename F>
+void LiberaDialogo(QPointer<F>& dialogo, QWidget* owner)
+{
+    if (!dialogo || dialogo->parent() != owner)
+        return;
+    delete dialogo.data();
+    dialogo.clear();
+}

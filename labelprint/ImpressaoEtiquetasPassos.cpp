@@ -4,7 +4,10 @@
 
 #include "labelprint/U_ImpressaoEtiquetas.h"
 
+#include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/OrdemProducaoTela.h"
+
+#include <QLineEdit>
 
 void TF_ImpressaoEtiquetas::LigaPassos()
 {
@@ -16,13 +19,17 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.TrataPesagemConcluida = [&ordem] { ordem.TrataPesagemConcluida(); };
     Passos.AbreOrdemProducao = [this, &ordem] { ordem.AbreOrdemProducao(codigo_produto_new); };
 
+    // Balance window.
+    Passos.B_SaldoProducaoClick = [this] {
+        B_SaldoProducaoClick(F_ImpressaoEtiquetaSaldoProducao, Edit2->text(), &Q_DetalhesProduto);
+    };
+
     // Products grid: AtualizaGridProdutosProcessos.
     // Weighing confirmation: BitBtn3Click.
     // Second copy, last label, reprocess: B_SegundaViaClick, B_UltimaEtiquetaClick,
     //   B_ReprocessamentoClick.
     // Label reversal: B_EstornoClick, b_EstornaUltimaEtiquetaClick.
     // Graphics upload: btnCarregarGRFClick.
-    // Balance dialog: B_SaldoProducaoClick.
     // Product identification: btnProdutoClick, SpeedButton1Click, AbreLeitorProduto,
     //   LinhaIdentificaProdutoCodigoBarras.
     // Production lot: BuscaLote, B_LoteClick.

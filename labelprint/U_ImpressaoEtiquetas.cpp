@@ -116,7 +116,7 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(QWidget* owner)
     vPreEtiquetasID = 0;
     gerandoCaixaEmLoteEspecificadoPeloUsuario = false;
     CriaF_ImpressaoEtiquetasTara(this);
-    CriaF_ImpressaoEtiquetaSaldoProducao(this);
+    CriaF_ImpressaoEtiquetaSaldoProducao(this, [this] { return &Q_DetalhesProduto; });
     CriaF_ImpressaoEtiquetaQuantidade(this);
     objBalanca = std::make_unique<TBalanca>();
     // The message strip belongs to the first screen that creates it (the pallet screen, when
