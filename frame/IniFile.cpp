@@ -107,10 +107,13 @@ std::optional<qsizetype> FindKey(const QList<QByteArray>& lines, const Range& r,
     return std::nullopt;
 }
 
+// A line cut short after its carriage return gets its line feed too: only a line feed ends a
+// line here, and a line appended after a bare CR would be taken as part of that line.
 void EndLastLine(QList<QByteArray>& lines, qsizetype index)
 {
-    if (index >= 0 && index < lines.size() && Ending(lines[index]).isEmpty())
-        lines[index] += Crlf;
+    if (index < 0 || index >= lines.size() || lines[index].endsWith('\n'))
+        return;
+    lines[index] += lines[index].endsWith('\r') ? QByteArrayLiteral("\n") : Crlf;
 }
 
 } // namespace

@@ -7,5 +7,13 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 # A CUPS queue for the printer tests, when cupsd can be started here.
 bash scripts/cups-test-queue.sh || echo "no CUPS queue: the spooler tests will skip"
-cd "$BUILD_DIR"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600
+(cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600)
+
+# The fuzz targets, a few seconds each, in a clang build of their own that compiles only the
+# parsers' libraries.
+if command -v clang++ >/dev/null 2>&1; then
+  fuzz_dir=$(FUZZ_SECONDS=10 FUZZ_RUNS=200000 bash scripts/fuzz-build.sh | tail -n1)
+  (cd "$fuzz_dir" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+else
+  echo "no clang++: the fuzz targets are skipped (they need clang; scripts/setup-deps.sh installs it)"
+fi

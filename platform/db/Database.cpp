@@ -83,7 +83,13 @@ double FormatSettings::parseFloat(const QString& text, bool* ok) const
         }
         t.replace(decimalSeparator, QLatin1Char('.'));
     }
-    return t.toDouble(ok);
+    // Qt reads "inf" and "nan" as numbers; here they are none.
+    bool converted = false;
+    const double v = t.toDouble(&converted);
+    converted = converted && std::isfinite(v);
+    if (ok)
+        *ok = converted;
+    return converted ? v : 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1070,6 +1070,14 @@ QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<Co
         QString alias;    // upper
         int b, e;         // node range, for JOIN chains
         bool joined = false;
+        // ON conditions, translated once every source is known: where each goes in `text`
+        // and its node range. Kept aside rather than marked in the text, which may hold
+        // any character (a literal, a quoted name).
+        struct On {
+            qsizetype at;
+            int b, e;
+        };
+        std::vector<On> ons;
     };
     std::vector<FromItem> items;
     QString fromText;
@@ -1146,7 +1154,7 @@ QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<Co
     if (from >= 0) {
         const int fe = clauseEnd(from);
         for (auto [ib, ie] : splitCommas(v, from + 1, fe)) {
-            FromItem item{QString(), QString(), ib, ie};
+            FromItem item{QString(), QString(), ib, ie, false, {}};
             // A chain: ref [alias] { [INNER|LEFT|RIGHT|FULL|CROSS] [OUTER] JOIN ref [alias] [ON ...|USING (...)] }
             QString text;
             int k = ib;
@@ -1165,8 +1173,9 @@ QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<Co
                                         || v[oe].isWord("RIGHT") || v[oe].isWord("FULL") || v[oe].isWord("CROSS")
                                         || v[oe].isWord("NATURAL")))
                         ++oe;
-                    // Translated after every source is known.
-                    text += QStringLiteral(" ON \x01%1,%2\x01").arg(k + 1).arg(oe);
+                    text += QStringLiteral(" ON ");
+                    item.ons.push_back(FromItem::On{text.size(), k + 1, oe});
+                    text += QLatin1Char(' ');
                     k = oe;
                     continue;
                 }
@@ -1228,12 +1237,8 @@ QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<Co
         }
         // ON conditions, now that every source is known.
         for (FromItem& item : items) {
-            int p;
-            while ((p = int(item.text.indexOf(QChar(0x1)))) >= 0) {
-                const int q = int(item.text.indexOf(QChar(0x1), p + 1));
-                const QStringList r = item.text.mid(p + 1, q - p - 1).split(QLatin1Char(','));
-                item.text.replace(p, q - p + 1, expr(v, r[0].toInt(), r[1].toInt(), sc, Clause::Other));
-            }
+            for (auto on = item.ons.rbegin(); on != item.ons.rend(); ++on)
+                item.text.insert(on->at, expr(v, on->b, on->e, sc, Clause::Other));
         }
     }
 

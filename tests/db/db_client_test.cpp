@@ -87,6 +87,20 @@ TEST(FormatSettings, ParseRefusesTheOtherSeparator)
     EXPECT_FALSE(ok);
 }
 
+// A weight or a quantity that is no finite number would pass every range check.
+TEST(FormatSettings, ParseRefusesInfinityAndNotANumber)
+{
+    for (const QChar separador : {QLatin1Char(','), QLatin1Char('.')}) {
+        db::FormatSettings f;
+        f.decimalSeparator = separador;
+        for (const char* texto : {"inf", "-inf", "nan", "1e999"}) {
+            bool ok = true;
+            f.parseFloat(QString::fromLatin1(texto), &ok);
+            EXPECT_FALSE(ok) << texto << " with " << separador.toLatin1();
+        }
+    }
+}
+
 TEST(DayNumber, RoundTripsAndCountsFromTheOldEpoch)
 {
     EXPECT_DOUBLE_EQ(plantdb::toDayNumber(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);

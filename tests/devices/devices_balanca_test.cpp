@@ -150,7 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
               {"[5.0.0]", 5, true, false},
               {"[5U.0]", 5, true, false},
               {"[U5.0U]", 5, true, false},
-              {"[5,0]", 5, true, false}}}),
+              {"[5,0]", 5, true, false}}},
+        Caso{"bracketed_protocol_takes_no_infinity_for_a_weight", Virgula,
+             [](TBalanca& b) { b.ProtocoloCapturaPeso = 2; b.UtilizaEstabilizacaoBalanca = 1; },
+             {{"[5.0]", 0, true, false},
+              {"[5.0]", 0, true, false},
+              {"[5.0]", 5, true, true},
+              {"[inf]", 5, true, false},
+              {"[-inf]", 5, true, false},
+              {"[inf]", 5, true, false}}}),
     NomeDoCaso);
 
 // --- Stream cutting -------------------------------------------------------------------------

@@ -208,6 +208,9 @@ TEST_F(PlantDb, OracleSemanticsWhereSqliteDiffers)
     const std::vector<TrapCase> cases = {
         {"'' is NULL", "select count(*) from dual where '' is null", {}, "1"},
         {"bound empty text is NULL", "select nvl(:x, 'null') from dual", {text("x", "")}, "null"},
+        {"a control character in a literal beside JOIN conditions",
+         "select count(*) from zefra_pcp.lote_entrada l join (select '\x01' x from dual) d on d.x <> l.numero_caixa "
+         "join zefra_pcp.pallet p on p.id_pallet = l.id_pallet", {}, "2"},
         {"exact division", "select 5/2 from dual", {}, "2.5"},
         {"division inside a product", "select 3 * 5 / 2 - 1 / 4 from dual", {}, "7.25"},
         {"LIKE is case-sensitive", "select count(*) from zefra_ven.produto where descricao like 'pic%'", {}, "0"},
