@@ -1,14 +1,16 @@
 // links: plant_testsupport zefra_pallet plantdb Qt6::Widgets
 //
 // One box read end to end on the pallet screen: the packet, the layout cut, the checks, the add
-// through the pallet package, the commit, and the grid and totals reopened, on a plant of 2,000
-// pallets and 100,000 boxes. A reader's packet of 18 characters takes about 19 ms on the wire
-// at 9600 baud; the goal is under a tenth of that (10 ms median), so the screen is never what an
-// operator waits for.
+// through the pallet package, the commit, and the grid and totals refreshed, on a plant of 2,000
+// pallets and 100,000 boxes. The grid lists every pallet handled since the screen opened, a few
+// hundred in a shift; the read is measured with 1 and with 300 pallets on the grid, side by
+// side. Goal: the read with 300 pallets at most 1.2 times the read with 1, and under 2 ms
+// median (a reader's packet of 18 characters takes about 19 ms on the wire at 9600 baud).
 
 #include "pallet/PlantaTeste.h"   // tests/pallet
 
 #include "pallet/U_Pallet.h"
+#include "platform/ui/DataGrid.h"
 #include "support/FakeServices.h"
 
 #include <QApplication>
@@ -24,7 +26,7 @@ constexpr int kPallets = 2000;
 constexpr int kPalletsCheios = 1600;   // with 50 boxes each
 constexpr int kCaixasPorPallet = 50;
 constexpr int kCaixas = 100000;        // the rest are free, to be read
-constexpr int kCaixasPorLeitura = 40;  // a fresh pallet in work after this many reads
+constexpr int kCaixasNoPallet = 50;    // boxes read into the pallet in work by one repetition
 
 // The plant: pallet 10 and box 1 of the shared test plant, then mixed pallets 100.. and boxes
 // 1000.., the first ones on the full pallets.
@@ -56,7 +58,7 @@ void PovoaPlanta(BancoPallet& b)
     c.commit();
 }
 
-// The plant and the screen, made once for every repetition (each reads boxes of its own).
+// The plant, made once for every benchmark; each makes a screen of its own.
 struct Estacao {
     Estacao()
     {
@@ -67,47 +69,57 @@ struct Estacao {
         PovoaPlanta(b);
         // A refused read would show its notice: let it close by itself, and count it.
         b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET MENSAGEM_AUTOMATICA = 1"));
-        tela = CriarF_Pallet(nullptr);
-        tela->Timer2->setInterval(1);
-        tela->show();
-        QCoreApplication::processEvents();
-        tela->B_LerClick();
     }
-    ~Estacao() { delete tela; }
 
     QTemporaryDir pasta;
     FakeServices servicos;
     BancoPallet b;
-    TF_Pallet* tela = nullptr;
     int livre = 1000 + kPalletsCheios * kCaixasPorPallet;
     int pallet = 100 + kPalletsCheios;
 };
 
 Estacao* estacao = nullptr;
 
-void BM_LeituraCaixaNoPallet(benchmark::State& state)
+// A pallet's worth of boxes read into a fresh mixed pallet on a screen whose grid lists
+// `range(0)` pallets: the pallet in work and, before it, full pallets read by their codes.
+void BM_LeituraCaixaComPalletsNoGrid(benchmark::State& state)
 {
     Estacao& e = *estacao;
+    const int noGrid = int(state.range(0));
+    TF_Pallet* tela = CriarF_Pallet(nullptr);
+    tela->Timer2->setInterval(1);
+    tela->show();
+    QCoreApplication::processEvents();
+    tela->B_LerClick();
+    for (int i = 0; i + 1 < noGrid; ++i)
+        tela->ComDataPacketLeitorPacket(tela, QStringLiteral("P%1").arg(100 + i));
+
+    tela->ComDataPacketLeitorPacket(tela, QStringLiteral("P%1").arg(e.pallet++));
+
     const int primeira = e.livre;
-    int lidas = 0;
-    for (auto _ : state) {
-        if (lidas % kCaixasPorLeitura == 0) {
-            state.PauseTiming();
-            e.tela->ComDataPacketLeitorPacket(e.tela, QStringLiteral("P%1").arg(e.pallet++));
-            state.ResumeTiming();
-        }
-        e.tela->ComDataPacketLeitorPacket(e.tela, codigo(e.livre++));
-        ++lidas;
-    }
+    for (auto _ : state)
+        tela->ComDataPacketLeitorPacket(tela, codigo(e.livre++));
     // The loop is over: what follows is not timed.
+    const int linhas = tela->DBGrid1->RowCount();
+    delete tela;
+    QCoreApplication::processEvents();
     const double naoAdicionadas = e.b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA "
                                                             "WHERE ID_PALLET IS NULL AND ID_LOTE_ENTRADA BETWEEN %1 AND %2")
                                                  .arg(primeira)
                                                  .arg(e.livre - 1));
     if (naoAdicionadas != 0 || e.servicos.sounds.count("error") != 0)
         state.SkipWithError("a box read was refused");
+    else if (linhas < noGrid)
+        state.SkipWithError("the grid lists fewer pallets than it should");
+    state.counters["pallets_no_grid"] = linhas;
 }
-BENCHMARK(BM_LeituraCaixaNoPallet)->Unit(benchmark::kMillisecond)->Iterations(400)->Repetitions(5);
+BENCHMARK(BM_LeituraCaixaComPalletsNoGrid)
+    ->Arg(1)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kCaixasNoPallet)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(false);
 
 } // namespace
 

@@ -2,9 +2,12 @@
 
 #include "frame/Texto.h"
 
-TConsultasPallet::TConsultasPallet()
+namespace {
+
+// The grid's statement; `filtro` narrows it to one pallet for a refresh of the pallet in work.
+QStringList SqlGridPallet(const QString& filtro)
 {
-    Q_Pallet.setSql(QStringList{
+    QStringList sql{
         S("select /*PRG# 6312*/ tmp.*,"),
         S("       DECODE(TMP.CODIGO_CLIENTE, NULL, tmp.quantidade_minima - tmp.quantidade_caixas, 0) restante"),
         S("  from (select p.id_pallet,"),
@@ -32,9 +35,23 @@ TConsultasPallet::TConsultasPallet()
         S("           and p.id_camara = ca.id_camara (+)"),
         S("           and ((p.origem = 'E') OR (p.origem in ('P','R') and p.situacao <> 'I'))"),
         S("           and p.situacao <> 'E'"),
-        S("           and p.id_pallet in (select numero from zefra.clausula_in where chave = 0)) tmp"),
-        S(" order by id_pallet_montando DESC, id_pallet DESC"),
-    });
+    };
+    if (filtro.isEmpty())
+        sql << S("           and p.id_pallet in (select numero from zefra.clausula_in where chave = 0)) tmp");
+    else
+        sql << S("           and exists (select 1 from zefra.clausula_in ci where ci.chave = 0 and ci.numero = p.id_pallet)")
+            << filtro + S(") tmp");
+    sql << S(" order by id_pallet_montando DESC, id_pallet DESC");
+    return sql;
+}
+
+} // namespace
+
+TConsultasPallet::TConsultasPallet()
+{
+    Q_Pallet.setSql(SqlGridPallet(QString()));
+    Q_PalletLinha.setSql(SqlGridPallet(S("           and p.id_pallet = :ID_PALLET_MONTANDO")));
+    Q_PalletLinha.paramByName(S("ID_PALLET_MONTANDO")).setDataType(db::ParamType::Float);
     Q_Pallet.paramByName(S("ID_PALLET_MONTANDO")).setDataType(db::ParamType::Float);
 
     Q_Totais.setSql(QStringList{
@@ -190,6 +207,11 @@ void TConsultasPallet::AbreTotais(double idPallet)
 void TConsultasPallet::AbrePallet(double idPalletMontando)
 {
     Reabre(Q_Pallet, "ID_PALLET_MONTANDO", idPalletMontando);
+}
+
+void TConsultasPallet::AbreLinhaPallet(double idPallet)
+{
+    Reabre(Q_PalletLinha, "ID_PALLET_MONTANDO", idPallet);
 }
 
 int TConsultasPallet::Parametro(const QString& coluna)

@@ -10,6 +10,7 @@ struct TConsultasPallet {
     TConsultasPallet();
 
     db::Query Q_Pallet;
+    db::Query Q_PalletLinha;     // the grid's row of one pallet (the pallet in work)
     db::Query Q_Totais;
     db::Query Q_Parametros;
     db::Query Q_Layout;
@@ -30,6 +31,8 @@ struct TConsultasPallet {
     void AbreTotais(double idPallet);
     // Q_Pallet with the pallet in work first (0 = none).
     void AbrePallet(double idPalletMontando);
+    // Q_PalletLinha: the grid's row of one pallet as Q_Pallet gives it, when the grid lists it.
+    void AbreLinhaPallet(double idPallet);
 
     // A flag of Q_Parametros (0 when the company has no row or the column is null).
     int Parametro(const QString& coluna);

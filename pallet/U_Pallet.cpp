@@ -47,6 +47,10 @@ const QString kArquivoPortas = QStringLiteral("PORT.INI");
 const QColor kAzul(0, 0, 255);
 const QColor kVermelho(255, 0, 0);
 const QColor kVerde(0, 128, 0);
+// The selected row: white on a dark selection while the grid has the focus, the row's own
+// colour on a light one otherwise, so that green, red and black all stay readable.
+const QColor kSelecaoComFoco(0, 70, 140);
+const QColor kSelecaoSemFoco(232, 242, 253);
 
 QHash<int, TAbreSatelitePallet>& satelites()
 {
@@ -66,11 +70,13 @@ TMontagemPallet& montagemPallet()
     return montagem;
 }
 
+// The caption's colour is the enabled look only: a disabled button keeps the platform's.
 void pintaTexto(QPushButton* b, const QString& texto, const QColor& cor)
 {
     b->setText(texto);
     QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, cor);
+    p.setColor(QPalette::Active, QPalette::ButtonText, cor);
+    p.setColor(QPalette::Inactive, QPalette::ButtonText, cor);
     b->setPalette(p);
 }
 
@@ -85,9 +91,14 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         const bool selecionada = index.row() == grid_->CurrentRow();
         const QColor cor = tela_->CorLinhaGrid(index.row(), selecionada, grid_->hasFocus());
-        if (cor.isValid()) {
+        if (cor.isValid())
             option->palette.setColor(QPalette::Text, cor);
-            option->palette.setColor(QPalette::HighlightedText, cor);
+        if (option->state & QStyle::State_Selected) {
+            const TF_Pallet::TCoresLinha cores = tela_->CoresLinhaSelecionada(index.row(), grid_->hasFocus());
+            if (cores.texto.isValid())
+                option->palette.setColor(QPalette::HighlightedText, cores.texto);
+            if (cores.fundo.isValid())
+                option->palette.setColor(QPalette::Highlight, cores.fundo);
         }
     }
 
@@ -176,6 +187,10 @@ void TF_Pallet::MontaTela()
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("PRN"), QStringLiteral("TSPRN"), QStringLiteral("LPT1"), QStringLiteral("LPT2"),
                          QStringLiteral("LPT3"), QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")});
+    // Any port name may be typed (a spooler queue, another serial port); the list stays the
+    // usual ones.
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     portaLayout->addWidget(portaLabel);
     portaLayout->addWidget(ComboBox1);
     portaLayout->addStretch();
@@ -192,6 +207,7 @@ void TF_Pallet::MontaTela()
         {S("Pallet"), S("Produto"), S("Contrato"), S("Câmara"), S("Qtde Mínima"), S("Qtde Caixa"), S("Restante"),
          S("Cliente")});
     DBGrid1->setItemDelegate(new CorLinhaDelegate(this, DBGrid1));
+    DBGrid1->SetFitColumnsToContents(true);
     layout->addWidget(DBGrid1, 1);
 
     pnlCodBar = new QFrame(area);
@@ -299,9 +315,10 @@ void TF_Pallet::FormShow()
     CarregarParametrizacaoPerifericoPadrao(int(empresa), NomeEstacao(), parametroPeriferico);
 
     ApagaClausulaIn(ChavePalletsTela);
-    AtualizaGridPallet();
+    RecarregaGridPallet();
 
     operacao = QStringLiteral("L");
+    modo_ = TModoPallet::Parado;
 
     Consultas.AbreParametros(empresa);
     Consultas.AbreLayout(empresa);
@@ -311,7 +328,12 @@ void TF_Pallet::FormShow()
 
     ComboBox1->setCurrentIndex(0);
     const IniFile portas(DiretorioTemporario() + kArquivoPortas);
-    ComboBox1->setCurrentText(portas.readString(objectName(), QStringLiteral("Port"), ComboBox1->currentText()));
+    const QString porta = portas.readString(objectName(), QStringLiteral("Port"), ComboBox1->currentText());
+    // A name of the list is chosen; any other is shown and used as it is.
+    if (const int item = ComboBox1->findText(porta); item >= 0)
+        ComboBox1->setCurrentIndex(item);
+    else
+        ComboBox1->setEditText(porta);
 
     Q_ParametroLeitor.close();
     Q_ParametroLeitor.paramByName(QStringLiteral("estacao")).setAsString(NomeEstacao().toUpper());
@@ -482,20 +504,33 @@ void TF_Pallet::TocaSomOk()
     }
 }
 
-void TF_Pallet::AtualizaGridPallet()
+void TF_Pallet::RecarregaGridPallet()
 {
     const QString numero = numero_pallet().trimmed();
     Consultas.AbrePallet(numero.isEmpty() ? 0 : numero.toDouble());
     DBGrid1->Load(Q_Pallet);
-    if (!numero.isEmpty()) {
-        const int coluna = DBGrid1->Model()->resultIndex(QStringLiteral("ID_PALLET"));
-        for (int row = 0; row < DBGrid1->RowCount(); ++row) {
-            if (DBGrid1->Model()->resultValue(row, coluna).toDouble() == numero.toDouble()) {
-                DBGrid1->SetCurrentRow(row);
-                break;
-            }
-        }
+    numeroNoGrid_ = numero.isNull() ? QStringLiteral("") : numero;
+    if (!numero.isEmpty())
+        DBGrid1->SetCurrentRow(DBGrid1->FindRow(QStringLiteral("ID_PALLET"), numero.toDouble()));
+    AplicaRegraEncerrar();
+    DBGrid1->viewport()->update();
+}
+
+void TF_Pallet::AtualizaGridPallet()
+{
+    // The reading road changes the pallet in work only: its row is the one to read again.
+    // Another pallet in work moves to the top and the former one to its place: a whole load.
+    const QString numero = numero_pallet().trimmed();
+    if (numero.isEmpty() || numeroNoGrid_.isNull() || numero != numeroNoGrid_) {
+        RecarregaGridPallet();
+        return;
     }
+    const double id = numero.toDouble();
+    Consultas.AbreLinhaPallet(id);
+    // The pallet in work is listed first.
+    const int linha = DBGrid1->RefreshRow(QStringLiteral("ID_PALLET"), id, Consultas.Q_PalletLinha, 0);
+    if (linha >= 0)
+        DBGrid1->SetCurrentRow(linha);
     AplicaRegraEncerrar();
     DBGrid1->viewport()->update();
 }
@@ -534,6 +569,14 @@ void TF_Pallet::AtualizaTotais(double idPallet)
     txtRestante->setText(numero("RESTANTE", "##,###,##0"));
 }
 
+TF_Pallet::TCoresLinha TF_Pallet::CoresLinhaSelecionada(int row, bool gridComFoco) const
+{
+    const QColor cor = CorLinhaGrid(row, true, gridComFoco);
+    if (!cor.isValid())
+        return {};
+    return {cor, gridComFoco ? kSelecaoComFoco : kSelecaoSemFoco};
+}
+
 QColor TF_Pallet::CorLinhaGrid(int row, bool selecionada, bool gridComFoco) const
 {
     const QString numero = numero_pallet().trimmed();
@@ -552,23 +595,31 @@ QColor TF_Pallet::CorLinhaGrid(int row, bool selecionada, bool gridComFoco) cons
 // ---------------------------------------------------------------------------------------------
 // Modes and keys
 
-void TF_Pallet::HabilitaAcoes(bool habilita, QPushButton* modo)
+void TF_Pallet::MudaModo(TModoPallet modo)
 {
-    for (QPushButton* b : {B_Desmontar, B_Enderecar, B_Consultar, B_SegundaVia, B_Alocar, B_Retirar, modo})
-        b->setEnabled(habilita);
-    B_Transferir->setEnabled(habilita);
+    modo_ = modo;
+    operacao = modo == TModoPallet::Montagem ? QStringLiteral("M") : QStringLiteral("L");
+    const bool lendo = modo == TModoPallet::Leitura;
+    const bool montando = modo == TModoPallet::Montagem;
+    pintaTexto(B_Ler, lendo ? S("&Suspender") : S("&Ler"), lendo ? kVermelho : kAzul);
+    pintaTexto(B_Montar, montando ? S("&Suspender") : S("&Montar"), montando ? kVermelho : kAzul);
+    B_Sair->setText(lendo ? S("Sair") : S("&Sair"));
+    const bool livre = modo == TModoPallet::Parado;
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{B_Desmontar, B_Enderecar, B_Consultar,
+                                                                       B_SegundaVia, B_Alocar, B_Retirar, B_Transferir})
+        b->setEnabled(livre);
     // The label action stays with the company's parameter, whatever the mode.
-    B_Etiqueta->setEnabled(habilita && Consultas.Parametro(QStringLiteral("imp_etiqueta_montagem_pallet")) == 1);
+    B_Etiqueta->setEnabled(livre && Consultas.Parametro(QStringLiteral("imp_etiqueta_montagem_pallet")) == 1);
+    B_Ler->setEnabled(!montando);
+    B_Montar->setEnabled(!lendo);
+    AplicaRegraEncerrar();
 }
 
 void TF_Pallet::B_LerClick()
 {
     if (!B_Ler->isEnabled())
         return;
-    operacao = QStringLiteral("L");
-    if (B_Ler->text() != S("&Ler")) {
-        pintaTexto(B_Ler, S("&Ler"), kAzul);
-        B_Sair->setText(S("&Sair"));
+    if (modo_ == TModoPallet::Leitura) {
         if (LeitorSerial()) {
             FechaLeituraPorta();
             pnlCodBar->setVisible(false);
@@ -578,35 +629,32 @@ void TF_Pallet::B_LerClick()
             B_CodBarManual->setVisible(false);
             EdtCodBar->clear();
         }
-        HabilitaAcoes(true, B_Montar);
-    } else {
-        if (!IniciaLeitor())
-            return;
-        pintaTexto(B_Ler, S("&Suspender"), kVermelho);
-        B_Sair->setText(S("Sair"));
-        HabilitaAcoes(false, B_Montar);
+        MudaModo(TModoPallet::Parado);
+        return;
     }
-    AplicaRegraEncerrar();
+    operacao = QStringLiteral("L");
+    if (!IniciaLeitor())
+        return;
+    MudaModo(TModoPallet::Leitura);
 }
 
 void TF_Pallet::B_MontarClick()
 {
     if (!B_Montar->isEnabled())
         return;
-    operacao = QStringLiteral("M");
-    if (B_Montar->text() != S("&Montar")) {
-        pintaTexto(B_Montar, S("&Montar"), kAzul);
+    if (modo_ == TModoPallet::Montagem) {
         FechaLeituraPorta();
-        HabilitaAcoes(true, B_Ler);
         pnlCodBar->setVisible(false);
-    } else {
-        if (!IniciaLeitor())
-            return;
-        pintaTexto(B_Montar, S("&Suspender"), kVermelho);
-        HabilitaAcoes(false, B_Ler);
-        AbreMontagemPallet();
+        MudaModo(TModoPallet::Parado);
+        return;
     }
-    AplicaRegraEncerrar();
+    operacao = QStringLiteral("M");
+    if (!IniciaLeitor()) {
+        operacao = QStringLiteral("L");
+        return;
+    }
+    MudaModo(TModoPallet::Montagem);
+    AbreMontagemPallet();
 }
 
 void TF_Pallet::AbreMontagemPallet()
@@ -623,13 +671,11 @@ void TF_Pallet::AbreMontagemPallet()
 
 void TF_Pallet::EncerraModoMontagem()
 {
-    pintaTexto(B_Montar, S("&Montar"), kAzul);
-    HabilitaAcoes(true, B_Ler);
-    AplicaRegraEncerrar();
+    MudaModo(TModoPallet::Parado);
     pnlCodBar->setVisible(false);
     B_CodBarManual->setVisible(true);
     setNumeroPallet(QString());
-    AtualizaGridPallet();
+    RecarregaGridPallet();
 }
 
 void TF_Pallet::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
@@ -693,9 +739,9 @@ void TF_Pallet::B_PesquisaPalletClick()
         const std::optional<double> id = pesquisaPallet()(*this);
         if (!id)
             return;
-        B_Ler->setText(S("&Ler"));
-        B_Sair->setText(S("&Sair"));
-        ClickButton(B_Ler);
+        // Read mode starts unless it is on already (or assemble mode keeps Ler disabled).
+        if (modo_ != TModoPallet::Leitura)
+            ClickButton(B_Ler);
         ComDataPacketLeitorPacket(B_PesquisaPallet, QLatin1Char('P') + QString::number(qlonglong(std::llround(*id))));
     } catch (const EAbort&) {
         throw;
@@ -755,15 +801,16 @@ void TF_Pallet::B_EncerrarClick()
         if (MostraMensagem(pergunta) == RespostaSim) {
             B_Etiqueta->setEnabled(true);
             ClickButton(B_Etiqueta);
-            AtualizaGridPallet();
-            if (operacao == QLatin1String("M")) {
-                pintaTexto(B_Montar, S("&Montar"), kAzul);
+            // The label was asked for; the mode's buttons come back.
+            if (modo_ != TModoPallet::Parado)
+                MudaModo(modo_);
+            RecarregaGridPallet();
+            // Assembly goes on with the next pallet; a cancelled dialog ends assemble mode.
+            if (modo_ == TModoPallet::Montagem)
                 AbreMontagemPallet();
-                pintaTexto(B_Montar, S("&Suspender"), kVermelho);
-            }
         }
     }
-    AtualizaGridPallet();
+    RecarregaGridPallet();
 }
 
 void TF_Pallet::B_EtiquetaClick()
@@ -803,13 +850,13 @@ void TF_Pallet::AbreSatelite(TSatelitePallet satelite, bool fechaLeitor, bool at
     if (fechaLeitor)
         FechaLeituraPorta();
     if (atualizaAntes)
-        AtualizaGridPallet();
+        RecarregaGridPallet();
     // What follows the dialog also runs when it ends with an error. Its own failure cannot leave
     // the scope (the dialog's error may be on its way out already), so it is logged.
     const auto depois = qScopeGuard([this, atualizaDepois, reiniciaLeitor] {
         try {
             if (atualizaDepois)
-                AtualizaGridPallet();
+                RecarregaGridPallet();
             if (reiniciaLeitor)
                 IniciaLeituraPorta();
         } catch (...) {

@@ -61,6 +61,10 @@ void RegistraPesquisaPallet(TPesquisaPallet pesquisa);
 using TMontagemPallet = std::function<void(TF_Pallet& tela)>;
 void RegistraMontagemPallet(TMontagemPallet montagem);
 
+// Read mode (F1), assemble mode (F2) or neither. The captions, colours and buttons of the
+// action bar follow the mode, and so does `operacao`.
+enum class TModoPallet { Parado, Leitura, Montagem };
+
 // The pallet maintenance screen: the pallets handled since it was opened, reading boxes into
 // the pallet in work, and the way into every pallet dialog.
 class TF_Pallet : public TF_Single_Form5, public TTelaLeituraPallet {
@@ -121,7 +125,8 @@ public:
     db::Query& Q_ParametoCodigoBarras = Consultas.Q_ParametoCodigoBarras;
 
     TParametrizacaoPeriferico parametroPeriferico;
-    QString operacao;                   // "L" read mode, "M" assemble mode
+    QString operacao;                   // "L" read mode (and no mode), "M" assemble mode
+    TModoPallet Modo() const { return modo_; }
 
     // The pallet in work ("" when none).
     QString numero_pallet() const { return leitura_->numero_pallet(); }
@@ -145,7 +150,11 @@ public:
     void SuspendeLeituraPorta() override;
     void FechaLeituraPorta();
     void TocaSomOk() override;
+    // After a read: while the pallet in work is the one the grid was loaded with, only its row
+    // is read again (a read costs the same however many pallets the grid lists); otherwise,
+    // and always through RecarregaGridPallet, the whole grid.
     void AtualizaGridPallet() override;
+    void RecarregaGridPallet();
     void AtualizaTotais(double idPallet) override;
 
     // Actions (handlers of the buttons and keys).
@@ -177,6 +186,14 @@ public:
 
     // Text colour of a grid row, as DBGrid1DrawColumnCell paints it; invalid = the default.
     QColor CorLinhaGrid(int row, bool selecionada, bool gridComFoco) const;
+    // The selected row's text and background: white on the selection colour while the grid
+    // has the focus; else the row's colour on a light selection that keeps it readable.
+    // Invalid colours = the platform's own.
+    struct TCoresLinha {
+        QColor texto;
+        QColor fundo;
+    };
+    TCoresLinha CoresLinhaSelecionada(int row, bool gridComFoco) const;
 
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
@@ -194,7 +211,9 @@ private:
 
     void MontaTela();
     bool IniciaLeitor();
-    void HabilitaAcoes(bool habilita, QPushButton* modo);
+    // Enters a mode: captions and colours of Ler and Montar, B_Sair's caption, the actions
+    // that the mode leaves available, `operacao` and the close rule.
+    void MudaModo(TModoPallet modo);
     void AbreSatelite(TSatelitePallet satelite, bool fechaLeitor, bool atualizaAntes, bool atualizaDepois,
                       bool reiniciaLeitor);
     void AbreMontagemPallet();
@@ -202,6 +221,9 @@ private:
     void Q_PalletAfterScroll();
 
     std::unique_ptr<TLeituraPallet> leitura_;
+    TModoPallet modo_ = TModoPallet::Parado;
+    // The pallet in work when the grid was last loaded whole; null before the first load.
+    QString numeroNoGrid_;
 };
 
 // Puts the station's reader row (Q_ParametroLeitor) into the reader port: port name, baud rate

@@ -1,6 +1,8 @@
 #include "platform/ui/DataGrid.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
 
 namespace ui {
 
@@ -38,6 +40,73 @@ void DataGrid::Load(const db::Query& query)
     if (model_->rowCount() > 0)
         setCurrentIndex(model_->index(0, qBound(0, column, model_->columnCount() - 1)));
     selectedColumn_ = qBound(0, column, qMax(0, model_->columnCount() - 1));
+    if (fitColumns_)
+        resizeColumnsToContents();
+}
+
+int DataGrid::FindRow(const QString& field, const QVariant& value, int first) const
+{
+    const int c = model_->resultIndex(field);
+    if (c < 0)
+        return -1;
+    bool numeric = false;
+    const double number = value.toDouble(&numeric);
+    auto holds = [&](int row) {
+        const QVariant v = model_->resultValue(row, c);
+        bool ok = false;
+        const double n = v.toDouble(&ok);
+        return numeric && ok ? n == number : v == value;
+    };
+    if (first >= 0 && first < model_->rowCount() && holds(first))
+        return first;
+    for (int row = 0; row < model_->rowCount(); ++row)
+        if (holds(row))
+            return row;
+    return -1;
+}
+
+int DataGrid::RefreshRow(const QString& keyField, const QVariant& key, const db::Query& query, int insertAt)
+{
+    // The row is looked for where it would be inserted first: where the caller keeps it.
+    int row = FindRow(keyField, key, insertAt);
+    if (query.isEmpty()) {
+        model_->removeRowAt(row);
+        return -1;
+    }
+    if (row >= 0) {
+        model_->setRow(row, query.rows().front());
+    } else {
+        row = qBound(0, insertAt, model_->rowCount());
+        model_->insertRowAt(row, query.rows().front());
+    }
+    if (fitColumns_)
+        widenColumnsFor(row);
+    return row;
+}
+
+void DataGrid::SetFitColumnsToContents(bool on)
+{
+    fitColumns_ = on;
+    horizontalHeader()->setStretchLastSection(on);
+    // The widths come from the rows on view and a bounded number around them, so a long list
+    // costs no more to size than a short one.
+    horizontalHeader()->setResizeContentsPrecision(on ? 100 : 1000);
+    if (on)
+        resizeColumnsToContents();
+}
+
+void DataGrid::widenColumnsFor(int row)
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const QModelIndex i = model_->index(row, c);
+        const int width = itemDelegateForIndex(i)->sizeHint(option, i).width() + (showGrid() ? 1 : 0);
+        if (width > columnWidth(c))
+            setColumnWidth(c, width);
+    }
 }
 
 void DataGrid::SetRowSelect(bool on)

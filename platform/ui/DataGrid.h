@@ -20,6 +20,19 @@ public:
     // Shows the query's whole result; the selected row goes back to the first.
     void Load(const db::Query& query);
 
+    // Refreshes the one row whose `keyField` holds `key` from the query's first row (which
+    // has the columns of the last Load): replaced in place, removed when the query found
+    // nothing, inserted at `insertAt` when the grid did not list it. Returns the row, or -1.
+    // The grid's cost stays that of one row however many it lists.
+    int RefreshRow(const QString& keyField, const QVariant& key, const db::Query& query, int insertAt = 0);
+    // The row whose `field` holds `value` (compared as numbers when both are), or -1; the row
+    // `first` is tried before the others.
+    int FindRow(const QString& field, const QVariant& value, int first = -1) const;
+
+    // Columns as wide as their titles and texts after each Load (a refreshed row widens them
+    // when it needs more), the last one filling the rest of the grid.
+    void SetFitColumnsToContents(bool on);
+
     // Whole rows are selected (the old row-select option).
     void SetRowSelect(bool on);
 
@@ -48,8 +61,11 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    void widenColumnsFor(int row);
+
     QueryTableModel* model_ = nullptr;
     int selectedColumn_ = 0;
+    bool fitColumns_ = false;
 };
 
 } // namespace ui

@@ -132,6 +132,32 @@ void QueryTableModel::clear()
     setResult({}, {});
 }
 
+void QueryTableModel::setRow(int row, std::vector<QVariant> values)
+{
+    if (row < 0 || row >= int(rows_.size()))
+        return;
+    rows_[row] = std::move(values);
+    if (!shown_.empty())
+        emit dataChanged(index(row, 0), index(row, int(shown_.size()) - 1));
+}
+
+void QueryTableModel::insertRowAt(int row, std::vector<QVariant> values)
+{
+    row = qBound(0, row, int(rows_.size()));
+    beginInsertRows(QModelIndex(), row, row);
+    rows_.insert(rows_.begin() + row, std::move(values));
+    endInsertRows();
+}
+
+void QueryTableModel::removeRowAt(int row)
+{
+    if (row < 0 || row >= int(rows_.size()))
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
 void QueryTableModel::setColumns(const QStringList& fields, const QStringList& titles)
 {
     beginResetModel();

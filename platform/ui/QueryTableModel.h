@@ -22,6 +22,11 @@ public:
     void load(const db::Query& query);
     void setResult(std::vector<plantdb::ResultColumn> columns, std::vector<std::vector<QVariant>> rows);
     void clear();
+    // One row in place of a full reload, with the columns of the result loaded: its values
+    // replaced, a row inserted before `row`, or removed.
+    void setRow(int row, std::vector<QVariant> values);
+    void insertRowAt(int row, std::vector<QVariant> values);
+    void removeRowAt(int row);
 
     // The columns shown, by field name and in this order, with their titles; empty = every
     // column of the result under its own name. Unknown fields are left out.

@@ -17,6 +17,7 @@
 #include "support/GuiTest.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -26,6 +27,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -555,6 +558,145 @@ TEST_F(TelaPallet, PrinterPortComesFromThePortFile)
     EXPECT_TRUE(t->Panel1->isVisible());
     EXPECT_EQ(t->ComboBox1->currentText(), QStringLiteral("LPT2"));
     EXPECT_EQ(t->ComboBox1->count(), 8);
+}
+
+// The port is the station's own: any stored name is shown and used as it is, and what the
+// operator types is what F5 stores.
+TEST_F(TelaPallet, PrinterPortKeepsAnyNameThroughF5)
+{
+    estacao(QStringLiteral("T"));
+    const QString arquivo = DiretorioTemporario() + QStringLiteral("PORT.INI");
+    IniFile(arquivo).writeString(QStringLiteral("F_Pallet"), QStringLiteral("Port"), QStringLiteral("COM4"));
+    TF_Pallet* t = abre();
+    EXPECT_EQ(t->ComboBox1->currentText(), QStringLiteral("COM4"));
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(IniFile(arquivo).readString(QStringLiteral("F_Pallet"), QStringLiteral("Port"), QString()),
+              QStringLiteral("COM4"));
+    EXPECT_EQ(t->ComboBox1->currentText(), QStringLiteral("COM4"));
+
+    guitest::focus(t->ComboBox1);
+    t->ComboBox1->lineEdit()->selectAll();
+    guitest::typeText(t, QStringLiteral("GENERIC"));
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(IniFile(arquivo).readString(QStringLiteral("F_Pallet"), QStringLiteral("Port"), QString()),
+              QStringLiteral("GENERIC"));
+    EXPECT_EQ(t->ComboBox1->count(), 8);   // the list stays the usual ports
+    delete t;
+
+    // The next opening shows it again.
+    t = abre();
+    EXPECT_EQ(t->ComboBox1->currentText(), QStringLiteral("GENERIC"));
+}
+
+// The caption colours are the enabled look: a disabled action looks disabled, as the
+// platform draws every other disabled button.
+TEST_F(TelaPallet, DisabledActionsKeepThePlatformsDisabledLook)
+{
+    estacao(QStringLiteral("T"));
+    TF_Pallet* t = abre();
+    tecla(Qt::Key_F1);
+    ASSERT_FALSE(t->B_Montar->isEnabled());
+    const QPalette montar = t->B_Montar->palette();
+    EXPECT_EQ(montar.color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 255));
+    EXPECT_NE(montar.color(QPalette::Disabled, QPalette::ButtonText), montar.color(QPalette::Active, QPalette::ButtonText));
+    EXPECT_EQ(montar.color(QPalette::Disabled, QPalette::ButtonText),
+              QApplication::palette(t->B_Montar).color(QPalette::Disabled, QPalette::ButtonText));
+    EXPECT_EQ(t->B_Ler->palette().color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0));
+}
+
+// Titles and texts fit their columns, the last column takes the rest of the grid, and a
+// refreshed row with a longer text widens its column.
+TEST_F(TelaPallet, GridColumnsFitTheirTexts)
+{
+    b.sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET DESCRICAO = 'PALETA SUINA CONGELADA EM CAIXA DE 20 KG' "
+                         "WHERE SEQUENCIAL_PRODUTO = 1"));
+    estacao(QStringLiteral("T"));
+    TF_Pallet* t = abre();
+    tecla(Qt::Key_F1);
+    digita(QStringLiteral("P10"));
+    ui::DataGrid* g = t->DBGrid1;
+    ASSERT_EQ(g->RowCount(), 1);
+    const QFontMetrics fm(g->font());
+    for (int c = 0; c + 1 < g->Model()->columnCount(); ++c)
+        EXPECT_GE(g->columnWidth(c), fm.horizontalAdvance(g->CellText(0, c))) << c;
+    EXPECT_TRUE(g->horizontalHeader()->stretchLastSection());
+
+    b.sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET DESCRICAO = DESCRICAO || ' COM OSSO E PELE' "
+                         "WHERE SEQUENCIAL_PRODUTO = 1"));
+    digita(codigo(1));
+    ASSERT_TRUE(g->CellText(0, 1).endsWith(QStringLiteral("PELE")));
+    EXPECT_GE(g->columnWidth(1), fm.horizontalAdvance(g->CellText(0, 1)));
+}
+
+// After reads only the pallet in work's row is read again: the grid must still show what a
+// whole reload would, rows and order included.
+TEST_F(TelaPallet, RefreshedRowShowsWhatAWholeReloadWould)
+{
+    b.pallet(11, QStringLiteral("N"), 1);
+    b.pallet(12, QStringLiteral("M"), 0);
+    b.caixa(2, numeroCaixa(2), 1, 7);
+    b.caixa(3, numeroCaixa(3), 2, 8);
+    estacao(QStringLiteral("T"));
+    TF_Pallet* t = abre();
+    tecla(Qt::Key_F1);
+    digita(QStringLiteral("P11"));
+    digita(QStringLiteral("P12"));
+    digita(QStringLiteral("P10"));
+    digita(codigo(1));
+    digita(codigo(2));
+    digita(QStringLiteral("P10"));   // the same pallet again
+    digita(codigo(3));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    const QList<QStringList> lidas = guitest::gridRows(t->DBGrid1);
+    ASSERT_EQ(lidas.size(), 3);
+    EXPECT_EQ(lidas[0].value(5), QStringLiteral("3"));
+    t->RecarregaGridPallet();
+    EXPECT_EQ(guitest::gridRows(t->DBGrid1), lidas);
+
+    // The pallet in work leaves the grid when it is closed elsewhere, and comes back first.
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'E' WHERE ID_PALLET = 10"));
+    t->AtualizaGridPallet();
+    EXPECT_EQ(t->DBGrid1->RowCount(), 2);
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'I' WHERE ID_PALLET = 10"));
+    t->AtualizaGridPallet();
+    EXPECT_EQ(guitest::gridRows(t->DBGrid1), lidas);
+    EXPECT_EQ(t->DBGrid1->CurrentValue(QStringLiteral("ID_PALLET")).toInt(), 10);
+}
+
+// WCAG's contrast ratio of two colours.
+double contraste(const QColor& a, const QColor& b)
+{
+    auto luminancia = [](const QColor& c) {
+        auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double la = luminancia(a), lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(TelaPallet, SelectedRowStaysReadableInEveryColour)
+{
+    b.pallet(11, QStringLiteral("N"), 1);
+    for (int i = 2; i <= 5; ++i)   // more boxes than the minimum: green
+        b.caixa(i, QStringLiteral("F%1").arg(i), 1, 1, QStringLiteral("ID_PALLET = 11"));
+    b.pallet(12, QStringLiteral("N"), 1);
+    estacao(QStringLiteral("T"));
+    TF_Pallet* t = abre();
+    tecla(Qt::Key_F1);
+    digita(QStringLiteral("P12"));
+    digita(QStringLiteral("P11"));
+    digita(QStringLiteral("P10"));
+    ASSERT_EQ(t->DBGrid1->RowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        for (bool foco : {false, true}) {
+            const TF_Pallet::TCoresLinha cores = t->CoresLinhaSelecionada(row, foco);
+            ASSERT_TRUE(cores.texto.isValid() && cores.fundo.isValid());
+            EXPECT_GE(contraste(cores.texto, cores.fundo), 3.0) << row << foco << cores.texto.name().toStdString();
+        }
+    }
+    // Without a pallet in work the platform's own selection colours apply.
+    t->setNumeroPallet(QString());
+    EXPECT_FALSE(t->CoresLinhaSelecionada(0, false).texto.isValid());
 }
 
 TEST_F(TelaPallet, RowColoursFollowThePalletInWork)

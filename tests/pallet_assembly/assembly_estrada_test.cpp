@@ -146,6 +146,56 @@ TEST_F(Estrada, AnAssembledPalletFillsClosesPrintsItsLabelsAndTheNextAssemblyFol
     EXPECT_EQ(trabalhosImpressora(0).size(), 4);
 }
 
+// Caption, colour and mode agree on every road out of assemble mode: a close answered "Sim"
+// opens the next assembly, cancelling it ends the mode, and the next F2 starts an assembly.
+TEST_F(Estrada, CancellingTheNextAssemblyAfterACloseEndsAssembleMode)
+{
+    tela->ComboBox1->setCurrentText(QStringLiteral("LPT2"));
+    RoteiroModal roteiro;
+    roteiro.depois(monta());
+    ClickButton(tela->B_Montar);
+    ASSERT_EQ(reservados.size(), 1);
+    ASSERT_EQ(tela->Modo(), TModoPallet::Montagem);
+
+    roteiro.depois(mensagem("SpeedButton1")).depois(mensagem("SpeedButton2")).depois(acao::Cancela());
+    ClickButton(tela->B_Encerrar);
+    EXPECT_TRUE(roteiro.terminou());
+    EXPECT_EQ(roteiro.titulos().value(3), QStringLiteral("Montar Pallet"));
+    EXPECT_EQ(situacao(reservados[0]), QStringLiteral("C"));
+    EXPECT_EQ(trabalhosImpressora(1).size(), 1);
+    EXPECT_EQ(tela->Modo(), TModoPallet::Parado);
+    EXPECT_EQ(tela->operacao, QStringLiteral("L"));
+    EXPECT_EQ(tela->B_Montar->text(), QStringLiteral("&Montar"));
+    EXPECT_EQ(tela->B_Montar->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 255));
+    EXPECT_TRUE(tela->B_Ler->isEnabled());
+    EXPECT_TRUE(tela->B_Desmontar->isEnabled());
+
+    // F2 starts an assembly (it does not stop one).
+    roteiro.depois(monta());
+    tela->activateWindow();
+    guitest::pressKey(tela, Qt::Key_F2);
+    EXPECT_TRUE(roteiro.terminou());
+    ASSERT_EQ(reservados.size(), 2);
+    EXPECT_EQ(tela->numero_pallet(), QString::number(qlonglong(reservados[1])));
+    EXPECT_EQ(tela->Modo(), TModoPallet::Montagem);
+    EXPECT_EQ(tela->operacao, QStringLiteral("M"));
+    EXPECT_EQ(tela->B_Montar->text(), QStringLiteral("&Suspender"));
+    EXPECT_EQ(tela->B_Montar->palette().color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0));
+    EXPECT_FALSE(tela->B_Ler->isEnabled());
+    EXPECT_FALSE(tela->B_Etiqueta->isEnabled());
+
+    // A close answered "Sim" that goes on with the next pallet keeps the mode's buttons.
+    roteiro.depois(mensagem("SpeedButton1")).depois(mensagem("SpeedButton2")).depois(monta());
+    ClickButton(tela->B_Encerrar);
+    EXPECT_TRUE(roteiro.terminou());
+    ASSERT_EQ(reservados.size(), 3);
+    EXPECT_EQ(tela->Modo(), TModoPallet::Montagem);
+    EXPECT_EQ(tela->B_Montar->text(), QStringLiteral("&Suspender"));
+    EXPECT_FALSE(tela->B_Etiqueta->isEnabled());
+    EXPECT_FALSE(tela->B_Desmontar->isEnabled());
+    EXPECT_EQ(roteiro.inesperados(), 0);
+}
+
 TEST_F(Estrada, TheScreenTakesOverTheLayoutsTheDialogChose)
 {
     const QString inativo = QStringLiteral("O Layout (%1) encontra-se inativo! Por favor, verifique!");
