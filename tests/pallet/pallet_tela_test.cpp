@@ -674,31 +674,6 @@ double contraste(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-TEST_F(TelaPallet, SelectedRowStaysReadableInEveryColour)
-{
-    b.pallet(11, QStringLiteral("N"), 1);
-    for (int i = 2; i <= 5; ++i)   // more boxes than the minimum: green
-        b.caixa(i, QStringLiteral("F%1").arg(i), 1, 1, QStringLiteral("ID_PALLET = 11"));
-    b.pallet(12, QStringLiteral("N"), 1);
-    estacao(QStringLiteral("T"));
-    TF_Pallet* t = abre();
-    tecla(Qt::Key_F1);
-    digita(QStringLiteral("P12"));
-    digita(QStringLiteral("P11"));
-    digita(QStringLiteral("P10"));
-    ASSERT_EQ(t->DBGrid1->RowCount(), 3);
-    for (int row = 0; row < 3; ++row) {
-        for (bool foco : {false, true}) {
-            const TF_Pallet::TCoresLinha cores = t->CoresLinhaSelecionada(row, foco);
-            ASSERT_TRUE(cores.texto.isValid() && cores.fundo.isValid());
-            EXPECT_GE(contraste(cores.texto, cores.fundo), 3.0) << row << foco << cores.texto.name().toStdString();
-        }
-    }
-    // Without a pallet in work the platform's own selection colours apply.
-    t->setNumeroPallet(QString());
-    EXPECT_FALSE(t->CoresLinhaSelecionada(0, false).texto.isValid());
-}
-
 TEST_F(TelaPallet, RowColoursFollowThePalletInWork)
 {
     b.pallet(11, QStringLiteral("N"), 1);
@@ -720,8 +695,18 @@ TEST_F(TelaPallet, RowColoursFollowThePalletInWork)
     EXPECT_EQ(t->CorLinhaGrid(1, false, false), QColor(Qt::black));
     EXPECT_EQ(t->CorLinhaGrid(2, false, false), QColor(0, 128, 0));
     EXPECT_EQ(t->CorLinhaGrid(1, true, true), QColor(Qt::white));
+    // Selected, each colour stays readable on its selection, with the grid focused or not.
+    for (int row = 0; row < 3; ++row) {
+        for (bool foco : {false, true}) {
+            const TF_Pallet::TCoresLinha cores = t->CoresLinhaSelecionada(row, foco);
+            ASSERT_TRUE(cores.texto.isValid() && cores.fundo.isValid());
+            EXPECT_GE(contraste(cores.texto, cores.fundo), 3.0) << row << foco << cores.texto.name().toStdString();
+        }
+    }
     t->setNumeroPallet(QString());
     EXPECT_FALSE(t->CorLinhaGrid(0, false, false).isValid());
+    // Without a pallet in work the platform's own selection colours apply.
+    EXPECT_FALSE(t->CoresLinhaSelecionada(0, false).texto.isValid());
 }
 
 // The strip on its own: Esc answers "Não", each show sounds, the buttons restart the pallet
