@@ -1,5 +1,6 @@
 #include "frame/FormBase.h"
 
+#include "frame/EsperaComTransacao.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 
@@ -32,6 +33,7 @@ TFormBase::~TFormBase() = default;
 
 int TFormBase::ShowModal()
 {
+    AvisaEsperaComTransacao(objectName().isEmpty() ? windowTitle() : objectName());
     modalResult_ = mrNone;
     inModal_ = true;
     QPointer<TFormBase> self(this);

@@ -1,5 +1,6 @@
 #include "frame/Services.h"
 
+#include "frame/EsperaComTransacao.h"
 #include "frame/StationSettings.h"
 #include "frame/U_MensagemPadrao.h"
 #include "frame/UiThread.h"
@@ -132,10 +133,37 @@ std::atomic<ClockService*> currentClock{nullptr};
 
 } // namespace
 
-MessageService& Messages()
+namespace {
+
+MessageService& mensagensInstaladas()
 {
     MessageService* s = currentMessages.load();
     return s ? *s : qtMessages;
+}
+
+// Every message and question goes through here, whichever service shows it: the place to see
+// that nobody waits for the operator inside a write transaction.
+class MensagensVerificadas : public MessageService {
+public:
+    int messageBox(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon, int buttons) override
+    {
+        AvisaEsperaComTransacao(text);
+        return mensagensInstaladas().messageBox(parent, text, caption, icon, buttons);
+    }
+    void mensagemPadrao(QWidget* parent, const QString& text, int fontSize, bool errorSound) override
+    {
+        AvisaEsperaComTransacao(text);
+        mensagensInstaladas().mensagemPadrao(parent, text, fontSize, errorSound);
+    }
+};
+
+MensagensVerificadas mensagensVerificadas;
+
+} // namespace
+
+MessageService& Messages()
+{
+    return mensagensVerificadas;
 }
 
 SoundService& Sounds()

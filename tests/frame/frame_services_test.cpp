@@ -1,7 +1,10 @@
 // The guard around event handlers, the Qt services (message box, standard message, sounds)
 // and their calls from a worker thread.
 
+#include "FrameDbFixture.h"
+
 #include "frame/EventGuard.h"
+#include "frame/FormBase.h"
 #include "frame/Services.h"
 #include "frame/StationSettings.h"
 #include "frame/U_MensagemPadrao.h"
@@ -316,6 +319,65 @@ TEST(MensagemPadrao, WorkerThreadWaitsForTheDialog)
     QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
     worker.join();
     EXPECT_EQ(shownText, "Etiqueta não impressa");
+}
+
+
+
+// ---------------------------------------------------------------------------------------------
+// Waiting for the operator inside a write transaction
+
+// The warnings logged while it lives.
+class AvisosRegistrados {
+public:
+    AvisosRegistrados()
+    {
+        atual = this;
+        anterior_ = qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+            if (tipo == QtWarningMsg && atual)
+                atual->textos << texto;
+        });
+    }
+    ~AvisosRegistrados()
+    {
+        qInstallMessageHandler(anterior_);
+        atual = nullptr;
+    }
+    QStringList textos;
+
+private:
+    static inline AvisosRegistrados* atual = nullptr;
+    QtMessageHandler anterior_;
+};
+
+class EsperaComTransacao : public FrameDbTest {};
+
+// Messages, questions and modal forms shown inside a write transaction of the shared
+// connection are logged, whichever message service is installed; outside one nothing is.
+TEST_F(EsperaComTransacao, MessagesAndModalFormsInsideAWriteTransactionAreLogged)
+{
+    FakeServices servicos;
+    TFormBase form;
+    form.setObjectName(QStringLiteral("F_Teste"));
+    auto mostra = [&] {
+        Messages().messageBox(nullptr, QStringLiteral("pergunta"), QString(), MsgIcon::Question, MsgYes | MsgNo);
+        Messages().mensagemPadrao(nullptr, QStringLiteral("aviso"), 12, false);
+        QTimer::singleShot(0, &form, [&] { form.SetModalResult(mrOk); });
+        form.ShowModal();
+    };
+
+    AvisosRegistrados fora;
+    mostra();
+    EXPECT_TRUE(fora.textos.isEmpty()) << fora.textos.join(QLatin1Char('\n')).toStdString();
+
+    base->startTransaction();
+    AvisosRegistrados dentro;
+    mostra();
+    base->rollback();
+    ASSERT_EQ(dentro.textos.size(), 3) << dentro.textos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dentro.textos[0].endsWith(QStringLiteral("pergunta")));
+    EXPECT_TRUE(dentro.textos[1].endsWith(QStringLiteral("aviso")));
+    EXPECT_TRUE(dentro.textos[2].endsWith(QStringLiteral("F_Teste")));
+    EXPECT_EQ(servicos.messages.calls().size(), 4u);   // the fake still shows every one
 }
 
 } // namespace
