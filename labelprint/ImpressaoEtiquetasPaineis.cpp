@@ -268,6 +268,7 @@ void TF_ImpressaoEtiquetas::MontaPainelProdutosProcessos(QWidget* pai)
     auto* ordem = new QHBoxLayout;
     ordem->addWidget(Rotulo(pnlProdutosProcessos, S("Classificar por")));
     cmbClassificar = Nomeado(new QComboBox(pnlProdutosProcessos), "cmbClassificar");
+    cmbClassificar->addItems({S("Descrição"), S("Código Produto"), S("Mais Produzido")});
     ordem->addWidget(cmbClassificar);
     v->addLayout(ordem);
     ctrlProdutos = Nomeado(new ui::DataGrid(pnlProdutosProcessos), "ctrlProdutos");

@@ -6,6 +6,7 @@
 
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/OrdemProducaoTela.h"
+#include "labelprint/ProdutosProcessosTela.h"
 
 #include <QLineEdit>
 
@@ -19,12 +20,15 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.TrataPesagemConcluida = [&ordem] { ordem.TrataPesagemConcluida(); };
     Passos.AbreOrdemProducao = [this, &ordem] { ordem.AbreOrdemProducao(codigo_produto_new); };
 
+    // Products grid and the order combo.
+    auto& produtos = Adiciona<TProdutosProcessosTela>(*this);
+    Passos.AtualizaGridProdutosProcessos = [&produtos] { produtos.Atualiza(); };
+
     // Balance window.
     Passos.B_SaldoProducaoClick = [this] {
         B_SaldoProducaoClick(F_ImpressaoEtiquetaSaldoProducao, Edit2->text(), &Q_DetalhesProduto);
     };
 
-    // Products grid: AtualizaGridProdutosProcessos.
     // Weighing confirmation: BitBtn3Click.
     // Second copy, last label, reprocess: B_SegundaViaClick, B_UltimaEtiquetaClick,
     //   B_ReprocessamentoClick.

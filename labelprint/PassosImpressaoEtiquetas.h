@@ -48,6 +48,9 @@ struct TPassosImpressaoEtiquetas {
     // ----- products-and-processes grid (callers check that pnlProcesso is visible) -----
     TPasso<void()> AtualizaGridProdutosProcessos;
 
+    // ----- print date -----
+    TPasso<void()> DefineDataImpressao;
+
     // ----- weighing confirmation -----
     TPasso<void()> BitBtn3Click;                                // F5: confirm weighing
 
