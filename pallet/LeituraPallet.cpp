@@ -138,7 +138,9 @@ bool TLeituraPallet::PalletCheio()
     const double minima = b.fieldByName(S("QUANTIDADE_MINIMA")).asFloat();
     const double caixas = b.fieldByName(S("QUANTIDADE_CAIXAS")).asFloat();
     const double restante = b.fieldByName(S("RESTANTE")).asFloat();
-    return minima == caixas && caixas > 0 && restante == 0;
+    // Past its minimum counts as full too: a pallet that took one box too many must not take
+    // any number more.
+    return caixas >= minima && caixas > 0 && restante <= 0;
 }
 
 double TLeituraPallet::DestinoAbatePallet(double idPallet)
@@ -259,6 +261,14 @@ bool TLeituraPallet::AdicionaCaixa(const QString& numeroCaixa)
     try {
         if (!banco.inTransaction())
             banco.startTransaction();
+        // Another station may have filled the pallet since the checks: under the write lock,
+        // which that station cannot take meanwhile, the pallet is counted again.
+        q_.AbreBuscaPallet(pallet.fieldByName(S("id_pallet")).asFloat());
+        if (PalletCheio()) {
+            banco.rollback();
+            tela_.ClicaEncerrar();
+            return false;
+        }
         db::Query adiciona;
         adiciona.setSql(SqlPallet::AdicionaCaixa());
         adiciona.paramByName(S("id_pallet")).setAsFloat(pallet.fieldByName(S("id_pallet")).asFloat());

@@ -187,6 +187,19 @@ TEST_F(Leitura, ReadingAFullProductPalletCompletesIt)
     EXPECT_DOUBLE_EQ(b.numero(QStringLiteral("SELECT PESO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 10")), 6);
 }
 
+// Another station reads into the same pallets: what it added since this one put the pallet in
+// work counts, and a pallet that a race left past its minimum takes no more boxes.
+TEST_F(Leitura, APalletFilledByAnotherStationTakesNoMoreBoxes)
+{
+    emTrabalho(10);
+    for (int i = 2; i <= 5; ++i)
+        b.caixa(i, QStringLiteral("F%1").arg(i), 1, 2, QStringLiteral("ID_PALLET = 10"));
+    le(codigo(1));
+    EXPECT_TRUE(b.palletDaCaixa(1).isNull());
+    EXPECT_EQ(tela.encerrar, 1);
+    EXPECT_DOUBLE_EQ(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = 10")), 4);
+}
+
 TEST_F(Leitura, ABoxOfAnotherPalletOffersThatPallet)
 {
     b.pallet(11, QStringLiteral("N"), 1);
