@@ -24,3 +24,17 @@ function(plant_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;PLANT_TEST_BUILD_DIR=${CMAKE_BINARY_DIR}"
     TIMEOUT 600)
 endfunction()
+
+# A plug-in library: one entry source, everything hidden but what its version script
+# (<name>.map beside the source) exports, and no symbol left undefined.
+#   plant_plugin(NAME SOURCE file.cpp LINKS lib...)
+function(plant_plugin name)
+  cmake_parse_arguments(P "" "SOURCE" "LINKS" ${ARGN})
+  set(map ${CMAKE_CURRENT_SOURCE_DIR}/${name}.map)
+  add_library(${name} SHARED ${P_SOURCE})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+                                           LINK_DEPENDS ${map})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${P_LINKS})
+  target_link_options(${name} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+endfunction()

@@ -214,6 +214,14 @@ void TConsultasPallet::AbreLinhaPallet(double idPallet)
     Reabre(Q_PalletLinha, "ID_PALLET_MONTANDO", idPallet);
 }
 
+void TConsultasPallet::FechaPallet(double idPallet)
+{
+    db::Query fecha;
+    fecha.setSql(SqlPallet::FecharPallet());
+    fecha.paramByName(S("id_pallet")).setAsFloat(idPallet);
+    fecha.execSql();
+}
+
 int TConsultasPallet::Parametro(const QString& coluna)
 {
     if (!Q_Parametros.active() || Q_Parametros.isEmpty())

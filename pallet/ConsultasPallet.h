@@ -34,6 +34,9 @@ struct TConsultasPallet {
     // Q_PalletLinha: the grid's row of one pallet as Q_Pallet gives it, when the grid lists it.
     void AbreLinhaPallet(double idPallet);
 
+    // Closes a pallet through the pallet package, in a block that commits by itself.
+    void FechaPallet(double idPallet);
+
     // A flag of Q_Parametros (0 when the company has no row or the column is null).
     int Parametro(const QString& coluna);
 };

@@ -119,10 +119,7 @@ void TLeituraPallet::LeCodigoPallet()
     if (q_.Q_BuscaPallet.fieldByName(S("situacao")).asString() == QLatin1String("E")) {
         Aviso(S("Pallet encerrado! "));
     } else if (PalletCheio()) {
-        db::Query fecha;
-        fecha.setSql(SqlPallet::FecharPallet());
-        fecha.paramByName(S("id_pallet")).setAsFloat(q_.Q_BuscaPallet.fieldByName(S("id_pallet")).asFloat());
-        fecha.execSql();
+        q_.FechaPallet(q_.Q_BuscaPallet.fieldByName(S("id_pallet")).asFloat());
         Aviso(S("Pallet concluido! "));
     } else {
         tela_.TocaSomOk();

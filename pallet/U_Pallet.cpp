@@ -781,10 +781,7 @@ void TF_Pallet::B_EncerrarClick()
     Consultas.AbreBuscaPallet(numero_pallet().toDouble());
     if (Q_BuscaPallet.isEmpty())
         return;
-    db::Query fecha;
-    fecha.setSql(SqlPallet::FecharPallet());
-    fecha.paramByName(QStringLiteral("id_pallet")).setAsFloat(Q_BuscaPallet.fieldByName(QStringLiteral("id_pallet")).asFloat());
-    fecha.execSql();
+    Consultas.FechaPallet(Q_BuscaPallet.fieldByName(QStringLiteral("id_pallet")).asFloat());
 
     TMensagemPallet aviso;
     aviso.texto = S("Pallet já concluído! ");
@@ -841,23 +838,22 @@ void TF_Pallet::EtiquetaCaixaLida(const QString& numeroCaixa)
 // ---------------------------------------------------------------------------------------------
 // Satellite dialogs
 
-void TF_Pallet::AbreSatelite(TSatelitePallet satelite, bool fechaLeitor, bool atualizaAntes, bool atualizaDepois,
-                             bool reiniciaLeitor)
+void TF_Pallet::AbreSatelite(TSatelitePallet satelite, TArredoresSatelite arredores)
 {
     const TAbreSatelitePallet abre = satelites().value(int(satelite));
     if (!abre)
         return;
-    if (fechaLeitor)
+    if (arredores.fechaLeitor)
         FechaLeituraPorta();
-    if (atualizaAntes)
+    if (arredores.atualizaAntes)
         RecarregaGridPallet();
     // What follows the dialog also runs when it ends with an error. Its own failure cannot leave
     // the scope (the dialog's error may be on its way out already), so it is logged.
-    const auto depois = qScopeGuard([this, atualizaDepois, reiniciaLeitor] {
+    const auto depois = qScopeGuard([this, arredores] {
         try {
-            if (atualizaDepois)
+            if (arredores.atualizaDepois)
                 RecarregaGridPallet();
-            if (reiniciaLeitor)
+            if (arredores.reiniciaLeitor)
                 IniciaLeituraPorta();
         } catch (...) {
             qWarning().noquote() << "pallet screen: after a dialog:" << ExceptionText(std::current_exception());
@@ -868,56 +864,56 @@ void TF_Pallet::AbreSatelite(TSatelitePallet satelite, bool fechaLeitor, bool at
 
 void TF_Pallet::B_DetalhesClick()
 {
-    AbreSatelite(TSatelitePallet::Detalhes, false, true, false, false);
+    AbreSatelite(TSatelitePallet::Detalhes, {.atualizaAntes = true});
 }
 
 void TF_Pallet::B_CaixasClick()
 {
-    AbreSatelite(TSatelitePallet::Caixas, false, true, false, false);
+    AbreSatelite(TSatelitePallet::Caixas, {.atualizaAntes = true});
 }
 
 void TF_Pallet::B_DesmontarClick()
 {
     if (B_Desmontar->isEnabled())
-        AbreSatelite(TSatelitePallet::Desmontar, true, false, true, false);
+        AbreSatelite(TSatelitePallet::Desmontar, {.fechaLeitor = true, .atualizaDepois = true});
 }
 
 void TF_Pallet::B_EnderecarClick()
 {
     if (B_Enderecar->isEnabled())
-        AbreSatelite(TSatelitePallet::Enderecar, true, false, false, true);
+        AbreSatelite(TSatelitePallet::Enderecar, {.fechaLeitor = true, .reiniciaLeitor = true});
 }
 
 void TF_Pallet::B_ConsultarClick()
 {
     if (B_Consultar->isEnabled())
-        AbreSatelite(TSatelitePallet::Consultar, true, false, false, true);
+        AbreSatelite(TSatelitePallet::Consultar, {.fechaLeitor = true, .reiniciaLeitor = true});
 }
 
 void TF_Pallet::B_SegundaViaClick()
 {
     if (B_SegundaVia->isEnabled())
-        AbreSatelite(TSatelitePallet::SegundaVia, false, false, false, false);
+        AbreSatelite(TSatelitePallet::SegundaVia, {});
 }
 
 void TF_Pallet::B_AlocarClick()
 {
     if (B_Alocar->isEnabled())
-        AbreSatelite(TSatelitePallet::Alocar, true, false, true, true);
+        AbreSatelite(TSatelitePallet::Alocar, {.fechaLeitor = true, .atualizaDepois = true, .reiniciaLeitor = true});
 }
 
 void TF_Pallet::B_RetirarClick()
 {
     if (B_Retirar->isEnabled())
-        AbreSatelite(TSatelitePallet::Retirar, true, false, true, true);
+        AbreSatelite(TSatelitePallet::Retirar, {.fechaLeitor = true, .atualizaDepois = true, .reiniciaLeitor = true});
 }
 
 void TF_Pallet::B_TransferirClick()
 {
-    AbreSatelite(TSatelitePallet::Transferir, false, false, false, false);
+    AbreSatelite(TSatelitePallet::Transferir, {});
 }
 
 void TF_Pallet::B_CarregarGRFClick()
 {
-    AbreSatelite(TSatelitePallet::CarregarGRF, false, false, false, false);
+    AbreSatelite(TSatelitePallet::CarregarGRF, {});
 }

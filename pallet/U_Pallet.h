@@ -214,8 +214,15 @@ private:
     // Enters a mode: captions and colours of Ler and Montar, B_Sair's caption, the actions
     // that the mode leaves available, `operacao` and the close rule.
     void MudaModo(TModoPallet modo);
-    void AbreSatelite(TSatelitePallet satelite, bool fechaLeitor, bool atualizaAntes, bool atualizaDepois,
-                      bool reiniciaLeitor);
+    // What the screen does around a satellite dialog; each step also runs when the dialog
+    // ends with an error.
+    struct TArredoresSatelite {
+        bool fechaLeitor = false;      // the reader port is closed first
+        bool atualizaAntes = false;    // the grid is reloaded before
+        bool atualizaDepois = false;   // the grid is reloaded after
+        bool reiniciaLeitor = false;   // the reader is started again after
+    };
+    void AbreSatelite(TSatelitePallet satelite, TArredoresSatelite arredores);
     void AbreMontagemPallet();
     bool LeitorSerial() const;
     void Q_PalletAfterScroll();
