@@ -3,6 +3,8 @@
 #include "platform/plantdb/Connection.h"
 #include "platform/plantdb/SqlTokens.h"
 
+#include <QScopeGuard>
+
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -234,6 +236,7 @@ private:
     QString expr(const Nodes& v, int b, int e, Scope& sc, Clause cl);
     QString exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause cl);
     QString caseExpr(const Nodes& v, int b, int e, Scope& sc, Clause cl);
+    QString literal(const Nodes& v, int i, int b, int e, Scope& sc, int& betweenDate);
     QString groupText(const Node& g, Scope& sc, Clause cl);
     QString functionCall(const QStringList& parts, const Node& args, Scope& sc, Clause cl);
     QString bind(const Node& n);
@@ -247,9 +250,45 @@ private:
     QString sequenceCall(const QStringList& parts);
 
     // ---- queries
+    struct Clauses {
+        int from = -1, where = -1, groupBy = -1, having = -1, order = -1, forUpdate = -1;
+        int end = 0;                  // where the block's clauses end (before FOR UPDATE)
+        int endOf(int start) const;   // where the clause starting at `start` ends
+    };
+    struct RownumPlan {
+        QString limit;                                   // LIMIT taken from the ROWNUM conditions
+        bool counter = false;                            // ROWNUM counted by plantdb_rownum_accept
+        int slot = 0;                                    // the counter, 0 when none
+        std::vector<std::pair<int, int>> conjuncts;      // the WHERE's AND-ed conditions
+        std::vector<bool> kept;                          // those that stay in the WHERE
+    };
+    struct FromPiece {
+        QString text;
+        int onBegin = -1, onEnd = -1;   // an ON condition's nodes, translated once the sources are known
+    };
+    struct FromItem {
+        std::vector<FromPiece> pieces;
+        QString text;                   // the item translated
+        QString alias;                  // upper: its first source's
+        bool joined = false;            // written with JOIN
+    };
+    struct SelectList {
+        QStringList texts;
+        std::vector<ColumnInfo> cols;
+        bool shapeKnown = true;
+    };
     QString query(const Nodes& v, int b, int e, Scope* parent, std::vector<ColumnInfo>* shape, bool* ordered);
     QString core(const Nodes& v, int b, int e, Scope& sc, std::vector<ColumnInfo>* shape, bool compound,
                  bool* ordered);
+    Clauses clauses(const Nodes& v, int b, int e) const;
+    RownumPlan planRownum(const Nodes& v, const Clauses& c, int listStart, int listEnd, bool aggregate, Scope& sc);
+    QString rownumLimit(const Nodes& v, int cb, int ce, Scope& sc);
+    std::vector<FromItem> fromItems(const Nodes& v, const Clauses& c, Scope& sc, bool keepOrder);
+    Source fromSource(const Nodes& v, int& k, int ie, Scope& sc, bool keepOrder, FromItem& item);
+    QString unaliasedName(const Nodes& v, int ib, int ie) const;
+    SelectList selectList(const Nodes& v, int listStart, int listEnd, Scope& sc);
+    void outerJoinAliases(const Nodes& n, int s, int t, Scope& sc, QSet<QString>& found, bool marks);
+    QString outerJoinFrom(const Nodes& v, const std::vector<FromItem>& items, RownumPlan& plan, Scope& sc);
     QString orderBy(const Nodes& v, int b, int e, Scope& sc);
     QString tableRef(const QStringList& parts, QString* bareName);
     void expandStar(Scope& sc, const QString& qual, std::vector<ColumnInfo>& out);
@@ -273,7 +312,8 @@ private:
     Translation& tr_;
     QHash<QString, int> paramIndex_;
     QHash<QString, std::vector<ColumnInfo>> ctes_;
-    int counterSlot_ = 0;     // ROWNUM counter of the WHERE being written, 0 when none
+    int whereRownumSlot_ = 0;   // ROWNUM counter of the WHERE being written, 0 when none
+    int listRownumSlot_ = 0;    // the same counter, read by the select list being written
 };
 
 // ---------------------------------------------------------------- scanning
@@ -534,6 +574,11 @@ QString Translator::groupText(const Node& g, Scope& sc, Clause cl)
     return QLatin1Char('(') + expr(g.kids, 0, int(g.kids.size()), sc, cl) + QLatin1Char(')');
 }
 
+// A function call. SCHEMA.PACKAGE.FUNCTION(...) is stored code, run through plantdb_call. Oracle's
+// own functions that SQLite lacks or treats otherwise are the engine's SQL functions of the same
+// name (OracleFunctions.h); the forms whose syntax differs are rewritten here: NVL is COALESCE,
+// TO_CHAR of a date takes the date form, CAST to DATE reads a date, EXTRACT(f FROM x) and
+// TRIM([LEADING|TRAILING|BOTH] c FROM x) become calls with plain arguments.
 QString Translator::functionCall(const QStringList& parts, const Node& args, Scope& sc, Clause cl)
 {
     const Nodes& a = args.kids;
@@ -666,6 +711,28 @@ QString Translator::expr(const Nodes& v, int b, int e, Scope& sc, Clause cl)
     return out;
 }
 
+// A string literal or a bind at node `i`. Oracle has no empty text: '' is NULL. Compared with a
+// date (either side of a comparison, or the bounds of a BETWEEN whose left side is a date;
+// `betweenDate` counts the bounds still to come), text is read as a date.
+QString Translator::literal(const Nodes& v, int i, int b, int e, Scope& sc, int& betweenDate)
+{
+    const Node& n = v[i];
+    const bool empty = n.tok.kind == TokenKind::String && n.tok.text.isEmpty();
+    const QString text = n.tok.kind == TokenKind::Bind ? bind(n) : empty ? QStringLiteral("NULL") : quoteString(n.tok.text);
+    bool date = false;
+    if (betweenDate > 0) {
+        date = true;
+        --betweenDate;
+    } else if (i - 2 >= b && isComparison(v[i - 1])) {
+        const int s = primaryStart(v, b, i - 2);
+        date = primaryEnd(v, s, i - 1) == i - 1 && primaryIsDate(v, s, i - 1, sc);
+    } else if (i + 2 < e && isComparison(v[i + 1])) {
+        const int pe = primaryEnd(v, i + 2, e);
+        date = primaryIsDate(v, i + 2, pe, sc);
+    }
+    return date && !empty ? QStringLiteral("plantdb_date_in(") + text + QLatin1Char(')') : text;
+}
+
 // CASE [x] WHEN a THEN b ... [ELSE c] END: each part is an expression of its own.
 QString Translator::caseExpr(const Nodes& v, int b, int e, Scope& sc, Clause cl)
 {
@@ -694,6 +761,10 @@ QString Translator::caseExpr(const Nodes& v, int b, int e, Scope& sc, Clause cl)
     syntax(QStringLiteral("CASE without END"));
 }
 
+// An expression without a top-level ||: tokens in order, with literals (literal()), CASE
+// (caseExpr()), function calls (functionCall()), sequences (seq.NEXTVAL/CURRVAL), pseudo-columns
+// (SYSDATE, USER, ROWNUM) and schema-qualified names translated, exact division and Oracle's
+// inequality spellings.
 QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause cl)
 {
     QString out;
@@ -707,26 +778,10 @@ QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause
         }
         switch (n.tok.kind) {
         case TokenKind::String:
-        case TokenKind::Bind: {
-            QString text = n.tok.kind == TokenKind::Bind ? bind(n)
-                : n.tok.text.isEmpty() ? QStringLiteral("NULL") : quoteString(n.tok.text);
-            bool wrap = false;
-            if (betweenDate > 0) {
-                wrap = true;
-                --betweenDate;
-            } else if (i - 2 >= b && isComparison(v[i - 1])) {
-                const int s = primaryStart(v, b, i - 2);
-                wrap = primaryEnd(v, s, i - 1) == i - 1 && primaryIsDate(v, s, i - 1, sc);
-            } else if (i + 2 < e && isComparison(v[i + 1])) {
-                const int pe = primaryEnd(v, i + 2, e);
-                wrap = primaryIsDate(v, i + 2, pe, sc);
-            }
-            if (wrap && !(n.tok.kind == TokenKind::String && n.tok.text.isEmpty()))
-                text = QStringLiteral("plantdb_date_in(") + text + QLatin1Char(')');
-            app(out, text);
+        case TokenKind::Bind:
+            app(out, literal(v, i, b, e, sc, betweenDate));
             ++i;
             continue;
-        }
         case TokenKind::Number:
             app(out, n.tok.text);
             ++i;
@@ -795,8 +850,12 @@ QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause
             } else if (w == QLatin1String("USER")) {
                 app(out, QStringLiteral("plantdb_user()"));
             } else if (w == QLatin1String("ROWNUM")) {
-                if (counterSlot_)
-                    app(out, QStringLiteral("plantdb_rownum(%1)").arg(counterSlot_));
+                // In a WHERE that counts, the number the row would take; in the select list, the
+                // number it took (the counter's), or its position when nothing counts.
+                if (whereRownumSlot_)
+                    app(out, QStringLiteral("plantdb_rownum(%1)").arg(whereRownumSlot_));
+                else if (cl == Clause::SelectList && listRownumSlot_)
+                    app(out, QStringLiteral("plantdb_rownum_value(%1)").arg(listRownumSlot_));
                 else if (cl == Clause::SelectList)
                     app(out, QStringLiteral("row_number() OVER ()"));
                 else
@@ -1018,251 +1077,287 @@ QString Translator::orderBy(const Nodes& v, int b, int e, Scope& sc)
     return items.join(QStringLiteral(", "));
 }
 
-QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<ColumnInfo>* shape, bool compound,
-                         bool* ordered)
+// ---------------------------------------------------------------- query blocks
+
+// Clause positions of one query block (SELECT ... [FROM] [WHERE] [GROUP BY] [HAVING] [ORDER BY]
+// [FOR UPDATE]) by node index, -1 when absent. Oracle's hierarchical and pivoting clauses have
+// no counterpart here and are refused by name.
+Translator::Clauses Translator::clauses(const Nodes& v, int b, int e) const
 {
-    int from = -1, where = -1, groupBy = -1, having = -1, order = -1, forUpdate = -1;
+    Clauses c;
     for (int i = b + 1; i < e; ++i) {
         const Node& n = v[i];
         if (!n.isWord())
             continue;
         const QString& u = n.tok.upper;
         const bool by = i + 1 < e && v[i + 1].isWord("BY");
-        if (u == QLatin1String("FROM") && from < 0)
-            from = i;
-        else if (u == QLatin1String("WHERE") && where < 0)
-            where = i;
+        if (u == QLatin1String("FROM") && c.from < 0)
+            c.from = i;
+        else if (u == QLatin1String("WHERE") && c.where < 0)
+            c.where = i;
         else if (u == QLatin1String("GROUP") && by)
-            groupBy = i;
+            c.groupBy = i;
         else if (u == QLatin1String("HAVING"))
-            having = i;
+            c.having = i;
         else if (u == QLatin1String("ORDER") && by)
-            order = i;
+            c.order = i;
         else if ((u == QLatin1String("CONNECT") && by) || (u == QLatin1String("START") && i + 1 < e && v[i + 1].isWord("WITH")))
             unsupported(QStringLiteral("CONNECT BY"));
         else if (u == QLatin1String("FOR") && i + 1 < e && v[i + 1].isWord("UPDATE"))
-            forUpdate = i;
+            c.forUpdate = i;
         else if (u == QLatin1String("PIVOT") || u == QLatin1String("MODEL"))
             unsupported(u);
     }
-    const int end = forUpdate >= 0 ? forUpdate : e;
-    auto clauseEnd = [&](int start) {
-        int best = end;
-        for (int p : {from, where, groupBy, having, order})
-            if (p > start && p < best)
-                best = p;
-        return best;
-    };
-    // Select list.
-    int listStart = b + 1;
-    QString head = QStringLiteral("SELECT");
-    if (listStart < e && (v[listStart].isWord("DISTINCT") || v[listStart].isWord("UNIQUE"))) {
-        head += QStringLiteral(" DISTINCT");
-        ++listStart;
-    } else if (listStart < e && v[listStart].isWord("ALL")) {
-        ++listStart;
-    }
-    const int listEnd = clauseEnd(b);
+    c.end = c.forUpdate >= 0 ? c.forUpdate : e;
+    return c;
+}
 
-    // FROM: register every source before anything refers to it.
-    struct FromItem {
-        QString text;     // translated item (table with alias, or subquery with alias)
-        QString alias;    // upper
-        int b, e;         // node range, for JOIN chains
-        bool joined = false;
-        // ON conditions, translated once every source is known: where each goes in `text`
-        // and its node range. Kept aside rather than marked in the text, which may hold
-        // any character (a literal, a quoted name).
-        struct On {
-            qsizetype at;
-            int b, e;
-        };
-        std::vector<On> ons;
-    };
+int Translator::Clauses::endOf(int start) const
+{
+    int best = end;
+    for (int p : {from, where, groupBy, having, order})
+        if (p > start && p < best)
+            best = p;
+    return best;
+}
+
+// ROWNUM in a WHERE. Oracle numbers the rows a WHERE accepts, in the order it accepts them, and
+// only then sorts: `ROWNUM <= n`, `ROWNUM < n` and `ROWNUM = 1` on a plain block keep its first
+// rows and become a LIMIT; any other use (ROWNUM = 2, ROWNUM beside an OR, an aggregate or a
+// compound block) counts the accepted rows with a counter (plantdb_rownum_accept) that the
+// conditions read, and then no condition turns into a LIMIT.
+Translator::RownumPlan Translator::planRownum(const Nodes& v, const Clauses& c, int listStart, int listEnd,
+                                              bool aggregate, Scope& sc)
+{
+    RownumPlan plan;
+    if (c.where < 0 || !containsWord(v, c.where + 1, c.endOf(c.where), "ROWNUM", true))
+        return plan;
+    plan.conjuncts = splitAnd(v, c.where + 1, c.endOf(c.where));
+    plan.kept.assign(plan.conjuncts.size(), true);
+    for (int k = listStart; k < listEnd && !aggregate; ++k) {
+        if (v[k].isWord() && k + 1 < listEnd && v[k + 1].group
+            && (v[k].isWord("COUNT") || v[k].isWord("SUM") || v[k].isWord("MAX") || v[k].isWord("MIN") || v[k].isWord("AVG")))
+            aggregate = true;
+    }
+    for (size_t i = 0; i < plan.conjuncts.size(); ++i) {
+        const auto [cb, ce] = plan.conjuncts[i];
+        if (!containsWord(v, cb, ce, "ROWNUM", true))
+            continue;
+        const QString limit = aggregate ? QString() : rownumLimit(v, cb, ce, sc);
+        if (limit.isEmpty()) {
+            plan.counter = true;
+        } else {
+            plan.limit = limit;
+            plan.kept[i] = false;
+        }
+    }
+    if (plan.counter) {
+        plan.limit.clear();
+        std::fill(plan.kept.begin(), plan.kept.end(), true);
+        plan.slot = g_nextSlot++;
+        tr_.rownumSlots.push_back(plan.slot);
+    }
+    return plan;
+}
+
+// The LIMIT that one condition on ROWNUM stands for (`ROWNUM <= x`, `x >= ROWNUM`, `ROWNUM < x`,
+// `ROWNUM = 1`), empty when it is no such limit.
+QString Translator::rownumLimit(const Nodes& v, int cb, int ce, Scope& sc)
+{
+    if (ce - cb < 3)
+        return QString();
+    int opPos = -1;
+    bool flipped = false;
+    if (v[cb].isWord("ROWNUM") && isComparison(v[cb + 1])) {
+        opPos = cb + 1;
+    } else if (v[ce - 1].isWord("ROWNUM") && isComparison(v[ce - 2])) {
+        opPos = ce - 2;
+        flipped = true;
+    } else {
+        return QString();
+    }
+    QString op = v[opPos].tok.text;
+    if (flipped) {
+        if (op == QLatin1String(">="))
+            op = QStringLiteral("<=");
+        else if (op == QLatin1String(">"))
+            op = QStringLiteral("<");
+        else if (op != QLatin1String("="))
+            return QString();
+    }
+    const int xb = flipped ? cb : opPos + 1;
+    const int xe = flipped ? opPos : ce;
+    if (xb >= xe || containsWord(v, xb, xe, "ROWNUM", true))
+        return QString();
+    const bool literal = xe - xb == 1 && v[xb].is(TokenKind::Number);
+    const double lit = literal ? v[xb].tok.text.toDouble() : 0;
+    const QString x = expr(v, xb, xe, sc, Clause::Other);
+    if (op == QLatin1String("<="))
+        return literal ? QString::number(qint64(std::floor(lit))) : QStringLiteral("CAST((") + x + QStringLiteral(") AS INTEGER)");
+    if (op == QLatin1String("<"))
+        return literal ? QString::number(qMax<qint64>(0, qint64(std::ceil(lit)) - 1))
+                       : QStringLiteral("CAST((") + x + QStringLiteral(") AS INTEGER) - 1");
+    if (op == QLatin1String("=") && literal)
+        return lit == 1 ? QStringLiteral("1") : QStringLiteral("0");
+    return QString();
+}
+
+// The FROM list: comma-separated items, each a chain `ref [alias] { [INNER|LEFT|RIGHT|FULL|CROSS]
+// [OUTER] JOIN ref [alias] [ON cond | USING (cols)] }`. A reference is a table (schema names and
+// synonyms resolved), a WITH name or a sub-query. Every source is registered in the scope before
+// any ON condition is translated, as Oracle lets a condition name any source of its item.
+std::vector<Translator::FromItem> Translator::fromItems(const Nodes& v, const Clauses& c, Scope& sc, bool keepOrder)
+{
     std::vector<FromItem> items;
-    QString fromText;
-    const bool outer = where >= 0 && containsOuterMark(v, where + 1, clauseEnd(where));
-    const bool whereRownum = where >= 0 && containsWord(v, where + 1, clauseEnd(where), "ROWNUM", true);
-    bool counter = false;
-    QString limit;
-    std::vector<std::pair<int, int>> conjuncts;
-    std::vector<bool> conjunctUsed;
-    if (whereRownum) {
-        conjuncts = splitAnd(v, where + 1, clauseEnd(where));
-        conjunctUsed.assign(conjuncts.size(), true);
-        bool aggregate = groupBy >= 0 || head.contains(QLatin1String("DISTINCT")) || compound;
-        for (int k = listStart; k < listEnd && !aggregate; ++k) {
-            if (v[k].isWord() && k + 1 < listEnd && v[k + 1].group
-                && (v[k].isWord("COUNT") || v[k].isWord("SUM") || v[k].isWord("MAX") || v[k].isWord("MIN")
-                    || v[k].isWord("AVG")))
-                aggregate = true;
-        }
-        for (size_t c = 0; c < conjuncts.size(); ++c) {
-            const auto [cb, ce] = conjuncts[c];
-            if (!containsWord(v, cb, ce, "ROWNUM", true))
+    auto isJoinWord = [](const Node& n) {
+        return n.isWord("JOIN") || n.isWord("INNER") || n.isWord("LEFT") || n.isWord("RIGHT") || n.isWord("FULL")
+            || n.isWord("CROSS") || n.isWord("NATURAL");
+    };
+    for (auto [ib, ie] : splitCommas(v, c.from + 1, c.endOf(c.from))) {
+        FromItem item;
+        int k = ib;
+        while (k < ie) {
+            const Node& n = v[k];
+            if (isJoinWord(n) || n.isWord("OUTER")) {
+                item.joined = true;
+                item.pieces.push_back(FromPiece{n.tok.upper});
+                ++k;
                 continue;
-            // ROWNUM <= n, ROWNUM < n, ROWNUM = 1 on a plain query: a LIMIT.
-            bool simple = false;
-            if (!aggregate && ce - cb >= 3) {
-                int rn = -1, opPos = -1;
-                bool flipped = false;
-                if (v[cb].isWord("ROWNUM") && isComparison(v[cb + 1])) {
-                    rn = cb;
-                    opPos = cb + 1;
-                } else if (v[ce - 1].isWord("ROWNUM") && isComparison(v[ce - 2])) {
-                    rn = ce - 1;
-                    opPos = ce - 2;
-                    flipped = true;
-                }
-                if (rn >= 0) {
-                    QString opText = v[opPos].tok.text;
-                    if (flipped) {
-                        if (opText == QLatin1String(">=")) opText = QStringLiteral("<=");
-                        else if (opText == QLatin1String(">")) opText = QStringLiteral("<");
-                        else if (opText != QLatin1String("=")) opText.clear();
-                    }
-                    const int xb = flipped ? cb : opPos + 1;
-                    const int xe = flipped ? opPos : ce;
-                    if (!containsWord(v, xb, xe, "ROWNUM", true) && xb < xe) {
-                        const bool literal = xe - xb == 1 && v[xb].is(TokenKind::Number);
-                        const double lit = literal ? v[xb].tok.text.toDouble() : 0;
-                        const QString x = expr(v, xb, xe, sc, Clause::Other);
-                        if (opText == QLatin1String("<=")) {
-                            limit = literal ? QString::number(qint64(std::floor(lit))) : QStringLiteral("CAST((") + x + QStringLiteral(") AS INTEGER)");
-                            simple = true;
-                        } else if (opText == QLatin1String("<")) {
-                            limit = literal ? QString::number(qMax<qint64>(0, qint64(std::ceil(lit)) - 1)) : QStringLiteral("CAST((") + x + QStringLiteral(") AS INTEGER) - 1");
-                            simple = true;
-                        } else if (opText == QLatin1String("=") && literal) {
-                            limit = lit == 1 ? QStringLiteral("1") : QStringLiteral("0");
-                            simple = true;
-                        }
-                    }
-                }
             }
-            if (simple)
-                conjunctUsed[c] = false;
+            if (n.isWord("ON")) {
+                int oe = k + 1;
+                while (oe < ie && !isJoinWord(v[oe]))
+                    ++oe;
+                item.pieces.push_back(FromPiece{QString(), k + 1, oe});
+                k = oe;
+                continue;
+            }
+            if (n.isWord("USING")) {
+                item.pieces.push_back(FromPiece{QStringLiteral("USING")});
+                ++k;
+                if (k < ie && v[k].group) {
+                    item.pieces.push_back(FromPiece{groupText(v[k], sc, Clause::Other)});
+                    ++k;
+                }
+                continue;
+            }
+            const Source src = fromSource(v, k, ie, sc, keepOrder, item);
+            if (item.alias.isEmpty())
+                item.alias = src.alias;
+            sc.sources.push_back(src);
+        }
+        items.push_back(std::move(item));
+    }
+    for (FromItem& item : items) {
+        for (const FromPiece& p : item.pieces) {
+            if (p.onBegin < 0)
+                app(item.text, p.text);
             else
-                counter = true;
-        }
-        if (counter) {
-            // Counting and limiting do not mix: ROWNUM then follows Oracle's counting rule alone.
-            limit.clear();
-            std::fill(conjunctUsed.begin(), conjunctUsed.end(), true);
+                item.text += QStringLiteral(" ON ") + expr(v, p.onBegin, p.onEnd, sc, Clause::Other);
         }
     }
-    if (from >= 0) {
-        const int fe = clauseEnd(from);
-        for (auto [ib, ie] : splitCommas(v, from + 1, fe)) {
-            FromItem item{QString(), QString(), ib, ie, false, {}};
-            // A chain: ref [alias] { [INNER|LEFT|RIGHT|FULL|CROSS] [OUTER] JOIN ref [alias] [ON ...|USING (...)] }
-            QString text;
-            int k = ib;
-            while (k < ie) {
-                const Node& n = v[k];
-                if (n.isWord("JOIN") || n.isWord("INNER") || n.isWord("LEFT") || n.isWord("RIGHT")
-                    || n.isWord("FULL") || n.isWord("OUTER") || n.isWord("CROSS") || n.isWord("NATURAL")) {
-                    item.joined = true;
-                    app(text, n.tok.upper);
-                    ++k;
-                    continue;
-                }
-                if (n.isWord("ON")) {
-                    int oe = k + 1;
-                    while (oe < ie && !(v[oe].isWord("JOIN") || v[oe].isWord("INNER") || v[oe].isWord("LEFT")
-                                        || v[oe].isWord("RIGHT") || v[oe].isWord("FULL") || v[oe].isWord("CROSS")
-                                        || v[oe].isWord("NATURAL")))
-                        ++oe;
-                    text += QStringLiteral(" ON ");
-                    item.ons.push_back(FromItem::On{text.size(), k + 1, oe});
-                    text += QLatin1Char(' ');
-                    k = oe;
-                    continue;
-                }
-                if (n.isWord("USING")) {
-                    app(text, QStringLiteral("USING"));
-                    ++k;
-                    if (k < ie && v[k].group) {
-                        app(text, groupText(v[k], sc, Clause::Other));
-                        ++k;
-                    }
-                    continue;
-                }
-                Source src;
-                QString refText;
-                QString bare;
-                if (n.group) {
-                    if (!isSubquery(n))
-                        syntax(QStringLiteral("FROM item"));
-                    bool subOrdered = false;
-                    refText = QLatin1Char('(')
-                        + query(n.kids, 0, int(n.kids.size()), sc.parent, &src.cols, &subOrdered);
-                    if (subOrdered && counter)
-                        refText += QStringLiteral(" LIMIT -1");   // keep the order the counter must see
-                    refText += QLatin1Char(')');
-                    ++k;
-                } else {
-                    QStringList parts = nameParts(v, k);
-                    if (parts.size() == 1 && parts[0] == QLatin1String("DUAL"))
-                        parts[0] = QStringLiteral("DUAL");
-                    src.table = tableRef(parts, &bare);
-                    src.isTable = !ctes_.contains(bare) || parts.size() > 1;
-                    if (!src.isTable)
-                        src.cols = ctes_.value(bare);
-                    refText = src.table;
-                }
-                QString alias;
-                if (k < ie && v[k].is(TokenKind::Quoted)) {
-                    alias = v[k].tok.text;
-                    ++k;
-                } else if (k < ie && v[k].isWord() && !isKeyword(v[k].tok.upper)) {
-                    alias = v[k].tok.upper;
-                    ++k;
-                } else if (k < ie && v[k].isWord("AS") && k + 1 < ie) {
-                    alias = v[k + 1].tok.upper;
-                    k += 2;
-                }
-                if (alias.isEmpty() && !bare.isEmpty() && bare.toLower() != src.table)
-                    alias = bare;   // columns may still be qualified by the bare table name
-                src.alias = alias.isEmpty() ? bare : alias;
-                if (!alias.isEmpty())
-                    refText += QStringLiteral(" AS ") + alias.toLower();
-                if (item.alias.isEmpty())
-                    item.alias = src.alias;
-                sc.sources.push_back(src);
-                app(text, refText);
-            }
-            item.text = text;
-            items.push_back(item);
-        }
-        // ON conditions, now that every source is known.
-        for (FromItem& item : items) {
-            for (auto on = item.ons.rbegin(); on != item.ons.rend(); ++on)
-                item.text.insert(on->at, expr(v, on->b, on->e, sc, Clause::Other));
-        }
-    }
+    return items;
+}
 
-    // Select items, with the names Oracle gives them.
-    QStringList selectTexts;
-    std::vector<ColumnInfo> cols;
-    bool shapeKnown = true;
+// One reference of a FROM chain with its alias, from node `k` on (moved past it). An unaliased
+// table keeps its bare name as the name columns may be qualified with.
+Source Translator::fromSource(const Nodes& v, int& k, int ie, Scope& sc, bool keepOrder, FromItem& item)
+{
+    const Node& n = v[k];
+    Source src;
+    QString refText;
+    QString bare;
+    if (n.group) {
+        if (!isSubquery(n))
+            syntax(QStringLiteral("FROM item"));
+        bool subOrdered = false;
+        refText = QLatin1Char('(') + query(n.kids, 0, int(n.kids.size()), sc.parent, &src.cols, &subOrdered);
+        if (subOrdered && keepOrder)
+            refText += QStringLiteral(" LIMIT -1");   // keep the order the counter must see
+        refText += QLatin1Char(')');
+        ++k;
+    } else {
+        const QStringList parts = nameParts(v, k);
+        src.table = tableRef(parts, &bare);
+        src.isTable = !ctes_.contains(bare) || parts.size() > 1;
+        if (!src.isTable)
+            src.cols = ctes_.value(bare);
+        refText = src.table;
+    }
+    QString alias;
+    if (k < ie && v[k].is(TokenKind::Quoted)) {
+        alias = v[k].tok.text;
+        ++k;
+    } else if (k < ie && v[k].isWord() && !isKeyword(v[k].tok.upper)) {
+        alias = v[k].tok.upper;
+        ++k;
+    } else if (k < ie && v[k].isWord("AS") && k + 1 < ie) {
+        alias = v[k + 1].tok.upper;
+        k += 2;
+    }
+    if (alias.isEmpty() && !bare.isEmpty() && bare.toLower() != src.table)
+        alias = bare;   // columns may still be qualified by the bare table name
+    src.alias = alias.isEmpty() ? bare : alias;
+    if (!alias.isEmpty())
+        refText += QStringLiteral(" AS ") + alias.toLower();
+    item.pieces.push_back(FromPiece{refText});
+    return src;
+}
+
+// The name Oracle gives a select item without an alias: a plain column keeps its own name;
+// any other expression is named by its text, upper case and without blanks, string literals
+// upper-cased inside their quotes.
+QString Translator::unaliasedName(const Nodes& v, int ib, int ie) const
+{
+    const int pe = primaryEnd(v, ib, ie);
+    const bool plainColumn = pe == ie && isNameToken(v[ib]) && !v[ib].isWord("CASE") && !(pe > ib && v[pe - 1].group);
+    if (plainColumn) {
+        const Node& col = v[ie - 1];
+        return col.is(TokenKind::Quoted) ? col.tok.text : col.tok.upper;
+    }
+    QString name;
+    std::function<void(const Nodes&, int, int)> text = [&](const Nodes& n, int s, int t) {
+        for (int m = s; m < t; ++m) {
+            if (n[m].group) {
+                name += QLatin1Char('(');
+                text(n[m].kids, 0, int(n[m].kids.size()));
+                name += QLatin1Char(')');
+            } else if (n[m].tok.kind == TokenKind::String) {
+                name += QLatin1Char('\'') + n[m].tok.text.toUpper() + QLatin1Char('\'');
+            } else if (n[m].tok.kind == TokenKind::Bind) {
+                name += QLatin1Char(':') + n[m].tok.upper;
+            } else {
+                name += n[m].tok.upper.isEmpty() ? n[m].tok.text : n[m].tok.upper;
+            }
+        }
+    };
+    text(v, ib, ie);
+    return name;
+}
+
+// The select list with the names Oracle's clients see: `AS alias`, a trailing alias word, a
+// quoted alias kept as written, else the unaliased name; `*` and `x.*` expand to the sources'
+// columns, which tells the block's shape (names and which columns hold dates).
+Translator::SelectList Translator::selectList(const Nodes& v, int listStart, int listEnd, Scope& sc)
+{
+    SelectList out;
     for (auto [ib, ie] : splitCommas(v, listStart, listEnd)) {
         if (ib >= ie)
             syntax(QStringLiteral("empty select item"));
         if (ie - ib == 1 && v[ib].isOp("*")) {
-            selectTexts << QStringLiteral("*");
-            expandStar(sc, QString(), cols);
+            out.texts << QStringLiteral("*");
+            expandStar(sc, QString(), out.cols);
             continue;
         }
         if (ie - ib >= 3 && v[ie - 1].isOp("*") && v[ie - 2].is(TokenKind::Dot)) {
             const QString qual = v[ie - 3].tok.upper;
-            selectTexts << expr(v, ib, ie, sc, Clause::SelectList);
+            out.texts << expr(v, ib, ie, sc, Clause::SelectList);
             bool found = false;
             for (const Source& s : sc.sources)
                 found = found || s.alias == qual;
             if (!found)
-                shapeKnown = false;
-            expandStar(sc, qual, cols);
+                out.shapeKnown = false;
+            expandStar(sc, qual, out.cols);
             continue;
         }
         int xe = ie;
@@ -1280,190 +1375,204 @@ QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<Co
                 xe = prev.isWord("AS") ? ie - 2 : ie - 1;
             }
         }
-        if (alias.isEmpty()) {
-            // Oracle names an unaliased column after the column, else after the expression text.
-            int k = ib;
-            const int pe = primaryEnd(v, ib, ie);
-            bool plainColumn = pe == ie && isNameToken(v[ib]) && !v[ib].isWord("CASE") && !(pe > ib && v[pe - 1].group);
-            if (plainColumn) {
-                const Node& col = v[ie - 1];
-                alias = col.is(TokenKind::Quoted) ? col.tok.text : col.tok.upper;
-            } else {
-                std::function<void(const Nodes&, int, int, QString&)> text = [&](const Nodes& n, int s, int t, QString& o) {
-                    for (int m = s; m < t; ++m) {
-                        if (n[m].group) {
-                            o += QLatin1Char('(');
-                            text(n[m].kids, 0, int(n[m].kids.size()), o);
-                            o += QLatin1Char(')');
-                        } else if (n[m].tok.kind == TokenKind::String) {
-                            o += QLatin1Char('\'') + n[m].tok.text.toUpper() + QLatin1Char('\'');
-                        } else if (n[m].tok.kind == TokenKind::Bind) {
-                            o += QLatin1Char(':') + n[m].tok.upper;
-                        } else {
-                            o += n[m].tok.upper.isEmpty() ? n[m].tok.text : n[m].tok.upper;
-                        }
-                    }
-                };
-                text(v, ib, ie, alias);
-                Q_UNUSED(k);
-            }
-        }
-        const bool date = isDate(v, ib, xe, sc);
-        cols.push_back(ColumnInfo{alias, date});
-        selectTexts << expr(v, ib, xe, sc, Clause::SelectList) + QStringLiteral(" AS ") + quoteIdent(alias);
+        if (alias.isEmpty())
+            alias = unaliasedName(v, ib, ie);
+        out.cols.push_back(ColumnInfo{alias, isDate(v, ib, xe, sc)});
+        out.texts << expr(v, ib, xe, sc, Clause::SelectList) + QStringLiteral(" AS ") + quoteIdent(alias);
     }
-    if (shape)
-        *shape = cols;
-    if (shape && !shapeKnown)
-        shape->clear();
+    return out;
+}
 
-    QString out = head + QLatin1Char(' ') + selectTexts.join(QStringLiteral(", "));
-    // FROM, with (+) outer joins turned into LEFT JOINs.
-    QStringList whereParts;
-    if (from >= 0) {
-        if (outer) {
-            for (const FromItem& it : items)
-                if (it.joined)
-                    unsupported(QStringLiteral("(+) together with JOIN"));
-            if (conjuncts.empty()) {
-                conjuncts = splitAnd(v, where + 1, clauseEnd(where));
-                conjunctUsed.assign(conjuncts.size(), true);
-            }
-            QHash<QString, QList<int>> onConds;     // outer alias -> conjunct indexes
-            std::function<void(const Nodes&, int, int, QSet<QString>&, bool)> scan =
-                [&](const Nodes& n, int s, int t, QSet<QString>& found, bool marks) {
-                    for (int m = s; m < t; ++m) {
-                        if (n[m].group && !isSubquery(n[m])) {
-                            scan(n[m].kids, 0, int(n[m].kids.size()), found, marks);
-                            continue;
-                        }
-                        if (!isNameToken(n[m]))
-                            continue;
-                        // A column reference: [qual .] col, perhaps followed by (+).
-                        int k = m;
-                        QString qual;
-                        QString col = n[m].tok.upper;
-                        if (k + 2 < t && n[k + 1].is(TokenKind::Dot) && isNameToken(n[k + 2])) {
-                            qual = n[k].tok.upper;
-                            col = n[k + 2].tok.upper;
-                            k += 2;
-                        }
-                        const bool marked = k + 1 < t && n[k + 1].isOuterMark();
-                        if (marks == marked && (!marks || true)) {
-                            if (qual.isEmpty() && marks) {
-                                for (const Source& src : sc.sources) {
-                                    const TableColumns* tc = src.isTable ? cat_.columns(src.table) : nullptr;
-                                    bool has = tc && tc->names.contains(col);
-                                    for (const ColumnInfo& c : src.cols)
-                                        has = has || c.name.compare(col, Qt::CaseInsensitive) == 0;
-                                    if (has) {
-                                        qual = src.alias;
-                                        break;
-                                    }
-                                }
-                            }
-                            if (!qual.isEmpty())
-                                found.insert(qual);
-                        }
-                        m = k;
-                    }
-                };
-            for (size_t c = 0; c < conjuncts.size(); ++c) {
-                QSet<QString> marked;
-                scan(v, conjuncts[c].first, conjuncts[c].second, marked, true);
-                if (marked.isEmpty())
-                    continue;
-                onConds[*marked.begin()].append(int(c));
-                conjunctUsed[c] = false;
-            }
-            QSet<QString> placed;
-            QStringList inner;
-            std::vector<const FromItem*> pending;
-            for (const FromItem& it : items) {
-                if (onConds.contains(it.alias)) {
-                    pending.push_back(&it);
-                } else {
-                    inner << it.text;
-                    placed.insert(it.alias);
-                }
-            }
-            if (inner.isEmpty() && !pending.empty()) {
-                inner << pending.front()->text;
-                placed.insert(pending.front()->alias);
-                pending.erase(pending.begin());
-            }
-            fromText = inner.join(QStringLiteral(", "));
-            while (!pending.empty()) {
-                size_t pick = 0;
-                for (size_t p = 0; p < pending.size(); ++p) {
-                    QSet<QString> refs;
-                    for (int c : onConds.value(pending[p]->alias))
-                        scan(v, conjuncts[c].first, conjuncts[c].second, refs, false);
-                    refs.remove(pending[p]->alias);
-                    bool ready = true;
-                    for (const QString& r : refs) {
-                        bool known = false;
-                        for (const FromItem& it : items)
-                            known = known || it.alias == r;
-                        if (known && !placed.contains(r))
-                            ready = false;
-                    }
-                    if (ready) {
-                        pick = p;
+// The sources of the (+) conditions of a WHERE: the aliases whose columns carry the mark
+// (`marks`), or the other aliases a condition names; unqualified columns are found in the
+// sources that have them.
+void Translator::outerJoinAliases(const Nodes& n, int s, int t, Scope& sc, QSet<QString>& found, bool marks)
+{
+    for (int m = s; m < t; ++m) {
+        if (n[m].group && !isSubquery(n[m])) {
+            outerJoinAliases(n[m].kids, 0, int(n[m].kids.size()), sc, found, marks);
+            continue;
+        }
+        if (!isNameToken(n[m]))
+            continue;
+        // A column reference: [qual .] col, perhaps followed by (+).
+        int k = m;
+        QString qual;
+        QString col = n[m].tok.upper;
+        if (k + 2 < t && n[k + 1].is(TokenKind::Dot) && isNameToken(n[k + 2])) {
+            qual = n[k].tok.upper;
+            col = n[k + 2].tok.upper;
+            k += 2;
+        }
+        const bool marked = k + 1 < t && n[k + 1].isOuterMark();
+        if (marks == marked) {
+            if (qual.isEmpty() && marks) {
+                for (const Source& src : sc.sources) {
+                    const TableColumns* tc = src.isTable ? cat_.columns(src.table) : nullptr;
+                    bool has = tc && tc->names.contains(col);
+                    for (const ColumnInfo& ci : src.cols)
+                        has = has || ci.name.compare(col, Qt::CaseInsensitive) == 0;
+                    if (has) {
+                        qual = src.alias;
                         break;
                     }
                 }
-                const FromItem* it = pending[pick];
-                QStringList conds;
-                for (int c : onConds.value(it->alias))
-                    conds << QLatin1Char('(') + expr(v, conjuncts[c].first, conjuncts[c].second, sc, Clause::Other) + QLatin1Char(')');
-                fromText += QStringLiteral(" LEFT JOIN ") + it->text + QStringLiteral(" ON ") + conds.join(QStringLiteral(" AND "));
-                placed.insert(it->alias);
-                pending.erase(pending.begin() + long(pick));
             }
+            if (!qual.isEmpty())
+                found.insert(qual);
+        }
+        m = k;
+    }
+}
+
+// Oracle's (+) outer joins as LEFT JOINs. Each WHERE condition with a marked column becomes an
+// ON condition of the marked (optional) source, which joins LEFT after the sources its
+// conditions name; those conditions leave the WHERE (`kept` cleared). Marks and JOIN syntax in
+// one block are refused, as Oracle refuses them.
+QString Translator::outerJoinFrom(const Nodes& v, const std::vector<FromItem>& items, RownumPlan& plan, Scope& sc)
+{
+    for (const FromItem& it : items)
+        if (it.joined)
+            unsupported(QStringLiteral("(+) together with JOIN"));
+    QHash<QString, QList<int>> onConds;     // outer alias -> conjunct indexes
+    for (size_t c = 0; c < plan.conjuncts.size(); ++c) {
+        QSet<QString> marked;
+        outerJoinAliases(v, plan.conjuncts[c].first, plan.conjuncts[c].second, sc, marked, true);
+        if (marked.isEmpty())
+            continue;
+        onConds[*marked.begin()].append(int(c));
+        plan.kept[c] = false;
+    }
+    QSet<QString> placed;
+    QStringList inner;
+    std::vector<const FromItem*> pending;
+    for (const FromItem& it : items) {
+        if (onConds.contains(it.alias)) {
+            pending.push_back(&it);
+        } else {
+            inner << it.text;
+            placed.insert(it.alias);
+        }
+    }
+    if (inner.isEmpty() && !pending.empty()) {
+        inner << pending.front()->text;
+        placed.insert(pending.front()->alias);
+        pending.erase(pending.begin());
+    }
+    QString from = inner.join(QStringLiteral(", "));
+    while (!pending.empty()) {
+        size_t pick = 0;
+        for (size_t p = 0; p < pending.size(); ++p) {
+            QSet<QString> refs;
+            for (int c : onConds.value(pending[p]->alias))
+                outerJoinAliases(v, plan.conjuncts[c].first, plan.conjuncts[c].second, sc, refs, false);
+            refs.remove(pending[p]->alias);
+            bool ready = true;
+            for (const QString& r : refs) {
+                bool known = false;
+                for (const FromItem& it : items)
+                    known = known || it.alias == r;
+                if (known && !placed.contains(r))
+                    ready = false;
+            }
+            if (ready) {
+                pick = p;
+                break;
+            }
+        }
+        const FromItem* it = pending[pick];
+        QStringList conds;
+        for (int c : onConds.value(it->alias))
+            conds << QLatin1Char('(') + expr(v, plan.conjuncts[c].first, plan.conjuncts[c].second, sc, Clause::Other) + QLatin1Char(')');
+        from += QStringLiteral(" LEFT JOIN ") + it->text + QStringLiteral(" ON ") + conds.join(QStringLiteral(" AND "));
+        placed.insert(it->alias);
+        pending.erase(pending.begin() + long(pick));
+    }
+    return from;
+}
+
+// One SELECT block, its passes in the order their translations depend on one another: clause
+// positions, the ROWNUM plan, the FROM sources (registered before any expression refers to
+// them), the select list, (+) joins, then WHERE, GROUP BY, HAVING, ORDER BY and the LIMIT.
+QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<ColumnInfo>* shape, bool compound,
+                         bool* ordered)
+{
+    // ROWNUM inside this block refers to this block's counter only.
+    const int outerWhereSlot = whereRownumSlot_, outerListSlot = listRownumSlot_;
+    whereRownumSlot_ = listRownumSlot_ = 0;
+    const auto restore = qScopeGuard([&] {
+        whereRownumSlot_ = outerWhereSlot;
+        listRownumSlot_ = outerListSlot;
+    });
+
+    const Clauses c = clauses(v, b, e);
+    int listStart = b + 1;
+    QString head = QStringLiteral("SELECT");
+    if (listStart < e && (v[listStart].isWord("DISTINCT") || v[listStart].isWord("UNIQUE"))) {
+        head += QStringLiteral(" DISTINCT");
+        ++listStart;
+    } else if (listStart < e && v[listStart].isWord("ALL")) {
+        ++listStart;
+    }
+    const int listEnd = c.endOf(b);
+    const bool distinct = head.contains(QLatin1String("DISTINCT"));
+    RownumPlan plan = planRownum(v, c, listStart, listEnd, c.groupBy >= 0 || distinct || compound, sc);
+    std::vector<FromItem> items;
+    if (c.from >= 0)
+        items = fromItems(v, c, sc, plan.counter);
+
+    listRownumSlot_ = plan.slot;
+    const SelectList list = selectList(v, listStart, listEnd, sc);
+    listRownumSlot_ = 0;
+    if (shape)
+        *shape = list.shapeKnown ? list.cols : std::vector<ColumnInfo>();
+
+    QString out = head + QLatin1Char(' ') + list.texts.join(QStringLiteral(", "));
+    if (c.from >= 0) {
+        QString from;
+        if (c.where >= 0 && containsOuterMark(v, c.where + 1, c.endOf(c.where))) {
+            if (plan.conjuncts.empty()) {
+                plan.conjuncts = splitAnd(v, c.where + 1, c.endOf(c.where));
+                plan.kept.assign(plan.conjuncts.size(), true);
+            }
+            from = outerJoinFrom(v, items, plan, sc);
         } else {
             QStringList texts;
             for (const FromItem& it : items)
                 texts << it.text;
-            fromText = texts.join(QStringLiteral(", "));
+            from = texts.join(QStringLiteral(", "));
         }
-        out += QStringLiteral(" FROM ") + fromText;
+        out += QStringLiteral(" FROM ") + from;
     }
-    if (where >= 0) {
-        const int we = clauseEnd(where);
-        if (counter) {
-            counterSlot_ = g_nextSlot++;
-            tr_.rownumSlots.push_back(counterSlot_);
-        }
-        if (conjuncts.empty()) {
-            whereParts << expr(v, where + 1, we, sc, Clause::Where);
+    if (c.where >= 0) {
+        QStringList conditions;
+        whereRownumSlot_ = plan.slot;
+        if (plan.conjuncts.empty()) {
+            conditions << expr(v, c.where + 1, c.endOf(c.where), sc, Clause::Where);
         } else {
-            for (size_t c = 0; c < conjuncts.size(); ++c)
-                if (conjunctUsed[c])
-                    whereParts << QLatin1Char('(') + expr(v, conjuncts[c].first, conjuncts[c].second, sc, Clause::Where) + QLatin1Char(')');
+            for (size_t k = 0; k < plan.conjuncts.size(); ++k)
+                if (plan.kept[k])
+                    conditions << QLatin1Char('(') + expr(v, plan.conjuncts[k].first, plan.conjuncts[k].second, sc, Clause::Where)
+                            + QLatin1Char(')');
         }
-        if (counter) {
-            const int slot = counterSlot_;
-            counterSlot_ = 0;
-            out += QStringLiteral(" WHERE plantdb_rownum_accept(%1, %2)").arg(slot).arg(whereParts.join(QStringLiteral(" AND ")));
-            // ROWNUM in the select list is then the counter's value for the row.
-            const QString window = QStringLiteral("row_number() OVER ()");
-            out.replace(window, QStringLiteral("plantdb_rownum_value(%1)").arg(slot));
-        } else if (!whereParts.isEmpty()) {
-            out += QStringLiteral(" WHERE ") + whereParts.join(QStringLiteral(" AND "));
-        }
+        whereRownumSlot_ = 0;
+        if (plan.counter)
+            out += QStringLiteral(" WHERE plantdb_rownum_accept(") + QString::number(plan.slot) + QStringLiteral(", ")
+                + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        else if (!conditions.isEmpty())
+            out += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     }
-    if (groupBy >= 0)
-        out += QStringLiteral(" GROUP BY ") + expr(v, groupBy + 2, clauseEnd(groupBy + 1), sc, Clause::Other);
-    if (having >= 0)
-        out += QStringLiteral(" HAVING ") + expr(v, having + 1, clauseEnd(having), sc, Clause::Other);
-    if (order >= 0) {
-        out += QStringLiteral(" ORDER BY ") + orderBy(v, order + 2, clauseEnd(order + 1), sc);
+    if (c.groupBy >= 0)
+        out += QStringLiteral(" GROUP BY ") + expr(v, c.groupBy + 2, c.endOf(c.groupBy + 1), sc, Clause::Other);
+    if (c.having >= 0)
+        out += QStringLiteral(" HAVING ") + expr(v, c.having + 1, c.endOf(c.having), sc, Clause::Other);
+    if (c.order >= 0) {
+        out += QStringLiteral(" ORDER BY ") + orderBy(v, c.order + 2, c.endOf(c.order + 1), sc);
         if (ordered)
             *ordered = true;
     }
-    if (!limit.isEmpty())
-        out += QStringLiteral(" LIMIT ") + limit;
+    if (!plan.limit.isEmpty())
+        out += QStringLiteral(" LIMIT ") + plan.limit;
     return out;
 }
 

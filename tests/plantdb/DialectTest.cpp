@@ -1,4 +1,5 @@
 #include "support/PlantDbFixture.h"
+#include "support/PrintTo.h"
 
 #include "platform/plantdb/Engine.h"
 #include "platform/plantdb/StoredObjects.h"
@@ -141,6 +142,12 @@ TEST_F(PlantDb, StatementsOfTheScreensGiveTheirRows)
         {"all rows when it does",
          "SELECT id_lote_entrada FROM (SELECT id_lote_entrada FROM zefra_pcp.lote_entrada ORDER BY peso) "
          "WHERE (rownum = 1 OR :permite = 1)", {flt("permite", 1)}, {"3", "2", "1"}},
+        {"rows numbered by the counter that chose them",
+         "SELECT ROWNUM, id_lote_entrada FROM zefra_pcp.lote_entrada WHERE id_lote_entrada > 1 AND (ROWNUM < 2 OR :todos = 1)",
+         {flt("todos", 1)}, {"1|2", "2|3"}},
+        {"an inner numbering is its own, under an outer counter",
+         "SELECT n, ROWNUM FROM (SELECT ROWNUM n, id_lote_entrada FROM zefra_pcp.lote_entrada ORDER BY id_lote_entrada DESC) "
+         "WHERE ROWNUM = 2 OR :todos = 1", {flt("todos", 1)}, {"3|1", "2|2", "1|3"}},
         {"rownum <= n",
          "SELECT id_lote_entrada FROM zefra_pcp.lote_entrada WHERE ROWNUM <= 2 ORDER BY id_lote_entrada", {}, {"1", "2"}},
         {"devices numbered from 0 over a grouped, ordered list",
