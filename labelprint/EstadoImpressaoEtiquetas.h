@@ -67,6 +67,7 @@ struct TEstadoOrdemProducao {
 
 // Print date and piece traceability.
 struct TEstadoDataImpressao {
+    QVariant data_producao;             // production date of the next box
     QDate p_data;
     bool DataProducaoDataAbate = false;
     bool permite_alterar_data_impressa = false;

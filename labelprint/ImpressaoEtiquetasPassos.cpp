@@ -4,6 +4,7 @@
 
 #include "labelprint/U_ImpressaoEtiquetas.h"
 
+#include "labelprint/DataImpressao.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/ProdutosProcessosTela.h"
@@ -23,6 +24,11 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     // Products grid and the order combo.
     auto& produtos = Adiciona<TProdutosProcessosTela>(*this);
     Passos.AtualizaGridProdutosProcessos = [&produtos] { produtos.Atualiza(); };
+
+    // Print date.
+    auto& data = Adiciona<TDataImpressaoTela>(*this);
+    Passos.DefineDataImpressao = [&data] { data.DefineDataImpressao(); };
+    Passos.AtualizaRastreabilidadeDataImpressao = [&data] { data.AtualizaRastreabilidadeDataImpressao(); };
 
     // Balance window.
     Passos.B_SaldoProducaoClick = [this] {

@@ -48,8 +48,10 @@ struct TPassosImpressaoEtiquetas {
     // ----- products-and-processes grid (callers check that pnlProcesso is visible) -----
     TPasso<void()> AtualizaGridProdutosProcessos;
 
-    // ----- print date -----
+    // ----- print date and piece traceability -----
     TPasso<void()> DefineDataImpressao;
+    TPasso<void()> AtualizaRastreabilidadeDataImpressao;
+    TPasso<void(const QString& codigoProduto, double idItemTabelaPcp)> AbreRastreabilidade;
 
     // ----- weighing confirmation -----
     TPasso<void()> BitBtn3Click;                                // F5: confirm weighing
