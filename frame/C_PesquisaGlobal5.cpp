@@ -10,36 +10,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
-
-namespace {
-
-const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
-const QString kMarcaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
-const QStringList kOperadores{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                              QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
-                              QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
-
-int lastLineWith(const QStringList& lines, const QString& mark)
-{
-    for (int i = int(lines.size()) - 1; i >= 0; --i)
-        if (lines[i].contains(mark))
-            return i;
-    return -1;
-}
-
-} // namespace
-
-QString IdentificadorEntreAspas(const QString& nome)
-{
-    QString n = nome;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     : TF_Global_Form5(parent)
@@ -62,30 +36,14 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
 
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(4, 4, 4, 4);
-    Panel1 = new QFrame(ClientArea());
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* search = new QHBoxLayout(Panel1);
-    search->setContentsMargins(0, 0, 0, 0);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(kOperadores);
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-    search->addWidget(ComboBox1);
-    search->addWidget(ComboBox2);
-    search->addWidget(Word_Search, 1);
-    search->addWidget(RadioMaiuscula);
-    search->addWidget(RadioMinuscula);
-    search->addWidget(RadioIdentico);
+    const TPainelPesquisa painel = TPainelPesquisa::Cria(ClientArea(), OperadoresPesquisa());
+    Panel1 = painel.Panel1;
+    ComboBox1 = painel.ComboBox1;
+    ComboBox2 = painel.ComboBox2;
+    Word_Search = painel.Word_Search;
+    RadioMaiuscula = painel.RadioMaiuscula;
+    RadioMinuscula = painel.RadioMinuscula;
+    RadioIdentico = painel.RadioIdentico;
     layout->addWidget(Panel1);
 
     DBGrid1 = new ui::DataGrid(ClientArea());
@@ -129,9 +87,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
                                   pgStyle Style, const QString& OrderField)
 {
     Query.close();
-    QStringList lines{QStringLiteral("SELECT * FROM (")};
-    lines << SQL.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    lines << QStringLiteral(")") << kMarcaWhere << kMarcaOrderBy;
+    QStringList lines = SqlBasePesquisa(QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"));
     if (!OrderField.trimmed().isEmpty())
         lines << QStringLiteral("ORDER BY ") + IdentificadorEntreAspas(OrderField.trimmed());
     Query.setSql(lines);
@@ -172,6 +128,11 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     return result;
 }
 
+TPainelPesquisa TF_PesquisaGlobal5::Painel() const
+{
+    return {Panel1, ComboBox1, ComboBox2, Word_Search, RadioMaiuscula, RadioMinuscula, RadioIdentico};
+}
+
 void TF_PesquisaGlobal5::FormShow()
 {
     if (style_ == pgWordSearch) {
@@ -191,53 +152,21 @@ void TF_PesquisaGlobal5::QueryAfterOpen()
 
 QString TF_PesquisaGlobal5::Predicado(const QString& operador)
 {
-    const QString parametro = QLatin1Char(':') + ParametroPesquisa();
-    if (operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado")
-        || operador == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE ") + parametro;
-    // Only the operators of the list reach the SQL text.
-    const QString op = kOperadores.contains(operador) ? operador : QStringLiteral("=");
-    return op + QLatin1Char(' ') + parametro;
+    return PredicadoPesquisa(operador);
 }
 
 QString TF_PesquisaGlobal5::ValorPesquisa(const QString& operador, const QString& valor)
 {
-    if (operador == QLatin1String("Contendo"))
-        return QLatin1Char('%') + valor + QLatin1Char('%');
-    if (operador == QLatin1String("Iniciado"))
-        return valor + QLatin1Char('%');
-    if (operador == QLatin1String("Finalizado"))
-        return QLatin1Char('%') + valor;
-    return valor;
+    return ::ValorPesquisa(operador, valor);
 }
 
 void TF_PesquisaGlobal5::B_LocalizaClick()
 {
     WaitCursor espera;
-    QStringList sql = Query.sql();
-    int where = lastLineWith(sql, kMarcaWhere);
-    const int orderBy = lastLineWith(sql, kMarcaOrderBy);
-    if (where >= 0 && orderBy > where)
-        sql.erase(sql.begin() + where, sql.begin() + orderBy);
-    else
-        where = orderBy >= 0 ? orderBy : int(sql.size());
-
-    QString coluna = IdentificadorEntreAspas(ComboBox1->currentText());
-    QString texto = Word_Search->text().trimmed();
-    if (RadioMaiuscula->isChecked()) {
-        coluna = QStringLiteral("Upper(") + coluna + QLatin1Char(')');
-        texto = texto.toUpper();
-    } else if (RadioMinuscula->isChecked()) {
-        coluna = QStringLiteral("Lower(") + coluna + QLatin1Char(')');
-        texto = texto.toLower();
-    }
-    const QString operador = ComboBox2->currentText();
-    sql.insert(where, kMarcaWhere);
-    sql.insert(where + 1, QStringLiteral("WHERE ") + coluna + QLatin1Char(' ') + Predicado(operador));
-
+    const TPainelPesquisa::Condicao condicao = Painel().AplicaCondicao(Query.sql());
     Query.close();
-    Query.setSql(sql);
-    Query.paramByName(ParametroPesquisa()).setAsString(ValorPesquisa(operador, texto));
+    Query.setSql(condicao.sql);
+    Query.paramByName(ParametroPesquisa()).setAsString(condicao.valor);
     Query.open();
     QueryAfterOpen();
 
@@ -254,11 +183,7 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
     const QString campo = DBGrid1->Model()->fieldName(column);
     if (campo.isEmpty())
         return;
-    QStringList sql = Query.sql();
-    const int orderBy = lastLineWith(sql, kMarcaOrderBy);
-    if (orderBy >= 0)
-        sql.erase(sql.begin() + orderBy, sql.end());
-    sql << kMarcaOrderBy << QStringLiteral("ORDER BY ") + IdentificadorEntreAspas(campo);
+    const QStringList sql = OrdenaPorCampo(Query.sql(), campo);
     Query.close();
     Query.setSql(sql);
     Query.open();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/C_Global_Form5.h"
+#include "frame/PainelPesquisa.h"
 #include "platform/db/Query.h"
 
 #include <QVariant>
@@ -63,19 +64,17 @@ public:
     // The text bound for an operator ("%" signs added for the LIKE operators).
     static QString ValorPesquisa(const QString& operador, const QString& valor);
     // Name of the bound search parameter.
-    static QString ParametroPesquisa() { return QStringLiteral("TEXTO_PESQUISA"); }
+    static QString ParametroPesquisa() { return ::ParametroPesquisa(); }
 
 protected:
     void FormShow() override;
 
 private:
     void QueryAfterOpen();
+    TPainelPesquisa Painel() const;
 
     pgStyle style_ = pgSingle;
 };
 
 // The search dialog of this library, created at load and freed by LibExit.
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
-
-// A double-quoted SQL identifier (inner double quotes doubled).
-QString IdentificadorEntreAspas(const QString& nome);

@@ -6,8 +6,10 @@
 #include "frame/Services.h"
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_Erro.h"
+#include "frame/C_PesquisaGlobal.h"
+#include "frame/C_PesquisaGlobal2.h"
 #include "frame/C_PesquisaGlobal5.h"
-#include "frame/U_PesquisaGlobalLegado.h"
+#include "frame/C_PesquisaGlobal5Report.h"
 #include "frame/U_ZEFRA.h"
 
 #include <QApplication>

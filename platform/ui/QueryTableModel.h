@@ -54,6 +54,8 @@ public:
     const std::vector<plantdb::ResultColumn>& resultColumns() const { return columns_; }
     int resultIndex(const QString& field) const;   // -1 when absent
     QVariant resultValue(int row, int resultColumn) const;
+    // A value as the grid would write it without a display format.
+    QString resultText(int row, int resultColumn) const { return format(resultValue(row, resultColumn), QString()); }
     // Changes one value of the copy (views are told); false when the row or column is absent.
     bool setResultValue(int row, int resultColumn, const QVariant& value);
     // The same by field name.

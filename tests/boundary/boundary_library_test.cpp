@@ -6,7 +6,9 @@
 #include "frame/LibraryBoundary.h"
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_Erro.h"
-#include "frame/U_PesquisaGlobalLegado.h"
+#include "frame/C_PesquisaGlobal.h"
+#include "frame/C_PesquisaGlobal2.h"
+#include "frame/C_PesquisaGlobal5Report.h"
 
 #include "support/FakeServices.h"
 #include "support/PlantDbFixture.h"
