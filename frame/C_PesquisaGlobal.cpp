@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -112,10 +111,10 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(640, 420);
 
-    B_OK = AddToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
-    B_Tabela->setVisible(false);
+    const TBotoesPesquisa botoes = TBotoesPesquisa::Cria(this);
+    B_OK = botoes.B_OK;
+    B_Cancela = botoes.B_Cancela;
+    B_Tabela = botoes.B_Tabela;
 
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(4, 4, 4, 4);
@@ -124,21 +123,10 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     layout->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = AddMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                             QKeySequence(Qt::Key_F3), [this] { B_PesquisaClick(); });
-    OK1 = AddMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                      [this] { B_OKClick(); });
-    Cancela1 = AddMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
-    SetPopupMenu(this, PopupMenu1);
-    SetPopupMenu(DBGrid1, PopupMenu1);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = AddMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
-                             QKeySequence(Qt::Key_Return), [this] { Pesquisar2Click(); });
-    SetPopupMenu(Word_Search, PopupMenu2);
+    Menus = TMenusPesquisa::Cria(this, DBGrid1, Word_Search, QStringLiteral("&Pesquisar"), QStringLiteral("Pesquisar2"),
+                                 QStringLiteral("&Localizar"),
+                                 {[this] { B_PesquisaClick(); }, [this] { B_OKClick(); }, [this] { B_CancelaClick(); },
+                                  [this] { Pesquisar2Click(); }});
 
     guardedConnect(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
     guardedConnect(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
@@ -188,7 +176,7 @@ void TF_PesquisaGlobal::Reabre()
 
 void TF_PesquisaGlobal::FormShow()
 {
-    Pesquisar1->setEnabled(WordSearch);
+    Menus.Pesquisar1->setEnabled(WordSearch);
     Word_Search->clear();
     if (WordSearch) {
         Panel1->setVisible(true);

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "frame/C_Global_Form5.h"
+#include "frame/PainelPesquisa.h"
 #include "platform/db/Query.h"
 
 #include <QVariant>
 #include <QVector>
 
-class QAction;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QRadioButton;
 class QToolButton;
 namespace ui {
@@ -45,12 +44,7 @@ public:
     QToolButton* B_Tabela = nullptr;
     ui::DataGrid* DBGrid1 = nullptr;
     db::Query Query;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Pesquisar2 = nullptr;
+    TMenusPesquisa Menus;   // PopupMenu2's item is Pesquisar2 "&Localizar"
 
     void B_PesquisaClick();
     void B_OKClick();

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
-#include <QMenu>
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,12 +27,12 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(640, 420);
 
-    B_OK = AddToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    AddToolSeparator();
-    B_Pesquisa = AddToolButton(QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
-    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
-    B_Tabela->setVisible(false);
+    const TBotoesPesquisa botoes =
+        TBotoesPesquisa::Cria(this, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
+    B_OK = botoes.B_OK;
+    B_Cancela = botoes.B_Cancela;
+    B_Pesquisa = botoes.Busca;
+    B_Tabela = botoes.B_Tabela;
 
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(4, 4, 4, 4);
@@ -43,21 +42,10 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     layout->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = AddMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                             QKeySequence(Qt::Key_F3), [this] { B_PesquisaClick(); });
-    OK1 = AddMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                      [this] { B_OKClick(); });
-    Cancela1 = AddMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
-    SetPopupMenu(this, PopupMenu1);
-    SetPopupMenu(DBGrid1, PopupMenu1);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = AddMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
-                             QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
-    SetPopupMenu(Painel.Word_Search, PopupMenu2);
+    Menus = TMenusPesquisa::Cria(this, DBGrid1, Painel.Word_Search, QStringLiteral("&Pesquisar"),
+                                 QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
+                                 {[this] { B_PesquisaClick(); }, [this] { B_OKClick(); }, [this] { B_CancelaClick(); },
+                                  [this] { Localizar1Click(); }});
 
     guardedConnect(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
     guardedConnect(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
@@ -86,7 +74,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
     const bool busca = Style == pgWordSearch;
     B_Pesquisa->setVisible(busca);
     Painel.Panel1->setVisible(busca);
-    Pesquisar1->setEnabled(busca);
+    Menus.Pesquisar1->setEnabled(busca);
     if (busca) {
         Painel.ComboBox1->clear();
         Painel.ComboBox1->addItems(Query.fieldNames());

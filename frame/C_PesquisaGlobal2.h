@@ -20,12 +20,7 @@ public:
     TPainelPesquisa Painel;
     ui::DataGrid* DBGrid1 = nullptr;
     db::Query Query;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Localizar1 = nullptr;
+    TMenusPesquisa Menus;
 
     void B_PesquisaClick();
     void B_OKClick();

@@ -25,14 +25,13 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     setPalette(pal);
     resize(640, 420);
 
-    B_OK = AddToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    AddToolSeparator();
-    B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                               QStringLiteral("Localiza um registro"));
+    const TBotoesPesquisa botoes = TBotoesPesquisa::Cria(this, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                                         QStringLiteral("Localiza um registro"));
+    B_OK = botoes.B_OK;
+    B_Cancela = botoes.B_Cancela;
+    B_Localiza = botoes.Busca;
     B_Localiza->setEnabled(false);
-    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
-    B_Tabela->setVisible(false);
+    B_Tabela = botoes.B_Tabela;
 
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(4, 4, 4, 4);
@@ -54,21 +53,16 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     setTabOrder(Word_Search, RadioMaiuscula);
     setTabOrder(RadioMaiuscula, DBGrid1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = AddMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-                             QKeySequence(Qt::Key_F3), [this] { B_LocalizaClick(); });
-    OK1 = AddMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                      [this] { B_OKClick(); });
-    Cancela1 = AddMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
-    SetPopupMenu(this, PopupMenu1);
-    SetPopupMenu(DBGrid1, PopupMenu1);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = AddMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
-                             QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
-    SetPopupMenu(Word_Search, PopupMenu2);
+    const TMenusPesquisa menus = TMenusPesquisa::Cria(
+        this, DBGrid1, Word_Search, QStringLiteral("&Localizar"), QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+        {[this] { B_LocalizaClick(); }, [this] { B_OKClick(); }, [this] { B_CancelaClick(); },
+         [this] { Localizar1Click(); }});
+    PopupMenu1 = menus.PopupMenu1;
+    Pesquisar1 = menus.Pesquisar1;
+    OK1 = menus.OK1;
+    Cancela1 = menus.Cancela1;
+    PopupMenu2 = menus.PopupMenu2;
+    Localizar1 = menus.Localizar1;
 
     guardedConnect(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
     guardedConnect(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });

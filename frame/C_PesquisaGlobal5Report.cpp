@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,14 +66,13 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(720, 460);
 
-    B_OK = AddToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    AddToolSeparator();
-    B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                               QStringLiteral("Localiza um registro"));
+    const TBotoesPesquisa botoes = TBotoesPesquisa::Cria(this, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                                         QStringLiteral("Localiza um registro"));
+    B_OK = botoes.B_OK;
+    B_Cancela = botoes.B_Cancela;
+    B_Localiza = botoes.Busca;
     B_Localiza->setEnabled(false);
-    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
-    B_Tabela->setVisible(false);
+    B_Tabela = botoes.B_Tabela;
 
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(4, 4, 4, 4);
@@ -96,7 +94,13 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
             [this](const QModelIndex& atual) { Modelo.SetLinhaAtual(atual.isValid() ? atual.row() : -1); });
     layout->addWidget(cxGrid1, 1);
     layout->addWidget(CriaPainelMultiplasSelecao());
-    CriaMenus();
+    Menus = TMenusPesquisa::Cria(this, cxGrid1, Painel.Word_Search, QStringLiteral("&Localizar"),
+                                 QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+                                 {[this] { B_LocalizaClick(); }, [this] { B_OKClick(); }, [this] { B_CancelaClick(); },
+                                  [this] {
+                                      B_LocalizaClick();
+                                      cxGrid1->setFocus();
+                                  }});
 
     guardedConnect(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
     guardedConnect(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
@@ -163,28 +167,6 @@ QFrame* TF_PesquisaGlobal5Report::CriaPainelMultiplasSelecao()
     linha->addWidget(b_InverterSelecao);
     linha->addStretch();
     return pnlMultiplasSelecao;
-}
-
-void TF_PesquisaGlobal5Report::CriaMenus()
-{
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = AddMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-                             QKeySequence(Qt::Key_F3), [this] { B_LocalizaClick(); });
-    OK1 = AddMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                      [this] { B_OKClick(); });
-    Cancela1 = AddMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
-    SetPopupMenu(this, PopupMenu1);
-    SetPopupMenu(cxGrid1, PopupMenu1);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = AddMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
-                             QKeySequence(Qt::Key_Return), [this] {
-                                 B_LocalizaClick();
-                                 cxGrid1->setFocus();
-                             });
-    SetPopupMenu(Painel.Word_Search, PopupMenu2);
 }
 
 QStringList TF_PesquisaGlobal5Report::SqlBase() const

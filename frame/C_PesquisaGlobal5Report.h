@@ -78,12 +78,7 @@ public:
     ui::DataGrid* cxGrid1 = nullptr;
     TModeloPesquisaReport Modelo;
     db::Query Query;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Localizar1 = nullptr;
+    TMenusPesquisa Menus;
 
     void B_LocalizaClick();
     void B_OKClick();
@@ -103,7 +98,6 @@ protected:
 private:
     QFrame* CriaPainelAtivo();
     QFrame* CriaPainelMultiplasSelecao();
-    void CriaMenus();
     QStringList SqlBase() const;
     void Prepara();
     QStringList Resultado() const;

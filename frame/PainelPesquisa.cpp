@@ -1,11 +1,16 @@
 #include "frame/PainelPesquisa.h"
 
+#include "frame/C_Global_Form5.h"
+#include "frame/KeyDispatcher.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QToolButton>
 
 namespace {
 
@@ -145,4 +150,41 @@ TPainelPesquisa::Condicao TPainelPesquisa::AplicaCondicao(const QStringList& sql
     sql.insert(where, MarcaWhere());
     sql.insert(where + 1, QStringLiteral("WHERE ") + coluna + QLatin1Char(' ') + PredicadoPesquisa(operador));
     return {sql, ValorPesquisa(operador, texto)};
+}
+
+TMenusPesquisa TMenusPesquisa::Cria(QWidget* form, QWidget* grade, QWidget* busca, const QString& pesquisar,
+                                    const QString& nomeLocalizar, const QString& localizar, Acoes acoes)
+{
+    TMenusPesquisa m;
+    m.PopupMenu1 = new QMenu(form);
+    m.PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m.Pesquisar1 = AddMenuItem(m.PopupMenu1, QStringLiteral("Pesquisar1"), pesquisar, QKeySequence(Qt::Key_F3),
+                               std::move(acoes.pesquisar));
+    m.OK1 = AddMenuItem(m.PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
+                        std::move(acoes.ok));
+    m.Cancela1 = AddMenuItem(m.PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                             QKeySequence(Qt::Key_Escape), std::move(acoes.cancela));
+    SetPopupMenu(form, m.PopupMenu1);
+    SetPopupMenu(grade, m.PopupMenu1);
+    m.PopupMenu2 = new QMenu(form);
+    m.PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    m.Localizar1 = AddMenuItem(m.PopupMenu2, nomeLocalizar, localizar, QKeySequence(Qt::Key_Return),
+                               std::move(acoes.localizar));
+    SetPopupMenu(busca, m.PopupMenu2);
+    return m;
+}
+
+TBotoesPesquisa TBotoesPesquisa::Cria(TF_Global_Form5* form, const QString& nomeBusca, const QString& textoBusca,
+                                      const QString& dicaBusca)
+{
+    TBotoesPesquisa b;
+    b.B_OK = form->AddToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    b.B_Cancela = form->AddToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    if (!nomeBusca.isEmpty()) {
+        form->AddToolSeparator();
+        b.Busca = form->AddToolButton(nomeBusca, textoBusca, dicaBusca);
+    }
+    b.B_Tabela = form->AddToolButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+    b.B_Tabela->setVisible(false);
+    return b;
 }

@@ -3,11 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QAction;
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
+class QToolButton;
 class QWidget;
+class TF_Global_Form5;
 
 // The search line that the search dialogs share, and the statement edits behind it. A dialog's
 // SQL text is the caller's statement wrapped as
@@ -41,6 +47,40 @@ struct TPainelPesquisa {
         QString valor;
     };
     Condicao AplicaCondicao(const QStringList& sql) const;
+};
+
+// The tool bar of the search dialogs: B_OK "&OK", B_Cancela "&Cancela", then (when `nomeBusca`
+// is given) a divider and the search button, and the hidden B_Tabela "&Tabela".
+struct TBotoesPesquisa {
+    QToolButton* B_OK = nullptr;
+    QToolButton* B_Cancela = nullptr;
+    QToolButton* Busca = nullptr;
+    QToolButton* B_Tabela = nullptr;
+
+    static TBotoesPesquisa Cria(TF_Global_Form5* form, const QString& nomeBusca = QString(),
+                                const QString& textoBusca = QString(), const QString& dicaBusca = QString());
+};
+
+// The pop-up menus of the search dialogs: PopupMenu1 on the form and its grid with Pesquisar1
+// (F3), OK1 (Enter) and Cancela1 (Esc); PopupMenu2 on the search edit with one item (Enter).
+struct TMenusPesquisa {
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Pesquisar1 = nullptr;
+    QAction* OK1 = nullptr;
+    QAction* Cancela1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Localizar1 = nullptr;   // the item of PopupMenu2, whatever its name
+
+    struct Acoes {
+        std::function<void()> pesquisar;
+        std::function<void()> ok;
+        std::function<void()> cancela;
+        std::function<void()> localizar;
+    };
+    // `pesquisar` is Pesquisar1's caption; `nomeLocalizar` and `localizar` are the name and
+    // caption of PopupMenu2's item.
+    static TMenusPesquisa Cria(QWidget* form, QWidget* grade, QWidget* busca, const QString& pesquisar,
+                               const QString& nomeLocalizar, const QString& localizar, Acoes acoes);
 };
 
 // The operators of the search line, in the order of the current dialog.
