@@ -12,6 +12,7 @@
 #include "pallet/ConfiguraPortaSerial.h"
 #include "pallet/MensagemDlg.h"
 #include "pallet/U_ConsultaPallet.h"
+#include "pallet/U_EnderecamentoCaixaTransferencia.h"
 #include "pallet/U_Pallet.h"
 #include "platform/ui/DataGrid.h"
 
@@ -72,6 +73,7 @@ QFrame* PainelCodigo(QWidget* pai, const char* nome, const QString& legenda, TNu
 void RegistraDialogosEnderecamento()
 {
     RegistraSatelitePallet(TSatelitePallet::Enderecar, [](TF_Pallet& tela) { AbreEnderecamentoPallet(&tela, true); });
+    RegistraSatelitePallet(TSatelitePallet::Transferir, [](TF_Pallet& tela) { AbreTransferenciaCaixa(&tela); });
 }
 
 void AbreEnderecamentoPallet(QWidget* owner, bool montandoPallet)
