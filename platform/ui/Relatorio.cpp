@@ -262,16 +262,22 @@ void PintaPagina(QPainter& p, const TPaginaRelatorio& pagina, double pixelsPorMm
     QPen caneta(Qt::black);
     caneta.setWidthF(std::max(1.0, 0.2 * pixelsPorMm));
     p.setPen(caneta);
+    QFont fonte(QStringLiteral("DejaVu Sans"));
+    double tamanho = -1;
+    bool negrito = false;
     for (const TItemPagina& i : pagina.itens) {
         const QRectF area = emPixels(i.area);
         switch (i.tipo) {
         case TItemPagina::Tipo::Texto: {
-            QFont f(QStringLiteral("DejaVu Sans"));
-            // Points on paper → device pixels → the device's own points.
-            const double pixels = i.tamanhoFonte * 25.4 / 72.0 * pixelsPorMm;
-            f.setPointSizeF(std::max(0.5, pixels * 72.0 / dpi));
-            f.setBold(i.negrito);
-            p.setFont(f);
+            if (i.tamanhoFonte != tamanho || i.negrito != negrito || tamanho < 0) {
+                tamanho = i.tamanhoFonte;
+                negrito = i.negrito;
+                // Points on paper → device pixels → the device's own points.
+                const double pixels = tamanho * 25.4 / 72.0 * pixelsPorMm;
+                fonte.setPointSizeF(std::max(0.5, pixels * 72.0 / dpi));
+                fonte.setBold(negrito);
+                p.setFont(fonte);
+            }
             p.drawText(area, int(i.alinhamento) | Qt::TextSingleLine, i.texto);
             break;
         }
