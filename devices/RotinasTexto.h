@@ -11,3 +11,8 @@ QString SubstituirCaractere(const QString& texto, QChar de, QChar para);
 
 // The characters 0 to 9 of the text, in order; everything else dropped.
 QString SomenteNumeros(const QString& texto);
+
+// A whole number by a number picture without decimals ("00000000", "000"): "0" a digit place
+// shown as zero when empty, "#" one shown only when filled, anything else written as it stands.
+// Digits beyond the places are all kept, before the first place.
+QString FormatarFiguraInteira(qlonglong valor, const QString& figura);

@@ -344,7 +344,8 @@ void TGeraEtiquetaTesteira::executarEtiqueta()
 void TGeraEtiquetaTesteira::produzirEtiqueta()
 {
     TEtiqueta& e = etiqueta;
-    if (e.numeroCaixa.toUpper() != QLatin1String("ISENTO") && (e.numeroCaixa.isEmpty() || e.iteracaoEtiquetas > 1))
+    const bool numerar = e.numeroCaixa.toUpper() != QLatin1String("ISENTO") && (e.numeroCaixa.isEmpty() || e.iteracaoEtiquetas > 1);
+    if (numerar)
         e.numeroCaixa = GerarNumeroCaixa();
 
     validouEtq = true;
@@ -357,6 +358,15 @@ void TGeraEtiquetaTesteira::produzirEtiqueta()
             if (!validouEtq)
                 throw TFimExecucaoEtiqueta{QStringLiteral("raw-material return label refused")};
         }
+    }
+    // A box without a number could never be read or found again: it is neither recorded nor
+    // printed, and the run stops until the company's number format or the line is mended.
+    if (validouEtq && numerar && e.numeroCaixa.isEmpty()) {
+        Mensagem(QStringLiteral("Não foi possível gerar o número da caixa! Verifique o formato do número da etiqueta da "
+                                "empresa e o código de fábrica da linha ")
+                     + formatos_.formatFloat(e.idLinhaProducao) + QStringLiteral("."),
+                 20);
+        throw TFimExecucaoEtiqueta{QStringLiteral("no box number")};
     }
     if (validouEtq && e.geraLoteEntrada) {
         e.producao = 1;
@@ -393,10 +403,6 @@ void TGeraEtiquetaTesteira::FalhaBancoOcupado(const db::DatabaseError& erro)
 
 // ---------------------------------------------------------------------------------------------
 // Steps that arrive with the numbering, validation, box-row and shelf work
-
-QString TGeraEtiquetaTesteira::GerarNumeroCaixa() { return etiqueta.numeroCaixa; }
-
-void TGeraEtiquetaTesteira::ValidarDadosEtiqueta() {}
 
 void TGeraEtiquetaTesteira::InserirLoteEntrada() {}
 

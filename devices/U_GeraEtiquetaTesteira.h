@@ -83,11 +83,15 @@ public:
     // Marks the slaughter records of the badge as printed (or as second copies).
     void RegistrarImpressaoAbate(const TEtiqueta& etq);
 
-    // Worker steps whose database work comes with the numbering, validation, box-row and shelf
-    // steps; each does nothing yet, but the run already asks for them by the record's flags.
-    // The box-row and slaughter-lot steps end the run (TFimExecucaoEtiqueta) when they fail.
+    // The next box number in the company's format (and the line's factory code into the
+    // record); empty when it cannot be built.
     QString GerarNumeroCaixa();
+    // The label's checks in their fixed order; the first refusal clears validouEtq and shows
+    // its message.
     void ValidarDadosEtiqueta();
+    // Worker steps whose database work is still to come; the run already asks for them by the
+    // record's flags. The box-row and slaughter-lot steps end the run (TFimExecucaoEtiqueta)
+    // when they fail.
     void InserirLoteEntrada();
     void GravarLotesAbate();
     bool AlocarPrateleira();
@@ -124,6 +128,7 @@ public:
     static void Sincronizar(const std::function<void()>& fn);
 
 private:
+    friend class TValidacaoEtiqueta;
     struct ConexaoPropria;
     struct Conexoes;
 

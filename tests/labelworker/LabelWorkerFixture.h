@@ -257,6 +257,19 @@ protected:
         campo(idRegistro, 3, QStringLiteral("V"), QStringLiteral("COPIAS"), 0, QStringLiteral("FM990"));
     }
 
+    // Layout `id` prints the label's own box number, a dash and how many second copies the box
+    // of the record's ID_LOTE_ENTRADA has had: every label of a run prints, whatever number the
+    // worker gave it.
+    void layoutNumeroECopias(double id, int idRegistro)
+    {
+        layoutTexto(id, QStringLiteral("SELECT :NUMERO_CAIXA NUMERO_CAIXA, (SELECT COUNT(*) FROM ZEFRA_PCP.SEGUNDA_VIA S"
+                                       " WHERE S.ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA) COPIAS FROM DUAL"));
+        registro(id, idRegistro, 1, 0);
+        campo(idRegistro, 1, QStringLiteral("V"), QStringLiteral("NUMERO_CAIXA"));
+        campo(idRegistro, 2, QStringLiteral("F"), QStringLiteral("-"));
+        campo(idRegistro, 3, QStringLiteral("V"), QStringLiteral("COPIAS"), 0, QStringLiteral("FM990"));
+    }
+
     // A box label of layout `idLayout` for box `numero` to the loopback printer.
     static TEtiqueta etiquetaCaixa(double idLayout, const QString& numero, int quantidade = 1)
     {

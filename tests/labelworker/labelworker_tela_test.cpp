@@ -87,7 +87,7 @@ protected:
 
 TEST_F(TelaDoTrabalho, UmaExecucaoCompletaMostraProgressoEStatusETerminaConcluida)
 {
-    layoutCaixa(kLayout, 1);
+    layoutNumeroECopias(kLayout, 1);
     caixa(50, kCaixa);
     TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 2);
     e.tela = tela;

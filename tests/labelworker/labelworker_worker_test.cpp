@@ -17,7 +17,7 @@ class LabelWorker : public LabelWorkerTest {};
 
 TEST_F(LabelWorker, SegundaViaDeTresEtiquetasImprimeEmOrdemEMostraOProgresso)
 {
-    layoutCaixa(kLayout, 1);
+    layoutNumeroECopias(kLayout, 1);
     caixa(50, kCaixa);
     TelaGravada tela;
     TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 3);
@@ -31,8 +31,9 @@ TEST_F(LabelWorker, SegundaViaDeTresEtiquetasImprimeEmOrdemEMostraOProgresso)
     EXPECT_FALSE(t->processoTerminado());
     ASSERT_TRUE(t->Aguardar(60000));
 
-    EXPECT_EQ(printerJobs(3), (QStringList{kCaixa + QStringLiteral("-1\r\n"), kCaixa + QStringLiteral("-2\r\n"),
-                                                 kCaixa + QStringLiteral("-3\r\n")}));
+    // the first label keeps the given number, the others get the next ones
+    EXPECT_EQ(printerJobs(3), (QStringList{kCaixa + QStringLiteral("-1\r\n"), QStringLiteral("00000001-2\r\n"),
+                                                 QStringLiteral("00000002-3\r\n")}));
     QStringList esperado{QStringLiteral("Etiquetas : 1 de 3"), QStringLiteral("progresso 0")};
     for (int i = 1; i <= 3; ++i)
         esperado << QStringLiteral("progresso %1").arg(i) << QStringLiteral("Etiquetas Impressas: %1 de 3").arg(i)
@@ -86,7 +87,7 @@ TEST_F(LabelWorker, QuantidadeZeroProduzUmaEtiqueta)
 
 TEST_F(LabelWorker, ImpressoraQueRecusaASegundaEtiquetaCancelaComMotivoEAvisa)
 {
-    layoutCaixa(kLayout, 1);
+    layoutNumeroECopias(kLayout, 1);
     caixa(50, kCaixa);
     TelaGravada tela;
     TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 2);
@@ -131,7 +132,7 @@ TEST_F(LabelWorker, SegundaViaQueFalhaNaImpressaoDesmarcaACaixaEGuardaORegistro)
 
 TEST_F(LabelWorker, TrabalhosDiretosUmAposOOutroEComSpoolerEmParalelo)
 {
-    layoutCaixa(kLayout, 1);
+    layoutNumeroECopias(kLayout, 1);
     caixa(50, QStringLiteral("A1"));
     caixa(51, QStringLiteral("B1"));
     TelaGravada telaA(QStringLiteral("A ")), telaB(QStringLiteral("B ")), telaC(QStringLiteral("C "));
@@ -148,6 +149,7 @@ TEST_F(LabelWorker, TrabalhosDiretosUmAposOOutroEComSpoolerEmParalelo)
     TEtiqueta c;      // a spooler run that prints nothing: it takes no print lock
     c.usaSpoolImpressora = true;
     c.qtdEtiquetas = 2;
+    c.numeroCaixa = QStringLiteral("ISENTO");
     telaC.ligar(c, false);
 
     // C must run through while A holds the print lock, however slow the machine: A's next
@@ -174,7 +176,7 @@ TEST_F(LabelWorker, TrabalhosDiretosUmAposOOutroEComSpoolerEmParalelo)
     ASSERT_TRUE(tb->Aguardar(60000));
     ASSERT_TRUE(tc->Aguardar(60000));
 
-    EXPECT_EQ(printerJobs(3), (QStringList{QStringLiteral("A1-0\r\n"), QStringLiteral("A1-0\r\n"),
+    EXPECT_EQ(printerJobs(3), (QStringList{QStringLiteral("A1-0\r\n"), QStringLiteral("00000001-0\r\n"),
                                                  QStringLiteral("B1-0\r\n")}));
     const qsizetype fimA = linhaDoTempo.indexOf(QStringLiteral("A Etiquetas Impressas: 2 de 2"));
     const qsizetype inicioB = linhaDoTempo.indexOf(QStringLiteral("B Etiquetas : 1 de 1"));
@@ -186,7 +188,7 @@ TEST_F(LabelWorker, TrabalhosDiretosUmAposOOutroEComSpoolerEmParalelo)
 
 TEST_F(LabelWorker, TelaFechadaDuranteOTrabalhoNaoETocada)
 {
-    layoutCaixa(kLayout, 1);
+    layoutNumeroECopias(kLayout, 1);
     caixa(50, kCaixa);
     auto tela = std::make_unique<TelaGravada>();
     db::Query resumo;
@@ -316,7 +318,7 @@ TEST_F(LabelWorker, ConsultasDaTelaReabertasDepoisDeCadaEtiqueta)
 // wait: the labels wait for it and go out once it is free, none lost.
 TEST_F(LabelWorker, BancoOcupadoPorOutraConexaoEsperaEImprimeDepois)
 {
-    layoutCaixa(kLayout, 1);
+    layoutNumeroECopias(kLayout, 1);
     caixa(50, kCaixa);
     TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 3);
     e.seta2ViaImpressa = true;   // every label writes before it prints
