@@ -90,6 +90,9 @@ bool TTrabalhoEtiqueta::Aguardar(int timeoutMs)
         while (!processoTerminado()) {
             if (timeoutMs >= 0 && Relogio::now() >= limite)
                 return false;
+            // Inside another worker's synchronised call the event loop runs nested, and a call
+            // that was queued before that one began is not dispatched by it: send them here.
+            QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         return true;
