@@ -408,9 +408,9 @@ protected:
         produto(9, 2);
         produto(10, 2);
         produto(11, 3);
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO (ID_FAMILIA_COMPOSICAO_PRODUTO, SEQUENCIAL_PRODUTO,"
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO (ID_FAMILIA, SEQUENCIAL_PRODUTO,"
                            " ID_GRUPO) VALUES (1, 7, 2)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO (ID_FAMILIA_COMPOSICAO_PRODUTO, SEQUENCIAL_PRODUTO,"
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO (ID_FAMILIA, SEQUENCIAL_PRODUTO,"
                            " ID_GRUPO) VALUES (2, 11, 1)"));
         box(105, 9, 1, QVariant());
         box(106, 9, 1, QVariant());
@@ -470,8 +470,8 @@ TEST_F(PecasRastreabilidade, DesossaContaAsPesagensDaMateriaPrimaDoGrupo)
     // raw material 50 of group 1 (8 weighings), 51 of no group (2), 52 of group 9 only (5, not
     // counted): 10 heads x 2 = 20; 20 - (3 + 6 + 4) = 7
     linhas().product({.seq = 50, .code = 5000});
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.GRUPO_MATERIA_PRIMA (ID_GRUPO_MATERIA_PRIMA, ID_GRUPO, SEQUENCIAL_PRODUTO) VALUES (1, 1, 50)"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.GRUPO_MATERIA_PRIMA (ID_GRUPO_MATERIA_PRIMA, ID_GRUPO, SEQUENCIAL_PRODUTO) VALUES (2, 9, 52)"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.GRUPO_MATERIA_PRIMA (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) VALUES (1, 1, 50)"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.GRUPO_MATERIA_PRIMA (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) VALUES (2, 9, 52)"));
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, ID_TABELA_PCP) VALUES (30, 10)"));
     int id = 0;
     for (const auto& [produto, quantas] : {std::pair{50, 8}, std::pair{51, 2}, std::pair{52, 5}})

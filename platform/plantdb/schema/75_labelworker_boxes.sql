@@ -1,7 +1,7 @@
 -- What the label worker reads and writes for every box it numbers, checks and records: the
 -- box-number sequence, the production order's and the product's rules, the raw material that
 -- entered the order (deboning weighings, carcasses, tracked receptions), and the rows written
--- with a box (internal-label links, the automatic-production log, the slaughter-lot pieces).
+-- with a box (internal-label links, the automatic-production log).
 -- No foreign keys from these rows to the box: a cancelled label always deletes its box.
 
 CREATE SEQUENCE ZEFRA_PCP.SQ_NUMERO_CAIXA START WITH 1 INCREMENT BY 1;
@@ -12,20 +12,15 @@ CREATE SEQUENCE ZEFRA_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE START WITH 1 INCREMENT BY 1
 -- read through zefra_pcp.pkg_historico_horas_tabela_pcp.situacao_tabela_pcp.
 ALTER TABLE ZEFRA_PCP.TABELA_PCP ADD (SITUACAO_HISTORICO_HORAS VARCHAR2(30));
 
--- Order items: what was produced by hand, what is programmed (with a tolerance in percent),
--- the sales order, and the deboning traceability factor (pieces per head).
+-- Order items: what was produced by hand and the tolerance in percent over what is programmed.
 ALTER TABLE ZEFRA_PCP.ITEM_TABELA_PCP ADD (QUANTIDADE_PRODUZIDA NUMBER(15,3));
-ALTER TABLE ZEFRA_PCP.ITEM_TABELA_PCP ADD (QUANTIDADE_PRODUZIR NUMBER(15,3));
 ALTER TABLE ZEFRA_PCP.ITEM_TABELA_PCP ADD (TOLERANCIA NUMBER(7,3));
-ALTER TABLE ZEFRA_PCP.ITEM_TABELA_PCP ADD (ID_ORDEM_VENDA NUMBER(10));
-ALTER TABLE ZEFRA_PCP.ITEM_TABELA_PCP ADD (FATOR_RASTREABILIDADE_DESOSSA NUMBER(15,4));
 
 -- A product's group and the kind of piece it is.
 ALTER TABLE ZEFRA_VEN.PRODUTO ADD (ID_GRUPO NUMBER(10));
 ALTER TABLE ZEFRA_VEN.PRODUTO ADD (TIPO_PECA VARCHAR2(10));
 
--- Product groups, each of a family; a family's raw materials; the raw materials of a group;
--- the groups whose boxes are made into a product (composition).
+-- Product groups, each of a family, and a family's raw materials.
 CREATE TABLE ZEFRA_PCP.GRUPO (
   ID_GRUPO                    NUMBER(10) PRIMARY KEY,
   ID_FAMILIA                  NUMBER(10),
@@ -38,17 +33,7 @@ CREATE TABLE ZEFRA_PCP.FAMILIA_MATERIA_PRIMA (
   CODIGO_MATERIAL             NUMBER(10) NOT NULL
 );
 
-CREATE TABLE ZEFRA_PCP.GRUPO_MATERIA_PRIMA (
-  ID_GRUPO_MATERIA_PRIMA      NUMBER(10) PRIMARY KEY,
-  ID_GRUPO                    NUMBER(10) NOT NULL,
-  SEQUENCIAL_PRODUTO          NUMBER(10) NOT NULL
-);
 
-CREATE TABLE ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO (
-  ID_FAMILIA_COMPOSICAO_PRODUTO NUMBER(10) PRIMARY KEY,
-  SEQUENCIAL_PRODUTO          NUMBER(10) NOT NULL,
-  ID_GRUPO                    NUMBER(10) NOT NULL
-);
 
 -- A product's description in each label language.
 CREATE TABLE ZEFRA_VEN.PRODUTO_PCP (
@@ -70,7 +55,6 @@ ALTER TABLE ZEFRA_PEC.CARCACA_PESAGEM ADD (ID_REGISTRO_ABATE NUMBER(15));
 ALTER TABLE ZEFRA_PEC.REGISTRO_ABATE ADD (RESULTADO_CLASSIFICACAO VARCHAR2(2));
 -- How a destination traces its carcasses ('N', 'S', 'B'), and whether it is the home market.
 ALTER TABLE ZEFRA_PEC.DESTINO_ABATE ADD (MODELO_RASTREABILIDADE VARCHAR2(1));
-ALTER TABLE ZEFRA_PEC.DESTINO_ABATE ADD (MERCADO_INTERNO NUMBER(1) DEFAULT 0);
 
 -- Stock returns of raw material: which kind of piece a return product takes back, per company,
 -- and the weights returned per production order.
@@ -122,12 +106,4 @@ CREATE TABLE ZEFRA_PCP.PRODUCAO_AUTOMATICA (
   ORIGEM_AUTOMATICA           NUMBER(1)
 );
 
--- Pieces of each slaughter lot in a box.
-CREATE TABLE ZEFRA_PCP.LOTE_ENTRADA_LOTE_ABATE (
-  ID_LOTE_ENTRADA_LOTE_ABATE  NUMBER(15) PRIMARY KEY,
-  ID_LOTE_ENTRADA             NUMBER(15) NOT NULL,
-  ID_LOTE_ABATE               NUMBER(10) NOT NULL,
-  QUANTIDADE_PECA             NUMBER(10)
-);
-CREATE INDEX ZEFRA_PCP.IX_LOTE_ENTRADA_LOTE_ABATE ON ZEFRA_PCP.LOTE_ENTRADA_LOTE_ABATE (ID_LOTE_ENTRADA, ID_LOTE_ABATE);
 CREATE INDEX ZEFRA_PCP.IX_LOTE_ENTRADA_TABELA ON ZEFRA_PCP.LOTE_ENTRADA (ID_TABELA_PCP, SEQUENCIAL_PRODUTO);
