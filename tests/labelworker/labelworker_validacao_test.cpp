@@ -192,14 +192,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRecusa{"order not started",
                    [](TEtiqueta& e, Validacao& t) {
                        e.utilizaRendimento = true;
-                       t.sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET SITUACAO_HISTORICO_HORAS = 'Pausada'"));
+                       (void)t;   // no working period: not started
                    },
                    QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!"), 25},
         CasoRecusa{"no yield parameter",
                    [](TEtiqueta& e, Validacao& t) {
                        e.utilizaRendimento = true;
                        e.producao = 1;
-                       t.sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET SITUACAO_HISTORICO_HORAS = 'Iniciada'"));
+                       t.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (1, 10, 'A', SYSDATE)"));
                    },
                    QStringLiteral("Rendimento ativado!!!\rProduto 700 não possui \"parâmetro de rendimento\" cadastrado.\r"
                                   "Processo abortado!"),
@@ -291,7 +291,7 @@ TEST_F(Validacao, VerificacoesComConsultaQueFalhaDeixamPassar)
     e.validarDataValidade = true;
     e.utilizaRendimento = true;
     e.producao = 1;
-    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET SITUACAO_HISTORICO_HORAS = 'Iniciada'"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (1, 10, 'A', SYSDATE)"));
     e.OrdemProducaoGenerica = true;
     EXPECT_EQ(executa(e).size(), 1);
     EXPECT_TRUE(mensagens.lista().empty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
@@ -325,7 +325,7 @@ TEST_F(Validacao, OrdemGenericaConcluiOItemNaCaixaQueAlcancaOProgramado)
     EXPECT_TRUE(mensagens.lista().empty());
 
     sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'A' WHERE ID_ITEM_TABELA_PCP = 20"));
-    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET SITUACAO_HISTORICO_HORAS = 'Iniciada'"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (1, 10, 'A', SYSDATE)"));
     e.etiquetaRetornoMateriaPrima = true;
     e.pesoRetornoMateriaPrima = 12.5;
     EXPECT_TRUE(executa(e).isEmpty());
@@ -353,7 +353,7 @@ TEST_F(Validacao, RetornoDeEstoqueConfereOrdemIniciadaESaldoDeRetorno)
     EXPECT_TRUE(executa(e).isEmpty());
     EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!")});
 
-    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET SITUACAO_HISTORICO_HORAS = 'Iniciada'"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (1, 10, 'A', SYSDATE)"));
     EXPECT_TRUE(executa(e).isEmpty());   // 80 in, 65.5 returned: 14.5 left for 20
     EXPECT_EQ(mensagens.textos().value(1),
               QStringLiteral("Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que "

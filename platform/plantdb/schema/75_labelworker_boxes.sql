@@ -8,10 +8,6 @@ CREATE SEQUENCE ZEFRA_PCP.SQ_NUMERO_CAIXA START WITH 1 INCREMENT BY 1;
 CREATE SEQUENCE ZEFRA_PCP.SQ_PRODUCAO_AUTOMATICA START WITH 1 INCREMENT BY 1;
 CREATE SEQUENCE ZEFRA_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE START WITH 1 INCREMENT BY 1;
 
--- The order's state as the production-hours history reports it ("Iniciada" once started);
--- read through zefra_pcp.pkg_historico_horas_tabela_pcp.situacao_tabela_pcp.
-ALTER TABLE ZEFRA_PCP.TABELA_PCP ADD (SITUACAO_HISTORICO_HORAS VARCHAR2(30));
-
 -- Order items: what was produced by hand and the tolerance in percent over what is programmed.
 ALTER TABLE ZEFRA_PCP.ITEM_TABELA_PCP ADD (QUANTIDADE_PRODUZIDA NUMBER(15,3));
 ALTER TABLE ZEFRA_PCP.ITEM_TABELA_PCP ADD (TOLERANCIA NUMBER(7,3));
