@@ -38,12 +38,6 @@ QString PortaIndisponivel(const QString& porta)
         + QStringLiteral("\" não existe ou está indisponível.");
 }
 
-QString LeitorIndisponivel(const QString& porta)
-{
-    return QStringLiteral("Leitor Serial parametrizado \"") + porta
-        + QStringLiteral("\" não existe ou está indisponível.");
-}
-
 void DispositivoDesconhecido()
 {
     MostrarAdvertencia(QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!"));
@@ -75,6 +69,12 @@ void AplicarBaud(SerialPort& porta, int baud, const std::array<int, N>& aceitos)
 }
 
 } // namespace
+
+QString LeitorIndisponivel(const QString& porta)
+{
+    return QStringLiteral("Leitor Serial parametrizado \"") + porta
+        + QStringLiteral("\" não existe ou está indisponível.");
+}
 
 void AplicarBaudBalanca(SerialPort& porta, int baud)
 {

@@ -139,6 +139,8 @@ void CarregarParametrizacaoPerifericoPadrao(int empresa, const QString& estacao,
 bool ConfigurarPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& parametros);
 // Sets up and opens a barcode reader port with its packet splitter; true when opened.
 bool ConfigurarPortaLeitor(QObject* porta, PacketSplitter* pacote, const TParametrizacaoPeriferico& parametros);
+// What a station is told when its serial barcode reader on `porta` is missing or vanishes.
+QString LeitorIndisponivel(const QString& porta);
 // Closes a serial port, storing its settings in the port file first, or a TCP client.
 void FecharDispositivo(QObject* dispositivo);
 // Stores a serial port's settings in `pasta` + `arquivo`; a blank folder is the working folder.

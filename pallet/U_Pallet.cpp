@@ -377,6 +377,9 @@ void TF_Pallet::IniciaLeituraPorta()
     AplicaParametroLeitor(*ComPortLeitor, Q_ParametroLeitor);
     ComDataPacketLeitor->setStartString(QString());
     ComDataPacketLeitor->setStopString(QStringLiteral("\r\n"));
+    // An adapter pulled out while the screen reads is told, or the operator would go on
+    // scanning into nothing.
+    ComPortLeitor->setLostMessage(LeitorIndisponivel(ComPortLeitor->port()));
     if (!ComPortLeitor->open())
         throw Exception(ComPortLeitor->errorString());
     ComPortLeitor->clearBuffers();

@@ -196,6 +196,42 @@ TEST_F(TelaPallet, SerialReaderIsMutedWhileAMessageIsUp)
     EXPECT_FALSE(t->ComPortLeitor->connected());
 }
 
+// The reader's adapter pulled out while the screen reads: told once, the screen goes on, and
+// with the adapter back the operator's restart of reading (F1 twice) reads again. The station's
+// port is a link that the test points at the adapter of the moment.
+TEST_F(TelaPallet, ReaderPulledOutIsToldOnceAndReadingResumesOnRestart)
+{
+    auto primeiro = std::make_unique<Pty>();
+    Pty segundo;
+    ASSERT_TRUE(primeiro->valid() && segundo.valid());
+    QTemporaryDir pasta;
+    const QString porta = pasta.filePath(QStringLiteral("leitor"));
+    ASSERT_TRUE(QFile::link(primeiro->path, porta));
+    estacao(QStringLiteral("S"), porta);
+    TF_Pallet* t = abre();
+    tecla(Qt::Key_F1);
+    ASSERT_TRUE(t->ComPortLeitor->connected());
+    le(*primeiro, QStringLiteral("P10"));
+    ASSERT_TRUE(espera([&] { return t->numero_pallet() == QLatin1String("10"); }));
+
+    messages.clear();
+    primeiro->hangUp();
+    ASSERT_TRUE(espera([&] { return !t->ComPortLeitor->connected(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    primeiro.reset();
+
+    QFile::remove(porta);
+    ASSERT_TRUE(QFile::link(segundo.path, porta));
+    tecla(Qt::Key_F1);
+    tecla(Qt::Key_F1);
+    ASSERT_TRUE(espera([&] { return t->ComPortLeitor->connected(); }));
+    le(segundo, codigo(1));
+    ASSERT_TRUE(espera([&] { return b.palletDaCaixa(1).toInt() == 10; }));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(TelaPallet, ReaderThatCannotStartAsksWhetherToGoOn)
 {
     estacao(QStringLiteral("S"), dir.filePath(QStringLiteral("no-such-device")));
