@@ -7,6 +7,7 @@
 #include "pallet/U_ConsultaEtiqueta.h"
 #include "pallet/U_EnderecamentoPallet.h"
 #include "pallet/U_Pallet.h"
+#include "pallet/U_PalletDesmontar.h"
 #include "pallet/U_PalletDetalhe.h"
 
 PLANT_LOAD_TIME_BLOCK()
@@ -20,6 +21,7 @@ void RegistraDialogosPallet()
     RegistraDialogosMontagemPallet();
     RegistraDialogosEnderecamento();
     RegistraDialogosDetalhePallet();
+    RegistraDialogoDesmontarPallet();
     RegistraSatelitePallet(TSatelitePallet::Consultar, [](TF_Pallet& tela) { AbreConsultaEtiqueta(&tela); });
 }
 

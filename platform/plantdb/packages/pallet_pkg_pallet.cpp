@@ -1,5 +1,5 @@
-// ZEFRA_PCP.PKG_PALLET: the plant database's procedures that move boxes onto and off pallets and
-// close pallets. They run inside the caller's transaction (a block without commit leaves the
+// ZEFRA_PCP.PKG_PALLET: the plant database's procedures that move boxes onto and off pallets,
+// close pallets and dismantle them. They run inside the caller's transaction (a block without commit leaves the
 // change to the caller), refuse with application errors the screens show as they are, and keep
 // each pallet's weight equal to the weight of the boxes on it.
 
@@ -146,11 +146,41 @@ QVariant fecharPallet(CallContext& ctx, std::vector<QVariant>& args)
     return {};
 }
 
+// desmontar_pallet(id_pallet, modo): every box off the pallet, the pallet out of its address and
+// chamber, its weight 0. The address stays allocated while another pallet is on it.
+QVariant desmontarPallet(CallContext& ctx, std::vector<QVariant>& args)
+{
+    plantdb::requireArgs(args, 2, "DESMONTAR_PALLET");
+    Connection& c = ctx.connection;
+    const QVariant idPallet = args[0];
+    if (situacaoPallet(c, idPallet) == QLatin1String("E"))
+        recusa(20002, QStringLiteral("Pallet %1 encerrado! Não é possível desmontá-lo.").arg(textoId(idPallet)));
+    const ResultSet r = c.engine().run(
+        QStringLiteral("SELECT ID_ENDERECO_ALMOXARIFADO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = :ID_PALLET"),
+        {numero("ID_PALLET", idPallet)});
+    const QVariant endereco = r.rows.empty() ? QVariant() : r.rows[0][0];
+    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = NULL WHERE ID_PALLET = :ID_PALLET"),
+                   {numero("ID_PALLET", idPallet)});
+    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.PALLET"
+                                  "   SET ID_ENDERECO_ALMOXARIFADO = NULL, ID_CAMARA = NULL, PESO = 0"
+                                  " WHERE ID_PALLET = :ID_PALLET"),
+                   {numero("ID_PALLET", idPallet)});
+    if (!endereco.isNull())
+        c.engine().run(QStringLiteral("UPDATE ZEFRA_MAT.ENDERECO_ALMOXARIFADO E"
+                                      "   SET ALOCADO = (SELECT DECODE(COUNT(*), 0, 0, 1) FROM ZEFRA_PCP.PALLET P"
+                                      "                   WHERE P.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO)"
+                                      " WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO"),
+                       {numero("ID_ENDERECO", endereco)});
+    return {};
+}
+
 const plantdb::RegisterRoutine adiciona(QStringLiteral("ZEFRA_PCP.PKG_PALLET.ADICIONA_CAIXA_PALLET"),
                                         RoutineKind::Procedure, adicionaCaixaPallet);
 const plantdb::RegisterRoutine retira(QStringLiteral("ZEFRA_PCP.PKG_PALLET.RETIRA_CAIXA_PALLET"),
                                       RoutineKind::Procedure, retiraCaixaPallet);
 const plantdb::RegisterRoutine fechar(QStringLiteral("ZEFRA_PCP.PKG_PALLET.FECHAR_PALLET"), RoutineKind::Procedure,
                                       fecharPallet);
+const plantdb::RegisterRoutine desmontar(QStringLiteral("ZEFRA_PCP.PKG_PALLET.DESMONTAR_PALLET"), RoutineKind::Procedure,
+                                         desmontarPallet);
 
 } // namespace
