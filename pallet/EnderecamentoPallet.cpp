@@ -400,14 +400,9 @@ void TEnderecamentoPallet::PesquisaCamara()
 {
     tela_.FocaCamara();
     const QVariant escolhido = tela_.Pesquisa(
-        S("SELECT /*PRG# 6886*/DISTINCT C.CODIGO_CAMARA \"Código\", C.DESCRICAO \"Descrição\",numero_camara \"Número "
-          "Câmara\"\n"
-          "  FROM ZEFRA_MAT.CAMARA C, ZEFRA_MAT.ENDERECO_ALMOXARIFADO E, ZEFRA_MAT.V_ALMOXARIFADO A\n"
-          " WHERE E.ID_CAMARA = C.ID_CAMARA\n"
-          "   AND A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO\n"
-          "   AND C.ATIVO = 1\n"
-          "   AND A.CODIGO_EMPRESA = ")
-            + TextoId(empresa_) + S("\n ORDER BY C.DESCRICAO"),
+        SqlPesquisaCamaras(S("SELECT /*PRG# 6886*/DISTINCT C.CODIGO_CAMARA \"Código\", C.DESCRICAO \"Descrição\","
+                             "numero_camara \"Número Câmara\""),
+                           S("ZEFRA_MAT.V_ALMOXARIFADO"), empresa_),
         1, 1, 1);
     if (escolhido.isNull())
         return;

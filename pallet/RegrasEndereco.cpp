@@ -3,6 +3,8 @@
 #include "frame/Texto.h"
 #include "platform/db/Query.h"
 
+#include <cmath>
+
 std::optional<QString> MotivoBloqueioEndereco(double idEndereco)
 {
     db::Query q;
@@ -32,4 +34,14 @@ double MercadoEndereco(double idEndereco)
     q.paramByName(S("ID_ENDERECO_ALMOXARIFADO")).setAsFloat(idEndereco);
     q.open();
     return q.isEmpty() ? 0 : q.fieldByName(S("ID_DESTINO_ABATE")).asFloat();
+}
+
+QString SqlPesquisaCamaras(const QString& selecao, const QString& almoxarifados, double empresa)
+{
+    return selecao + S("\n  FROM ZEFRA_MAT.CAMARA C, ZEFRA_MAT.ENDERECO_ALMOXARIFADO E, ") + almoxarifados
+        + S(" A\n WHERE E.ID_CAMARA = C.ID_CAMARA\n"
+            "   AND A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO\n"
+            "   AND C.ATIVO = 1\n"
+            "   AND A.CODIGO_EMPRESA = ")
+        + QString::number(qlonglong(std::llround(empresa))) + S("\n ORDER BY C.DESCRICAO");
 }

@@ -12,3 +12,8 @@ std::optional<QString> MotivoBloqueioEndereco(double idEndereco);
 
 // The market an address keeps (ID_DESTINO_ABATE of the address); 0 when it takes every market.
 double MercadoEndereco(double idEndereco);
+
+// The chamber lookups' statement: `selecao` (the select list) over the company's active
+// chambers that have addresses in its stores, `almoxarifados` being the stores' table or view;
+// ordered by description. Only the company's number reaches the text.
+QString SqlPesquisaCamaras(const QString& selecao, const QString& almoxarifados, double empresa);

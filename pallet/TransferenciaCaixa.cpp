@@ -149,15 +149,9 @@ void TTransferenciaCaixa::PesquisaCamara(TLadoTransferencia lado)
 {
     tela_.FocaCamara(lado);
     const QVariant escolhido = tela_.Pesquisa(
-        S("SELECT /*PRG# 7633*/ DISTINCT C.CODIGO_CAMARA \"Código\", C.DESCRICAO \"Descrição\", C.NUMERO_CAMARA \"Número "
-          "Câmara\"\n"
-          "  FROM ZEFRA_MAT.CAMARA C, ZEFRA_MAT.ENDERECO_ALMOXARIFADO E, ")
-            + (Origem(lado) ? S("ZEFRA_MAT.ALMOXARIFADO A") : S("ZEFRA_MAT.V_ALMOXARIFADO A"))
-            + S("\n WHERE E.ID_CAMARA = C.ID_CAMARA\n"
-                "   AND A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO\n"
-                "   AND C.ATIVO = 1\n"
-                "   AND A.CODIGO_EMPRESA = ")
-            + TextoId(empresa_) + S("\n ORDER BY C.DESCRICAO"),
+        SqlPesquisaCamaras(S("SELECT /*PRG# 7633*/ DISTINCT C.CODIGO_CAMARA \"Código\", C.DESCRICAO \"Descrição\", "
+                             "C.NUMERO_CAMARA \"Número Câmara\""),
+                           Origem(lado) ? S("ZEFRA_MAT.ALMOXARIFADO") : S("ZEFRA_MAT.V_ALMOXARIFADO"), empresa_),
         1, 2, 3);
     if (escolhido.isNull())
         return;

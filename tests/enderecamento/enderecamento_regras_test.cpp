@@ -432,6 +432,22 @@ TEST_F(Enderecamento, LookupsOfferTheCompanysFreeAddressesOfTheChamber)
     EXPECT_EQ(tela.dlgs.size(), 1u);
 }
 
+TEST_F(Enderecamento, ChamberLookupOffersTheCompanysChambersWithAddresses)
+{
+    tela.respostas = {QVariant(3)};
+    acao([&] { e.PesquisaCamara(); });
+    ASSERT_EQ(tela.pesquisas.size(), 1);
+    db::Query lista;
+    lista.setSql(tela.pesquisas[0]);
+    lista.open();
+    ASSERT_EQ(lista.recordCount(), 1);
+    EXPECT_EQ(lista.fieldNames(), (QStringList{QString::fromUtf8("Código"), QString::fromUtf8("Descrição"),
+                                               QString::fromUtf8("Número Câmara")}));
+    EXPECT_EQ(lista.field(0).asInteger(), 3);
+    EXPECT_EQ(tela.lblCamara, QStringLiteral("CAMARA 03"));
+    EXPECT_EQ(tela.endereco, QStringLiteral("301"));
+}
+
 TEST_F(Enderecamento, AddressWithoutChamberOptionSetsTheChamber)
 {
     b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET INFORMA_CAMARA_ENDERECAMENTO = 0"));
