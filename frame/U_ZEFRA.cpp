@@ -98,6 +98,7 @@ std::unique_ptr<QImage> GetLogotipoEmpresa()
             return nullptr;
         return image;
     } catch (...) {
+        // The logo is decoration on printed lists: without it the report prints without a logo.
         return nullptr;
     }
 }

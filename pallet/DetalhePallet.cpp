@@ -195,6 +195,7 @@ ui::TRelatorio desenhoBase(const db::Query& caixas, const std::vector<Coluna>& c
             if (const std::unique_ptr<QImage> logo = logotipo ? logotipo() : nullptr)
                 imagem->imagem = *logo;
         } catch (...) {
+            // The logo is decoration: the report prints without it.
         }
     };
     return r;

@@ -20,6 +20,7 @@ public:
         try {
             tela_.ReiniciaLeituraPorta();
         } catch (...) {
+            // A destructor must not throw; the reader reports its own failures.
         }
     }
     LeitorSilenciado(const LeitorSilenciado&) = delete;

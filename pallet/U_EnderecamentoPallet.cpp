@@ -443,6 +443,7 @@ void TF_EnderecamentoPallet::SilenciaLeitor()
         ComPort3->setDiscardNull(true);
         ComPort3->setMuted(true);
     } catch (...) {
+        // Muting is best effort: a reader that is gone reports itself through its lost-device message.
     }
 }
 
@@ -454,6 +455,7 @@ void TF_EnderecamentoPallet::LiberaLeitor()
         ComPort3->setDiscardNull(false);
         ComPort3->setMuted(false);
     } catch (...) {
+        // Unmuting is best effort: a reader that is gone reports itself through its lost-device message.
     }
 }
 

@@ -417,6 +417,7 @@ void TF_Pallet::ReiniciaLeituraPorta()
             ComPortLeitor->clearBuffers();
         ComPortLeitor->setMuted(false);
     } catch (...) {
+        // A reader that cannot be restarted here is told by its own lost-device message.
     }
 }
 
@@ -504,6 +505,7 @@ void TF_Pallet::TocaSomOk()
     try {
         Sounds().playOk();
     } catch (...) {
+        // The confirmation sound is a courtesy; a missing sound device must not stop the read.
     }
 }
 

@@ -231,6 +231,7 @@ void TF_PalletDesmontar::ReiniciaLeitor()
         ComPort3->setDiscardNull(false);
         ComPort3->setMuted(false);
     } catch (...) {
+        // Unmuting is best effort: a reader that is gone reports itself through its lost-device message.
     }
 }
 

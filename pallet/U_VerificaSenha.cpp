@@ -140,6 +140,7 @@ void TF_VerificaSenha::SpeedButton2Click()
         Query1.close();
         Query1.open();
     } catch (...) {
+        // A lost connection is reported by the password check that follows.
     }
 
     QString falha;
