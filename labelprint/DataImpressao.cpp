@@ -144,12 +144,8 @@ void TDataImpressaoTela::AtualizaRastreabilidadeDataImpressao()
     // 1.
     t_.gbRastreabilidadePc->setVisible(t_.utilizaControlePC);
     if (t_.utilizaControlePC && t_.Q_DetalhesProduto.active() && !t_.Q_DetalhesProduto.isEmpty()) {
-        // The panel's figures are a help for the operator: their failure stays silent.
-        try {
-            t_.Passos.AbreRastreabilidade(t_.Q_DetalhesProduto.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString(),
-                                          t_.Q_DetalhesProduto.fieldByName(QStringLiteral("ID_ITEM_TABELA_PCP")).asFloat());
-        } catch (...) {
-        }
+        t_.Passos.AbreRastreabilidade(t_.Q_DetalhesProduto.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString(),
+                                      t_.Q_DetalhesProduto.fieldByName(QStringLiteral("ID_ITEM_TABELA_PCP")).asFloat());
     }
     // 2. The user's right.
     t_.permite_alterar_data_impressa = false;
@@ -179,6 +175,20 @@ void TDataImpressaoTela::AtualizaRastreabilidadeDataImpressao()
         const QVariant abate = DatasProduto().data_abate;
         t_.TavrelDateTimeEdit1->setDateTime(abate.isNull() ? DataHoraServidor() : abate.toDateTime());
     }
+}
+
+void TDataImpressaoTela::AbreRastreabilidade(const QString& codigo_produto, double id_item_tabela_pcp)
+{
+    const bool aberta = Rastreabilidade.AbreRastreabilidade(codigo_produto, id_item_tabela_pcp);
+    db::Query& q = Rastreabilidade.Q_Rastreabilidade;
+    const bool comLinha = aberta && !q.isEmpty();
+    auto mostra = [&](QLabel* texto, const char* campo) {
+        texto->setText(comLinha ? q.fieldByName(QString::fromLatin1(campo)).asString() : QString());
+    };
+    mostra(t_.txtPcProduzidas, "QUANTIDADE_PC_SAIDA_PRODUTO");
+    mostra(t_.txtPcRestante, "QUANTIDADE_PC_RESTANTE");
+    mostra(t_.txtPcTotais, "QUANTIDADE_PC_ENTRADA_CONV");
+    mostra(t_.txtPcProduzidasGrupo, "QUANTIDADE_PC_SAIDA_GRUPO");
 }
 
 void TDataImpressaoTela::LimpaBalanca()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labelprint/RastreabilidadePecas.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 
 #include <QDate>
@@ -33,6 +34,9 @@ public:
 
     void DefineDataImpressao();
     void AtualizaRastreabilidadeDataImpressao();
+    // The traceability panel's figures of the product's order item; empty when they cannot be
+    // read.
+    void AbreRastreabilidade(const QString& codigo_produto, double id_item_tabela_pcp);
     void TavrelDateTimeEdit1PropertiesChange();
     void TavrelDateTimeEdit1Exit();
     void Checkbox_DataClick();
@@ -40,6 +44,8 @@ public:
     void lblFixarClick();
 
     static QString TextoDataFutura();
+
+    TRastreabilidadePecas Rastreabilidade;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

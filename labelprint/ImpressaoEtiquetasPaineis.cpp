@@ -302,7 +302,18 @@ void TF_ImpressaoEtiquetas::MontaPainelResumo(QWidget* pai)
 void TF_ImpressaoEtiquetas::MontaPainelRastreabilidade(QWidget* pai)
 {
     gbRastreabilidadePc = Nomeado(new QGroupBox(S("Rastreabilidade Peças"), pai), "gbRastreabilidadePc");
-    new QVBoxLayout(gbRastreabilidadePc);
+    auto* figuras = new QGridLayout(gbRastreabilidadePc);
+    int coluna = 0;
+    auto figura = [&](const QString& legenda, const char* nome) {
+        figuras->addWidget(Rotulo(gbRastreabilidadePc, legenda), 0, coluna);
+        QLabel* valor = Rotulo(gbRastreabilidadePc, QString(), nome);
+        figuras->addWidget(valor, 1, coluna++);
+        return valor;
+    };
+    txtPcProduzidas = figura(S("Produzidas"), "txtPcProduzidas");
+    txtPcRestante = figura(S("Restante"), "txtPcRestante");
+    txtPcTotais = figura(S("Peças Totais"), "txtPcTotais");
+    txtPcProduzidasGrupo = figura(S("Produzidas Grupo"), "txtPcProduzidasGrupo");
     gbRastreabilidadePc->setVisible(false);
     pnlDataAbate = Painel(pai, "pnlDataAbate");
     auto* h = new QHBoxLayout(pnlDataAbate);

@@ -29,6 +29,7 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     auto& data = Adiciona<TDataImpressaoTela>(*this);
     Passos.DefineDataImpressao = [&data] { data.DefineDataImpressao(); };
     Passos.AtualizaRastreabilidadeDataImpressao = [&data] { data.AtualizaRastreabilidadeDataImpressao(); };
+    Passos.AbreRastreabilidade = [&data](const QString& codigo, double item) { data.AbreRastreabilidade(codigo, item); };
 
     // Balance window.
     Passos.B_SaldoProducaoClick = [this] {

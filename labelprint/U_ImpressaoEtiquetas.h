@@ -142,6 +142,10 @@ public:
     QFrame* pnlResumoLote = nullptr;
     ui::DataGrid* DBCtrlGrid2 = nullptr;
     QGroupBox* gbRastreabilidadePc = nullptr;
+    QLabel* txtPcProduzidas = nullptr;          // QUANTIDADE_PC_SAIDA_PRODUTO
+    QLabel* txtPcRestante = nullptr;            // QUANTIDADE_PC_RESTANTE
+    QLabel* txtPcTotais = nullptr;              // QUANTIDADE_PC_ENTRADA_CONV
+    QLabel* txtPcProduzidasGrupo = nullptr;     // QUANTIDADE_PC_SAIDA_GRUPO
     QFrame* pnlDataAbate = nullptr;
     QDateTimeEdit* cxDataAbateRep = nullptr;
 

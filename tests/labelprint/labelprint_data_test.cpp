@@ -6,6 +6,7 @@
 #include "frame/KeyDispatcher.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/DataImpressao.h"
+#include "labelprint/RastreabilidadePecas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "support/ExpectedExceptions.h"
 
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 
 namespace {
 
@@ -131,6 +133,197 @@ TEST_F(DataTela, AFixedDateSurvivesAndAFutureDateIsRefusedOnLeavingTheEdit)
     guitest::focus(t->cbDataFixa);
     EXPECT_EQ(servicos.messages.texts().size(), 1) << "a past date passes";
     EXPECT_TRUE(t->pesagemAtiva) << "without a scale file weighing resumes on leaving";
+}
+
+TEST_F(DataTela, APortionedCodeOrTheSlaughterDateLocksTheCheckBox)
+{
+    linha(1, QStringLiteral("L"), QStringLiteral("D"), true, QStringLiteral("PERMITE_ALT_DT_IMPRES_SD_PRD = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_ALTERAR_DATA_IMPRESSA = 1"));
+    TF_ImpressaoEtiquetas* t = mostra();
+    const QDate hoje = DataHoraServidor().date();
+
+    t->leituraEtiquetaPorcionado = true;
+    t->etiquetaPorcionado.dataProducao = hoje.addDays(-4);
+    dados->AtualizaRastreabilidadeDataImpressao();
+    EXPECT_FALSE(t->Checkbox_Data->isEnabled());
+    EXPECT_EQ(t->TavrelDateTimeEdit1->date(), hoje.addDays(-4));
+    EXPECT_FALSE(t->TavrelDateTimeEdit1->isEnabled());
+    EXPECT_TRUE(t->cbDataFixa->isChecked());
+    dados->DefineDataImpressao();
+    EXPECT_EQ(t->p_data, hoje.addDays(-4)) << "the code's date stays as a fixed date";
+
+    t->leituraEtiquetaPorcionado = false;
+    t->cbDataFixa->setChecked(false);
+    t->DataProducaoDataAbate = true;
+    t->TavrelDateTimeEdit1->setDate(hoje.addDays(-9));
+    dados->AtualizaRastreabilidadeDataImpressao();
+    EXPECT_FALSE(t->Checkbox_Data->isEnabled());
+    EXPECT_EQ(t->TavrelDateTimeEdit1->date(), hoje) << "no product details: the server's date";
+}
+
+// The pieces of an order item: product A of group 5 (item factor 2) beside B of the same group,
+// C of group 6 made of A (a composition) and D that group 5 is made of; raw material 9 of group
+// 5 deboned on the order; carcasses of the order's slaughter day in lots of two home-market
+// destinations and one export destination.
+class Rastreio : public DataTela {
+public:
+    void SetUp() override
+    {
+        DataTela::SetUp();
+        const int produtos[][3] = {{1, 111, 5}, {2, 222, 5}, {3, 333, 6}, {4, 444, 7}, {8, 888, 7}, {9, 999, 8}};
+        for (const auto& p : produtos)
+            sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, ID_GRUPO) "
+                               "VALUES (%1, %2, 'P%2', %3)")
+                    .arg(p[0])
+                    .arg(p[1])
+                    .arg(p[2]));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) "
+                           "VALUES (0, 6, 1)"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) "
+                           "VALUES (0, 5, 4)"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.GRUPO_MATERIA_PRIMA (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) VALUES (0, 5, 9)"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, ID_DESTINO_ABATE) VALUES (1, 3)"));
+        const char* destinos[] = {"1, 1, 'D', 'N'", "2, 1, 'D', 'N'", "3, 0, 'D', 'N'"};
+        for (const char* d : destinos)
+            sql(QStringLiteral("INSERT INTO ZEFRA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, MERCADO_INTERNO, TIPO_DESTINO, "
+                               "MODELO_RASTREABILIDADE) VALUES (%1)")
+                    .arg(QLatin1String(d)));
+    }
+
+    // The line's order 1, of a line of the type, programmed today, with the items of A (factor 2), B
+    // (factor 4), C and D (no factor).
+    void ordem(const QString& tipoLinha)
+    {
+        linha(1, QStringLiteral("L"), tipoLinha);
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET DATA_PROGRAMACAO = TRUNC(SYSDATE)"));
+        const char* itens[] = {"201, 1, 2", "202, 2, 4", "203, 3, NULL", "204, 4, NULL"};
+        for (const char* i : itens)
+            sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                               "FATOR_RASTREABILIDADE_DESOSSA, ID_TABELA_PCP, SITUACAO) VALUES (%1, 1, 'A')")
+                    .arg(QLatin1String(i)));
+    }
+    void caixa(int item, int produto, int quantidade, int producao = 1)
+    {
+        static int id = 0;
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_TABELA_PCP, ID_TABELA_PCP, "
+                           "SEQUENCIAL_PRODUTO, QUANTIDADE, PRODUCAO) VALUES (%1, %2, 1, %3, %4, %5)")
+                .arg(++id)
+                .arg(item ? QString::number(item) : QStringLiteral("NULL"))
+                .arg(produto)
+                .arg(quantidade)
+                .arg(producao));
+    }
+    // A slaughter lot of the destination `dias` days from today with carcasses of these
+    // classification results.
+    void lote(int id, int destino, int dias, const QStringList& resultados)
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_PEC.LOTE_ABATE (ID_LOTE_ABATE, DATA, CODIGO_EMPRESA, ID_DESTINO_ABATE) "
+                           "VALUES (%1, TRUNC(SYSDATE) + %2, 1, %3)")
+                .arg(id)
+                .arg(dias)
+                .arg(destino));
+        for (const QString& r : resultados) {
+            const int c = valor(QStringLiteral("SELECT NVL(MAX(ID_CARCACA_PESAGEM), 0) + 1 FROM ZEFRA_PEC.CARCACA_PESAGEM")).toInt();
+            sql(QStringLiteral("INSERT INTO ZEFRA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, RESULTADO_CLASSIFICACAO) VALUES (%1, :R)")
+                    .arg(c),
+                {{QStringLiteral("R"), plantdb::BindType::Text, r}});
+            sql(QStringLiteral("INSERT INTO ZEFRA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_REGISTRO_ABATE) "
+                               "VALUES (%1, %2, %1)")
+                    .arg(c)
+                    .arg(id));
+        }
+    }
+    QMap<QString, double> figuras(TRastreabilidadePecas& r, double item = 201)
+    {
+        EXPECT_TRUE(r.AbreRastreabilidade(QStringLiteral("111"), item));
+        QMap<QString, double> f;
+        for (const char* c : {"QUANTIDADE_PC_SAIDA_PRODUTO", "QUANTIDADE_PC_SAIDA_GRUPO", "QUANTIDADE_PC_COMPOSICAO",
+                              "QUANTIDADE_CABECA_ENTRADA", "QUANTIDADE_PC_ENTRADA_CONV", "QUANTIDADE_PC_RESTANTE"})
+            f[QString::fromLatin1(c)] = r.Q_Rastreabilidade.fieldByName(QString::fromLatin1(c)).asFloat();
+        return f;
+    }
+};
+
+TEST_F(Rastreio, BoxesOfTheProductItsGroupAndCompositionsAgainstTheDebonedRawMaterial)
+{
+    ordem(QStringLiteral("D"));
+    caixa(201, 1, 3);
+    caixa(201, 1, 2);
+    caixa(201, 1, 9, 0);   // not production: left out
+    caixa(202, 2, 6);      // 6 / 4 = 1.5
+    caixa(0, 2, 1);        // no item, no factor: 1
+    caixa(203, 3, 4);
+    caixa(203, 3, 3);      // C made of A: 7
+    caixa(204, 4, 2);      // D that A's group is made of: 2
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, ID_TABELA_PCP) VALUES (1, 1)"));
+    for (int i = 1; i <= 23; ++i)
+        sql(QStringLiteral("INSERT INTO ZEFRA_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, SEQUENCIAL_PRODUTO) "
+                           "VALUES (%1, 1, %2)")
+                .arg(i)
+                .arg(i <= 20 ? 9 : 8));   // 3 weighings of a raw material of another group
+    lote(1, 1, 0, {QStringLiteral("EX")});   // carcasses count only on offal lines
+
+    TRastreabilidadePecas r;
+    const QMap<QString, double> f = figuras(r);
+    EXPECT_EQ(f[QStringLiteral("QUANTIDADE_PC_SAIDA_PRODUTO")], 3) << "5 / 2 rounded up";
+    EXPECT_EQ(f[QStringLiteral("QUANTIDADE_PC_COMPOSICAO")], 5) << "(7 + 2) / 2 rounded up";
+    EXPECT_EQ(f[QStringLiteral("QUANTIDADE_PC_SAIDA_GRUPO")], 3 + 5) << "1.5 + 1 rounded up, plus the compositions";
+    EXPECT_EQ(f[QStringLiteral("QUANTIDADE_CABECA_ENTRADA")], 20);
+    EXPECT_EQ(f[QStringLiteral("QUANTIDADE_PC_ENTRADA_CONV")], 20);
+    EXPECT_EQ(f[QStringLiteral("QUANTIDADE_PC_RESTANTE")], 20 - (3 + 3 + 5)) << "each piece taken once";
+}
+
+TEST_F(Rastreio, CarcassesOfTheSlaughterDayByTheDestination)
+{
+    struct Caso {
+        const char* nome;
+        const char* ordemVenda;   // the item's sales order, "NULL" for none
+        const char* modelo;       // the sales order's destination's model
+        double entrada;
+    };
+    const Caso casos[] = {
+        {"home market, each carcass once", "NULL", "N", 3},
+        {"sales order, model N: export and no restriction", "1", "N", 4},
+        {"sales order, model S: export only", "1", "S", 2},
+        {"sales order, model B: export only", "1", "B", 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        ordem(QStringLiteral("M"));
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_ORDEM_VENDA = %1").arg(QLatin1String(c.ordemVenda)));
+        sql(QStringLiteral("UPDATE ZEFRA_PEC.DESTINO_ABATE SET MODELO_RASTREABILIDADE = '%1' WHERE ID_DESTINO_ABATE = 3")
+                .arg(QLatin1String(c.modelo)));
+        lote(1, 1, 0, {QStringLiteral("EX"), QStringLiteral("XX")});
+        lote(2, 2, 0, {QStringLiteral("NR")});
+        lote(3, 3, 0, {QStringLiteral("NR"), QStringLiteral("EX"), QStringLiteral("XX")});
+        lote(4, 1, -1, {QStringLiteral("EX"), QStringLiteral("NR")});   // another day
+        TRastreabilidadePecas r;
+        const QMap<QString, double> f = figuras(r);
+        EXPECT_EQ(f[QStringLiteral("QUANTIDADE_PC_ENTRADA_CONV")], c.entrada);
+        EXPECT_EQ(f[QStringLiteral("QUANTIDADE_PC_RESTANTE")], c.entrada);
+    }
+}
+
+TEST_F(Rastreio, ThePanelShowsTheFiguresAndStaysEmptyAndSilentWhenTheyFail)
+{
+    ordem(QStringLiteral("D"));
+    caixa(201, 1, 4);
+    TF_ImpressaoEtiquetas* t = mostra();
+    ASSERT_NE(dados, nullptr);
+    t->Passos.AbreRastreabilidade(QStringLiteral("111"), 201);
+    EXPECT_EQ(t->txtPcProduzidas->text(), QStringLiteral("2"));
+    EXPECT_EQ(t->txtPcRestante->text(), QStringLiteral("-2"));
+    EXPECT_EQ(t->txtPcTotais->text(), QStringLiteral("0"));
+    EXPECT_EQ(t->txtPcProduzidasGrupo->text(), QStringLiteral("0"));
+
+    sql(QStringLiteral("DROP TABLE ZEFRA_PCP.GRUPO_MATERIA_PRIMA"));
+    t->Passos.AbreRastreabilidade(QStringLiteral("111"), 201);
+    for (QLabel* l : {t->txtPcProduzidas, t->txtPcRestante, t->txtPcTotais, t->txtPcProduzidasGrupo})
+        EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString();
+    EXPECT_TRUE(servicos.messages.calls().empty());
+    EXPECT_FALSE(dados->Rastreabilidade.Q_Rastreabilidade.active());
 }
 
 } // namespace
