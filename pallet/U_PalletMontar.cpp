@@ -24,33 +24,6 @@
 
 QPointer<TF_PalletMontar> F_PalletMontar;
 
-namespace {
-
-const QString kInformacao = S("Informação");
-
-QString TextoInativo(const QString& layout)
-{
-    return S("O Layout (") + layout + S(") encontra-se inativo! Por favor, verifique! ");
-}
-
-void Informa(QWidget* pai, const QString& texto)
-{
-    Messages().messageBox(pai, texto, kInformacao, MsgIcon::Information, MsgOk);
-}
-
-void Adverte(QWidget* pai, const QString& texto, const QString& titulo = S("Atenção"))
-{
-    Messages().messageBox(pai, texto, titulo, MsgIcon::Warning, MsgOk);
-}
-
-// A value for a nullable numeric column: null for 0.
-QVariant NuloSeZero(double valor)
-{
-    return valor == 0 ? QVariant() : QVariant(valor);
-}
-
-} // namespace
-
 void TCheckBoxConfirmado::nextCheckState()
 {
     bool muda = true;
@@ -60,32 +33,11 @@ void TCheckBoxConfirmado::nextCheckState()
         QCheckBox::nextCheckState();
 }
 
-QString TF_PalletMontar::TextoProdutoInexistente()
-{
-    return S("Produto não cadastrado!");
-}
-
-QString TF_PalletMontar::TextoClienteInexistente()
-{
-    return S("Cliente não cadastrado!");
-}
-
-QString TF_PalletMontar::TextoContratoInexistente()
-{
-    return S("Contrato (Ordem Venda) não cadastrado!");
-}
-
 TF_PalletMontar::TF_PalletMontar(QWidget* owner)
     : TFilter5(owner)
 {
     setObjectName(QStringLiteral("F_PalletMontar"));
     setWindowTitle(S("Montar Pallet"));
-    Q_Parametros.setSql(QStringList{
-        QStringLiteral("select /*PRG# 6312*/ mensagem_automatica, imp_etiqueta_montagem_pallet, "),
-        QStringLiteral("       utiliza_bloq_destino_pallet_ov, desmontar_pallet_comp_padrao, desmontar_pallet_ler_etq_exp "),
-        QStringLiteral("  from zefra_pcp.parametros "),
-        QStringLiteral(" where codigo_empresa = :codigo_empresa "),
-    });
     MontaTela();
 }
 
@@ -200,26 +152,30 @@ void TF_PalletMontar::MontaTela()
     guardedConnect(cb_Layout_Pallet, &QCheckBox::clicked, this, [this] { cb_Layout_PalletClick(); });
     guardedConnect(cb_Layout_Caixa, &QCheckBox::clicked, this, [this] { cb_Layout_CaixaClick(); });
     guardedConnect(cbDesmontaAut, &QCheckBox::clicked, this, [this] { cbDesmontaAutClick(); });
-    cbDesmontaAut->aoEditar = [this] { return cbDesmontaAutEditing(); };
+    cbDesmontaAut->aoEditar = [this] { return Montagem.PermiteAlterarDesmontaAutomatico(); };
 
+    // Each code field: its exit check (a refusal keeps the focus) and its lookup.
     const struct {
         TNumEdit* edit;
         QToolButton* botao;
-        void (TF_PalletMontar::*saida)();
+        std::function<bool()> saida;
         void (TF_PalletMontar::*pesquisa)();
     } campos[] = {
-        {nedtProduto, b_produto, &TF_PalletMontar::nedtProdutoExit, &TF_PalletMontar::b_produtoClick},
-        {nedtCliente, b_cliente, &TF_PalletMontar::nedtClienteExit, &TF_PalletMontar::b_clienteClick},
-        {nedContratoOV, b_contratoOV, &TF_PalletMontar::nedContratoOVExit, &TF_PalletMontar::b_contratoOVClick},
-        {nedtCamara, b_Camara, &TF_PalletMontar::nedtCamaraExit, &TF_PalletMontar::b_CamaraClick},
-        {edtDestino, btnDestinoAbate, &TF_PalletMontar::edtDestinoExit, &TF_PalletMontar::btnDestinoAbateClick},
-        {Edit_LayOut_Pallet, b_layout_Pallet, &TF_PalletMontar::Edit_LayOut_PalletExit,
+        {nedtProduto, b_produto, [this] { return Montagem.SaiProduto(); }, &TF_PalletMontar::b_produtoClick},
+        {nedtCliente, b_cliente, [this] { return Montagem.SaiCliente(); }, &TF_PalletMontar::b_clienteClick},
+        {nedContratoOV, b_contratoOV, [this] { return Montagem.SaiContrato(); }, &TF_PalletMontar::b_contratoOVClick},
+        {nedtCamara, b_Camara, [this] { return Montagem.SaiCamara(); }, &TF_PalletMontar::b_CamaraClick},
+        {edtDestino, btnDestinoAbate, [this] { return Montagem.SaiDestino(); }, &TF_PalletMontar::btnDestinoAbateClick},
+        {Edit_LayOut_Pallet, b_layout_Pallet, [this] { return Montagem.SaiLayout(TCampoMontagem::LayoutPallet); },
          &TF_PalletMontar::b_layout_PalletClick},
-        {Edit_LayOut_Caixa, b_layout_Caixa, &TF_PalletMontar::Edit_LayOut_CaixaExit,
+        {Edit_LayOut_Caixa, b_layout_Caixa, [this] { return Montagem.SaiLayout(TCampoMontagem::LayoutCaixa); },
          &TF_PalletMontar::b_layout_CaixaClick},
     };
     for (const auto& c : campos) {
-        SetExitHandler(c.edit, [this, f = c.saida] { (this->*f)(); });
+        SetExitHandler(c.edit, [f = c.saida] {
+            if (!f())
+                Abort();
+        });
         guardedConnect(c.botao, &QToolButton::clicked, this, [this, f = c.pesquisa] { (this->*f)(); });
         // F3 in the edit clicks its lookup button: the destination's only while its box is
         // ticked, the layouts' only while their button is enabled.
@@ -234,7 +190,110 @@ void TF_PalletMontar::MontaTela()
             ClickButton(b);
         });
     }
-    SetExitHandler(nedtIdPallet, [this] { nedtIdPalletExit(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dialog's side of the assembly
+
+TNumEdit* TF_PalletMontar::Edit(TCampoMontagem campo) const
+{
+    switch (campo) {
+    case TCampoMontagem::Produto: return nedtProduto;
+    case TCampoMontagem::Cliente: return nedtCliente;
+    case TCampoMontagem::Contrato: return nedContratoOV;
+    case TCampoMontagem::Camara: return nedtCamara;
+    case TCampoMontagem::IdPallet: return nedtIdPallet;
+    case TCampoMontagem::Destino: return edtDestino;
+    case TCampoMontagem::LayoutPallet: return Edit_LayOut_Pallet;
+    case TCampoMontagem::LayoutCaixa: return Edit_LayOut_Caixa;
+    case TCampoMontagem::TaraPallet: return nedtTaraPallet;
+    case TCampoMontagem::TaraRack: return nedtTaraRack;
+    case TCampoMontagem::TaraStrech: return nedtTaraStrech;
+    case TCampoMontagem::TaraCantoneira: return nedtTaraCantoneira;
+    }
+    return nedtProduto;
+}
+
+QLabel* TF_PalletMontar::Descricao(TCampoMontagem campo) const
+{
+    switch (campo) {
+    case TCampoMontagem::Produto: return lblProduto;
+    case TCampoMontagem::Cliente: return lblCliente;
+    case TCampoMontagem::Contrato: return lblContratoOV;
+    case TCampoMontagem::Camara: return lblCamara;
+    case TCampoMontagem::Destino: return lblDestinoAbate;
+    case TCampoMontagem::LayoutPallet: return Label5;
+    case TCampoMontagem::LayoutCaixa: return Label1;
+    default: return nullptr;
+    }
+}
+
+QAbstractButton* TF_PalletMontar::Botao(TMarcaMontagem marca) const
+{
+    switch (marca) {
+    case TMarcaMontagem::Produto: return rbProduto;
+    case TMarcaMontagem::Cliente: return cbCliente;
+    case TMarcaMontagem::Contrato: return cbContratoOV;
+    case TMarcaMontagem::Destino: return chkDestino;
+    case TMarcaMontagem::LayoutPallet: return cb_Layout_Pallet;
+    case TMarcaMontagem::LayoutCaixa: return cb_Layout_Caixa;
+    case TMarcaMontagem::DesmontaAutomatico: return cbDesmontaAut;
+    }
+    return rbProduto;
+}
+
+QString TF_PalletMontar::Texto(TCampoMontagem campo)
+{
+    return Edit(campo)->text().trimmed();
+}
+
+double TF_PalletMontar::Valor(TCampoMontagem campo)
+{
+    return Edit(campo)->Value();
+}
+
+void TF_PalletMontar::SetValor(TCampoMontagem campo, double valor)
+{
+    Edit(campo)->SetValue(valor);
+}
+
+void TF_PalletMontar::SetDescricao(TCampoMontagem campo, const QString& descricao)
+{
+    if (QLabel* l = Descricao(campo))
+        l->setText(descricao);
+}
+
+void TF_PalletMontar::Foca(TCampoMontagem campo)
+{
+    TNumEdit* e = Edit(campo);
+    if (e->isEnabled())
+        e->setFocus();
+}
+
+bool TF_PalletMontar::Marcado(TMarcaMontagem marca)
+{
+    return Botao(marca)->isChecked();
+}
+
+void TF_PalletMontar::Marca(TMarcaMontagem marca, bool marcado)
+{
+    Botao(marca)->setChecked(marcado);
+}
+
+void TF_PalletMontar::Mensagem(const QString& texto, const QString& titulo, MsgIcon icone)
+{
+    Messages().messageBox(this, texto, titulo, icone, MsgOk);
+}
+
+bool TF_PalletMontar::ProvaUsuario(QString& usuario)
+{
+    std::unique_ptr<TF_VerificaSenha> senha(CriarF_VerificaSenha());
+    const auto libera = qScopeGuard([] { F_VerificaSenha = nullptr; });
+    senha->ShowModal();
+    if (!senha->Conectou)
+        return false;
+    usuario = senha->Usuario->text();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -242,29 +301,7 @@ void TF_PalletMontar::MontaTela()
 
 void TF_PalletMontar::FormShow()
 {
-    nomeTerminal = NomeEstacao();
-    v_IdCamara = QVariant();
-    setouDesmontarAutomaticoDefault = false;
-
-    const QVariant empresa = GetEmpresaAtual();
-    Q_Parametros.close();
-    Q_Parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.toDouble());
-    Q_Parametros.open();
-    cbDesmontaAut->setChecked(!Q_Parametros.isEmpty()
-                              && Q_Parametros.fieldByName(QStringLiteral("DESMONTAR_PALLET_LER_ETQ_EXP")).asInteger() == 1);
-    setouDesmontarAutomaticoDefault = true;
-
-    // The id is taken when the dialog opens; a cancelled dialog leaves it unused.
-    nedtIdPallet->SetValue(ProximoSequencial(QStringLiteral("ZEFRA_PCP.SQ_PALLET")));
-
-    cbCliente->setChecked(false);
-    cbContratoOV->setChecked(false);
-    rbProduto->setChecked(true);
-    validouPalletMisto = false;
-
-    utilizaPermissaoMisto = BuscaValorCampo(QStringLiteral("ZEFRA_PCP.PARAMETROS"),
-                                            QStringLiteral("UTILIZA_PERMISSAO_PALLET_MISTO"),
-                                            QStringLiteral("CODIGO_EMPRESA"), empresa);
+    Montagem.Abre();
     AtualizaTipoPallet();
 }
 
@@ -290,7 +327,7 @@ void TF_PalletMontar::VoltaParaProduto()
 void TF_PalletMontar::AtualizaTipoPallet()
 {
     nedtProduto->setText(QString());
-    nedtProdutoExit();
+    Montagem.SaiProduto();
     const bool produto = rbProduto->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{nedtProduto, b_produto, lblProduto})
         w->setEnabled(produto);
@@ -298,45 +335,12 @@ void TF_PalletMontar::AtualizaTipoPallet()
     AtualizaClienteContrato();
     AtualizaDestinoAbate();
 
-    if (produto) {
+    if (produto)
         nedtProduto->setFocus();
-        return;
-    }
-    if (utilizaPermissaoMisto.isNull() || utilizaPermissaoMisto.toDouble() != 1 || validouPalletMisto) {
+    else if (Montagem.PermiteMisto())
         cbCliente->setFocus();
-        return;
-    }
-    // Mixed pallets need a proven user with the right to assemble them.
-    std::unique_ptr<TF_VerificaSenha> senha(CriarF_VerificaSenha());
-    senha->ShowModal();
-    if (!senha->Conectou) {
-        F_VerificaSenha = nullptr;
-        senha.reset();
+    else
         VoltaParaProduto();
-        return;
-    }
-    const bool permite = PermiteMontarPalletMisto(senha->Usuario->text());
-    F_VerificaSenha = nullptr;
-    senha.reset();
-    if (permite) {
-        cbCliente->setFocus();
-        return;
-    }
-    Informa(this, S("Usuário sem permissão para montar Pallet Misto!"));
-    VoltaParaProduto();
-}
-
-bool TF_PalletMontar::PermiteMontarPalletMisto(const QString& usuario)
-{
-    db::Query q;
-    q.setSql(QStringList{QStringLiteral("SELECT /*PRG #7637*/ PERMITE_MONTAR_PALLET_MISTO"),
-                         QStringLiteral("  FROM ZEFRA_RH.FUNCIONARIO"),
-                         QStringLiteral(" WHERE USERNAME = :USUARIO")});
-    q.paramByName(QStringLiteral("USUARIO")).setAsString(usuario);
-    q.open();
-    const bool permite = !q.isEmpty() && q.field(0).asInteger() == 1;
-    validouPalletMisto = permite;
-    return permite;
 }
 
 void TF_PalletMontar::cbContratoOVClick()
@@ -391,160 +395,6 @@ void TF_PalletMontar::cb_Layout_CaixaClick()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{Edit_LayOut_Caixa, b_layout_Caixa, Label1})
         w->setEnabled(cb_Layout_Caixa->isChecked());
-}
-
-bool TF_PalletMontar::cbDesmontaAutEditing()
-{
-    if (!setouDesmontarAutomaticoDefault)
-        return true;
-    const QString comportamento =
-        Q_Parametros.isEmpty() ? QString() : Q_Parametros.fieldByName(QStringLiteral("DESMONTAR_PALLET_COMP_PADRAO")).asString();
-    if (comportamento == QLatin1String("N")) {
-        Adverte(this, S("Operação não permitida! Nos parâmetros de produção não está permitido alterar o "
-                        "comportamento de Desmontagem Automática de Pallet."));
-        return false;
-    }
-    if (comportamento == QLatin1String("P")) {
-        db::Query q;
-        q.setSql(QStringLiteral("SELECT 1 FROM ZEFRA_PCP.PARAMETROS_USUARIO_PALLET WHERE USUARIO = :USUARIO AND "
-                                "CODIGO_EMPRESA = :CODIGO_EMPRESA"));
-        q.paramByName(QStringLiteral("USUARIO")).setAsString(GetUsuarioBanco());
-        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(GetEmpresaAtual().toDouble());
-        q.open();
-        if (q.isEmpty()) {
-            Adverte(this, S("Operação não permitida! Funcionário sem permissão para alterar o Comportamento de "
-                            "Desmontagem automática de Pallet"));
-            return false;
-        }
-    }
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Exit handlers
-
-QString TF_PalletMontar::TextoCodigo(const TNumEdit* edit) const
-{
-    return edit->text().trimmed();
-}
-
-void TF_PalletMontar::nedtProdutoExit()
-{
-    lblProduto->setText(BuscaValorCampo(QStringLiteral("ZEFRA_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
-                                        QStringLiteral("CODIGO_PRODUTO"), TextoCodigo(nedtProduto))
-                            .toString());
-}
-
-void TF_PalletMontar::nedContratoOVExit()
-{
-    const QVariant descricao = BuscaValorCampo(QStringLiteral("ZEFRA_VEN.ORDEM_VENDA"), QStringLiteral("DESCRICAO"),
-                                               QStringLiteral("ID_ORDEM_VENDA"), TextoCodigo(nedContratoOV));
-    lblContratoOV->setText(descricao.toString());
-    if (!descricao.isNull())
-        ValidaClienteContrato();
-}
-
-void TF_PalletMontar::nedtClienteExit()
-{
-    lblCliente->setText(BuscaValorCampo(QStringLiteral("ZEFRA_FIN.CLIENTE"), QStringLiteral("RAZAO_SOCIAL"),
-                                        QStringLiteral("CODIGO_CLIENTE"), TextoCodigo(nedtCliente))
-                            .toString());
-    if (nedContratoOV->Value() != 0)
-        ValidaClienteContrato();
-}
-
-void TF_PalletMontar::nedtCamaraExit()
-{
-    if (nedtCamara->Value() == 0) {
-        lblCamara->clear();
-        return;
-    }
-    db::Query q;
-    q.setSql(QStringLiteral("SELECT /*PRG# 7637*/ id_camara, descricao FROM zefra_mat.camara WHERE codigo_camara = "
-                            ":codigo_camara "));
-    q.paramByName(QStringLiteral("codigo_camara")).setAsFloat(nedtCamara->Value());
-    q.open();
-    if (!q.isEmpty()) {
-        lblCamara->setText(q.fieldByName(QStringLiteral("descricao")).asString());
-        v_IdCamara = q.fieldByName(QStringLiteral("id_camara")).value();
-        return;
-    }
-    Informa(this, S("Câmara de Origem Inexistente! "));
-    nedtCamara->SetValue(0);
-    lblCamara->clear();
-    nedtCamara->setFocus();
-    Abort();
-}
-
-void TF_PalletMontar::edtDestinoExit()
-{
-    if (edtDestino->Value() == 0) {
-        lblDestinoAbate->clear();
-        return;
-    }
-    const QVariant descricao =
-        BuscaValorCampo(QStringLiteral("ZEFRA_PEC.DESTINO_ABATE"), QStringLiteral("DESCRICAO"),
-                        QStringLiteral("ID_DESTINO_ABATE"), TextoCodigo(edtDestino),
-                        QStringLiteral("TIPO_DESTINO = 'D' AND NVL(ATIVO,1) = 1 "));
-    if (!descricao.isNull()) {
-        lblDestinoAbate->setText(descricao.toString());
-        return;
-    }
-    Adverte(this, S("Destino Abate não cadastrado ou inativo!"));
-    edtDestino->SetValue(0);
-    lblDestinoAbate->clear();
-    edtDestino->setFocus();
-    Abort();
-}
-
-void TF_PalletMontar::ExitLayout(TNumEdit* edit, QLabel* descricao)
-{
-    // An empty edit holds no layout yet; OK asks for it.
-    const QString layout = TextoCodigo(edit);
-    if (layout.isEmpty())
-        return;
-    descricao->setText(BuscaValorCampo(QStringLiteral("ZEFRA_VEN.LAYOUT_EXP"), QStringLiteral("DESCRICAO"),
-                                       QStringLiteral("ID_LAYOUT_EXP"), layout)
-                           .toString());
-    if (LayoutExpAtivo(edit->Value()) == 0) {
-        Messages().messageBox(this, TextoInativo(layout), QStringLiteral("Erro"), MsgIcon::Error, MsgOk);
-        edit->setFocus();
-        Abort();
-    }
-}
-
-void TF_PalletMontar::Edit_LayOut_PalletExit()
-{
-    ExitLayout(Edit_LayOut_Pallet, Label5);
-}
-
-void TF_PalletMontar::Edit_LayOut_CaixaExit()
-{
-    ExitLayout(Edit_LayOut_Caixa, Label1);
-}
-
-bool TF_PalletMontar::ValidaClienteContrato()
-{
-    if (!cbContratoOV->isChecked() || !cbCliente->isChecked())
-        return true;
-    QVariant clienteContrato;
-    bool confere = false;
-    try {
-        clienteContrato = BuscaValorCampo(QStringLiteral("ZEFRA_VEN.ORDEM_VENDA"), QStringLiteral("CODIGO_CLIENTE"),
-                                          QStringLiteral("ID_ORDEM_VENDA"), TextoCodigo(nedContratoOV));
-        confere = !clienteContrato.isNull() && clienteContrato.toDouble() == nedtCliente->Value();
-    } catch (const EAbort&) {
-        throw;
-    } catch (...) {
-        confere = false;
-    }
-    if (confere)
-        return true;
-    Adverte(this,
-            S("O Cliente do contrato (") + clienteContrato.toString() + S(") é diferente do cliente informado na Tela(")
-                + TextoCodigo(nedtCliente) + S(").") + S("\r") + S("Informe apenas 1 cliente!"),
-            QString());
-    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -623,114 +473,12 @@ void TF_PalletMontar::b_layout_CaixaClick()
 // ---------------------------------------------------------------------------------------------
 // OK
 
-void TF_PalletMontar::Recusa(const QString& texto, QWidget* campo)
-{
-    Informa(this, texto);
-    if (campo->isEnabled())
-        campo->setFocus();
-    Abort();
-}
-
 void TF_PalletMontar::SpeedButton2Click()
 {
     // The focused field's exit handler runs first; its refusal keeps the dialog open.
     ExitActiveControl(this);
-
-    if (cb_Layout_Pallet->isChecked() && Edit_LayOut_Pallet->Value() < 1)
-        Recusa(S("É necessário informar o layout da Etiqueta Pallet corretamente!"), Edit_LayOut_Pallet);
-    if (cb_Layout_Caixa->isChecked() && Edit_LayOut_Caixa->Value() < 1)
-        Recusa(S("É necessário informar o layout da Etiqueta Caixa corretamente!"), Edit_LayOut_Caixa);
-
-    const QString tipo = rbProduto->isChecked() ? QStringLiteral("N") : QStringLiteral("M");
-    auto vazio = [](const QString& t) { return t.isEmpty() || t == QLatin1String("0"); };
-    // A code that names nothing would create a pallet of product 0 or of an unknown customer.
-    auto existe = [](const char* tabela, const char* chave, const QString& codigo) {
-        return !BuscaValorCampo(QLatin1String(tabela), QLatin1String(chave), QLatin1String(chave), codigo).isNull();
-    };
-
-    if (rbProduto->isChecked()) {
-        if (vazio(TextoCodigo(nedtProduto)))
-            Recusa(S("É necessário informar o Produto!"), nedtProduto);
-        if (!existe("ZEFRA_VEN.PRODUTO", "CODIGO_PRODUTO", TextoCodigo(nedtProduto)))
-            Recusa(TextoProdutoInexistente(), nedtProduto);
-    }
-    if (cbCliente->isChecked()) {
-        if (vazio(TextoCodigo(nedtCliente)))
-            Recusa(S("É necessário informar o Cliente!"), nedtCliente);
-        if (!existe("ZEFRA_FIN.CLIENTE", "CODIGO_CLIENTE", TextoCodigo(nedtCliente)))
-            Recusa(TextoClienteInexistente(), nedtCliente);
-    }
-    if (cbContratoOV->isChecked()) {
-        if (vazio(TextoCodigo(nedContratoOV)))
-            Recusa(S("É necessário informar o Contrato!"), nedContratoOV);
-        if (!existe("ZEFRA_VEN.ORDEM_VENDA", "ID_ORDEM_VENDA", TextoCodigo(nedContratoOV)))
-            Recusa(TextoContratoInexistente(), nedContratoOV);
-        if (!ValidaClienteContrato()) {
-            nedContratoOV->setFocus();
-            Abort();
-        }
-    }
-
-    v_IdCamara = BuscaValorCampo(QStringLiteral("zefra_mat.camara"), QStringLiteral("id_camara"),
-                                 QStringLiteral("codigo_camara"), TextoCodigo(nedtCamara));
-
-    id_pallet = Inserir_Pallet(tipo, TextoCodigo(nedtProduto), edtDestino->Value(), cbDesmontaAut->isChecked() ? 1 : 0,
-                               nedtCliente->Value(), nedContratoOV->Value(), nedtIdPallet->Value());
-    SetModalResult(mrOk);
-}
-
-double TF_PalletMontar::Inserir_Pallet(const QString& vTipo, const QString& vCodProduto, double vIdDestinoAbate,
-                                       int vDesmontaAut, double vCodCliente, double vIdContrato, double idPallet)
-{
-    double sequencial = 0;
-    try {
-        db::Query produto;
-        produto.setSql(QStringList{QStringLiteral("SELECT /*PRG# 7637*/ SEQUENCIAL_PRODUTO FROM ZEFRA_VEN.PRODUTO "),
-                                   QStringLiteral(" WHERE CODIGO_PRODUTO = :PRODUTO")});
-        produto.paramByName(QStringLiteral("PRODUTO")).setAsString(vCodProduto);
-        produto.open();
-        if (!produto.isEmpty())
-            sequencial = produto.field(0).asFloat();
-    } catch (const EAbort&) {
-        throw;
-    } catch (...) {
-        sequencial = 0;
-    }
-
-    db::Query insere;
-    insere.setSql(QStringList{
-        QStringLiteral(" BEGIN  "),
-        QStringLiteral(" INSERT /*PRG# 7637*/ INTO zefra_pcp.pallet   "),
-        QStringLiteral("   (id_pallet, sequencial_produto, data_abertura, usuario_abertura, situacao, codigo_cliente, "),
-        QStringLiteral("    id_camara, id_ordem_venda, desmontar_automatico, id_destino_abate, tipo, tara_pallet, "),
-        QStringLiteral("    tara_rack, tara_strech, tara_cantoneira, origem, nome_terminal) "),
-        QStringLiteral(" VALUES "),
-        QStringLiteral("   (:id_pallet, :produto, sysdate, trim(user), 'I', :cliente, :id_camara, :id_ordem_venda, "),
-        QStringLiteral("    :desmontar_automatico, :id_destino_abate, :tipo, :tara_pallet, :tara_rack, :tara_strech, "),
-        QStringLiteral("    :tara_cantoneira, 'E', :nome_terminal); "),
-        QStringLiteral(" commit;"),
-        QStringLiteral(" end;"),
-    });
-    auto numero = [&](const char* nome, const QVariant& valor) {
-        db::Param& p = insere.paramByName(QLatin1String(nome));
-        p.setDataType(db::ParamType::Float);
-        p.setValue(valor);
-    };
-    numero("id_pallet", idPallet != 0 ? idPallet : ProximoSequencial(QStringLiteral("ZEFRA_PCP.SQ_PALLET")));
-    numero("produto", vTipo == QLatin1String("N") ? QVariant(sequencial) : QVariant());
-    numero("cliente", NuloSeZero(vCodCliente));
-    numero("id_ordem_venda", NuloSeZero(vIdContrato));
-    numero("id_destino_abate", NuloSeZero(vIdDestinoAbate));
-    numero("id_camara", v_IdCamara.isNull() ? QVariant() : QVariant(v_IdCamara.toDouble()));
-    insere.paramByName(QStringLiteral("desmontar_automatico")).setAsInteger(vDesmontaAut);
-    insere.paramByName(QStringLiteral("tipo")).setAsString(vTipo);
-    numero("tara_pallet", nedtTaraPallet->Value());
-    numero("tara_rack", nedtTaraRack->Value());
-    numero("tara_strech", nedtTaraStrech->Value());
-    numero("tara_cantoneira", nedtTaraCantoneira->Value());
-    insere.paramByName(QStringLiteral("nome_terminal")).setAsString(nomeTerminal);
-    insere.execSql();
-    return insere.paramByName(QStringLiteral("id_pallet")).value().toDouble();
+    if (Montagem.Confirma())
+        SetModalResult(mrOk);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -747,7 +495,7 @@ void AbreMontagemPallet(TF_Pallet& tela)
         return;
     }
 
-    const double id = dialogo->id_pallet;
+    const double id = dialogo->Montagem.id_pallet;
     tela.setNumeroPallet(QString::number(qlonglong(std::llround(id))));
     GravaClausulaIn(ChavePalletsTela, QVariant(id));
     tela.AtualizaGridPallet();
@@ -758,39 +506,41 @@ void AbreMontagemPallet(TF_Pallet& tela)
         m.texto = texto;
         tela.MostraMensagem(m);
     };
+    auto inativo = [](const QString& layout) {
+        return S("O Layout (") + layout + S(") encontra-se inativo! Por favor, verifique!");
+    };
 
-    UsaLayoutCaixa = dialogo->cb_Layout_Caixa->isChecked();
+    const TLayoutsMontagem escolha = dialogo->Montagem.Layouts();
+    UsaLayoutCaixa = escolha.usaLayoutCaixa;
     if (UsaLayoutCaixa) {
-        const double layout = dialogo->Edit_LayOut_Caixa->Value();
-        if (LayoutExpAtivo(layout) == 0) {
+        if (LayoutExpAtivo(escolha.layoutCaixa) == 0) {
             // No box label of a previous pallet's layout for this one.
             UsaLayoutCaixa = false;
-            aviso(S("O Layout (") + dialogo->Edit_LayOut_Caixa->text().trimmed() + S(") encontra-se inativo! Por favor, "
-                                                                                     "verifique!"));
+            aviso(inativo(escolha.textoLayoutCaixa));
             return;
         }
-        IdLayoutCaixa = int(layout);
+        IdLayoutCaixa = int(escolha.layoutCaixa);
     } else {
         IdLayoutCaixa = 0;
     }
 
-    UsaLayoutPallet = dialogo->cb_Layout_Pallet->isChecked();
+    UsaLayoutPallet = escolha.usaLayoutPallet;
     if (!UsaLayoutPallet) {
         IdLayoutPallet = 0;
     } else {
         // As for the box label: no pallet label of a former pallet's layout for this one.
-        const QString texto = dialogo->Edit_LayOut_Pallet->text().trimmed();
-        if (texto.isEmpty() || LayoutExpAtivo(dialogo->Edit_LayOut_Pallet->Value()) == 0)
+        const bool ativo = !escolha.textoLayoutPallet.isEmpty() && LayoutExpAtivo(escolha.layoutPallet) != 0;
+        if (!ativo)
             UsaLayoutPallet = false;
-        if (texto.isEmpty()) {
+        if (escolha.textoLayoutPallet.isEmpty()) {
             aviso(S("Atenção! Layout de Pallet Homogêneo não informado \rnos Parâmetros de Produção na aba \"Etiqueta\"."));
             return;
         }
-        if (LayoutExpAtivo(dialogo->Edit_LayOut_Pallet->Value()) == 0) {
-            aviso(S("O Layout (") + texto + S(") encontra-se inativo! Por favor, verifique!"));
+        if (!ativo) {
+            aviso(inativo(escolha.textoLayoutPallet));
             return;
         }
-        IdLayoutPallet = int(dialogo->Edit_LayOut_Pallet->Value());
+        IdLayoutPallet = int(escolha.layoutPallet);
     }
 
     db::Query& pallet = tela.Consultas.Q_BuscaPallet;

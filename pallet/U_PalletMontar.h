@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/C_Filter5.h"
-#include "platform/db/Query.h"
+#include "pallet/MontarPallet.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QRadioButton;
 class QToolButton;
@@ -30,18 +31,15 @@ protected:
 // The assembly of a new pallet (F2 on the pallet screen): what the pallet is (one product or
 // mixed, customer, sales order, chamber, slaughter destination, tares, automatic dismantling at
 // shipping) and which labels to print (a pallet layout other than the company's, a label for
-// every box read). OK inserts the pallet row and leaves its id in id_pallet.
-class TF_PalletMontar : public TFilter5 {
+// every box read). The decisions live in TMontarPallet; the dialog holds the controls, keeps
+// them enabled as the choices ask and hands the handlers to it. OK inserts the pallet row and
+// leaves its id in Montagem.id_pallet.
+class TF_PalletMontar : public TFilter5, private TTelaMontarPallet {
     Q_OBJECT
 public:
     explicit TF_PalletMontar(QWidget* owner = nullptr);
 
-    QVariant v_IdCamara;               // id_camara of the chamber typed; Null when none
-    QVariant utilizaPermissaoMisto;    // the company's UTILIZA_PERMISSAO_PALLET_MISTO
-    bool validouPalletMisto = false;   // a user allowed to assemble mixed pallets was proven here
-    bool setouDesmontarAutomaticoDefault = false;
-    QString nomeTerminal;
-    double id_pallet = 0;              // the pallet inserted (after OK)
+    TMontarPallet Montagem{*this};
 
     QRadioButton* rbProduto = nullptr;
     QRadioButton* rbMisto = nullptr;
@@ -78,14 +76,7 @@ public:
     TNumEdit* nedtTaraCantoneira = nullptr;
     TCheckBoxConfirmado* cbDesmontaAut = nullptr;
 
-    db::Query Q_Parametros;
-
     void SpeedButton2Click() override;
-
-    // Inserts the pallet row in a block that commits by itself and returns the id used: the
-    // given one, or a new one of ZEFRA_PCP.SQ_PALLET for 0.
-    double Inserir_Pallet(const QString& vTipo, const QString& vCodProduto, double vIdDestinoAbate, int vDesmontaAut,
-                          double vCodCliente, double vIdContrato, double id_pallet);
 
     // Handlers.
     void rbProdutoClick();
@@ -95,15 +86,6 @@ public:
     void cb_Layout_PalletClick();
     void cb_Layout_CaixaClick();
     void cbDesmontaAutClick();
-    bool cbDesmontaAutEditing();
-    void nedtProdutoExit();
-    void nedtClienteExit();
-    void nedContratoOVExit();
-    void nedtCamaraExit();
-    void edtDestinoExit();
-    void Edit_LayOut_PalletExit();
-    void Edit_LayOut_CaixaExit();
-    void nedtIdPalletExit() {}
     void b_produtoClick();
     void b_clienteClick();
     void b_contratoOVClick();
@@ -112,29 +94,32 @@ public:
     void b_layout_PalletClick();
     void b_layout_CaixaClick();
 
-    // Texts of this system's own: an assembly refuses codes that name nothing.
-    static QString TextoProdutoInexistente();
-    static QString TextoClienteInexistente();
-    static QString TextoContratoInexistente();
-
 protected:
     void FormShow() override;
 
 private:
+    // The dialog's side of the assembly.
+    QString Texto(TCampoMontagem campo) override;
+    double Valor(TCampoMontagem campo) override;
+    void SetValor(TCampoMontagem campo, double valor) override;
+    void SetDescricao(TCampoMontagem campo, const QString& descricao) override;
+    void Foca(TCampoMontagem campo) override;
+    bool Marcado(TMarcaMontagem marca) override;
+    void Marca(TMarcaMontagem marca, bool marcado) override;
+    void Mensagem(const QString& texto, const QString& titulo, MsgIcon icone) override;
+    bool ProvaUsuario(QString& usuario) override;
+
     void MontaTela();
-    bool ValidaClienteContrato();
+    TNumEdit* Edit(TCampoMontagem campo) const;
+    QLabel* Descricao(TCampoMontagem campo) const;
+    QAbstractButton* Botao(TMarcaMontagem marca) const;
     void AtualizaClienteContrato();
     void AtualizaTipoPallet();
     void AtualizaDestinoAbate();
-    bool PermiteMontarPalletMisto(const QString& usuario);
     // Ticks "Produto" as a click would.
     void VoltaParaProduto();
-    // Shows the information box, puts the focus on `campo` and stops the action.
-    [[noreturn]] void Recusa(const QString& texto, QWidget* campo);
-    void ExitLayout(TNumEdit* edit, QLabel* descricao);
     // Opens the search dialog from a lookup button and hands a chosen value to the edit.
     void Pesquisa(TNumEdit* edit, const QString& sql, int resultField, int defaultField, int defaultOperator);
-    QString TextoCodigo(const TNumEdit* edit) const;
 };
 
 extern QPointer<TF_PalletMontar> F_PalletMontar;

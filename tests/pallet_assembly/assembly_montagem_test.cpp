@@ -85,7 +85,7 @@ TEST_F(Montagem, OkRefusesIncompleteOrUnknownCodesAndWritesNothing)
         {"product 0", [](TF_PalletMontar& d) { d.nedtProduto->setText(QStringLiteral("0")); },
          QStringLiteral("É necessário informar o Produto!"), "nedtProduto"},
         {"unknown product", [](TF_PalletMontar& d) { d.nedtProduto->setText(QStringLiteral("99999")); },
-         TF_PalletMontar::TextoProdutoInexistente(), "nedtProduto"},
+         TMontarPallet::TextoProdutoInexistente(), "nedtProduto"},
         {"customer ticked, none typed",
          [](TF_PalletMontar& d) {
              d.nedtProduto->setText(QStringLiteral("10001"));
@@ -98,7 +98,7 @@ TEST_F(Montagem, OkRefusesIncompleteOrUnknownCodesAndWritesNothing)
              d.cbCliente->click();
              d.nedtCliente->setText(QStringLiteral("777"));
          },
-         TF_PalletMontar::TextoClienteInexistente(), "nedtCliente"},
+         TMontarPallet::TextoClienteInexistente(), "nedtCliente"},
         {"order ticked, none typed",
          [](TF_PalletMontar& d) {
              d.nedtProduto->setText(QStringLiteral("10001"));
@@ -111,7 +111,7 @@ TEST_F(Montagem, OkRefusesIncompleteOrUnknownCodesAndWritesNothing)
              d.cbContratoOV->click();
              d.nedContratoOV->setText(QStringLiteral("909"));
          },
-         TF_PalletMontar::TextoContratoInexistente(), "nedContratoOV"},
+         TMontarPallet::TextoContratoInexistente(), "nedContratoOV"},
         {"order of another customer",
          [](TF_PalletMontar& d) {
              d.nedtProduto->setText(QStringLiteral("10001"));
@@ -156,7 +156,7 @@ TEST_F(Montagem, OkWritesTheProductPalletWithTheIdTakenWhenTheDialogOpened)
     d->nedtTaraCantoneira->setText(QStringLiteral("0,125"));
     d->cbDesmontaAut->click();
     ASSERT_TRUE(ok(*d)) << caixas().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(d->id_pallet, reservado);
+    EXPECT_EQ(d->Montagem.id_pallet, reservado);
 
     const plantdb::ResultSet r = sql(QStringLiteral(
         "SELECT ID_PALLET, SEQUENCIAL_PRODUTO, USUARIO_ABERTURA, SITUACAO, CODIGO_CLIENTE, ID_CAMARA, ID_ORDEM_VENDA, "
@@ -211,7 +211,7 @@ TEST_F(Montagem, MixedPalletsAskOnceForAProvenUserWithTheRight)
     roteiro.depois(acao::Login(kSupervisor, kSenhaSupervisor));
     d->rbMisto->click();
     EXPECT_TRUE(d->rbMisto->isChecked());
-    EXPECT_TRUE(d->validouPalletMisto);
+    EXPECT_TRUE(d->Montagem.validouPalletMisto);
     d->rbProduto->click();
     d->rbMisto->click();
     EXPECT_TRUE(d->rbMisto->isChecked());
@@ -297,7 +297,7 @@ TEST_F(Montagem, CodeFieldsCheckWhatTheOperatorTypedOnLeaving)
         EXPECT_EQ(c.descricao->text(), c.descricaoEsperada);
         EXPECT_EQ(caixas(), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
     }
-    EXPECT_EQ(d->v_IdCamara.toInt(), 1);
+    EXPECT_EQ(d->Montagem.v_IdCamara.toInt(), 1);
 
     // Leaving the layout edit on OK keeps the dialog open, with nothing written.
     d->nedtProduto->setText(QStringLiteral("10001"));
