@@ -405,15 +405,6 @@ void TGeraEtiquetaTesteira::FalhaBancoOcupado(const db::DatabaseError& erro)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Steps that arrive with the numbering, validation, box-row and shelf work
-
-void TGeraEtiquetaTesteira::InserirLoteEntrada() {}
-
-void TGeraEtiquetaTesteira::GravarLotesAbate() {}
-
-bool TGeraEtiquetaTesteira::AlocarPrateleira() { return true; }
-
-// ---------------------------------------------------------------------------------------------
 // Synchronised calls
 
 void TGeraEtiquetaTesteira::EsperaBanco(int ms) { conexoes_->esperar(ms); }

@@ -89,11 +89,12 @@ public:
     // The label's checks in their fixed order; the first refusal clears validouEtq and shows
     // its message.
     void ValidarDadosEtiqueta();
-    // Worker steps whose database work is still to come; the run already asks for them by the
-    // record's flags. The box-row and slaughter-lot steps end the run (TFimExecucaoEtiqueta)
-    // when they fail.
+    // The box row of the label (with the reprocessing of an earlier box, the internal labels
+    // read into it and the automatic-production log) and its pieces per slaughter lot. A
+    // failure is told, undoes the label and ends the run (TFimExecucaoEtiqueta).
     void InserirLoteEntrada();
     void GravarLotesAbate();
+    // The box into a free slot of its shelves; false when that failed (the label was undone).
     bool AlocarPrateleira();
 
     TEtiqueta etiqueta;
@@ -147,6 +148,10 @@ private:
     void executarEtiqueta();
     void produzirEtiqueta();
     [[noreturn]] void FalhaBancoOcupado(const db::DatabaseError& erro);
+    void ReprocessarCaixaAnterior();
+    void VincularEtiquetasInternas();
+    void RegistrarProducaoAutomatica();
+    QString StringPlc() const;
     // The wait of every statement of the run for a busy database.
     void EsperaBanco(int ms);
     bool imprimirLayoutNovo(double idLayout, const QString& sqlLayout);

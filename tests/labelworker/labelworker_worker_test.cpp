@@ -88,11 +88,9 @@ TEST_F(LabelWorker, QuantidadeZeroProduzUmaEtiqueta)
 TEST_F(LabelWorker, ImpressoraQueRecusaASegundaEtiquetaCancelaComMotivoEAvisa)
 {
     layoutNumeroECopias(kLayout, 1);
-    caixa(50, kCaixa);
     TelaGravada tela;
     TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 2);
     e.geraLoteEntrada = true;
-    e.idLoteEntradaGerado = 50.0;   // the box row of the label (its insert comes with the box-row step)
     tela.ligar(e, false);
     // The printer goes away once the first label is through.
     QObject::connect(tela.barra, &QProgressBar::valueChanged, &tela, [&](int v) {
@@ -109,8 +107,15 @@ TEST_F(LabelWorker, ImpressoraQueRecusaASegundaEtiquetaCancelaComMotivoEAvisa)
     EXPECT_EQ(m[0].fonte, 20);
     EXPECT_TRUE(m[0].somErro);
     EXPECT_TRUE(m[0].naThreadInterface);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50")).toInt(), 0);
-    EXPECT_EQ(motivoNaoImpresso(50), QStringLiteral("04-Falha na impressão"));
+    // the printed label keeps its box row; the other one's is undone with the motive
+    const plantdb::ResultSet vivas = sql(QStringLiteral("SELECT NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA"));
+    ASSERT_EQ(vivas.rows.size(), 1u);
+    EXPECT_EQ(vivas.rows[0][0].toString(), kCaixa);
+    const plantdb::ResultSet desfeitas =
+        sql(QStringLiteral("SELECT NUMERO_CAIXA, MOTIVO FROM ZEFRA_PCP.LOTE_ENTRADA_NAO_IMPRESSO"));
+    ASSERT_EQ(desfeitas.rows.size(), 1u);
+    EXPECT_EQ(desfeitas.rows[0][0].toString(), QStringLiteral("00000001"));
+    EXPECT_EQ(desfeitas.rows[0][1].toString(), QStringLiteral("04-Falha na impressão"));
     // the run went on: both labels counted
     EXPECT_EQ(tela.barra->value(), 2);
 }
