@@ -248,7 +248,22 @@ QStringList AdicionaCaixa()
             S("END;")};
 }
 
+QStringList RetiraCaixa()
+{
+    return {S("BEGIN "), S("   zefra_pcp.pkg_pallet.retira_caixa_pallet(:id_lote_entrada, :id_camara); "), S("END;")};
+}
+
 } // namespace SqlPallet
+
+bool PalletCheio(db::Query& b)
+{
+    if (!b.active() || b.isEmpty())
+        return false;
+    const double minima = b.fieldByName(S("QUANTIDADE_MINIMA")).asFloat();
+    const double caixas = b.fieldByName(S("QUANTIDADE_CAIXAS")).asFloat();
+    const double restante = b.fieldByName(S("RESTANTE")).asFloat();
+    return caixas >= minima && caixas > 0 && restante <= 0;
+}
 
 bool LeNumeroCodigoPallet(const QString& codigo, QString* numero)
 {

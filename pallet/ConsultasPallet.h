@@ -46,7 +46,13 @@ namespace SqlPallet {
 QStringList BuscaPallet();        // " select * from zefra_pcp.pallet where id_pallet = :id_pallet "
 QStringList FecharPallet();       // the committing close block
 QStringList AdicionaCaixa();      // the add block, run inside the screen's transaction
+QStringList RetiraCaixa();        // the block that takes a box off its pallet (no commit of its own)
 }
+
+// A product pallet without customer that holds its minimum of boxes, as Q_BuscaPallet gives it
+// (false without a row). Past its minimum counts as full too: a pallet that took one box too
+// many must not take any number more.
+bool PalletCheio(db::Query& buscaPallet);
 
 // "P" or "p" followed by the pallet id; true when the code has that form. The id is characters
 // 2 to 15 of the trimmed code, which must all be digits.

@@ -119,26 +119,12 @@ void TLeituraPallet::LeCodigoPallet()
 
     if (q_.Q_BuscaPallet.fieldByName(S("situacao")).asString() == QLatin1String("E")) {
         Aviso(S("Pallet encerrado! "));
-    } else if (PalletCheio()) {
+    } else if (PalletCheio(q_.Q_BuscaPallet)) {
         q_.FechaPallet(q_.Q_BuscaPallet.fieldByName(S("id_pallet")).asFloat());
         Aviso(S("Pallet concluido! "));
     } else {
         tela_.TocaSomOk();
     }
-}
-
-// A product pallet without customer that holds its minimum of boxes.
-bool TLeituraPallet::PalletCheio()
-{
-    db::Query& b = q_.Q_BuscaPallet;
-    if (b.isEmpty())
-        return false;
-    const double minima = b.fieldByName(S("QUANTIDADE_MINIMA")).asFloat();
-    const double caixas = b.fieldByName(S("QUANTIDADE_CAIXAS")).asFloat();
-    const double restante = b.fieldByName(S("RESTANTE")).asFloat();
-    // Past its minimum counts as full too: a pallet that took one box too many must not take
-    // any number more.
-    return caixas >= minima && caixas > 0 && restante <= 0;
 }
 
 double TLeituraPallet::DestinoAbatePallet(double idPallet)
@@ -242,7 +228,7 @@ void TLeituraPallet::LeCodigoCaixa()
         return;
     }
 
-    if (PalletCheio()) {
+    if (PalletCheio(q_.Q_BuscaPallet)) {
         tela_.ClicaEncerrar();
         return;
     }
@@ -262,7 +248,7 @@ bool TLeituraPallet::AdicionaCaixa(const QString& numeroCaixa)
         // Another station may have filled the pallet since the checks: under the write lock,
         // which that station cannot take meanwhile, the pallet is counted again.
         q_.AbreBuscaPallet(pallet.fieldByName(S("id_pallet")).asFloat());
-        if (PalletCheio()) {
+        if (PalletCheio(q_.Q_BuscaPallet)) {
             banco.rollback();
             tela_.ClicaEncerrar();
             return false;

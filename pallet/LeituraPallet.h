@@ -72,7 +72,6 @@ private:
     void LeCodigoCaixa();
     bool AdicionaCaixa(const QString& numeroCaixa);
     void Aviso(const QString& texto, TLocalMensagem local = TLocalMensagem::Panel1);
-    bool PalletCheio();
     double DestinoAbatePallet(double idPallet);
 
     TTelaLeituraPallet& tela_;

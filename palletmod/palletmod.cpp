@@ -7,6 +7,7 @@
 #include "pallet/U_ConsultaEtiqueta.h"
 #include "pallet/U_EnderecamentoPallet.h"
 #include "pallet/U_Pallet.h"
+#include "pallet/U_PalletConsulta.h"
 #include "pallet/U_PalletDesmontar.h"
 #include "pallet/U_PalletDetalhe.h"
 
@@ -22,6 +23,7 @@ void RegistraDialogosPallet()
     RegistraDialogosEnderecamento();
     RegistraDialogosDetalhePallet();
     RegistraDialogoDesmontarPallet();
+    RegistraDialogoConsultaCaixa();
     RegistraSatelitePallet(TSatelitePallet::Consultar, [](TF_Pallet& tela) { AbreConsultaEtiqueta(&tela); });
 }
 

@@ -1,0 +1,121 @@
+#include "pallet/LeitorDialogoCaixa.h"
+
+#include "devices/PacketSplitter.h"
+#include "devices/SerialPort.h"
+#include "devices/U_PortaImpressao.h"
+#include "frame/IniFile.h"
+#include "frame/Texto.h"
+#include "pallet/ConfiguraPortaSerial.h"
+#include "platform/db/Query.h"
+#include "platform/ui/QueryTableModel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+TLeitorDialogoCaixa::TLeitorDialogoCaixa(QObject* parent)
+    : QObject(parent)
+{
+    ComPort2 = new SerialPort(QStringLiteral("ComPort2"), this);
+    // Without settings in the port file the reader is on COM1 at 9600 baud, 8N1.
+    ComPort2->setPort(QStringLiteral("COM1"));
+    ComDataPacket2 = new PacketSplitter(this);
+    ComDataPacket2->setObjectName(QStringLiteral("ComDataPacket2"));
+    ComDataPacket2->setPort(ComPort2);
+}
+
+bool TLeitorDialogoCaixa::Abre()
+{
+    Fecha();
+    ComPort2->loadSettings(IniFile(ArquivoPortaImpressao()));
+    if (!ComPort2->open())
+        return false;
+    // ComPort2AfterOpen: a reader's code ends in CR LF.
+    ComDataPacket2->setStartString(QString());
+    ComDataPacket2->setStopString(QStringLiteral("\r\n"));
+    return true;
+}
+
+void TLeitorDialogoCaixa::Fecha()
+{
+    if (ComPort2->connected())
+        ComPort2->close();
+}
+
+bool TLeitorDialogoCaixa::Conectado() const
+{
+    return ComPort2->connected();
+}
+
+void TLeitorDialogoCaixa::Silencia()
+{
+    ComPort2->setDiscardNull(true);
+    ComPort2->setMuted(true);
+}
+
+void TLeitorDialogoCaixa::Reinicia()
+{
+    try {
+        if (ComPort2->connected())
+            ComPort2->clearBuffers();
+        ComPort2->setDiscardNull(false);
+        ComPort2->setMuted(false);
+    } catch (...) {
+        // Best effort: a reader that is gone reports itself through its lost-device message.
+    }
+}
+
+void TLeitorDialogoCaixa::Configura(QWidget* owner, bool grava)
+{
+    Fecha();
+    if (ConfiguraPortaSerial(*ComPort2, owner) && grava) {
+        IniFile ini(ArquivoPortaImpressao());
+        ComPort2->storeSettings(ini);
+    }
+    if (ComPort2->open()) {
+        ComDataPacket2->setStartString(QString());
+        ComDataPacket2->setStopString(QStringLiteral("\r\n"));
+    }
+    Reinicia();
+}
+
+TDetalhesCaixa::TDetalhesCaixa(QWidget* parent, std::initializer_list<Campo> campos)
+    : QGroupBox(S("Detalhes"), parent)
+{
+    setObjectName(QStringLiteral("grpDetalhes"));
+    auto* grade = new QGridLayout(this);
+    int i = 0;
+    for (const Campo& c : campos) {
+        const int linha = (i / 4) * 2;
+        const int coluna = i % 4;
+        grade->addWidget(new QLabel(S(c.legenda), this), linha, coluna);
+        auto* texto = new QLabel(this);
+        texto->setObjectName(QStringLiteral("txt") + QLatin1String(c.campo));
+        texto->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        texto->setMinimumWidth(120);
+        if (c.peso)
+            texto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grade->addWidget(texto, linha + 1, coluna);
+        const QString campo = QString::fromLatin1(c.campo).toUpper();
+        txtCampos.insert(campo, texto);
+        pesos_.insert(campo, c.peso);
+        ++i;
+    }
+}
+
+void TDetalhesCaixa::Mostra(db::Query& caixa)
+{
+    const bool temCaixa = caixa.active() && !caixa.isEmpty();
+    if (temCaixa)
+        caixa.first();
+    const db::FormatSettings& f = db::moduleSession().formats;
+    for (auto i = txtCampos.cbegin(); i != txtCampos.cend(); ++i) {
+        QString texto;
+        if (temCaixa) {
+            if (const db::Field* campo = caixa.findField(i.key()); campo && !campo->isNull())
+                texto = pesos_.value(i.key()) ? ui::FormatNumberMask(campo->asFloat(), QStringLiteral("##,###,##0.000"),
+                                                                      f.decimalSeparator, f.thousandSeparator)
+                                              : ui::FormatValue(campo->value(), QString(), f);
+        }
+        i.value()->setText(texto);
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+class QLabel;
+class QWidget;
+class PacketSplitter;
+class SerialPort;
+namespace db {
+class Query;
+}
+
+// The serial reader of the pallet screen's box dialogs: the component "ComPort2", whose
+// settings live in the section of that name of the current folder's port file (the section the
+// label query screen reads too), with its packet splitter for codes that end in CR LF.
+class TLeitorDialogoCaixa : public QObject {
+    Q_OBJECT
+public:
+    explicit TLeitorDialogoCaixa(QObject* parent);
+
+    SerialPort* ComPort2;
+    PacketSplitter* ComDataPacket2;
+
+    // Closes the port when open, loads its settings from the port file (missing keys keep COM1,
+    // 9600 baud, 8N1) and opens it; false when it cannot be opened.
+    bool Abre();
+    void Fecha();
+    bool Conectado() const;
+    // While a code is handled: what arrives is dropped.
+    void Silencia();
+    // Buffers purged, listening again; errors ignored.
+    void Reinicia();
+    // The serial component's set-up dialog over the closed port, then the port opened again;
+    // `grava`: the settings go to the port file first. The reader listens again in any case.
+    void Configura(QWidget* owner, bool grava);
+};
+
+// The "Detalhes" group of a box dialog: one data text per field of the box query, weights
+// as "##,###,##0.000".
+class TDetalhesCaixa : public QGroupBox {
+    Q_OBJECT
+public:
+    struct Campo {
+        const char* legenda;
+        const char* campo;
+        bool peso = false;
+    };
+    TDetalhesCaixa(QWidget* parent, std::initializer_list<Campo> campos);
+
+    // Shows the first row of the query, or empties every text when it has none.
+    void Mostra(db::Query& caixa);
+    // The data text of a field (null for a field the group does not show).
+    QLabel* Texto(const QString& campo) const { return txtCampos.value(campo.toUpper()); }
+
+    QHash<QString, QLabel*> txtCampos;
+
+private:
+    QHash<QString, bool> pesos_;
+};

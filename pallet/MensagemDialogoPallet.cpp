@@ -1,0 +1,47 @@
+#include "pallet/MensagemDialogoPallet.h"
+
+#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
+#include "pallet/U_Pallet.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+
+int MostraMensagemDialogoPallet(QWidget* owner, const TMensagemCaixa& m)
+{
+    TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(owner);
+    if (m.montagemPallet)
+        f->montagem_pallet = *m.montagemPallet;
+    const bool noLabel1 = m.local == TLocalMensagem::Label1;
+    f->Label1->setText(noLabel1 ? m.texto : QString());
+    f->Panel1->setCaption(noLabel1 ? QString() : m.texto);
+    const bool aviso = m.tipo == TTipoMensagem::Aviso;
+    f->SpeedButton1->setVisible(aviso);
+    f->SpeedButton2->setVisible(!aviso);
+    f->SpeedButton3->setVisible(!aviso);
+
+    QLabel* texto = noLabel1 ? f->Label1 : f->Panel1->captionLabel();
+    const QFont fonte = texto->font();
+    const auto restaura = qScopeGuard([texto = QPointer<QLabel>(texto), fonte] {
+        if (texto)
+            texto->setFont(fonte);
+    });
+    if (m.tamanhoFonte > 0) {
+        QFont outra = fonte;
+        outra.setPointSize(m.tamanhoFonte);
+        texto->setFont(outra);
+    }
+
+    // The pallet screen's timer presses OK 3000 ms after a notice when the company asks for it.
+    if (F_Pallet) {
+        if (m.paraTemporizador || !aviso)
+            F_Pallet->Timer2->stop();
+        else if (F_Pallet->Consultas.Parametro(QStringLiteral("mensagem_automatica")) == 1)
+            F_Pallet->Timer2->start();
+    }
+    f->ShowModal();
+    if (F_Pallet)
+        F_Pallet->Timer2->stop();
+    return f->resultado;
+}
