@@ -217,19 +217,32 @@ void TBalanca::geraStringLeitura(const QString& str, QString& frame)
     if (FStringSerial.size() < n)
         return;
 
-    const qsizetype inicio = FStringSerial.indexOf(QChar(char16_t(CaracterInicioString)));
-    if (inicio < 0) {
-        frame.clear();
-    } else {
+    const QChar marca{char16_t(CaracterInicioString)};
+    // A control character that starts frames never stands inside one: met there, it starts the
+    // next frame, and the text before it is a frame cut short (a link lost mid-frame, the scale
+    // switched off). The two are never glued into one reading.
+    const bool marcaDeControle = CaracterInicioString > 0 && CaracterInicioString < 32;
+    for (;;) {
+        const qsizetype inicio = FStringSerial.indexOf(marca);
+        if (inicio < 0) {
+            frame.clear();
+            break;
+        }
         const QString candidato = FStringSerial.mid(inicio + 1, n);
         if (candidato.size() < n) {
             // Incomplete: wait for the rest with the start character at the front.
             FStringSerial.remove(0, inicio);
             frame.clear();
-        } else {
-            frame = candidato;
-            FStringSerial.remove(0, inicio + 1 + n);
+            break;
         }
+        const qsizetype seguinte = marcaDeControle ? candidato.indexOf(marca) : -1;
+        if (seguinte >= 0) {
+            FStringSerial.remove(0, inicio + 1 + seguinte);
+            continue;
+        }
+        frame = candidato;
+        FStringSerial.remove(0, inicio + 1 + n);
+        break;
     }
     if (FStringSerial.size() > LimiteBufferSerial)
         FStringSerial = FStringSerial.right(LimiteBufferSerial);

@@ -212,6 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
         Corte{"incomplete_frame_waits_at_its_start_character", 4,
               {"xxxxx" + Stx + "12", "34"}, {QString(), "1234"}, ""},
         Corte{"no_start_character_gives_an_empty_frame", 4, {"abcdef"}, {QString()}, "abcdef"},
+        // a frame cut short (the link lost mid-frame) is dropped, never glued to the next one
+        Corte{"cut_frame_is_not_glued_to_the_next", 4, {Stx + "99", Stx + "1234"}, {std::nullopt, "1234"}, ""},
+        Corte{"cut_frame_waits_for_the_next_whole_one", 4, {Stx + "99" + Stx + "12", "34"}, {QString(), "1234"}, ""},
         Corte{"buffer_keeps_only_its_last_200_characters", 0,
               {QString(150, u'x'), QString(100, u'y') + "z"}, {QString(), QString()},
               QString(99, u'x') + QString(100, u'y') + "z"}),

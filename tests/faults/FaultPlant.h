@@ -47,4 +47,21 @@ inline void PreparaPlanta(plantdb::Connection& c, int pallets, int caixas)
         rows.box({.id = i, .number = NumeroCaixa(i), .product = 1, .weight = PesoCaixa(i), .live = true});
 }
 
+// What a label station of the fault tests needs besides the schema: company 1 numbers its
+// boxes in eight digits followed by the factory code of line 1 (001), and layout 901 prints
+// the box number of the label.
+inline void PreparaEtiquetas(plantdb::Connection& c)
+{
+    plantdb::test::PlantRows rows(c);
+    c.execute(QStringLiteral("INSERT INTO ZEFRA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'FRIGORIFICO')"));
+    c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA) VALUES (1, 1)"));
+    c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, CODIGO_FABRICA,"
+                             " TIPO_PROCESSO) VALUES (1, 1, 1, 'D')"));
+    rows.product({.seq = 1, .code = 111});
+    rows.pallet({11, QStringLiteral("N"), 1, QStringLiteral("I")});
+    rows.labelLayout({.id = 901, .description = QStringLiteral("CAIXA"), .sql = QStringLiteral("SELECT :NUMERO_CAIXA N FROM DUAL")});
+    rows.layoutRegister(901, 1, 1, 0);
+    rows.layoutField({1, 1, QStringLiteral("V"), QStringLiteral("N")});
+}
+
 } // namespace faults

@@ -2,24 +2,30 @@
 // file and reports every step on stdout at once, so that a test can kill it at a known point
 // or check what the operator was told.
 //
-//   fault_station boxes <db> <count>
-//       Draws each box id from the box sequence and writes the box row, one label at a time,
-//       each committed by itself as the label worker does: "drawn <id>" when the value is
-//       handed out, "label <n> <id>" when its row is stored.
+//   fault_station labels <db> <count>
+//       Runs one box label job of <count> labels through the label worker, as the production
+//       screen does (each box numbered, recorded with its automatic-production log and printed
+//       on pallet 11, to a loopback printer of its own): "label <n> <box id> <box number>" once
+//       a label is through, "message <text>" for what the operator is shown.
 //   fault_station reads <db> <count> <seed> <pallets> <boxes>
 //       Reads pallet and box codes through the pallet screen's reading road: "read <code> ok",
 //       "read <code> message <text>" or "read <code> silent" (nothing added and nothing said).
 
 #include "FaultPlant.h"
 
+#include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/Services.h"
+#include "frame/StationSettings.h"
 #include "pallet/ConsultasPallet.h"
 #include "pallet/LeituraPallet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "support/PrinterPeers.h"
+#include "support/TemplateDatabase.h"
 
 #include <QApplication>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -40,20 +46,55 @@ std::unique_ptr<plantdb::Connection> Abre(const QString& arquivo)
     return c;
 }
 
-int Caixas(plantdb::Connection& c, int quantidade)
+// The job's screen: it reports each label the worker is through with the box it recorded, and
+// each message.
+class TelaDoTrabalho : public TTelaEtiqueta {
+public:
+    TelaDoTrabalho() : TTelaEtiqueta(nullptr, TParteTela::Progresso) {}
+    void AvancarProgresso() override
+    {
+        db::Query q(QStringLiteral("Data_Base"));
+        q.setSql(QStringLiteral("SELECT ID_LOTE_ENTRADA, NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA ="
+                                " (SELECT MAX(ID_LOTE_ENTRADA) FROM ZEFRA_PCP.LOTE_ENTRADA)"));
+        q.open();
+        Diz(QStringLiteral("label %1 %2 %3").arg(++etiquetas).arg(q.field(0).asString(), q.field(1).asString()));
+    }
+    void MostrarMensagem(const QString& texto, int, bool) override
+    {
+        Diz(QStringLiteral("message %1").arg(texto.simplified()));
+    }
+
+private:
+    int etiquetas = 0;
+};
+
+int Etiquetas(plantdb::Connection& c, int quantidade)
 {
+    QTemporaryDir estacao;
+    plantdb::test::UsePrivateStation(estacao);
+    TcpPrinterSink impressora;
+    StationSettings::setValue(QStringLiteral("printers/LPT2"), QStringLiteral("socket://127.0.0.1:%1").arg(impressora.port()));
     db::Database banco(db::moduleSession(), QStringLiteral("Data_Base"));
     banco.adoptHandle(&c);
-    plantdb::test::PlantRows rows(c);
-    for (int n = 1; n <= quantidade; ++n) {
-        db::Query q(QStringLiteral("Data_Base"));
-        q.setSql(QStringList{QStringLiteral("SELECT ZEFRA_PCP.SQ_LOTE_ENTRADA.NEXTVAL SEQUENCIAL FROM DUAL")});
-        q.open();
-        const int id = int(q.fieldByName(QStringLiteral("SEQUENCIAL")).asInteger());
-        Diz(QStringLiteral("drawn %1").arg(id));
-        rows.box({.id = id, .number = faults::NumeroCaixa(id), .product = 1, .weight = faults::PesoCaixa(id),
-                  .live = true});
-        Diz(QStringLiteral("label %1 %2").arg(n).arg(id));
+    TEtiqueta e;
+    e.tela = std::make_shared<TelaDoTrabalho>();
+    e.qtdEtiquetas = quantidade;
+    e.imprimeTesteira = true;
+    e.idLayoutImpressao = 901;
+    e.portaImpressora = QStringLiteral("LPT2");
+    e.geraLoteEntrada = true;
+    e.geraProducaoAutomatica = true;
+    e.idLinhaProducao = 1;
+    e.sequencialProduto = 1;
+    e.pesoLiquido = 10;
+    e.qtdPC = 1;
+    e.idPallet = 11.0;
+    e.PreEtiquetasLeitura = QStringLiteral("PLC");
+    {
+        TGeraEtiquetaTesteira w(e);
+        w.Execute();
+        if (w.trabalho()->resultado().falhou())
+            Diz(QStringLiteral("failed %1").arg(w.trabalho()->resultado().texto));
     }
     banco.detachHandle();
     return 0;
@@ -124,9 +165,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     try {
-        if (a.size() == 4 && a[1] == QLatin1String("boxes")) {
+        if (a.size() == 4 && a[1] == QLatin1String("labels")) {
             auto c = Abre(a[2]);
-            return Caixas(*c, a[3].toInt());
+            return Etiquetas(*c, a[3].toInt());
         }
         if (a.size() == 7 && a[1] == QLatin1String("reads")) {
             auto c = Abre(a[2]);
@@ -136,6 +177,6 @@ int main(int argc, char** argv)
         Diz(QStringLiteral("failed %1").arg(QString::fromLocal8Bit(e.what())));
         return 1;
     }
-    std::fputs("usage: fault_station boxes <db> <count> | reads <db> <count> <seed> <pallets> <boxes>\n", stderr);
+    std::fputs("usage: fault_station labels <db> <count> | reads <db> <count> <seed> <pallets> <boxes>\n", stderr);
     return 2;
 }

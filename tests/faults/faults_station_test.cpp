@@ -75,15 +75,6 @@ private:
     QProcess processo_;
 };
 
-QSet<int> Valores(const QStringList& linhas, const QString& prefixo, int campo)
-{
-    QSet<int> v;
-    for (const QString& l : linhas)
-        if (l.startsWith(prefixo))
-            v.insert(l.split(QLatin1Char(' ')).value(campo).toInt());
-    return v;
-}
-
 // SQLite's own check of the file, beneath the plant database's dialect.
 QString Integridade(plantdb::Connection& c)
 {
@@ -96,45 +87,67 @@ QString Integridade(plantdb::Connection& c)
     return resultado;
 }
 
-// Killed after 1, 7 and 23 stored labels, with the next box id handed out, the station leaves the
-// database file whole, and the next job never hands out a box id handed out before the kill,
-// stored or not.
-TEST(StationKilledMidJob, NoBoxIdOrSequenceValueComesBack)
+// The values of one column of a table, as text.
+QSet<QString> Coluna(plantdb::Connection& c, const QString& coluna, const QString& tabela)
+{
+    QSet<QString> v;
+    for (const auto& r : c.execute(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(coluna, tabela)).rows)
+        v.insert(r.at(0).toString());
+    return v;
+}
+
+// A station killed in the middle of a label job (after 1, 7 and 23 labels were through, while
+// the next one is under way) leaves the database file whole, and the next job never uses again a
+// box number or a sequence value that any row holds, nor puts a box number on two boxes.
+TEST(StationKilledMidJob, NoBoxNumberOrSequenceValueComesBack)
 {
     for (const int ponto : {1, 7, 23}) {
         SCOPED_TRACE(testing::Message() << "killed after label " << ponto);
         PlantDbFixture base;
-        std::unique_ptr<plantdb::Connection> fechar;
+        faults::PreparaEtiquetas(base.db());
         const QString arquivo = base.path();
 
-        Estacao morta({QStringLiteral("boxes"), arquivo, QStringLiteral("1000")});
+        Estacao morta({QStringLiteral("labels"), arquivo, QStringLiteral("1000")});
         ASSERT_TRUE(morta.iniciou());
         for (QString l = morta.linha(); !l.startsWith(QStringLiteral("label %1 ").arg(ponto)); l = morta.linha())
             ASSERT_FALSE(l.isEmpty()) << "the station ended before label " << ponto;
-        // Killed once the next label's box id is handed out, before its row is stored.
-        ASSERT_TRUE(morta.linha().startsWith(QStringLiteral("drawn ")));
         morta.mata();
-        const QSet<int> antes = Valores(morta.linhas, QStringLiteral("drawn "), 1);
 
         auto c = base.openAnother();
         EXPECT_EQ(Integridade(*c), QStringLiteral("ok"));
-        const int guardadas =
-            c->execute(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA")).rows.at(0).at(0).toInt();
-        EXPECT_GE(guardadas, ponto);
+        const QString caixas = QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA");
+        const QString producao = QStringLiteral("ZEFRA_PCP.PRODUCAO_AUTOMATICA");
+        const QSet<QString> ids = Coluna(*c, QStringLiteral("ID_LOTE_ENTRADA"), caixas);
+        const QSet<QString> numeros = Coluna(*c, QStringLiteral("NUMERO_CAIXA"), caixas);
+        const QSet<QString> registros = Coluna(*c, QStringLiteral("ID_PRODUCAO_AUTOMATICA"), producao);
+        EXPECT_GE(ids.size(), ponto);
+        EXPECT_EQ(numeros.size(), ids.size()) << "a box number on two boxes";
+        for (const QString& l : morta.linhas)
+            if (l.startsWith(QStringLiteral("label ")))
+                EXPECT_TRUE(ids.contains(l.section(QLatin1Char(' '), 2, 2))) << "a label reported through has no box";
 
-        Estacao seguinte({QStringLiteral("boxes"), arquivo, QStringLiteral("5")});
+        Estacao seguinte({QStringLiteral("labels"), arquivo, QStringLiteral("5")});
         ASSERT_TRUE(seguinte.iniciou());
         ASSERT_TRUE(seguinte.ateOFim()) << seguinte.linhas.join(QLatin1Char('\n')).toStdString();
-        const QSet<int> depois = Valores(seguinte.linhas, QStringLiteral("drawn "), 1);
-        EXPECT_EQ(depois.size(), 5);
-        EXPECT_FALSE(depois.intersects(antes)) << "a sequence value handed out before the kill came back";
+        EXPECT_EQ(seguinte.linhas.filter(QStringLiteral("label ")).size(), 5) << seguinte.linhas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(seguinte.linhas.filter(QStringLiteral("message ")).isEmpty());
 
         EXPECT_EQ(Integridade(*c), QStringLiteral("ok"));
-        const auto r = c->execute(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NUMERO_CAIXA) FROM ZEFRA_PCP.LOTE_ENTRADA"));
-        EXPECT_EQ(r.rows.at(0).at(0).toInt(), guardadas + 5);
-        EXPECT_EQ(r.rows.at(0).at(1).toInt(), guardadas + 5) << "a box number stored twice";
-        std::printf("killed after label %d: %d box rows stored, %d values drawn before the kill, %d of them "
-                    "drawn again\n", ponto, guardadas, int(antes.size()), int((depois & antes).size()));
+        const QSet<QString> novosIds = Coluna(*c, QStringLiteral("ID_LOTE_ENTRADA"), caixas) - ids;
+        const QSet<QString> novosNumeros = Coluna(*c, QStringLiteral("NUMERO_CAIXA"), caixas) - numeros;
+        const QSet<QString> novosRegistros = Coluna(*c, QStringLiteral("ID_PRODUCAO_AUTOMATICA"), producao) - registros;
+        EXPECT_EQ(novosIds.size(), 5) << "a box id stored before the kill came back";
+        EXPECT_EQ(novosNumeros.size(), 5) << "a box number stored before the kill came back";
+        EXPECT_EQ(novosRegistros.size(), 5) << "a log id stored before the kill came back";
+        const auto r = c->execute(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NUMERO_CAIXA), COUNT(DISTINCT ID_PALLET)"
+                                                 " FROM ZEFRA_PCP.LOTE_ENTRADA"));
+        EXPECT_EQ(r.rows.at(0).at(0).toInt(), ids.size() + 5);
+        EXPECT_EQ(r.rows.at(0).at(1).toInt(), ids.size() + 5) << "a box number on two boxes";
+        EXPECT_EQ(r.rows.at(0).at(2).toInt(), 1);
+        std::printf("killed after label %d: %d boxes stored before the kill, next job 5 labels, %d box ids, %d box "
+                    "numbers and %d log ids used again\n",
+                    ponto, int(ids.size()), 5 - int(novosIds.size()), 5 - int(novosNumeros.size()),
+                    5 - int(novosRegistros.size()));
     }
 }
 
