@@ -103,15 +103,17 @@ struct TEstadoMultiplasEtiquetas {
 
 // What a 32-character portioned-product code carries.
 struct TEtiquetaPorcionado {
-    QString produto;
-    double pesoBruto = 0;
-    double pesoLiquido = 0;
-    int pecas = 0;
+    int codigoProduto = 0;
+    double pesoBruto = 0;               // kg
+    double pesoLiquido = 0;             // kg
+    int quantidadePeca = 0;
     QDate dataProducao;
 };
 
 // Product identification.
 struct TEstadoProduto {
+    double peso_maximo = 0;             // the product's weight window (kg)
+    double peso_minimo = 0;
     bool vProdutoExigeLeituraEtiqueta = false;
     QString DadosEntrada;               // last product reader packet
     QString codigo_produto_new_pecas;
@@ -185,7 +187,9 @@ struct TEstadoPalletLinha {
 
 // One internal label read.
 struct TEtiquetaInterna {
-    QString codigo;
+    double ID = 0;
+    double CODIGO_PRODUTO = 0;
+    QString CODIGO_BARRA;
 };
 
 // Internal-label conference.

@@ -122,6 +122,10 @@ void TF_ImpressaoEtiquetas::MontaPainelLinha(QWidget* pai)
     g->addWidget(Rotulo(Panel3, S("Lote")), 0, 4);
     Label22 = Rotulo(Panel3, QString(), "Label22");
     g->addWidget(Label22, 0, 5);
+    Label16 = Rotulo(Panel3, QString(), "Label16");
+    g->addWidget(Label16, 0, 6);
+    Label17 = Rotulo(Panel3, QString(), "Label17");
+    g->addWidget(Label17, 0, 7);
 
     g->addWidget(Rotulo(Panel3, S("Linha")), 1, 0);
     DBLookupComboBox2 = Nomeado(new ui::LookupComboBox(Panel3), "DBLookupComboBox2");

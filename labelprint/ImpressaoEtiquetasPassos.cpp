@@ -6,6 +6,7 @@
 
 #include "labelprint/DataImpressao.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/IdentificacaoProdutoTela.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/ProdutosProcessosTela.h"
 
@@ -36,22 +37,36 @@ void TF_ImpressaoEtiquetas::LigaPassos()
         B_SaldoProducaoClick(F_ImpressaoEtiquetaSaldoProducao, Edit2->text(), &Q_DetalhesProduto);
     };
 
-    // Weighing confirmation: BitBtn3Click.
+    // Product identification and the standard-weight mode.
+    auto& identificacao = Adiciona<TIdentificacaoProdutoTela>(*this);
+    auto& produto = identificacao.Produto;
+    auto& pesoPadrao = identificacao.PesoPadrao;
+    Passos.btnProdutoClick = [&produto] { produto.btnProdutoClick(); };
+    Passos.Edit2Exit = [&produto] { produto.Edit2Exit(); };
+    Passos.Edit2Enter = [&produto] { produto.Edit2Enter(); };
+    Passos.SpeedButton1Click = [&produto] { produto.SpeedButton1Click(); };
+    Passos.AbreLeitorProduto = [&identificacao] { identificacao.AbreLeitorProduto(); };
+    Passos.LinhaIdentificaProdutoCodigoBarras = [&produto] { return produto.LinhaIdentificaProdutoCodigoBarras(); };
+    Passos.ndtPesoPadraoExit = [&pesoPadrao] { pesoPadrao.ndtPesoPadraoExit(); };
+    Passos.ConfiguraPesoPadrao = [&pesoPadrao](bool informado) { pesoPadrao.ConfiguraPesoPadrao(informado); };
+    Passos.AtualizaPesoPadrao = [&pesoPadrao] { pesoPadrao.AtualizaPesoPadrao(); };
+
+    // Weighing confirmation: BitBtn3Click, BitBtn31Click.
     // Second copy, last label, reprocess: B_SegundaViaClick, B_UltimaEtiquetaClick,
     //   B_ReprocessamentoClick.
     // Label reversal: B_EstornoClick, b_EstornaUltimaEtiquetaClick.
     // Graphics upload: btnCarregarGRFClick.
-    // Product identification: btnProdutoClick, SpeedButton1Click, AbreLeitorProduto,
-    //   LinhaIdentificaProdutoCodigoBarras.
+    // Graphics packages of the order: ReabreGRF.
     // Production lot: BuscaLote, B_LoteClick.
     // Slaughter lots: ExibePainelLoteAbate, CarregaLotesAbateOrdem, b_confirmaLoteClick,
-    //   PreCarregaUltimoLoteAbate, NavegaLotesAbate.
+    //   PreCarregaUltimoLoteAbate, NavegaLotesAbate, PreparaLoteAbate.
     // Scale reading: ConfiguraSelecaoBalanca, MontaListaBalancas, ConfiguraObjBalanca,
-    //   ConectarBalanca.
+    //   ConectarBalanca, Desliga, DescartaNulosBalanca.
     // Tare: B_TaraClick, ConfiguraRecipienteIndustrial, SugereRecipienteIndustrial,
-    //   CalculaTaraRecipiente.
+    //   CalculaTaraRecipiente, Atualiza_Tara.
     // Pallets on the line: b_palletClick, b_reabrirpalletClick, btnEtqPalletClick.
-    // Production stops: IniciaControleParadas, b_pararClick.
-    // Internal-label conference: LeituraEtiquetaInterna.
+    // Production stops: IniciaControleParadas, b_pararClick, setIdTabelaPCP.
+    // Internal-label conference: LeituraEtiquetaInterna, ExigeLeituraEtiqueta, EtiquetasLidas,
+    //   DescartaEtiquetasLidas.
     // Pre-label reading: AtualizaBotaoPreEtiqueta, btnLerPreEtiquetaClick.
 }

@@ -55,6 +55,7 @@ struct TPassosImpressaoEtiquetas {
 
     // ----- weighing confirmation -----
     TPasso<void()> BitBtn3Click;                                // F5: confirm weighing
+    TPasso<void()> BitBtn31Click;                               // confirmation and print of a weighed box
 
     // ----- second copy, last label, reprocess -----
     TPasso<void()> B_SegundaViaClick;                           // F10
@@ -70,6 +71,7 @@ struct TPassosImpressaoEtiquetas {
 
     // ----- label print (graphics upload) -----
     TPasso<void()> btnCarregarGRFClick;
+    TPasso<void()> ReabreGRF;                                   // Q_GRF: the order's graphics packages
 
     // ----- balance dialog -----
     TPasso<void()> B_SaldoProducaoClick;
@@ -85,6 +87,9 @@ struct TPassosImpressaoEtiquetas {
 
     // ----- standard weight -----
     TPasso<void()> ndtPesoPadraoExit;
+    // The three weighing modes decided again (true when a product was just identified).
+    TPasso<void(bool produtoInformado)> ConfiguraPesoPadrao;
+    TPasso<void()> AtualizaPesoPadrao;
 
     // ----- production lot -----
     TPasso<void()> BuscaLote;
@@ -95,6 +100,8 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void(double idTabelaPcp)> CarregaLotesAbateOrdem;
     TPasso<void()> b_confirmaLoteClick;                         // F5 while the lot panel is in use
     TPasso<void()> PreCarregaUltimoLoteAbate;                   // F3 on the lot panel
+    // A product whose boxes carry slaughter lots: the box's lots opened, their number edit focused.
+    TPasso<void()> PreparaLoteAbate;
     // Up/Down in the lot panel's edits: post or cancel the edited row, then move (true = down).
     TPasso<void(bool abaixo)> NavegaLotesAbate;
 
@@ -103,12 +110,15 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void()> MontaListaBalancas;
     TPasso<void()> ConfiguraObjBalanca;
     TPasso<void()> ConectarBalanca;
+    TPasso<void()> Desliga;                                     // the weighing switch's off action
+    TPasso<void()> DescartaNulosBalanca;                        // the scale port muted
 
     // ----- tare -----
     TPasso<void()> B_TaraClick;                                 // Alt+F6
     TPasso<void()> ConfiguraRecipienteIndustrial;
     TPasso<void()> SugereRecipienteIndustrial;
     TPasso<void()> CalculaTaraRecipiente;
+    TPasso<void()> Atualiza_Tara;
 
     // ----- pallets on the line -----
     TPasso<void()> b_palletClick;                               // F4
@@ -120,10 +130,15 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void(double idLinhaProducao)> IniciaControleParadas; // gerenciarParada(SaidaProducao, line)
     TPasso<void()> b_pararClick;                                // F12
     TPasso<void(double idLinhaProducao)> AtualizaLinhaParadas;  // atualizaLinhaProducao on a line change
+    TPasso<void(double idTabelaPcp)> setIdTabelaPCP;            // the order in production
 
     // ----- internal-label conference -----
     // F3 outside the lot panel; false when the reading did not take place.
     TPasso<bool(bool porTecla)> LeituraEtiquetaInterna;
+    // The product in the details requires internal labels read (false until that check exists).
+    TPasso<bool()> ExigeLeituraEtiqueta;
+    TPasso<int()> EtiquetasLidas;                               // rows of qEtq
+    TPasso<void()> DescartaEtiquetasLidas;                      // qEtq emptied
 
     // ----- pre-label reading -----
     TPasso<void()> AtualizaBotaoPreEtiqueta;

@@ -415,7 +415,7 @@ void TF_ImpressaoEtiquetas::VerificaCodigoFabrica(double empresa)
     }
 }
 
-void TF_ImpressaoEtiquetas::MostraMensagemFaixa(const QString& texto, int tamanhoFonte)
+int TF_ImpressaoEtiquetas::MostraFaixa(const QString& texto, int tamanhoFonte, bool pergunta)
 {
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(this);
     f->montagem_pallet = false;
@@ -424,10 +424,22 @@ void TF_ImpressaoEtiquetas::MostraMensagemFaixa(const QString& texto, int tamanh
     QFont fonte = f->Panel1->captionLabel()->font();
     fonte.setPointSize(tamanhoFonte);
     f->Panel1->captionLabel()->setFont(fonte);
-    f->SpeedButton1->setVisible(true);
-    f->SpeedButton2->setVisible(false);
-    f->SpeedButton3->setVisible(false);
+    f->SpeedButton1->setVisible(!pergunta);
+    f->SpeedButton2->setVisible(pergunta);
+    f->SpeedButton3->setVisible(pergunta);
+    f->resultado = 0;
     f->ShowModal();
+    return f->resultado;
+}
+
+void TF_ImpressaoEtiquetas::MostraMensagemFaixa(const QString& texto, int tamanhoFonte)
+{
+    MostraFaixa(texto, tamanhoFonte, false);
+}
+
+bool TF_ImpressaoEtiquetas::PerguntaFaixa(const QString& texto, int tamanhoFonte)
+{
+    return MostraFaixa(texto, tamanhoFonte, true) == mrYes;
 }
 
 void TF_ImpressaoEtiquetas::ModoProducaoSemEntrada()

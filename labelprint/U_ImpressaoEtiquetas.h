@@ -82,6 +82,8 @@ public:
     QLabel* Label14 = nullptr;          // user
     QLabel* Label15 = nullptr;          // origin text
     QLabel* Label22 = nullptr;          // lot number
+    QLabel* Label16 = nullptr;          // lot description
+    QLabel* Label17 = nullptr;          // caption of the lot summary
     ui::LookupComboBox* DBLookupComboBox2 = nullptr;
     QFrame* pnlProcesso = nullptr;
     ui::LookupComboBox* cmbProcessoDetalhe = nullptr;
@@ -197,6 +199,8 @@ public:
     void cmbProcessoDetalheCloseUp();
     // The notice on the reading screens' message strip: the text in its panel, OK only.
     void MostraMensagemFaixa(const QString& texto, int tamanhoFonte);
+    // The question on the strip: the text in its panel, "&Sim" and "&Não"; true for Sim.
+    bool PerguntaFaixa(const QString& texto, int tamanhoFonte);
     // Width of the screen for a line with or without steps.
     static constexpr int LarguraComEtapas = 1023;
     static constexpr int LarguraSemEtapasBase = 1035;
@@ -267,6 +271,8 @@ private:
     void HabilitaEntradaProducao();
     void MostraAguardandoPesagem();
     void FocoLoteAbateF3();
+    // The strip with the text in its panel, OK only or Sim and Não; its result.
+    int MostraFaixa(const QString& texto, int tamanhoFonte, bool pergunta);
 
     bool mensagemPropria_ = false;      // this screen created the message strip
     std::vector<std::unique_ptr<TComportamentoTela>> comportamentos_;

@@ -1,0 +1,957 @@
+// Naming the product at the production exit, on the stand-in through a recording screen: the
+// refusals of the product field's exit in their order, what loading leaves for weighing, the
+// keyboard paths, the product search, the standard-weight mode and its arithmetic.
+
+#include "ImpressaoFixture.h"
+#include "support/ExpectedExceptions.h"
+
+#include "frame/EventGuard.h"
+#include "labelprint/ConsultasImpressaoEtiquetas.h"
+#include "labelprint/IdentificacaoProduto.h"
+#include "labelprint/OrdemProducao.h"
+#include "labelprint/PesoPadrao.h"
+#include "platform/ui/DataSource.h"
+
+#include <functional>
+
+namespace {
+
+// The screen as the three roads (product, standard weight, order) see it: plain values, and a
+// record of what the roads did to it.
+class TelaGravada : public TTelaIdentificacaoProduto, public TTelaPesoPadrao, public TTelaOrdemProducao {
+public:
+    TelaGravada()
+    {
+        linha.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = 1"));
+        processoQ.setSql(QStringLiteral("SELECT 1 ID_PROCESSO FROM DUAL"));
+    }
+
+    // ----- shared -----
+    db::Query& Linha() override { return linha; }
+    QString TipoLinha() override { return tipo; }
+    double ProcessoAtual() override { return processo; }
+    QString TextoProduto() override { return texto; }
+    void SetTextoProduto(const QString& t) override
+    {
+        texto = t;
+        if (aoMudarTexto)
+            aoMudarTexto();
+    }
+    bool ProcessoVisivel() override { return processoVisivel; }
+    void SetChaveComboOrdem(const QVariant& c) override { combo = c; }
+    QVariant ChaveComboOrdem() override { return combo; }
+    void MostraMensagem(const QString& t, int fonte) override { mensagens << QStringLiteral("%1|%2").arg(fonte).arg(t); }
+    void ExibePainelLoteAbate() override {}
+    void CarregaLotesAbateOrdem(double) override {}
+    db::Query& Parametros() override { return consultas.Q_Parametros; }
+    void Liga(bool l) override
+    {
+        ligado = l;
+        passos << QStringLiteral("Liga %1").arg(l);
+    }
+    QString ArquivoBalanca() override { return arquivoBalanca; }
+    bool ProdutoHabilitado() override { return habilitado; }
+    bool PesoPadraoMarcado() override { return pesoPadrao.marcada.value_or(false); }
+    void Confirmacao(bool p) override { confirmacao = p; }
+    void LimpaBufferBalanca() override {}
+    void Atualiza_Tara() override {}
+
+    // ----- the product road -----
+    void SetProdutoSomenteLeitura(bool s) override { somenteLeitura = s; }
+    void FocaProduto() override { passos << QStringLiteral("FocaProduto"); }
+    bool ProdutoTemFoco() override { return false; }
+    bool FocaPecas() override { return false; }
+    void SetPecas(int p) override { pecas = p; }
+    void SetEstadoPecas(TEstadoPecas e) override { estadoPecas = e; }
+    void SetDescricao(const QString& d, int f) override
+    {
+        descricao = d;
+        if (f > 0)
+            fonte = f;
+    }
+    void LimpaLote() override
+    {
+        lote.clear();
+        loteDescricao.clear();
+    }
+    void SetLote(const QString& n, const QString& d) override
+    {
+        lote = n;
+        loteDescricao = d;
+    }
+    void HabilitaSaldoProducao(bool h) override { saldo = h; }
+    void HabilitaPesoPadrao(bool h) override { pesoPadrao.habilitada = h; }
+    bool LoteAbateVisivel() override { return false; }
+    bool PesagemAutomatica() override { return automatica.marcada.value_or(false); }
+    void LigaPesagem() override { passos << QStringLiteral("LigaPesagem"); }
+    void Desliga() override { passos << QStringLiteral("Desliga"); }
+    void MostraAguardandoPesagem() override { passos << QStringLiteral("Aguardando"); }
+    void DesmarcaDataFixa() override {}
+    void DescartaNulosBalanca() override { passos << QStringLiteral("DescartaNulosBalanca"); }
+    bool TimerLeitorAtivo() override { return timer; }
+    void TimerLeitor(bool a) override { timer = a; }
+    void ReiniciaLeituraLeitor() override { passos << QStringLiteral("ReiniciaLeituraLeitor"); }
+    bool PerguntaSimNao(const QString& t, int fonte) override
+    {
+        mensagens << QStringLiteral("%1?%2").arg(fonte).arg(t);
+        return respostaSim;
+    }
+    void MensagemPadrao(const QString& t, int fonte, bool som) override
+    {
+        mensagens << QStringLiteral("%1%2%3").arg(fonte).arg(som ? QStringLiteral("!") : QStringLiteral("|")).arg(t);
+    }
+    void CaixaErro(const QString& t) override { mensagens << QStringLiteral("erro|") + t; }
+    bool Confirma(const QString& t) override
+    {
+        mensagens << QStringLiteral("confirma|") + t;
+        return respostaSim;
+    }
+    QVariant PesquisaProduto(const QString& s) override
+    {
+        sqlPesquisa = s;
+        return escolhido;
+    }
+    void LocalizaOrdemProducao(const QString& codigo) override { ordem->LocalizaOrdemProducao(codigo); }
+    void LocalizaProximaOrdem() override
+    {
+        passos << QStringLiteral("LocalizaProximaOrdem");
+        ordem->LocalizaProximaOrdem();
+    }
+    void FechaBuscasOrdem() override {}
+    void AtualizaGridProdutosProcessos() override {}
+    void SetIdTabelaPCP(double) override {}
+    void RecipienteIndustrial() override {}
+    void BuscaLote() override { passos << QStringLiteral("BuscaLote"); }
+    void PreparaLoteAbate() override {}
+    void DefineDataImpressao() override {}
+    void AtualizaRastreabilidadeDataImpressao() override {}
+    void BitBtn31Click() override { passos << QStringLiteral("BitBtn31Click"); }
+    bool ExigeLeituraEtiqueta() override { return false; }
+    int EtiquetasLidas() override { return etiquetasLidas; }
+    void DescartaEtiquetasLidas() override { etiquetasLidas = 0; }
+    void ReabreGRF() override {}
+    void AtualizaBotaoPreEtiqueta() override {}
+
+    // ----- the standard-weight mode -----
+    void AplicaModos(const TModosPeso& m) override
+    {
+        auto aplica = [](TCaixaModo& c, const TCaixaModo& m) {
+            if (m.marcada)
+                c.marcada = m.marcada;
+            if (m.visivel)
+                c.visivel = m.visivel;
+            if (m.habilitada)
+                c.habilitada = m.habilitada;
+        };
+        aplica(pesoPadrao, m.pesoPadrao);
+        aplica(automatica, m.pesagemAutomatica);
+        aplica(multiplas, m.multiplasEtiquetas);
+        aplica(variavel, m.pesoPadraoVariavel);
+    }
+    void MostraPesoPadrao(bool v) override { pesoPadraoVisivel = v; }
+    double ValorPesoPadrao() override { return valorPesoPadrao; }
+    void SetValorPesoPadrao(double v) override { valorPesoPadrao = v; }
+    void LimpaPesoPadrao() override { valorPesoPadrao = 0; }
+    void FocaPesoPadrao() override {}
+    void MostraPesoBruto() override {}
+    void SetPesos(const QString& b, const QString& l) override
+    {
+        bruto = b;
+        liquido = l;
+    }
+
+    // ----- the order road -----
+    db::Query& DetalhesProduto() override { return *detalhes; }
+    void AbreParametros(double empresa) override { consultas.AbreParametros(empresa); }
+    bool ResumoLoteVisivel() override { return false; }
+    bool ComboOrdemHabilitado() override { return false; }
+    void HabilitaComboOrdem(bool) override {}
+    QString TextoComboOrdem() override { return QString(); }
+    void Habilita_Desabilita_Botoes(bool s) override
+    {
+        passos << QStringLiteral("Habilita %1").arg(s);
+        *abortaProcesso = !s;
+    }
+    void DesabilitaReimpressao() override {}
+    bool DataAbateVisivel() override { return false; }
+    void MostraDataAbate(bool) override {}
+    void SetDataAbateReprocesso(const QDateTime&) override {}
+    void MostraEtiquetaPallet(bool) override {}
+    void ResumoAberto() override {}
+    void ConfirmaPesagem() override {}
+    void DesligaConfirmacao() override {}
+    void MostraDescricaoProduto(const QString&, int) override {}
+    void LimpaPesagem() override {}
+    void HabilitaPallet(bool) override {}
+    void SaidaProduto() override { saida(); }
+    void EncerraMultiplasEtiquetas() override {}
+    void ReabreDetalhesProduto(double, double, const QString&) override {}
+
+    db::Query linha;
+    db::Query processoQ;
+    TConsultasImpressaoEtiquetas consultas;
+    db::Query* detalhes = nullptr;
+    TOrdemProducao* ordem = nullptr;
+    bool* abortaProcesso = nullptr;
+    std::function<void()> saida;
+    std::function<void()> aoMudarTexto;
+
+    QString tipo = QStringLiteral("D");
+    double processo = 0;
+    bool processoVisivel = false;
+    QString texto;
+    QVariant combo;
+    QString arquivoBalanca;
+    bool habilitado = true;
+    bool somenteLeitura = false;
+    bool respostaSim = false;
+    bool timer = false;
+    bool ligado = false;
+    bool confirmacao = false;
+    bool saldo = false;
+    int pecas = -1;
+    TEstadoPecas estadoPecas = TEstadoPecas::Aberta;
+    QString descricao;
+    int fonte = 0;
+    QString lote;
+    QString loteDescricao;
+    int etiquetasLidas = 0;
+    QVariant escolhido;
+    QString sqlPesquisa;
+    TCaixaModo pesoPadrao, automatica, multiplas, variavel;
+    bool pesoPadraoVisivel = false;
+    double valorPesoPadrao = 0;
+    QString bruto, liquido;
+    QStringList mensagens;
+    QStringList passos;
+};
+
+// The three roads on the plant, as the screen holds them.
+struct Estrada {
+    TelaGravada tela;
+    TEstadoImpressaoEtiquetas estado;
+    db::Query Q_OrdemProducao;
+    ui::DataSource ds{Q_OrdemProducao};
+    db::Query Q_Resumo;
+    db::Query Q_ResumoLote;
+    TOrdemProducao ordem{tela, estado, Q_OrdemProducao, ds, Q_Resumo, Q_ResumoLote};
+    TPesoPadrao pesoPadrao{tela, estado, tela.consultas.Q_DetalhesProduto};
+    TIdentificacaoProduto produto{tela, estado, pesoPadrao, Q_OrdemProducao, tela.consultas.Q_DetalhesProduto};
+
+    Estrada()
+    {
+        tela.detalhes = &tela.consultas.Q_DetalhesProduto;
+        tela.ordem = &ordem;
+        tela.abortaProcesso = &estado.AbortaProcesso;
+        tela.saida = [this] { produto.Edit2Exit(); };
+        tela.linha.open();
+        tela.consultas.AbreParametros(1);
+        estado.Origem = QStringLiteral("P");
+    }
+    // The operator enters the field, types and leaves it.
+    void digita(const QString& texto)
+    {
+        produto.Edit2Enter();
+        tela.texto = texto;
+        produto.Edit2Exit();
+    }
+    bool carregado() { return tela.passos.contains(QStringLiteral("BuscaLote")); }
+    QString detalhe(const char* campo)
+    {
+        db::Query& d = tela.consultas.Q_DetalhesProduto;
+        return d.active() && !d.isEmpty() ? d.fieldByName(QString::fromLatin1(campo)).asString() : QString();
+    }
+    double numero(const char* campo)
+    {
+        db::Query& d = tela.consultas.Q_DetalhesProduto;
+        return d.active() && !d.isEmpty() ? d.fieldByName(QString::fromLatin1(campo)).asFloat() : -1;
+    }
+};
+
+class Identificacao : public ImpressaoTest {
+protected:
+    void SetUp() override
+    {
+        ImpressaoTest::SetUp();
+        linha(1, QStringLiteral("DESOSSA"), QStringLiteral("D"), false);
+        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ORIGEM) VALUES (1, 'DESOSSA', 'P')"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ORIGEM) VALUES (2, 'TENDAL', 'T')"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, "
+                           "SITUACAO, OPERACAO, ORIGEM, PRIORIDADE, DATA_PROGRAMACAO) "
+                           "VALUES (10, 'OP 10', 1, 1, 'A', 'P', 'P', 1, TRUNC(SYSDATE))"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, "
+                           "ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (10, 10, 'A', SYSDATE)"));
+        produto(1, 1234, QStringLiteral("PICANHA"), 10, QStringLiteral("7891234567895"));
+        item(101, 1);
+        produto(2, 2222, QStringLiteral("FRALDINHA BOVINA RESFRIADA EMBALADA A VACUO"), 5, QStringLiteral("7890000022220"));
+        item(102, 2);
+    }
+
+public:
+    // A product of line 1 with its material, a packaging and, when given, a GTIN-13 of company 1.
+    void produto(int seq, int codigo, const QString& descricao, double bruto, const QString& ean = QString())
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (%1, 'M')").arg(seq));
+        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, "
+                           "CODIGO_MATERIAL, PESO_BRUTO, PESO_LIQUIDO, ID_EMBALAGEM, QUANTIDADE_EMBALAGEM) "
+                           "VALUES (%1, %2, :D, 1, %1, %3, %3 - 0.5, 1, 4)")
+                .arg(seq)
+                .arg(codigo)
+                .arg(bruto),
+            {{QStringLiteral("D"), plantdb::BindType::Text, descricao}});
+        if (!ean.isEmpty())
+            sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
+                               "VALUES (%1, :E, 1, '13')")
+                    .arg(seq),
+                {{QStringLiteral("E"), plantdb::BindType::Text, ean}});
+    }
+    void item(int id, int seq, const QString& extras = QString())
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                           "SITUACAO, PRIORIDADE_PRODUCAO) VALUES (%1, 10, %2, 'A', 1)")
+                .arg(id)
+                .arg(seq));
+        if (!extras.isEmpty())
+            sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET %1 WHERE ID_ITEM_TABELA_PCP = %2").arg(extras).arg(id));
+    }
+};
+
+const QString kPorcionado = QStringLiteral("F0000123400125000120001015032024");
+
+TEST_F(Identificacao, PortionedCodesAndInternalLabelsAreReadByTheirPositions)
+{
+    const std::optional<TEtiquetaPorcionado> p = DecodificaEtiquetaPorcionado(kPorcionado + QStringLiteral("XYZ"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->codigoProduto, 1234);
+    EXPECT_DOUBLE_EQ(p->pesoBruto, 1.25);
+    EXPECT_DOUBLE_EQ(p->pesoLiquido, 1.2);
+    EXPECT_EQ(p->quantidadePeca, 10);
+    EXPECT_EQ(p->dataProducao, QDate(2024, 3, 15));
+    for (const QString& ruim : {kPorcionado.left(31), QStringLiteral("F0000123400125000120001015X32024"),
+                                QStringLiteral("F0000123400125000120001032132024"), QStringLiteral("G") + kPorcionado.mid(1)})
+        EXPECT_FALSE(DecodificaEtiquetaPorcionado(ruim)) << ruim.toStdString();
+    EXPECT_EQ(ProdutoEtiquetaInterna(QStringLiteral("0000001234000012340000")), QStringLiteral("1234"));
+}
+
+TEST_F(Identificacao, RefusalsOfTheProductFieldInTheirOrder)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Identificacao&, Estrada&)> prepara;
+        QString digitado;
+        QString mensagem;       // the first message shown
+        bool desliga;           // the weighing switch goes off
+        bool carrega;           // loading went on
+    };
+    const QString semEan = QStringLiteral("15|É necessário configurar o código EAN no Cadastro de Produto!");
+    const Caso casos[] = {
+        {"no active order", [](Identificacao& f, Estrada&) { f.produto(3, 3333, QStringLiteral("SEM OP"), 1, QStringLiteral("7890000033330")); },
+         QStringLiteral("3333"), QStringLiteral("13|") + TOrdemProducao::TextoSemOrdem(QStringLiteral("3333")), false, false},
+        {"no GTIN row", [](Identificacao& f, Estrada&) {
+             f.produto(4, 4444, QStringLiteral("SEM EAN"), 1);
+             f.item(104, 4);
+         },
+         QStringLiteral("4444"), semEan, true, false},
+        {"a GTIN of another company still registers", [](Identificacao& f, Estrada&) {
+             f.produto(4, 4444, QStringLiteral("EAN DE OUTRA"), 1);
+             f.item(104, 4);
+             f.sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
+                                  "VALUES (4, '7890000044440', 2, '13')"));
+         },
+         QStringLiteral("4444"), QString(), false, true},
+        {"blocked material", [](Identificacao& f, Estrada&) {
+             f.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
+                                  "CODIGO_MATERIAL, TIPO) VALUES (1, 1, 'L')"));
+             f.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
+                                  "CODIGO_MATERIAL, TIPO) VALUES (2, 1, 'B')"));
+         },
+         QStringLiteral("1234"), QStringLiteral("15|O Produto informado está bloqueado. Verifique!"), true, false},
+        {"released after a block", [](Identificacao& f, Estrada&) {
+             f.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
+                                  "CODIGO_MATERIAL, TIPO) VALUES (1, 1, 'B')"));
+             f.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
+                                  "CODIGO_MATERIAL, TIPO) VALUES (2, 1, 'L')"));
+         },
+         QStringLiteral("1234"), QString(), false, true},
+        {"short portioned code", nullptr, kPorcionado.left(31), QStringLiteral("15|") + TIdentificacaoProduto::TextoPorcionadoInvalido(), true, false},
+        {"portioned code with a letter", nullptr, QStringLiteral("F0000123400125000120001015X32024"),
+         QStringLiteral("15|") + TIdentificacaoProduto::TextoPorcionadoInvalido(), true, false},
+        {"portioned code of no real day", nullptr, QStringLiteral("F0000123400125000120001031022024"),
+         QStringLiteral("15|") + TIdentificacaoProduto::TextoPorcionadoInvalido(), true, false},
+        {"lot without description", [](Identificacao& f, Estrada&) {
+             f.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE, CODIGO_EMPRESA) "
+                                  "VALUES (7, 'L7', 1)"));
+             f.sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_PARAMETRO_LOTE = 7 WHERE ID_ITEM_TABELA_PCP = 101"));
+         },
+         QStringLiteral("1234"),
+         QStringLiteral("18!Parametro Lote Inválido!\rVerifique se a Descrição esta informada no Lote: L7"), false, false},
+        {"no scale port and no standard weight", [](Identificacao&, Estrada& e) {
+             e.estado.parametroPeriferico.TerminalSemPortaSerial = 1;
+         },
+         QStringLiteral("1234"),
+         QStringLiteral("10|Este terminal está configurado para não usar porta serial. É necessário informar um produto "
+                        "que permita peso padrão!!!"),
+         true, true},
+        {"no packaging", [](Identificacao& f, Estrada& e) {
+             f.sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET ID_EMBALAGEM = NULL WHERE SEQUENCIAL_PRODUTO = 1"));
+             e.tela.arquivoBalanca = QStringLiteral("peso.txt");
+             e.estado.parametrizado = true;
+         },
+         QStringLiteral("1234"), QStringLiteral("13|Este produto não possui embalagem! Favor rever o cadastro!"), true, true},
+        {"product of another origin on a meat-on-the-bone line", [](Identificacao& f, Estrada& e) {
+             f.sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET ORIGEM = 'T'"));
+             e.tela.tipo = QStringLiteral("T");
+             e.estado.Origem = QStringLiteral("T");
+         },
+         QStringLiteral("1234"), QStringLiteral("11|Este Produto não pertence à Linha de Produto Carne com Osso!"), false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        testsupport::ExpectExceptions();
+        Estrada e;
+        if (c.prepara)
+            c.prepara(*this, e);
+        e.tela.mensagens.clear();
+        Guard([&] { e.digita(c.digitado); });
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(e.tela.mensagens.isEmpty()) << e.tela.mensagens.join(QLatin1Char('\n')).toStdString();
+        } else {
+            ASSERT_FALSE(e.tela.mensagens.isEmpty());
+            EXPECT_EQ(e.tela.mensagens.front(), c.mensagem);
+        }
+        EXPECT_EQ(e.tela.passos.contains(QStringLiteral("Desliga")), c.desliga);
+        EXPECT_EQ(e.carregado(), c.carrega);
+        // Without an order the exit just stops: the order search runs again on the next one.
+        if (c.carrega || c.mensagem.startsWith(QStringLiteral("13|Não existe")))
+            continue;
+        EXPECT_TRUE(e.estado.codigo_produto_old.isEmpty()) << "the refusal reset";
+        EXPECT_TRUE(e.tela.loteDescricao.isEmpty());
+        EXPECT_FALSE(e.tela.confirmacao);
+
+        // Leaving the field again with the same text repeats the whole validation.
+        e.tela.mensagens.clear();
+        e.tela.passos.clear();
+        Guard([&] { e.produto.Edit2Exit(); });
+        ASSERT_FALSE(e.tela.mensagens.isEmpty()) << "validated again";
+        EXPECT_EQ(e.tela.mensagens.front(), c.mensagem);
+    }
+}
+
+TEST_F(Identificacao, WithoutAnOrderTheErrorBoxShowsOnlyWhileTheEntryIsOn)
+{
+    produto(3, 3333, QStringLiteral("SEM OP"), 1, QStringLiteral("7890000033330"));
+    Estrada e;
+    e.digita(QStringLiteral("3333"));
+    EXPECT_EQ(e.tela.mensagens, QStringList{QStringLiteral("13|") + TOrdemProducao::TextoSemOrdem(QStringLiteral("3333"))})
+        << "the order search turned the entry off: no box";
+    EXPECT_TRUE(e.estado.id_tabela_pcp_new.isEmpty());
+
+    // An order of the product outside its shift: found, but not in the order list.
+    e.tela.mensagens.clear();
+    e.estado.AbortaProcesso = false;
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP_TURNO (ID_TABELA_PCP, HORA_INICIO, HORA_FIM) "
+                       "VALUES (10, TO_CHAR(SYSDATE + 2/24, 'HH24:MI'), TO_CHAR(SYSDATE + 3/24, 'HH24:MI'))"));
+    e.digita(QStringLiteral("1234"));
+    EXPECT_EQ(e.tela.mensagens, QStringList{QStringLiteral("erro|Não existe OP ativa ou usuário não tem permissão no turno da "
+                                                           "linha de produção ! Por Favor verifique!")});
+    EXPECT_FALSE(e.carregado());
+}
+
+TEST_F(Identificacao, AProductNotInTheOrderAsksToReplaceTheOrder)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET ORIGEM = 'M'"));
+    for (bool sim : {false, true}) {
+        SCOPED_TRACE(sim);
+        Estrada e;
+        e.tela.respostaSim = sim;
+        e.digita(QStringLiteral("1234"));
+        ASSERT_FALSE(e.tela.mensagens.isEmpty());
+        EXPECT_EQ(e.tela.mensagens.front(), QStringLiteral("13?Produto Inexistente nesta Ordem de Produção! Deseja substituí-la?"));
+        EXPECT_EQ(e.tela.pecas, 0);
+        EXPECT_TRUE(e.tela.descricao.isEmpty());
+        EXPECT_EQ(e.tela.passos.contains(QStringLiteral("LocalizaProximaOrdem")), sim);
+        EXPECT_EQ(e.tela.passos.contains(QStringLiteral("FocaProduto")), !sim);
+    }
+}
+
+TEST_F(Identificacao, LoadingLeavesWhatWeighingNeeds)
+{
+    struct Caso {
+        const char* nome;
+        QString itemExtras;
+        QString linhaExtras;
+        QString tipo;
+        QString digitado;
+        double minimo, maximo, limitePeso;
+        int pecas;
+        TEstadoPecas estado;
+        int fonte;
+    };
+    const Caso casos[] = {
+        {"gross share, no piece entry", QString(), QString(), QStringLiteral("D"), QStringLiteral("1234"), 7, 17, 0, 1,
+         TEstadoPecas::Cinza, 24},
+        {"item limits", QStringLiteral("LIMITE_MINIMO_PESO = 8.5, LIMITE_MAXIMO_PESO = 11"), QString(), QStringLiteral("D"),
+         QStringLiteral("1234"), 8.5, 11, 8.5, 1, TEstadoPecas::Cinza, 24},
+        {"packaging variation", QStringLiteral("PERCENTUAL_VARIACAO_EMBALAGEM = 20"), QString(), QStringLiteral("D"),
+         QStringLiteral("1234"), 7, 17, 8, 1, TEstadoPecas::Cinza, 24},
+        {"pieces open, no item range", QString(), QStringLiteral("INFORMAR_QTDE_PECAS = 1"), QStringLiteral("D"),
+         QStringLiteral("1234"), 7, 17, 0, 4, TEstadoPecas::Aberta, 24},
+        {"pieces open, a range", QStringLiteral("QTD_MINIMA_PECAS = 2, QTD_MAXIMA_PECAS = 6"),
+         QStringLiteral("INFORMAR_QTDE_PECAS = 1"), QStringLiteral("D"), QStringLiteral("1234"), 7, 17, 0, 4,
+         TEstadoPecas::Aberta, 24},
+        {"pieces open, a fixed count", QStringLiteral("QTD_MINIMA_PECAS = 6, QTD_MAXIMA_PECAS = 6"),
+         QStringLiteral("INFORMAR_QTDE_PECAS = 1"), QStringLiteral("D"), QStringLiteral("1234"), 7, 17, 0, 6,
+         TEstadoPecas::Aberta, 24},
+        {"portioned code", QString(), QStringLiteral("INFORMAR_QTDE_PECAS = 1"), QStringLiteral("D"), kPorcionado, 7, 17,
+         0, 10, TEstadoPecas::Cinza, 24},
+        {"a long description", QString(), QString(), QStringLiteral("D"), QStringLiteral("2222"), 3.5, 8.5, 0, 1,
+         TEstadoPecas::Cinza, 18},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        if (!c.itemExtras.isEmpty())
+            sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET %1").arg(c.itemExtras));
+        if (!c.linhaExtras.isEmpty())
+            sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET %1").arg(c.linhaExtras));
+        Estrada e;
+        e.tela.tipo = c.tipo;
+        e.digita(c.digitado);
+        EXPECT_TRUE(e.tela.mensagens.isEmpty()) << e.tela.mensagens.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(e.carregado());
+        EXPECT_DOUBLE_EQ(e.estado.peso_minimo, c.minimo);
+        EXPECT_DOUBLE_EQ(e.estado.peso_maximo, c.maximo);
+        EXPECT_DOUBLE_EQ(e.numero("LIMITE_PESO"), c.limitePeso);
+        EXPECT_EQ(e.tela.pecas, c.pecas);
+        EXPECT_EQ(e.tela.estadoPecas, c.estado);
+        EXPECT_EQ(e.tela.fonte, c.fonte);
+        EXPECT_TRUE(e.tela.saldo);
+        EXPECT_EQ(e.tela.combo.toDouble(), 10);
+        EXPECT_EQ(e.estado.id_tabela_pcp_new, QStringLiteral("10"));
+    }
+
+    // Without an order item the scale counts as unloaded under 30 % of the gross weight.
+    TConsultasImpressaoEtiquetas c;
+    c.Q_DetalhesProduto.paramByName(QStringLiteral("ORDEM_PRODUCAO")).setAsFloat(0);
+    c.Q_DetalhesProduto.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).setAsFloat(0);
+    c.Q_DetalhesProduto.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(QStringLiteral("1234"));
+    c.Q_DetalhesProduto.paramByName(QStringLiteral("ORIGEM")).setAsString(QStringLiteral("P"));
+    c.Q_DetalhesProduto.open();
+    ASSERT_EQ(c.Q_DetalhesProduto.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(c.Q_DetalhesProduto.fieldByName(QStringLiteral("LIMITE_PESO")).asFloat(), 3);
+    EXPECT_TRUE(c.Q_DetalhesProduto.fieldByName(QStringLiteral("ID_ITEM_TABELA_PCP")).isNull());
+}
+
+TEST_F(Identificacao, ThePortionedExampleLoadsItsProductAndWeights)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A'"));
+    Estrada e;
+    e.estado.p_tara = 0.35;
+    e.digita(kPorcionado);
+    ASSERT_TRUE(e.carregado());
+    EXPECT_TRUE(e.estado.leituraEtiquetaPorcionado);
+    EXPECT_EQ(e.estado.codigo_produto_new, QStringLiteral("1234"));
+    EXPECT_EQ(e.detalhe("CODIGO_PRODUTO"), QStringLiteral("1234"));
+    EXPECT_EQ(e.estado.etiquetaPorcionado.dataProducao, QDate(2024, 3, 15));
+    EXPECT_TRUE(e.tela.pesoPadrao.marcada.value_or(false));
+    EXPECT_FALSE(e.tela.pesoPadrao.habilitada.value_or(true)) << "the code's weight is not typed over";
+    EXPECT_EQ(e.tela.bruto, QStringLiteral("1.550"));
+    EXPECT_EQ(e.tela.liquido, QStringLiteral("1.200"));
+    EXPECT_DOUBLE_EQ(e.estado.Peso_Gravar, 1.2) << "the code's weight is the one to record";
+    EXPECT_TRUE(e.tela.confirmacao);
+    EXPECT_FALSE(e.tela.passos.contains(QStringLiteral("BitBtn31Click"))) << "printed only with automatic weighing";
+
+    // The next box of the same product carries its own weight.
+    e.tela.passos.clear();
+    e.digita(QStringLiteral("F0000123400150000140001015032024"));
+    ASSERT_TRUE(e.carregado());
+    EXPECT_DOUBLE_EQ(e.estado.Peso_Gravar, 1.4);
+}
+
+TEST_F(Identificacao, TypedProductsLoadWhenTheyChangeOnly)
+{
+    Estrada e;
+    int cargas = 0;
+    for (const char* codigo : {"1234", "2222", "1234", "1234"}) {
+        e.tela.passos.clear();
+        e.digita(QString::fromLatin1(codigo));
+        cargas += e.carregado();
+        EXPECT_EQ(e.detalhe("CODIGO_PRODUTO"), QString::fromLatin1(codigo));
+    }
+    EXPECT_EQ(cargas, 3) << "A, B and A again load; the same A left unchanged does not";
+
+    e.tela.passos.clear();
+    e.digita(QString());
+    EXPECT_FALSE(e.carregado());
+    EXPECT_TRUE(e.tela.descricao.isEmpty());
+    EXPECT_EQ(e.tela.pecas, 0);
+    EXPECT_FALSE(e.tela.saldo);
+    EXPECT_FALSE(e.tela.pesoPadrao.habilitada.value_or(true));
+}
+
+TEST_F(Identificacao, AMeatOnTheBoneLineTakesItsOwnWindowAndPieces)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET ORIGEM = 'T'"));
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET SEQUENCIAL_LINHA = 2"));
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET LIMITE_MINIMO_PESO = 1, LIMITE_MAXIMO_PESO = 2"));
+    Estrada e;
+    e.tela.tipo = QStringLiteral("T");
+    e.estado.Origem = QStringLiteral("T");
+    e.digita(QStringLiteral("1234"));
+    ASSERT_TRUE(e.carregado());
+    EXPECT_DOUBLE_EQ(e.estado.peso_minimo, 9);
+    EXPECT_DOUBLE_EQ(e.estado.peso_maximo, 19);
+    EXPECT_DOUBLE_EQ(e.numero("LIMITE_PESO"), 1);
+    EXPECT_EQ(e.tela.pecas, 1);
+    EXPECT_EQ(e.tela.estadoPecas, TEstadoPecas::Cinza);
+    EXPECT_FALSE(e.tela.saldo) << "no balance on meat-on-the-bone lines";
+}
+
+TEST_F(Identificacao, TheDestinationOfTheSalesOrderDecidesPieceControlAndTheProductionDate)
+{
+    sql(QStringLiteral("INSERT INTO ZEFRA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, MERCADO_INTERNO, TIPO_DESTINO, "
+                       "UTILIZA_CONTROLE_PECA, DATA_PRODUCAO_DATA_ABATE) VALUES (1, 'MI', 'MERCADO INTERNO', 1, 'D', 1, 0)"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, MERCADO_INTERNO, TIPO_DESTINO, "
+                       "UTILIZA_CONTROLE_PECA, DATA_PRODUCAO_DATA_ABATE) VALUES (2, 'UE', 'UNIAO EUROPEIA', 0, 'D', 0, 1)"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, ID_DESTINO_ABATE) VALUES (7, 2)"));
+    Estrada e;
+    e.digita(QStringLiteral("1234"));
+    EXPECT_TRUE(e.estado.utilizaControlePC) << "no sales order: the domestic destination";
+    EXPECT_FALSE(e.estado.DataProducaoDataAbate);
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_ORDEM_VENDA = 7 WHERE ID_ITEM_TABELA_PCP = 102"));
+    e.digita(QStringLiteral("2222"));
+    EXPECT_FALSE(e.estado.utilizaControlePC);
+    EXPECT_TRUE(e.estado.DataProducaoDataAbate);
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET DESATIVAR_CONTROLE_PC_PRODUZ = 1"));
+    e.tela.linha.close();
+    e.tela.linha.open();
+    e.digita(QStringLiteral("1234"));
+    EXPECT_FALSE(e.estado.utilizaControlePC) << "the line switches piece control off";
+}
+
+TEST_F(Identificacao, BarcodeLinesTakeDigitsOnlyAndEnterLooksTheGtinUp)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET IDENTIFICA_PRODUTO_PRODUZIR = 'B'"));
+    Estrada e;
+    e.tela.linha.close();
+    e.tela.linha.open();
+    e.produto.Edit2Enter();
+    for (QChar c : QStringLiteral("A=&-"))
+        EXPECT_TRUE(e.produto.Edit2KeyPress(c)) << "swallowed";
+    for (QChar c : QStringLiteral("7891234567895")) {
+        EXPECT_FALSE(e.produto.Edit2KeyPress(c));
+        e.tela.texto += c;
+    }
+    EXPECT_EQ(e.estado.codigoEAN13Lido, QStringLiteral("7891234567895"));
+    e.produto.Edit2KeyDown(Qt::Key_Return);
+    EXPECT_TRUE(e.produto.Edit2KeyPress(QLatin1Char('\r'))) << "Enter reaches only the key-down";
+    EXPECT_EQ(e.tela.texto, QStringLiteral("1234"));
+    EXPECT_TRUE(e.carregado());
+    EXPECT_TRUE(e.estado.codigoEAN13Lido.isEmpty());
+    EXPECT_EQ(e.estado.codigoEAN13LidoOld, QStringLiteral("7891234567895"));
+
+    // The same code over the loaded product does not load it again; another does.
+    e.tela.passos.clear();
+    e.produto.Edit2Enter();
+    e.produto.LocalizaProdutoGTIN13(QStringLiteral("7891234567895"));
+    EXPECT_FALSE(e.carregado());
+    e.produto.LocalizaProdutoGTIN13(QStringLiteral("7890000022220"));
+    EXPECT_TRUE(e.carregado());
+    EXPECT_EQ(e.tela.texto, QStringLiteral("2222"));
+
+    // An unknown code empties the field.
+    e.tela.passos.clear();
+    e.produto.LocalizaProdutoGTIN13(QStringLiteral("7899999999999"));
+    EXPECT_TRUE(e.tela.texto.isEmpty());
+    EXPECT_EQ(e.tela.mensagens.back(), QStringLiteral("15|Produto não localizado. Verifique o código GTIN-13 informado."));
+    EXPECT_TRUE(e.tela.passos.contains(QStringLiteral("Desliga")));
+    EXPECT_TRUE(e.estado.codigoEAN13LidoOld.isEmpty());
+}
+
+TEST_F(Identificacao, TheGtinIsOnlyTheCompanysThirteenDigitCode)
+{
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
+                       "VALUES (1, '17891234567892', 1, '14')"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
+                       "VALUES (1, '7891234500002', 2, '13')"));
+    Estrada e;
+    for (const char* codigo : {"17891234567892", "7891234500002"}) {
+        e.tela.mensagens.clear();
+        e.produto.LocalizaProdutoGTIN13(QString::fromLatin1(codigo));
+        EXPECT_EQ(e.tela.mensagens.value(0), QStringLiteral("15|Produto não localizado. Verifique o código GTIN-13 informado."))
+            << codigo;
+    }
+}
+
+TEST_F(Identificacao, InternalLabelsAndQrCodesNameTheirProduct)
+{
+    const QString etiqueta = QStringLiteral("0000001234000012340000");
+    {
+        SCOPED_TRACE("22 digits typed or scanned");
+        Estrada e;
+        e.produto.Edit2Enter();
+        for (QChar c : etiqueta)
+            e.produto.Edit2KeyPress(c);
+        EXPECT_TRUE(e.produto.Edit2KeyPress(QLatin1Char('\r')));
+        EXPECT_EQ(e.tela.texto, QStringLiteral("1234"));
+        EXPECT_TRUE(e.carregado());
+        EXPECT_TRUE(e.estado.codigoProtudoEtiquetaInterna.isEmpty());
+    }
+    {
+        SCOPED_TRACE("inside a QR code");
+        Estrada e;
+        e.produto.Edit2Enter();
+        for (QChar c : QStringLiteral("=") + etiqueta + QStringLiteral("&99"))
+            e.produto.Edit2KeyPress(c);
+        EXPECT_EQ(e.estado.codigoProtudoEtiquetaInterna, etiqueta) << "digits after the marks are not collected";
+        e.produto.Edit2KeyPress(QLatin1Char('\r'));
+        EXPECT_EQ(e.tela.texto, QStringLiteral("1234"));
+        EXPECT_TRUE(e.carregado());
+    }
+    {
+        SCOPED_TRACE("a label of another product than the labels read");
+        Estrada e;
+        e.estado.etiquetaInterna.push_back({1, 2222, QStringLiteral("x")});
+        e.produto.Edit2Enter();
+        for (QChar c : etiqueta)
+            e.produto.Edit2KeyPress(c);
+        e.produto.Edit2KeyPress(QLatin1Char('\r'));
+        EXPECT_EQ(e.tela.mensagens,
+                  QStringList{QStringLiteral("20|Etiqueta pertence ao produto (1234), diferente do produto da produção!")});
+        EXPECT_EQ(e.tela.texto, QStringLiteral("2222"));
+        EXPECT_FALSE(e.carregado());
+        EXPECT_TRUE(e.estado.codigoProtudoEtiquetaInterna.isEmpty());
+    }
+}
+
+TEST_F(Identificacao, AnotherProductAfterLabelsWereReadAsksFirst)
+{
+    for (bool sim : {false, true}) {
+        SCOPED_TRACE(sim);
+        Estrada e;
+        e.digita(QStringLiteral("1234"));
+        e.tela.etiquetasLidas = 2;
+        e.estado.etiquetaInterna.push_back({1, 1234, QStringLiteral("x")});
+        e.tela.passos.clear();
+        e.tela.respostaSim = sim;
+        e.tela.pecas = 2;
+        e.digita(QStringLiteral("2222"));
+        EXPECT_EQ(e.tela.mensagens.value(0),
+                  QStringLiteral("confirma|Essa operação cancela todas as etiqueta lidas, deseja continuar?"));
+        EXPECT_EQ(e.tela.texto, sim ? QStringLiteral("2222") : QStringLiteral("1234"));
+        EXPECT_EQ(e.carregado(), sim);
+        EXPECT_EQ(e.estado.etiquetaInterna.empty(), sim);
+        EXPECT_EQ(e.tela.etiquetasLidas, sim ? 0 : 2);
+    }
+}
+
+TEST_F(Identificacao, SerialPacketsAreHandledWithTheScaleMutedAndTheReaderRestarted)
+{
+    Estrada e;
+    e.estado.DadosEntrada = QStringLiteral("x");
+    e.produto.DataPacketLeitorPacket(QStringLiteral(" 1234\r\n"));
+    EXPECT_TRUE(e.carregado());
+    EXPECT_EQ(e.tela.texto, QStringLiteral("1234"));
+    EXPECT_EQ(e.tela.passos.first(), QStringLiteral("Desliga"));
+    EXPECT_LT(e.tela.passos.indexOf(QStringLiteral("DescartaNulosBalanca")), e.tela.passos.indexOf(QStringLiteral("BuscaLote")));
+    EXPECT_EQ(e.tela.passos.last(), QStringLiteral("ReiniciaLeituraLeitor"));
+    EXPECT_TRUE(e.estado.DadosEntrada.isEmpty());
+
+    e.tela.passos.clear();
+    e.tela.habilitado = false;
+    e.produto.DataPacketLeitorPacket(QStringLiteral("2222\r\n"));
+    EXPECT_FALSE(e.carregado()) << "nothing while the entry is off";
+    EXPECT_TRUE(e.tela.texto.isEmpty());
+    EXPECT_EQ(e.tela.passos.last(), QStringLiteral("ReiniciaLeituraLeitor"));
+}
+
+TEST_F(Identificacao, TheSearchOffersTheOrdersProductsWithoutBlockedOnes)
+{
+    // Branch 1: the order named in the parameters; branch 2: the line's orders.
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, DESCRICAO, CODIGO_EMPRESA) VALUES (2, 'L2', 1)"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, SITUACAO, "
+                       "DATA_PROGRAMACAO) VALUES (20, 'OP 20', 1, 2, 'A', TRUNC(SYSDATE))"));
+    produto(3, 3333, QStringLiteral("DA OP DOS PARAMETROS"), 1, QStringLiteral("7890000033330"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, SITUACAO, "
+                       "PRIORIDADE_PRODUCAO, ID_PROCESSO) VALUES (201, 20, 3, 'A', 0, 5)"));
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET ID_TABELA_PCP = 20, UTILIZA_CONTROLE_PRODUCAO = 0"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, CODIGO_MATERIAL, TIPO) "
+                       "VALUES (1, 2, 'B')"));
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_PROCESSO = 5 WHERE ID_ITEM_TABELA_PCP = 101"));
+
+    auto pesquisa = [this](std::optional<qint64> processo) {
+        QStringList codigos;
+        for (const auto& r : sql(SqlPesquisaProduto(1, 1, processo)).rows)
+            codigos << QString::number(r[0].toLongLong());
+        return codigos;
+    };
+    EXPECT_EQ(pesquisa(std::nullopt), (QStringList{QStringLiteral("3333"), QStringLiteral("1234")}))
+        << "both branches by priority; 2222 is blocked";
+    EXPECT_EQ(pesquisa(9), QStringList{}) << "no item of process 9";
+    EXPECT_EQ(pesquisa(5), (QStringList{QStringLiteral("3333"), QStringLiteral("1234")}));
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET UTILIZA_CONTROLE_PRODUCAO = 1"));
+    EXPECT_EQ(pesquisa(std::nullopt), QStringList{QStringLiteral("1234")}) << "order 20 was never started";
+
+    Estrada e;
+    e.tela.escolhido = QStringLiteral("1234");
+    e.tela.timer = true;
+    e.produto.SpeedButton1Click();
+    EXPECT_TRUE(e.tela.sqlPesquisa.contains(QStringLiteral("T.ID_LINHA_PRODUCAO = 1\n")));
+    EXPECT_FALSE(e.tela.timer);
+    EXPECT_TRUE(e.carregado());
+    e.tela.passos.clear();
+    e.estado.vPreEtiquetasID = 3;
+    e.tela.sqlPesquisa.clear();
+    e.produto.SpeedButton1Click();
+    EXPECT_EQ(e.tela.mensagens.value(0), QStringLiteral("15|Produto informado pelo processo de Pré-Etiqueta"));
+    EXPECT_TRUE(e.tela.sqlPesquisa.isEmpty());
+}
+
+TEST_F(Identificacao, TheWeighingModesFollowUserProductLotScaleAndLine)
+{
+    struct Caso {
+        const char* nome;
+        TEntradaModosPeso e;
+        std::optional<bool> padraoMarcado, padraoVisivel, padraoHabilitado;
+        std::optional<bool> autoMarcado, autoHabilitado;
+        std::optional<bool> multiplasHabilitado;
+        std::optional<bool> variavelMarcado, variavelVisivel;
+    };
+    TEntradaModosPeso a;
+    a.usuarioPesoPadrao = true;
+    a.detalhesAbertos = true;
+    a.permitePesoPadrao = 1;
+    a.tipoPesoPadrao = QStringLiteral("A");
+    a.tipoLinha = QStringLiteral("D");
+    a.automaticaProducao = 1;
+    a.automaticaMiudos = 1;
+    auto com = [&a](auto muda) {
+        TEntradaModosPeso e = a;
+        muda(e);
+        return e;
+    };
+    const Caso casos[] = {
+        {"fixed standard weight", a, true, true, true, false, false, true, false, false},
+        {"user without the right", com([](auto& e) { e.usuarioPesoPadrao = false; }), false, true, false, std::nullopt, true,
+         false, false, false},
+        {"same, product changed", com([](auto& e) { e.usuarioPesoPadrao = false; e.produtoMudou = true; e.produtoHabilitado = true; }),
+         false, true, false, true, true, false, false, false},
+        {"leftover lot", com([](auto& e) { e.loteSobra = 1; }), false, true, false, std::nullopt, true, false, false, false},
+        {"portioned", com([](auto& e) { e.porcionado = true; }), true, true, false, std::nullopt, true, true, false, false},
+        {"portioned, on-demand scale", com([](auto& e) { e.porcionado = true; e.balancaSobDemanda = true; }), true, true,
+         false, false, false, true, false, false},
+        {"variable", com([](auto& e) { e.tipoPesoPadrao = QStringLiteral("V"); }), false, false, false, true, true, false,
+         true, true},
+        {"variable, on-demand scale", com([](auto& e) { e.tipoPesoPadrao = QStringLiteral("V"); e.balancaSobDemanda = true; }),
+         false, false, false, false, false, false, true, true},
+        {"variable, I line, product informed",
+         com([](auto& e) { e.tipoPesoPadrao = QStringLiteral("V"); e.tipoLinha = QStringLiteral("I"); e.produtoInformado = true; }),
+         false, false, false, true, true, false, true, true},
+        {"variable, I line, lot loaded",
+         com([](auto& e) { e.tipoPesoPadrao = QStringLiteral("V"); e.tipoLinha = QStringLiteral("I"); }), false, false, false,
+         std::nullopt, true, false, true, true},
+        {"variable, T line", com([](auto& e) { e.tipoPesoPadrao = QStringLiteral("V"); e.tipoLinha = QStringLiteral("T"); }),
+         false, false, false, false, true, false, true, true},
+        {"product without standard weight", com([](auto& e) { e.permitePesoPadrao = 0; }), false, true, false, std::nullopt,
+         true, false, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const TModosPeso m = DecideModosPeso(c.e);
+        EXPECT_EQ(m.pesoPadrao.marcada, c.padraoMarcado);
+        EXPECT_EQ(m.pesoPadrao.visivel, c.padraoVisivel);
+        EXPECT_EQ(m.pesoPadrao.habilitada, c.padraoHabilitado);
+        EXPECT_EQ(m.pesagemAutomatica.marcada, c.autoMarcado);
+        EXPECT_EQ(m.pesagemAutomatica.habilitada, c.autoHabilitado);
+        EXPECT_EQ(m.multiplasEtiquetas.habilitada, c.multiplasHabilitado);
+        EXPECT_EQ(m.pesoPadraoVariavel.marcada, c.variavelMarcado);
+        EXPECT_EQ(m.pesoPadraoVariavel.visivel, c.variavelVisivel);
+    }
+}
+
+TEST_F(Identificacao, TheUserRightAndTheProductReachTheModesOnTheStandIn)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A'"));
+    for (const char* direito : {"NULL", "0", "1"}) {
+        SCOPED_TRACE(direito);
+        sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = %1").arg(QString::fromLatin1(direito)));
+        Estrada e;
+        e.estado.p_tara = 0.25;
+        e.digita(QStringLiteral("1234"));
+        const bool padrao = QByteArray(direito) == "1";
+        EXPECT_EQ(e.tela.pesoPadrao.marcada.value_or(false), padrao);
+        if (!padrao)
+            continue;
+        EXPECT_TRUE(e.tela.passos.contains(QStringLiteral("Liga 0"))) << "the mode turned on switches weighing off";
+        EXPECT_TRUE(e.tela.pesoPadraoVisivel);
+        EXPECT_DOUBLE_EQ(e.tela.valorPesoPadrao, 9.75) << "net weight plus tare";
+        EXPECT_EQ(e.tela.bruto, QStringLiteral("9.750"));
+        EXPECT_EQ(e.tela.liquido, QStringLiteral("9.500"));
+        EXPECT_DOUBLE_EQ(TPesoPadrao::PesoLiquidoProduto(QStringLiteral("1234")), 9.5);
+        EXPECT_DOUBLE_EQ(TPesoPadrao::PesoLiquidoProduto(QStringLiteral("999")), 0);
+    }
+}
+
+TEST_F(Identificacao, TheTypedStandardWeightIsRecordedOnlyAboveZero)
+{
+    struct Caso {
+        const char* nome;
+        double digitado;
+        double plastica;
+        bool pronta;
+        double gravar;
+        const char* bruto;
+        const char* liquido;
+    };
+    const Caso casos[] = {
+        {"a weight", 12.5, 0, true, 12.15, "12.500", "12.150"},
+        {"plastic packaging shows the gross without it", 12.5, 1, true, 12.15, "12.300", "12.150"},
+        {"zero", 0, 0, false, 7, "", ""},
+        {"negative", -3, 0, false, 7, "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Estrada e;
+        e.tela.pesoPadrao.marcada = true;
+        e.tela.confirmacao = true;
+        e.estado.p_tara = 0.35;
+        e.estado.Peso_Gravar = 7;
+        e.estado.vUtilizaEmbalagemPlastica = c.plastica;
+        e.estado.peso_embalagem_agregado = 0.5;
+        e.estado.taraAgregada = 0.3;
+        e.pesoPadrao.ndtPesoPadraoEnter();
+        EXPECT_FALSE(e.tela.confirmacao);
+        e.tela.valorPesoPadrao = c.digitado;
+        e.pesoPadrao.ndtPesoPadraoExit();
+        EXPECT_EQ(e.tela.confirmacao, c.pronta);
+        EXPECT_NEAR(e.estado.Peso_Gravar, c.gravar, 1e-9);
+        EXPECT_EQ(e.tela.bruto, QString::fromLatin1(c.bruto));
+        EXPECT_EQ(e.tela.liquido, QString::fromLatin1(c.liquido));
+    }
+}
+
+TEST_F(Identificacao, SwitchingTheModeOffRestoresWeighingAndAnOnDemandScaleNeverWeighsByItself)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET IMPRESSAO_AUTOMATICA_PRODUCAO = 1"));
+    for (short prix : {0, 1}) {
+        SCOPED_TRACE(prix);
+        Estrada e;
+        e.tela.consultas.AbreParametros(1);
+        e.estado.parametroPeriferico.protocoloBalancaPrix = prix;
+        e.tela.pesoPadrao.marcada = false;
+        e.tela.bruto = QStringLiteral("9.000");
+        e.pesoPadrao.CheckBox5Click();
+        EXPECT_TRUE(e.tela.ligado);
+        EXPECT_FALSE(e.tela.confirmacao);
+        EXPECT_TRUE(e.estado.pesagemAtiva) << "a serial scale weighs again";
+        EXPECT_EQ(e.tela.bruto, QStringLiteral("0.000"));
+        EXPECT_EQ(e.tela.automatica.marcada, std::optional<bool>(prix == 0));
+        EXPECT_EQ(e.tela.automatica.habilitada, std::optional<bool>(prix == 0));
+    }
+}
+
+} // namespace
