@@ -4,6 +4,22 @@
 
 #include "ImpressaoFixture.h"
 #include "support/ExpectedExceptions.h"
+#include "support/FaixaMensagem.h"
+#include "support/Pty.h"
+
+#include "devices/Rotinas.h"
+#include "devices/SerialPort.h"
+#include "frame/KeyDispatcher.h"
+#include "frame/StationSettings.h"
+#include "labelprint/U_ImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetasLogin.h"
+#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
 
 #include "frame/EventGuard.h"
 #include "labelprint/ConsultasImpressaoEtiquetas.h"
@@ -20,9 +36,9 @@ namespace {
 // record of what the roads did to it.
 class TelaGravada : public TTelaIdentificacaoProduto, public TTelaPesoPadrao, public TTelaOrdemProducao {
 public:
-    TelaGravada()
+    explicit TelaGravada(int idLinha = 1)
     {
-        linha.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = 1"));
+        linha.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = %1").arg(idLinha));
         processoQ.setSql(QStringLiteral("SELECT 1 ID_PROCESSO FROM DUAL"));
     }
 
@@ -228,6 +244,7 @@ public:
 
 // The three roads on the plant, as the screen holds them.
 struct Estrada {
+    explicit Estrada(int idLinha = 1) : tela(idLinha) { inicia(); }
     TelaGravada tela;
     TEstadoImpressaoEtiquetas estado;
     db::Query Q_OrdemProducao;
@@ -238,7 +255,7 @@ struct Estrada {
     TPesoPadrao pesoPadrao{tela, estado, tela.consultas.Q_DetalhesProduto};
     TIdentificacaoProduto produto{tela, estado, pesoPadrao, Q_OrdemProducao, tela.consultas.Q_DetalhesProduto};
 
-    Estrada()
+    void inicia()
     {
         tela.detalhes = &tela.consultas.Q_DetalhesProduto;
         tela.ordem = &ordem;
@@ -952,6 +969,273 @@ TEST_F(Identificacao, SwitchingTheModeOffRestoresWeighingAndAnOnDemandScaleNever
         EXPECT_EQ(e.tela.automatica.marcada, std::optional<bool>(prix == 0));
         EXPECT_EQ(e.tela.automatica.habilitada, std::optional<bool>(prix == 0));
     }
+}
+
+// ----- on the screen, with its devices -----
+
+class IdentificacaoTela : public Identificacao {
+protected:
+    void TearDown() override
+    {
+        delete F_ImpressaoEtiquetasLogin.data();
+        Identificacao::TearDown();
+    }
+
+    // The station's reader: "S" a serial reader on `porta` (its codes end in CR LF), anything
+    // else the keyboard; the station has a scale port.
+    void leitor(const QString& tipo, const QString& porta = QString())
+    {
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 0, TIPO_LEITOR = :T, "
+                           "PORTA_LEITOR = :P, BITS_SEGUNDOS_LEITOR = 9600, BITS_DADOS_LEITOR = 8, BITS_PARADA_LEITOR = 1, "
+                           "PARIDADE_LEITOR = 'Nenhum', CONTROLE_FLUXO_LEITOR = 'Nenhum', "
+                           "STRING_FIM_LEITOR = CHR(13) || CHR(10)"),
+            {{QStringLiteral("T"), plantdb::BindType::Text, tipo}, {QStringLiteral("P"), plantdb::BindType::Text, porta}});
+    }
+    void codigoBarras(bool sim)
+    {
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET IDENTIFICA_PRODUTO_PRODUZIR = '%1'")
+                .arg(sim ? QLatin1Char('B') : QLatin1Char('D')));
+    }
+
+    // The screen shown on the login's line, production started (F1), loads counted.
+    TF_ImpressaoEtiquetas* producao()
+    {
+        TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
+        guitest::showAndActivate(login);
+        login->AbreDireitosUsuarioEstorno();
+        login->hide();
+        TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
+        t->Passos.BuscaLote = [this] { ++cargas; };
+        guitest::showAndActivate(t);
+        guitest::pressKey(t, Qt::Key_F1);
+        cargas = 0;
+        return t;
+    }
+
+    static bool espera(const std::function<bool()>& condicao) { return QTest::qWaitFor(condicao, 30000); }
+
+    int cargas = 0;
+    FaixaMensagem faixa;
+};
+
+TEST_F(IdentificacaoTela, GtinPacketsOfASerialReaderOnABarcodeLine)
+{
+    Pty pty;
+    ASSERT_TRUE(pty.valid());
+    StationSettings::setValue(QStringLiteral("ports/COM7"), pty.path);
+    leitor(QStringLiteral("S"), QStringLiteral("COM7"));
+    codigoBarras(true);
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
+                       "VALUES (1, '7891234000004', 1, '13')"));
+    TF_ImpressaoEtiquetas* t = producao();
+    ASSERT_TRUE(t->ComPortLeitor->connected());
+    EXPECT_TRUE(t->Edit2->isReadOnly()) << "a serial reader's line takes no typing";
+
+    pty.send("7891234567895\r\n");
+    ASSERT_TRUE(espera([&] { return cargas == 1; }));
+    EXPECT_EQ(t->Edit2->text(), QStringLiteral("1234"));
+    EXPECT_EQ(t->Label5->text(), QStringLiteral("PICANHA"));
+    EXPECT_FALSE(t->ComPortLeitor->muted()) << "restarted after the packet";
+
+    // The packet empties the field first, so the product comes back whole: description, pieces.
+    pty.send("7891234567895\r\n");
+    ASSERT_TRUE(espera([&] { return cargas == 2; }));
+    EXPECT_EQ(t->Label5->text(), QStringLiteral("PICANHA"));
+    EXPECT_EQ(t->TavrelSpinEdit1->value(), 1);
+    pty.send("7891234000004\r\n");
+    ASSERT_TRUE(espera([&] { return cargas == 3; }));
+    EXPECT_EQ(t->Edit2->text(), QStringLiteral("1234"));
+
+    pty.send("7899999999999\r\n");
+    ASSERT_TRUE(espera([&] { return faixa.vistas.size() == 1 && !F_ImpressaoEtiquetasMensagem->isVisible(); }));
+    EXPECT_EQ(faixa.vistas[0].panel1, QStringLiteral("Produto não localizado. Verifique o código GTIN-13 informado."));
+    EXPECT_TRUE(t->Edit2->text().isEmpty());
+    EXPECT_TRUE(t->Label5->text().isEmpty());
+    EXPECT_EQ(cargas, 3);
+
+    // A code arriving while a message is up is dropped with the reader muted.
+    faixa.acoes = {[&](TF_ImpressaoEtiquetasMensagem* f) {
+        EXPECT_TRUE(t->ComPortLeitor->muted());
+        pty.send("7890000022220\r\n");
+        QTest::qWait(100);
+        ClickButton(f->SpeedButton1);
+    }};
+    pty.send("7899999999998\r\n");
+    ASSERT_TRUE(espera([&] { return faixa.vistas.size() == 2 && !F_ImpressaoEtiquetasMensagem->isVisible(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(cargas, 3);
+    EXPECT_TRUE(t->Edit2->text().isEmpty());
+}
+
+TEST_F(IdentificacaoTela, AKeyboardWedgeReaderMustFinishWithinTheWindow)
+{
+    leitor(QStringLiteral("T"));
+    codigoBarras(true);
+    TF_ImpressaoEtiquetas* t = producao();
+    ASSERT_EQ(QApplication::focusWidget(), t->Edit2);
+    EXPECT_FALSE(t->Edit2->isReadOnly());
+
+    guitest::typeText(t, QStringLiteral("AB-"));
+    EXPECT_TRUE(t->Edit2->text().isEmpty()) << "letters are swallowed";
+
+    QTest::keyClicks(t->Edit2, QStringLiteral("7891234567895"));
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(t->Edit2->text(), QStringLiteral("1234"));
+    EXPECT_EQ(cargas, 1);
+    EXPECT_EQ(t->Label5->text(), QStringLiteral("PICANHA"));
+    EXPECT_FALSE(t->TimerLeitorUSB->isActive());
+
+    // The same code again over the loaded product keeps it as it is.
+    t->Edit2->clear();
+    t->TimerLeitorUSB->stop();
+    QTest::keyClicks(t->Edit2, QStringLiteral("7891234567895"));
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(cargas, 1);
+
+    // Digits typed by hand stay no longer than the reader's window.
+    t->Edit2->clear();
+    t->TimerLeitorUSB->stop();
+    QTest::keyClicks(t->Edit2, QStringLiteral("12"));
+    EXPECT_EQ(t->Edit2->text(), QStringLiteral("12"));
+    ASSERT_TRUE(espera([&] { return t->Edit2->text().isEmpty(); }));
+    EXPECT_FALSE(t->TimerLeitorUSB->isActive());
+    EXPECT_EQ(cargas, 1);
+}
+
+TEST_F(IdentificacaoTela, TypedCodesInternalLabelsAndQrCodesOnALineWithoutBarcodes)
+{
+    leitor(QStringLiteral("T"));
+    TF_ImpressaoEtiquetas* t = producao();
+    QTest::keyClicks(t->Edit2, QStringLiteral("2222"));
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(cargas, 1) << "Enter leaves the field";
+    EXPECT_EQ(t->Label5->text(), QStringLiteral("FRALDINHA BOVINA RESFRIADA EMBALADA A VACUO"));
+    EXPECT_EQ(t->Label5->font().pointSize(), 18);
+
+    guitest::focus(t->Edit2);
+    t->Edit2->clear();
+    QTest::keyClicks(t->Edit2, QStringLiteral("0000001234000012340000"));
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(t->Edit2->text(), QStringLiteral("1234"));
+    EXPECT_EQ(cargas, 2);
+
+    guitest::focus(t->Edit2);
+    t->Edit2->clear();
+    QTest::keyClicks(t->Edit2, QStringLiteral("=0000002222000022220000&"));
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(t->Edit2->text(), QStringLiteral("2222"));
+    EXPECT_EQ(cargas, 3);
+
+    // A label of another product than the labels read for the box (a QR reading lasts until
+    // the field is entered again).
+    t->etiquetaInterna.push_back({1, 2222, QStringLiteral("0000002222000022220000")});
+    t->Edit2->clearFocus();
+    guitest::focus(t->Edit2);
+    t->Edit2->clear();
+    QTest::keyClicks(t->Edit2, QStringLiteral("0000001234000012340000"));
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(t->Edit2->text(), QStringLiteral("2222"));
+    EXPECT_EQ(servicos.messages.texts().value(0),
+              QStringLiteral("Etiqueta pertence ao produto (1234), diferente do produto da produção!"));
+    EXPECT_EQ(cargas, 3);
+}
+
+// ----- the demo plant, as the README walks it -----
+
+class DemoIdentificacao : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const plantdb::test::TemplateDatabase demo([](plantdb::Connection& c) { plantdb::seedDemo(c); });
+        ASSERT_TRUE(dir.isValid());
+        plantdb::test::UsePrivateStation(dir);
+        qputenv("ClientName", "ESTACAO07");
+        conexao = demo.openCopy(dir.filePath(QStringLiteral("demo.db")));
+        conexao->session().setUser(kUsuario);
+        conexao->session().setCompany(1);
+        base = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
+        base->adoptHandle(conexao.get());
+    }
+    void TearDown() override
+    {
+        base.reset();
+        conexao.reset();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<plantdb::Connection> conexao;
+    std::unique_ptr<db::Database> base;
+    FakeServices servicos;
+};
+
+TEST_F(DemoIdentificacao, TheWalkOfTheReadme)
+{
+    TParametrizacaoPeriferico estacao;
+    CarregarParametrizacaoPeriferico(1, QStringLiteral("ESTACAO07"), 0, estacao);
+    EXPECT_TRUE(estacao.Parametrizado);
+    EXPECT_EQ(estacao.TipoLeitor, QStringLiteral("T"));
+
+    struct Caso {
+        const char* digitado;
+        const char* produto;    // loaded, or empty
+        const char* mensagem;   // the start of the first message, or empty
+    };
+    const Caso casos[] = {
+        {"10001", "10001", ""},
+        {"10003", "10003", ""},
+        {"10002", "", "15|O Produto informado está bloqueado."},
+        {"30001", "", "15|É necessário configurar o código EAN"},
+        {"99999", "", "13|Não existe Ordem de Produção ativa para o Produto 99999"},
+        {"F12345", "", "15|Código de Barras de Porcionados inválido!"},
+        {"F0001000302050002000000415032024", "10003", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        Estrada e(9001);
+        e.estado.parametroPeriferico = estacao;
+        e.digita(QString::fromLatin1(c.digitado));
+        EXPECT_EQ(e.carregado() ? e.detalhe("CODIGO_PRODUTO") : QString(), QString::fromLatin1(c.produto));
+        if (*c.mensagem)
+            EXPECT_TRUE(e.tela.mensagens.value(0).startsWith(QString::fromUtf8(c.mensagem)))
+                << e.tela.mensagens.join(QLatin1Char('\n')).toStdString();
+        else
+            EXPECT_TRUE(e.tela.mensagens.isEmpty()) << e.tela.mensagens.join(QLatin1Char('\n')).toStdString();
+        if (QByteArray(c.digitado) == "10001")
+            EXPECT_EQ(e.tela.lote, QStringLiteral("240301"));
+        if (QByteArray(c.digitado) == "10003")
+            EXPECT_TRUE(e.tela.pesoPadrao.marcada.value_or(false));
+        if (*c.digitado == 'F' && *c.produto) {
+            EXPECT_EQ(e.tela.pecas, 4);
+            EXPECT_EQ(e.tela.liquido, QStringLiteral("20.000"));
+        }
+    }
+    {
+        SCOPED_TRACE("internal label and its QR form");
+        for (const QString& codigo : {QStringLiteral("0000009011000100010001"), QStringLiteral("=0000009011000100010001&")}) {
+            Estrada e(9001);
+            e.estado.parametroPeriferico = estacao;
+            e.produto.Edit2Enter();
+            for (QChar ch : codigo)
+                e.produto.Edit2KeyPress(ch);
+            e.produto.Edit2KeyPress(QLatin1Char('\r'));
+            EXPECT_EQ(e.detalhe("CODIGO_PRODUTO"), QStringLiteral("10001"));
+        }
+    }
+    {
+        SCOPED_TRACE("GTIN-13 line");
+        Estrada e(9082);
+        e.estado.parametroPeriferico = estacao;
+        EXPECT_TRUE(e.produto.LinhaIdentificaProdutoCodigoBarras());
+        e.produto.LocalizaProdutoGTIN13(QStringLiteral("7891000100035"));
+        EXPECT_EQ(e.detalhe("CODIGO_PRODUTO"), QStringLiteral("10003"));
+        e.produto.LocalizaProdutoGTIN13(QStringLiteral("7891000999990"));
+        EXPECT_TRUE(e.tela.mensagens.value(0).startsWith(QStringLiteral("15|Produto não localizado.")));
+    }
+    QStringList oferecidos;
+    for (const auto& r : conexao->execute(SqlPesquisaProduto(1, 9001, std::nullopt)).rows)
+        oferecidos << QString::number(r[0].toLongLong());
+    EXPECT_TRUE(oferecidos.contains(QStringLiteral("10001")) && oferecidos.contains(QStringLiteral("10003")));
+    EXPECT_FALSE(oferecidos.contains(QStringLiteral("10002")));
 }
 
 } // namespace
