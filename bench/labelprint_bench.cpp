@@ -12,15 +12,9 @@
 #include "labelprint/TelaOrdemGravada.h"   // tests/labelprint
 
 #include "labelprint/ProdutosProcessos.h"
-#include "platform/db/Query.h"
-#include "platform/plantdb/Schema.h"
-#include "platform/plantdb/Session.h"
-#include "support/FakeServices.h"
 
 #include "BenchMain.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include "PlantaEstacao.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,29 +80,8 @@ void PovoaPlanta(plantdb::Connection& c)
     c.commit();
 }
 
-struct Planta {
-    Planta()
-    {
-        QFile::setPermissions(pasta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PLANTFLOOR_STATION_FILE", QFile::encodeName(pasta.filePath(QStringLiteral("station.ini"))));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta.path()));
-        qputenv("ClientName", "ESTACAO07");
-        plantdb::ConnectOptions o;
-        o.path = pasta.filePath(QStringLiteral("plant.db"));
-        o.create = true;
-        conexao = plantdb::Connection::open(o);
-        plantdb::createSchema(*conexao);
-        conexao->session().setUser(QStringLiteral("ZEFRA"));
-        conexao->session().setCompany(1);
-        base = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
-        base->adoptHandle(conexao.get());
-        PovoaPlanta(*conexao);
-    }
-
-    QTemporaryDir pasta;
-    std::unique_ptr<plantdb::Connection> conexao;
-    std::unique_ptr<db::Database> base;
-    FakeServices servicos;
+struct Planta : PlantaEstacao {
+    Planta() : PlantaEstacao(PovoaPlanta) {}
 };
 
 Planta* planta = nullptr;

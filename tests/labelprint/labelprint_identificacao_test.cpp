@@ -21,269 +21,12 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "TelaIdentificacaoGravada.h"
 #include "frame/EventGuard.h"
-#include "labelprint/ConsultasImpressaoEtiquetas.h"
-#include "labelprint/IdentificacaoProduto.h"
-#include "labelprint/OrdemProducao.h"
-#include "labelprint/PesoPadrao.h"
-#include "platform/ui/DataSource.h"
 
 #include <functional>
 
 namespace {
-
-// The screen as the three roads (product, standard weight, order) see it: plain values, and a
-// record of what the roads did to it.
-class TelaGravada : public TTelaIdentificacaoProduto, public TTelaPesoPadrao, public TTelaOrdemProducao {
-public:
-    explicit TelaGravada(int idLinha = 1)
-    {
-        linha.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = %1").arg(idLinha));
-        processoQ.setSql(QStringLiteral("SELECT 1 ID_PROCESSO FROM DUAL"));
-    }
-
-    // ----- shared -----
-    db::Query& Linha() override { return linha; }
-    QString TipoLinha() override { return tipo; }
-    double ProcessoAtual() override { return processo; }
-    QString TextoProduto() override { return texto; }
-    void SetTextoProduto(const QString& t) override
-    {
-        texto = t;
-        if (aoMudarTexto)
-            aoMudarTexto();
-    }
-    bool ProcessoVisivel() override { return processoVisivel; }
-    void SetChaveComboOrdem(const QVariant& c) override { combo = c; }
-    QVariant ChaveComboOrdem() override { return combo; }
-    void MostraMensagem(const QString& t, int fonte) override { mensagens << QStringLiteral("%1|%2").arg(fonte).arg(t); }
-    void ExibePainelLoteAbate() override {}
-    void CarregaLotesAbateOrdem(double) override {}
-    db::Query& Parametros() override { return consultas.Q_Parametros; }
-    void Liga(bool l) override
-    {
-        ligado = l;
-        passos << QStringLiteral("Liga %1").arg(l);
-    }
-    QString ArquivoBalanca() override { return arquivoBalanca; }
-    bool ProdutoHabilitado() override { return habilitado; }
-    bool PesoPadraoMarcado() override { return pesoPadrao.marcada.value_or(false); }
-    void Confirmacao(bool p) override { confirmacao = p; }
-    void LimpaBufferBalanca() override {}
-    void Atualiza_Tara() override {}
-
-    // ----- the product road -----
-    void SetProdutoSomenteLeitura(bool s) override { somenteLeitura = s; }
-    void FocaProduto() override { passos << QStringLiteral("FocaProduto"); }
-    bool ProdutoTemFoco() override { return false; }
-    bool FocaPecas() override { return false; }
-    void SetPecas(int p) override { pecas = p; }
-    void SetEstadoPecas(TEstadoPecas e) override { estadoPecas = e; }
-    void SetDescricao(const QString& d, int f) override
-    {
-        descricao = d;
-        if (f > 0)
-            fonte = f;
-    }
-    void LimpaLote() override
-    {
-        lote.clear();
-        loteDescricao.clear();
-    }
-    void SetLote(const QString& n, const QString& d) override
-    {
-        lote = n;
-        loteDescricao = d;
-    }
-    void HabilitaSaldoProducao(bool h) override { saldo = h; }
-    void HabilitaPesoPadrao(bool h) override { pesoPadrao.habilitada = h; }
-    bool LoteAbateVisivel() override { return false; }
-    bool PesagemAutomatica() override { return automatica.marcada.value_or(false); }
-    void LigaPesagem() override { passos << QStringLiteral("LigaPesagem"); }
-    void Desliga() override { passos << QStringLiteral("Desliga"); }
-    void MostraAguardandoPesagem() override { passos << QStringLiteral("Aguardando"); }
-    void DesmarcaDataFixa() override {}
-    void DescartaNulosBalanca() override { passos << QStringLiteral("DescartaNulosBalanca"); }
-    bool TimerLeitorAtivo() override { return timer; }
-    void TimerLeitor(bool a) override { timer = a; }
-    void ReiniciaLeituraLeitor() override { passos << QStringLiteral("ReiniciaLeituraLeitor"); }
-    bool PerguntaSimNao(const QString& t, int fonte) override
-    {
-        mensagens << QStringLiteral("%1?%2").arg(fonte).arg(t);
-        return respostaSim;
-    }
-    void MensagemPadrao(const QString& t, int fonte, bool som) override
-    {
-        mensagens << QStringLiteral("%1%2%3").arg(fonte).arg(som ? QStringLiteral("!") : QStringLiteral("|")).arg(t);
-    }
-    void CaixaErro(const QString& t) override { mensagens << QStringLiteral("erro|") + t; }
-    bool Confirma(const QString& t) override
-    {
-        mensagens << QStringLiteral("confirma|") + t;
-        return respostaSim;
-    }
-    QVariant PesquisaProduto(const QString& s) override
-    {
-        sqlPesquisa = s;
-        return escolhido;
-    }
-    void LocalizaOrdemProducao(const QString& codigo) override { ordem->LocalizaOrdemProducao(codigo); }
-    void LocalizaProximaOrdem() override
-    {
-        passos << QStringLiteral("LocalizaProximaOrdem");
-        ordem->LocalizaProximaOrdem();
-    }
-    void FechaBuscasOrdem() override {}
-    void AtualizaGridProdutosProcessos() override {}
-    void SetIdTabelaPCP(double) override {}
-    void RecipienteIndustrial() override {}
-    void BuscaLote() override { passos << QStringLiteral("BuscaLote"); }
-    void PreparaLoteAbate() override {}
-    void DefineDataImpressao() override {}
-    void AtualizaRastreabilidadeDataImpressao() override {}
-    void BitBtn31Click() override { passos << QStringLiteral("BitBtn31Click"); }
-    bool ExigeLeituraEtiqueta() override { return false; }
-    int EtiquetasLidas() override { return etiquetasLidas; }
-    void DescartaEtiquetasLidas() override { etiquetasLidas = 0; }
-    void ReabreGRF() override {}
-    void AtualizaBotaoPreEtiqueta() override {}
-
-    // ----- the standard-weight mode -----
-    void AplicaModos(const TModosPeso& m) override
-    {
-        auto aplica = [](TCaixaModo& c, const TCaixaModo& m) {
-            if (m.marcada)
-                c.marcada = m.marcada;
-            if (m.visivel)
-                c.visivel = m.visivel;
-            if (m.habilitada)
-                c.habilitada = m.habilitada;
-        };
-        aplica(pesoPadrao, m.pesoPadrao);
-        aplica(automatica, m.pesagemAutomatica);
-        aplica(multiplas, m.multiplasEtiquetas);
-        aplica(variavel, m.pesoPadraoVariavel);
-    }
-    void MostraPesoPadrao(bool v) override { pesoPadraoVisivel = v; }
-    double ValorPesoPadrao() override { return valorPesoPadrao; }
-    void SetValorPesoPadrao(double v) override { valorPesoPadrao = v; }
-    void LimpaPesoPadrao() override { valorPesoPadrao = 0; }
-    void FocaPesoPadrao() override {}
-    void MostraPesoBruto() override {}
-    void SetPesos(const QString& b, const QString& l) override
-    {
-        bruto = b;
-        liquido = l;
-    }
-
-    // ----- the order road -----
-    db::Query& DetalhesProduto() override { return *detalhes; }
-    void AbreParametros(double empresa) override { consultas.AbreParametros(empresa); }
-    bool ResumoLoteVisivel() override { return false; }
-    bool ComboOrdemHabilitado() override { return false; }
-    void HabilitaComboOrdem(bool) override {}
-    QString TextoComboOrdem() override { return QString(); }
-    void Habilita_Desabilita_Botoes(bool s) override
-    {
-        passos << QStringLiteral("Habilita %1").arg(s);
-        *abortaProcesso = !s;
-    }
-    void DesabilitaReimpressao() override {}
-    bool DataAbateVisivel() override { return false; }
-    void MostraDataAbate(bool) override {}
-    void SetDataAbateReprocesso(const QDateTime&) override {}
-    void MostraEtiquetaPallet(bool) override {}
-    void ResumoAberto() override {}
-    void ConfirmaPesagem() override {}
-    void DesligaConfirmacao() override {}
-    void MostraDescricaoProduto(const QString&, int) override {}
-    void LimpaPesagem() override {}
-    void HabilitaPallet(bool) override {}
-    void SaidaProduto() override { saida(); }
-    void EncerraMultiplasEtiquetas() override {}
-    void ReabreDetalhesProduto(double, double, const QString&) override {}
-
-    db::Query linha;
-    db::Query processoQ;
-    TConsultasImpressaoEtiquetas consultas;
-    db::Query* detalhes = nullptr;
-    TOrdemProducao* ordem = nullptr;
-    bool* abortaProcesso = nullptr;
-    std::function<void()> saida;
-    std::function<void()> aoMudarTexto;
-
-    QString tipo = QStringLiteral("D");
-    double processo = 0;
-    bool processoVisivel = false;
-    QString texto;
-    QVariant combo;
-    QString arquivoBalanca;
-    bool habilitado = true;
-    bool somenteLeitura = false;
-    bool respostaSim = false;
-    bool timer = false;
-    bool ligado = false;
-    bool confirmacao = false;
-    bool saldo = false;
-    int pecas = -1;
-    TEstadoPecas estadoPecas = TEstadoPecas::Aberta;
-    QString descricao;
-    int fonte = 0;
-    QString lote;
-    QString loteDescricao;
-    int etiquetasLidas = 0;
-    QVariant escolhido;
-    QString sqlPesquisa;
-    TCaixaModo pesoPadrao, automatica, multiplas, variavel;
-    bool pesoPadraoVisivel = false;
-    double valorPesoPadrao = 0;
-    QString bruto, liquido;
-    QStringList mensagens;
-    QStringList passos;
-};
-
-// The three roads on the plant, as the screen holds them.
-struct Estrada {
-    explicit Estrada(int idLinha = 1) : tela(idLinha) { inicia(); }
-    TelaGravada tela;
-    TEstadoImpressaoEtiquetas estado;
-    db::Query Q_OrdemProducao;
-    ui::DataSource ds{Q_OrdemProducao};
-    db::Query Q_Resumo;
-    db::Query Q_ResumoLote;
-    TOrdemProducao ordem{tela, estado, Q_OrdemProducao, ds, Q_Resumo, Q_ResumoLote};
-    TPesoPadrao pesoPadrao{tela, estado, tela.consultas.Q_DetalhesProduto};
-    TIdentificacaoProduto produto{tela, estado, pesoPadrao, Q_OrdemProducao, tela.consultas.Q_DetalhesProduto};
-
-    void inicia()
-    {
-        tela.detalhes = &tela.consultas.Q_DetalhesProduto;
-        tela.ordem = &ordem;
-        tela.abortaProcesso = &estado.AbortaProcesso;
-        tela.saida = [this] { produto.Edit2Exit(); };
-        tela.linha.open();
-        tela.consultas.AbreParametros(1);
-        estado.Origem = QStringLiteral("P");
-    }
-    // The operator enters the field, types and leaves it.
-    void digita(const QString& texto)
-    {
-        produto.Edit2Enter();
-        tela.texto = texto;
-        produto.Edit2Exit();
-    }
-    bool carregado() { return tela.passos.contains(QStringLiteral("BuscaLote")); }
-    QString detalhe(const char* campo)
-    {
-        db::Query& d = tela.consultas.Q_DetalhesProduto;
-        return d.active() && !d.isEmpty() ? d.fieldByName(QString::fromLatin1(campo)).asString() : QString();
-    }
-    double numero(const char* campo)
-    {
-        db::Query& d = tela.consultas.Q_DetalhesProduto;
-        return d.active() && !d.isEmpty() ? d.fieldByName(QString::fromLatin1(campo)).asFloat() : -1;
-    }
-};
 
 class Identificacao : public ImpressaoTest {
 protected:
@@ -354,7 +97,7 @@ TEST_F(Identificacao, RefusalsOfTheProductFieldInTheirOrder)
 {
     struct Caso {
         const char* nome;
-        std::function<void(Identificacao&, Estrada&)> prepara;
+        std::function<void(Identificacao&, EstradaProduto&)> prepara;
         QString digitado;
         QString mensagem;       // the first message shown
         bool desliga;           // the weighing switch goes off
@@ -362,28 +105,28 @@ TEST_F(Identificacao, RefusalsOfTheProductFieldInTheirOrder)
     };
     const QString semEan = QStringLiteral("15|É necessário configurar o código EAN no Cadastro de Produto!");
     const Caso casos[] = {
-        {"no active order", [](Identificacao& f, Estrada&) { f.produto(3, 3333, QStringLiteral("SEM OP"), 1, QStringLiteral("7890000033330")); },
+        {"no active order", [](Identificacao& f, EstradaProduto&) { f.produto(3, 3333, QStringLiteral("SEM OP"), 1, QStringLiteral("7890000033330")); },
          QStringLiteral("3333"), QStringLiteral("13|") + TOrdemProducao::TextoSemOrdem(QStringLiteral("3333")), false, false},
-        {"no GTIN row", [](Identificacao& f, Estrada&) {
+        {"no GTIN row", [](Identificacao& f, EstradaProduto&) {
              f.produto(4, 4444, QStringLiteral("SEM EAN"), 1);
              f.item(104, 4);
          },
          QStringLiteral("4444"), semEan, true, false},
-        {"a GTIN of another company still registers", [](Identificacao& f, Estrada&) {
+        {"a GTIN of another company still registers", [](Identificacao& f, EstradaProduto&) {
              f.produto(4, 4444, QStringLiteral("EAN DE OUTRA"), 1);
              f.item(104, 4);
              f.sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
                                   "VALUES (4, '7890000044440', 2, '13')"));
          },
          QStringLiteral("4444"), QString(), false, true},
-        {"blocked material", [](Identificacao& f, Estrada&) {
+        {"blocked material", [](Identificacao& f, EstradaProduto&) {
              f.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
                                   "CODIGO_MATERIAL, TIPO) VALUES (1, 1, 'L')"));
              f.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
                                   "CODIGO_MATERIAL, TIPO) VALUES (2, 1, 'B')"));
          },
          QStringLiteral("1234"), QStringLiteral("15|O Produto informado está bloqueado. Verifique!"), true, false},
-        {"released after a block", [](Identificacao& f, Estrada&) {
+        {"released after a block", [](Identificacao& f, EstradaProduto&) {
              f.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
                                   "CODIGO_MATERIAL, TIPO) VALUES (1, 1, 'B')"));
              f.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
@@ -395,27 +138,27 @@ TEST_F(Identificacao, RefusalsOfTheProductFieldInTheirOrder)
          QStringLiteral("15|") + TIdentificacaoProduto::TextoPorcionadoInvalido(), true, false},
         {"portioned code of no real day", nullptr, QStringLiteral("F0000123400125000120001031022024"),
          QStringLiteral("15|") + TIdentificacaoProduto::TextoPorcionadoInvalido(), true, false},
-        {"lot without description", [](Identificacao& f, Estrada&) {
+        {"lot without description", [](Identificacao& f, EstradaProduto&) {
              f.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE, CODIGO_EMPRESA) "
                                   "VALUES (7, 'L7', 1)"));
              f.sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_PARAMETRO_LOTE = 7 WHERE ID_ITEM_TABELA_PCP = 101"));
          },
          QStringLiteral("1234"),
          QStringLiteral("18!Parametro Lote Inválido!\rVerifique se a Descrição esta informada no Lote: L7"), false, false},
-        {"no scale port and no standard weight", [](Identificacao&, Estrada& e) {
+        {"no scale port and no standard weight", [](Identificacao&, EstradaProduto& e) {
              e.estado.parametroPeriferico.TerminalSemPortaSerial = 1;
          },
          QStringLiteral("1234"),
          QStringLiteral("10|Este terminal está configurado para não usar porta serial. É necessário informar um produto "
                         "que permita peso padrão!!!"),
          true, true},
-        {"no packaging", [](Identificacao& f, Estrada& e) {
+        {"no packaging", [](Identificacao& f, EstradaProduto& e) {
              f.sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET ID_EMBALAGEM = NULL WHERE SEQUENCIAL_PRODUTO = 1"));
              e.tela.arquivoBalanca = QStringLiteral("peso.txt");
              e.estado.parametrizado = true;
          },
          QStringLiteral("1234"), QStringLiteral("13|Este produto não possui embalagem! Favor rever o cadastro!"), true, true},
-        {"product of another origin on a meat-on-the-bone line", [](Identificacao& f, Estrada& e) {
+        {"product of another origin on a meat-on-the-bone line", [](Identificacao& f, EstradaProduto& e) {
              f.sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET ORIGEM = 'T'"));
              e.tela.tipo = QStringLiteral("T");
              e.estado.Origem = QStringLiteral("T");
@@ -427,7 +170,7 @@ TEST_F(Identificacao, RefusalsOfTheProductFieldInTheirOrder)
         TearDown();
         SetUp();
         testsupport::ExpectExceptions();
-        Estrada e;
+        EstradaProduto e;
         if (c.prepara)
             c.prepara(*this, e);
         e.tela.mensagens.clear();
@@ -459,7 +202,7 @@ TEST_F(Identificacao, RefusalsOfTheProductFieldInTheirOrder)
 TEST_F(Identificacao, WithoutAnOrderTheErrorBoxShowsOnlyWhileTheEntryIsOn)
 {
     produto(3, 3333, QStringLiteral("SEM OP"), 1, QStringLiteral("7890000033330"));
-    Estrada e;
+    EstradaProduto e;
     e.digita(QStringLiteral("3333"));
     EXPECT_EQ(e.tela.mensagens, QStringList{QStringLiteral("13|") + TOrdemProducao::TextoSemOrdem(QStringLiteral("3333"))})
         << "the order search turned the entry off: no box";
@@ -481,7 +224,7 @@ TEST_F(Identificacao, AProductNotInTheOrderAsksToReplaceTheOrder)
     sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET ORIGEM = 'M'"));
     for (bool sim : {false, true}) {
         SCOPED_TRACE(sim);
-        Estrada e;
+        EstradaProduto e;
         e.tela.respostaSim = sim;
         e.digita(QStringLiteral("1234"));
         ASSERT_FALSE(e.tela.mensagens.isEmpty());
@@ -534,7 +277,7 @@ TEST_F(Identificacao, LoadingLeavesWhatWeighingNeeds)
             sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET %1").arg(c.itemExtras));
         if (!c.linhaExtras.isEmpty())
             sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET %1").arg(c.linhaExtras));
-        Estrada e;
+        EstradaProduto e;
         e.tela.tipo = c.tipo;
         e.digita(c.digitado);
         EXPECT_TRUE(e.tela.mensagens.isEmpty()) << e.tela.mensagens.join(QLatin1Char('\n')).toStdString();
@@ -566,7 +309,7 @@ TEST_F(Identificacao, ThePortionedExampleLoadsItsProductAndWeights)
 {
     sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1"));
     sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A'"));
-    Estrada e;
+    EstradaProduto e;
     e.estado.p_tara = 0.35;
     e.digita(kPorcionado);
     ASSERT_TRUE(e.carregado());
@@ -591,7 +334,7 @@ TEST_F(Identificacao, ThePortionedExampleLoadsItsProductAndWeights)
 
 TEST_F(Identificacao, TypedProductsLoadWhenTheyChangeOnly)
 {
-    Estrada e;
+    EstradaProduto e;
     int cargas = 0;
     for (const char* codigo : {"1234", "2222", "1234", "1234"}) {
         e.tela.passos.clear();
@@ -615,7 +358,7 @@ TEST_F(Identificacao, AMeatOnTheBoneLineTakesItsOwnWindowAndPieces)
     sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET ORIGEM = 'T'"));
     sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET SEQUENCIAL_LINHA = 2"));
     sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET LIMITE_MINIMO_PESO = 1, LIMITE_MAXIMO_PESO = 2"));
-    Estrada e;
+    EstradaProduto e;
     e.tela.tipo = QStringLiteral("T");
     e.estado.Origem = QStringLiteral("T");
     e.digita(QStringLiteral("1234"));
@@ -635,7 +378,7 @@ TEST_F(Identificacao, TheDestinationOfTheSalesOrderDecidesPieceControlAndTheProd
     sql(QStringLiteral("INSERT INTO ZEFRA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, MERCADO_INTERNO, TIPO_DESTINO, "
                        "UTILIZA_CONTROLE_PECA, DATA_PRODUCAO_DATA_ABATE) VALUES (2, 'UE', 'UNIAO EUROPEIA', 0, 'D', 0, 1)"));
     sql(QStringLiteral("INSERT INTO ZEFRA_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, ID_DESTINO_ABATE) VALUES (7, 2)"));
-    Estrada e;
+    EstradaProduto e;
     e.digita(QStringLiteral("1234"));
     EXPECT_TRUE(e.estado.utilizaControlePC) << "no sales order: the domestic destination";
     EXPECT_FALSE(e.estado.DataProducaoDataAbate);
@@ -653,7 +396,7 @@ TEST_F(Identificacao, TheDestinationOfTheSalesOrderDecidesPieceControlAndTheProd
 TEST_F(Identificacao, BarcodeLinesTakeDigitsOnlyAndEnterLooksTheGtinUp)
 {
     sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET IDENTIFICA_PRODUTO_PRODUZIR = 'B'"));
-    Estrada e;
+    EstradaProduto e;
     e.tela.linha.close();
     e.tela.linha.open();
     e.produto.Edit2Enter();
@@ -695,7 +438,7 @@ TEST_F(Identificacao, TheGtinIsOnlyTheCompanysThirteenDigitCode)
                        "VALUES (1, '17891234567892', 1, '14')"));
     sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
                        "VALUES (1, '7891234500002', 2, '13')"));
-    Estrada e;
+    EstradaProduto e;
     for (const char* codigo : {"17891234567892", "7891234500002"}) {
         e.tela.mensagens.clear();
         e.produto.LocalizaProdutoGTIN13(QString::fromLatin1(codigo));
@@ -709,7 +452,7 @@ TEST_F(Identificacao, InternalLabelsAndQrCodesNameTheirProduct)
     const QString etiqueta = QStringLiteral("0000001234000012340000");
     {
         SCOPED_TRACE("22 digits typed or scanned");
-        Estrada e;
+        EstradaProduto e;
         e.produto.Edit2Enter();
         for (QChar c : etiqueta)
             e.produto.Edit2KeyPress(c);
@@ -720,7 +463,7 @@ TEST_F(Identificacao, InternalLabelsAndQrCodesNameTheirProduct)
     }
     {
         SCOPED_TRACE("inside a QR code");
-        Estrada e;
+        EstradaProduto e;
         e.produto.Edit2Enter();
         for (QChar c : QStringLiteral("=") + etiqueta + QStringLiteral("&99"))
             e.produto.Edit2KeyPress(c);
@@ -731,7 +474,7 @@ TEST_F(Identificacao, InternalLabelsAndQrCodesNameTheirProduct)
     }
     {
         SCOPED_TRACE("a label of another product than the labels read");
-        Estrada e;
+        EstradaProduto e;
         e.estado.etiquetaInterna.push_back({1, 2222, QStringLiteral("x")});
         e.produto.Edit2Enter();
         for (QChar c : etiqueta)
@@ -749,7 +492,7 @@ TEST_F(Identificacao, AnotherProductAfterLabelsWereReadAsksFirst)
 {
     for (bool sim : {false, true}) {
         SCOPED_TRACE(sim);
-        Estrada e;
+        EstradaProduto e;
         e.digita(QStringLiteral("1234"));
         e.tela.etiquetasLidas = 2;
         e.estado.etiquetaInterna.push_back({1, 1234, QStringLiteral("x")});
@@ -768,7 +511,7 @@ TEST_F(Identificacao, AnotherProductAfterLabelsWereReadAsksFirst)
 
 TEST_F(Identificacao, SerialPacketsAreHandledWithTheScaleMutedAndTheReaderRestarted)
 {
-    Estrada e;
+    EstradaProduto e;
     e.estado.DadosEntrada = QStringLiteral("x");
     e.produto.DataPacketLeitorPacket(QStringLiteral(" 1234\r\n"));
     EXPECT_TRUE(e.carregado());
@@ -813,7 +556,7 @@ TEST_F(Identificacao, TheSearchOffersTheOrdersProductsWithoutBlockedOnes)
     sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET UTILIZA_CONTROLE_PRODUCAO = 1"));
     EXPECT_EQ(pesquisa(std::nullopt), QStringList{QStringLiteral("1234")}) << "order 20 was never started";
 
-    Estrada e;
+    EstradaProduto e;
     e.tela.escolhido = QStringLiteral("1234");
     e.tela.timer = true;
     e.produto.SpeedButton1Click();
@@ -896,7 +639,7 @@ TEST_F(Identificacao, TheUserRightAndTheProductReachTheModesOnTheStandIn)
     for (const char* direito : {"NULL", "0", "1"}) {
         SCOPED_TRACE(direito);
         sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = %1").arg(QString::fromLatin1(direito)));
-        Estrada e;
+        EstradaProduto e;
         e.estado.p_tara = 0.25;
         e.digita(QStringLiteral("1234"));
         const bool padrao = QByteArray(direito) == "1";
@@ -932,7 +675,7 @@ TEST_F(Identificacao, TheTypedStandardWeightIsRecordedOnlyAboveZero)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        Estrada e;
+        EstradaProduto e;
         e.tela.pesoPadrao.marcada = true;
         e.tela.confirmacao = true;
         e.estado.p_tara = 0.35;
@@ -956,7 +699,7 @@ TEST_F(Identificacao, SwitchingTheModeOffRestoresWeighingAndAnOnDemandScaleNever
     sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET IMPRESSAO_AUTOMATICA_PRODUCAO = 1"));
     for (short prix : {0, 1}) {
         SCOPED_TRACE(prix);
-        Estrada e;
+        EstradaProduto e;
         e.tela.consultas.AbreParametros(1);
         e.estado.parametroPeriferico.protocoloBalancaPrix = prix;
         e.tela.pesoPadrao.marcada = false;
@@ -1191,7 +934,7 @@ TEST_F(DemoIdentificacao, TheWalkOfTheReadme)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
-        Estrada e(9001);
+        EstradaProduto e(9001);
         e.estado.parametroPeriferico = estacao;
         e.digita(QString::fromLatin1(c.digitado));
         EXPECT_EQ(e.carregado() ? e.detalhe("CODIGO_PRODUTO") : QString(), QString::fromLatin1(c.produto));
@@ -1212,7 +955,7 @@ TEST_F(DemoIdentificacao, TheWalkOfTheReadme)
     {
         SCOPED_TRACE("internal label and its QR form");
         for (const QString& codigo : {QStringLiteral("0000009011000100010001"), QStringLiteral("=0000009011000100010001&")}) {
-            Estrada e(9001);
+            EstradaProduto e(9001);
             e.estado.parametroPeriferico = estacao;
             e.produto.Edit2Enter();
             for (QChar ch : codigo)
@@ -1223,7 +966,7 @@ TEST_F(DemoIdentificacao, TheWalkOfTheReadme)
     }
     {
         SCOPED_TRACE("GTIN-13 line");
-        Estrada e(9082);
+        EstradaProduto e(9082);
         e.estado.parametroPeriferico = estacao;
         EXPECT_TRUE(e.produto.LinhaIdentificaProdutoCodigoBarras());
         e.produto.LocalizaProdutoGTIN13(QStringLiteral("7891000100035"));
