@@ -246,7 +246,7 @@ void TIdentificacaoProduto::Edit2Exit()
     ++profundidade_;
     const auto sai = qScopeGuard([this] { --profundidade_; });
 
-    // 1, 2.
+    // An empty field names no product; the closing steps still run.
     e_.codigo_produto_new = tela_.TextoProduto().trimmed();
     e_.codigo_produto_new_pecas = e_.codigo_produto_new;
     if (e_.codigo_produto_new.isEmpty() || e_.codigo_produto_new == QLatin1String("0")) {
@@ -273,7 +273,7 @@ void TIdentificacaoProduto::Edit2Exit()
     if (lido)
         e_.codigo_produto_new = QString::number(lido->codigoProduto);
 
-    // 3.1 Labels already read belong to the product they were read for.
+    // Labels already read belong to the product they were read for.
     if (e_.codigo_produto_new != e_.codigo_produto_old && e_.codigoProtudoEtiquetaInterna.length() != kTamanhoEtiquetaInterna
         && tela_.EtiquetasLidas() > 0) {
         if (!tela_.Confirma(S("Essa operação cancela todas as etiqueta lidas, deseja continuar?"))) {
@@ -286,7 +286,7 @@ void TIdentificacaoProduto::Edit2Exit()
         tela_.DescartaEtiquetasLidas();
     }
 
-    // 3.2 The product's order.
+    // The product's order.
     tela_.LocalizaOrdemProducao(e_.codigo_produto_new);
     e_.id_tabela_pcp_new = ProdutoDaOrdem();
     const double ordem = e_.id_tabela_pcp_new.toDouble();
@@ -298,7 +298,7 @@ void TIdentificacaoProduto::Edit2Exit()
         return;
     }
 
-    // 3.3 to 3.5.
+    // The products grid, then whether the product changed since the last search.
     if (tela_.ProcessoVisivel())
         tela_.AtualizaGridProdutosProcessos();
     if (e_.codigoEAN13Lido.isEmpty())
@@ -312,7 +312,7 @@ void TIdentificacaoProduto::Edit2Exit()
     if (mudou && tela_.ProdutoHabilitado() && !CarregaProduto(lido))
         return;
 
-    // 4.13 to 4.17: for every product given.
+    // For every product given, loaded now or before.
     tela_.Atualiza_Tara();
     pesoPadrao_.AtualizaPesoPadrao();
     RegrasDestinoAbate();
@@ -329,7 +329,7 @@ void TIdentificacaoProduto::Edit2Exit()
 
 bool TIdentificacaoProduto::CarregaProduto(const std::optional<TEtiquetaPorcionado>& porcionado)
 {
-    // 4.1 to 4.3.
+    // Recipient tares, the weighing switch, the balance button.
     tela_.RecipienteIndustrial();
     e_.codigoProtudoEtiquetaInternaOLD = e_.codigoProtudoEtiquetaInterna;
     e_.qtdePecaLoteOld = 0;
@@ -337,12 +337,12 @@ bool TIdentificacaoProduto::CarregaProduto(const std::optional<TEtiquetaPorciona
         tela_.LigaPesagem();
     tela_.HabilitaSaldoProducao(tela_.TipoLinha() != QLatin1String("T"));
 
-    // 4.4 The portioned code's fields (read and checked before the order search).
+    // The portioned code's fields (read and checked before the order search).
     e_.leituraEtiquetaPorcionado = porcionado.has_value();
     if (porcionado)
         e_.etiquetaPorcionado = *porcionado;
 
-    // 4.5 A product without a barcode registration is not produced.
+    // A product without a barcode registration is not produced.
     {
         db::Query q;
         q.setSql(QStringList{
@@ -363,7 +363,7 @@ bool TIdentificacaoProduto::CarregaProduto(const std::optional<TEtiquetaPorciona
         e_.vUtilizaPrePesagem = q.fieldByName(QStringLiteral("UTILIZA_PRE_PESAGEM")).asFloat() == 1;
     }
 
-    // 4.6 Nor one whose material is blocked now.
+    // Nor one whose material is blocked now.
     {
         db::Query q;
         q.setSql(QStringList{
@@ -387,7 +387,7 @@ bool TIdentificacaoProduto::CarregaProduto(const std::optional<TEtiquetaPorciona
         }
     }
 
-    // 4.7, 4.8 The details of the product and its item.
+    // The details of the product and its item.
     tela_.LocalizaOrdemProducao(e_.codigo_produto_new);
     CarregaDetalhes();
     tela_.ExibePainelLoteAbate();
@@ -395,7 +395,7 @@ bool TIdentificacaoProduto::CarregaProduto(const std::optional<TEtiquetaPorciona
     pesoPadrao_.ConfiguraPesoPadrao(true);
     e_.idioma_padrao = Campo("ID_IDIOMA");
 
-    // 4.9 A station without a scale port labels standard weights only.
+    // A station without a scale port labels standard weights only.
     if (e_.parametroPeriferico.TerminalSemPortaSerial == 1 && Campo("PERMITE_PESO_PADRAO") == 0) {
         tela_.Desliga();
         Recusa(S("Este terminal está configurado para não usar porta serial. É necessário informar um produto que "
@@ -403,7 +403,7 @@ bool TIdentificacaoProduto::CarregaProduto(const std::optional<TEtiquetaPorciona
                10);
     }
 
-    // 4.10, 4.11.
+    // The product as the line type takes it, or the question when the order has no such item.
     if (TemDetalhes()) {
         const QString tipo = tela_.TipoLinha();
         const bool embalado = tipo == QLatin1String("D") || tipo == QLatin1String("E") || tipo == QLatin1String("M")
@@ -437,7 +437,7 @@ bool TIdentificacaoProduto::CarregaProduto(const std::optional<TEtiquetaPorciona
             tela_.FocaProduto();
     }
 
-    // 4.12.
+    // The production lot of the item.
     tela_.BuscaLote();
     return true;
 }
