@@ -7,6 +7,7 @@
 #include "platform/plantdb/Translator.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <sqlite3.h>
 
@@ -186,16 +187,19 @@ public:
         sqlite3_close_v2(db_);
     }
 
-    void define(const QString& name, double start, double increment)
+    void define(const QString& name, double start, double increment, qint64 cache = 1)
     {
         open();
+        cache_.remove(name);
         sqlite3_stmt* s = nullptr;
-        check(sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO SEQUENCE_VALUE (NAME, NEXT_VALUE, INCREMENT_BY) VALUES (?1, ?2, ?3)",
+        check(sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO SEQUENCE_VALUE (NAME, NEXT_VALUE, INCREMENT_BY, CACHE_SIZE)"
+                                      " VALUES (?1, ?2, ?3, ?4)",
                                  -1, &s, nullptr));
         const QByteArray n = name.toUtf8();
         sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(s, 2, qint64(start));
         sqlite3_bind_int64(s, 3, qint64(increment));
+        sqlite3_bind_int64(s, 4, std::max<qint64>(cache, 1));
         const int rc = sqlite3_step(s);
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE)
@@ -205,6 +209,7 @@ public:
     void drop(const QString& name)
     {
         open();
+        cache_.remove(name);
         sqlite3_stmt* s = nullptr;
         check(sqlite3_prepare_v2(db_, "DELETE FROM SEQUENCE_VALUE WHERE NAME = ?1", -1, &s, nullptr));
         const QByteArray n = name.toUtf8();
@@ -213,13 +218,24 @@ public:
         sqlite3_finalize(s);
     }
 
+    // A sequence declared with CACHE n reserves n values at a time in the store, for this
+    // connection alone, as Oracle's sessions share a cached range: the values of a range are
+    // never handed out again, whatever happens to the connection, and those it never used are
+    // lost (a gap, as in Oracle).
     std::optional<qint64> next(const QString& name)
     {
+        auto cached = cache_.find(name);
+        if (cached != cache_.end() && cached->remaining > 0) {
+            const qint64 value = cached->next;
+            cached->next += cached->increment;
+            --cached->remaining;
+            return value;
+        }
         open();
         if (!next_)
             check(sqlite3_prepare_v3(db_,
-                                     "UPDATE SEQUENCE_VALUE SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY WHERE NAME = ?1 "
-                                     "RETURNING NEXT_VALUE - INCREMENT_BY",
+                                     "UPDATE SEQUENCE_VALUE SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY * CACHE_SIZE WHERE NAME = ?1 "
+                                     "RETURNING NEXT_VALUE - INCREMENT_BY * CACHE_SIZE, INCREMENT_BY, CACHE_SIZE",
                                      -1, SQLITE_PREPARE_PERSISTENT, &next_, nullptr));
         const QByteArray n = name.toUtf8();
         sqlite3_bind_text(next_, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
@@ -227,6 +243,10 @@ public:
         int rc = sqlite3_step(next_);
         if (rc == SQLITE_ROW) {
             value = sqlite3_column_int64(next_, 0);
+            const qint64 increment = sqlite3_column_int64(next_, 1);
+            const qint64 size = sqlite3_column_int64(next_, 2);
+            if (size > 1)
+                cache_.insert(name, Range{*value + increment, increment, size - 1});
             rc = sqlite3_step(next_);
         }
         const int reset = sqlite3_reset(next_);
@@ -245,8 +265,19 @@ private:
         sqlite3_busy_timeout(db_, 10000);
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         check(sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS SEQUENCE_VALUE (NAME TEXT PRIMARY KEY, "
-                                "NEXT_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL)",
+                                "NEXT_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL, "
+                                "CACHE_SIZE INTEGER NOT NULL DEFAULT 1)",
                            nullptr, nullptr, nullptr));
+        // A store written before sequences had a cache: every sequence draws one value at a time.
+        sqlite3_stmt* s = nullptr;
+        bool comCache = false;
+        check(sqlite3_prepare_v2(db_, "SELECT 1 FROM pragma_table_info('SEQUENCE_VALUE') WHERE name = 'CACHE_SIZE'", -1,
+                                 &s, nullptr));
+        comCache = sqlite3_step(s) == SQLITE_ROW;
+        sqlite3_finalize(s);
+        if (!comCache)
+            check(sqlite3_exec(db_, "ALTER TABLE SEQUENCE_VALUE ADD COLUMN CACHE_SIZE INTEGER NOT NULL DEFAULT 1", nullptr,
+                               nullptr, nullptr));
     }
 
     void check(int rc)
@@ -257,9 +288,16 @@ private:
         throw DatabaseError(QStringLiteral("ORA-08004: sequence store %1: %2").arg(path_, msg), 8004);
     }
 
+    struct Range {
+        qint64 next;
+        qint64 increment;
+        qint64 remaining;
+    };
+
     QString path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* next_ = nullptr;
+    QHash<QString, Range> cache_;
 };
 
 // ---------------------------------------------------------------- prepared statements
@@ -853,7 +891,7 @@ ResultSet Engine::runSpecial(const sql::Translation& tr)
         execBound("INSERT INTO plantdb_sequences (NAME, START_WITH, INCREMENT_BY) VALUES (?1, ?2, ?3)",
                   {name, QString::number(qint64(tr.startWith)), QString::number(qint64(tr.incrementBy))});
         sequences_->drop(name);
-        sequences_->define(name, tr.startWith, tr.incrementBy);
+        sequences_->define(name, tr.startWith, tr.incrementBy, tr.cacheSize);
         break;
     }
     case K::DropSequence: {

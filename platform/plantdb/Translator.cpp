@@ -2017,7 +2017,13 @@ void Translator::create(const Nodes& v)
                 tr_.startWith = number(i + 2);
             else if (v[i].isWord("INCREMENT") && i + 2 < n && v[i + 1].isWord("BY"))
                 tr_.incrementBy = number(i + 2);
+            else if (v[i].isWord("CACHE") && i + 1 < n)
+                tr_.cacheSize = qint64(number(i + 1));
+            else if (v[i].isWord("NOCACHE"))
+                tr_.cacheSize = 1;
         }
+        if (tr_.cacheSize < 1)
+            syntax(QStringLiteral("CACHE below 1"));
         if (tr_.incrementBy == 0)
             syntax(QStringLiteral("INCREMENT BY 0"));
         return;

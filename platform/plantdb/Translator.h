@@ -39,7 +39,7 @@ enum class StatementKind {
     Query,
     Dml,
     Ddl,                   // plain DDL: `sql` then `extraSql`
-    CreateSequence,        // objectName, startWith, incrementBy
+    CreateSequence,        // objectName, startWith, incrementBy, cacheSize
     DropSequence,
     CreateSessionTable,    // a GLOBAL TEMPORARY table: `sql` creates it on each connection
     CreateView,            // `extraSql` before `sql`; viewDates
@@ -70,6 +70,7 @@ struct Translation {
     QString objectName;
     double startWith = 1;
     double incrementBy = 1;
+    qint64 cacheSize = 1;                        // CREATE SEQUENCE ... CACHE n (NOCACHE: 1)
     QStringList viewDates;
     QString rolePassword;
 };

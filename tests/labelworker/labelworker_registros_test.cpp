@@ -38,10 +38,16 @@ protected:
         return w.trabalho()->resultado();
     }
 
-    // The next value the sequence would hand out (drawing it).
-    double proximo(const QString& sequencia)
+    // The sequence starts again at `valor`, one value drawn at a time, so that a test knows what
+    // the worker's connection will draw.
+    void sequencia(const QString& nome, int valor)
     {
-        return valor(QStringLiteral("SELECT ") + sequencia + QStringLiteral(".NEXTVAL FROM DUAL")).toDouble();
+        sql(QStringLiteral("DROP SEQUENCE ") + nome);
+        sql(QStringLiteral("CREATE SEQUENCE %1 START WITH %2 INCREMENT BY 1 NOCACHE").arg(nome).arg(valor));
+    }
+    double proximo(const QString& nome)
+    {
+        return valor(QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL FROM DUAL")).toDouble();
     }
 
     double idDaCaixa(const QString& numero)
@@ -92,12 +98,12 @@ TEST_F(Registros, ACaixaGravaCadaColunaDoRegistro)
     e.pesoRecipiente = 0.75;
     e.idRecepcaoOrigem = 0.0;
     e.idRastreioOrigem = 33.0;
-    const double id = proximo(QStringLiteral("zefra_pcp.sq_lote_entrada")) + 1;
+    sequencia(QStringLiteral("ZEFRA_PCP.SQ_LOTE_ENTRADA"), 500);
     EXPECT_FALSE(executa(e).falhou());
 
     const auto dia = [](int a, int m, int d) { return QVariant(QDateTime(QDate(a, m, d), QTime(0, 0))); };
     const std::vector<std::pair<const char*, QVariant>> esperado = {
-        {"ID_LOTE_ENTRADA", id}, {"NUMERO_CAIXA", kCaixa}, {"DATA_PRODUCAO", dia(2026, 3, 4)},
+        {"ID_LOTE_ENTRADA", 500}, {"NUMERO_CAIXA", kCaixa}, {"DATA_PRODUCAO", dia(2026, 3, 4)},
         {"SEQUENCIAL_PRODUTO", 7}, {"PESO", 12.5}, {"TIPO_MOVIMENTO", 3}, {"ESPECIE_MOVIMENTO", QStringLiteral("PRD")},
         {"ID_PARAMETRO_LOTE", 5}, {"DATA_VALIDADE", dia(2026, 4, 3)}, {"QUANTIDADE", 12}, {"TIPO_EMBALAGEM", 2},
         {"TARA_TOTAL", 1.25}, {"REIMPRESSAO", 1}, {"PRODUCAO", 1}, {"REPROCESSAMENTO", 0}, {"TARA_EMBALAGEM", 0.25},
@@ -189,11 +195,11 @@ TEST_F(Reprocessamento, ImpressaoQueFalhaDesfazACaixaNovaEReativaAAnterior)
 {
     StationSettings::setValue(QStringLiteral("printers/LPT2"),
                               QStringLiteral("socket://127.0.0.1:%1").arg(TcpPrinterSink::closedPort()));
-    const double id = proximo(QStringLiteral("zefra_pcp.sq_lote_entrada")) + 1;
+    sequencia(QStringLiteral("ZEFRA_PCP.SQ_LOTE_ENTRADA"), 500);
     executa(reprocessa());
     EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Problemas ao abrir a porta LPT2 da impressora !")});
     EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA <> 50")), 0);
-    EXPECT_EQ(motivoNaoImpresso(id), QStringLiteral("04-Falha na impressão"));
+    EXPECT_EQ(motivoNaoImpresso(500), QStringLiteral("04-Falha na impressão"));
     EXPECT_EQ(estadoDaAnterior(), QStringLiteral("0/0"));
     // only the movement of the reprocessing went: this morning's stays
     EXPECT_EQ(movimentos(), (QStringList{QStringLiteral("E   "), QStringLiteral("E   ")}));
@@ -202,7 +208,8 @@ TEST_F(Reprocessamento, ImpressaoQueFalhaDesfazACaixaNovaEReativaAAnterior)
 TEST_F(Reprocessamento, InsercaoRecusadaNaoTocaNaCaixaQueTemOIdNemNaAnterior)
 {
     // The next box id is already held by another station's box.
-    const double tomado = proximo(QStringLiteral("zefra_pcp.sq_lote_entrada")) + 1;
+    const double tomado = 500;
+    sequencia(QStringLiteral("ZEFRA_PCP.SQ_LOTE_ENTRADA"), 500);
     linhas().box({.id = tomado, .number = QStringLiteral("OUTRA"), .product = 7, .weight = 9.0, .live = true});
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_PRATELEIRA (ID_ITEM_PRATELEIRA, NUMERO_PRATELEIRA, ORDEM, ID_LOTE_ENTRADA)"
                        " VALUES (1, 1, 1, :ID)"),
@@ -232,6 +239,7 @@ TEST_F(Reprocessamento, InsercaoRecusadaNaoTocaNaCaixaQueTemOIdNemNaAnterior)
 
 TEST_F(Registros, LotesDeAbateSoNaPrimeiraEtiquetaELoteRepetidoSomaPecas)
 {
+    sequencia(QStringLiteral("ZEFRA_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE"), 1);
     TEtiqueta e = comCaixa(2);
     e.atualizaLoteAbate = 1;
     e.listaLoteAbate = {{1.0, 3.0}, {2.0, 4.0}, {1.0, 2.0}};
@@ -257,12 +265,12 @@ TEST_F(Registros, LoteDeAbateQueFalhaDesfazAEtiquetaComMotivo06)
     TEtiqueta e = comCaixa(2);
     e.atualizaLoteAbate = 1;
     e.listaLoteAbate = {{1.0, 3.0}};
-    const double id = proximo(QStringLiteral("zefra_pcp.sq_lote_entrada")) + 1;
+    sequencia(QStringLiteral("ZEFRA_PCP.SQ_LOTE_ENTRADA"), 500);
     EXPECT_TRUE(executa(e).falhou());
     ASSERT_EQ(mensagens.textos().size(), 1);
     const QString texto = mensagens.textos()[0];
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r"))) << texto.toStdString();
-    EXPECT_EQ(motivoNaoImpresso(id), QStringLiteral("06-") + texto);
+    EXPECT_EQ(motivoNaoImpresso(500), QStringLiteral("06-") + texto);
     EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA")), 0);
     EXPECT_TRUE(printerJobs(0).isEmpty());
 }

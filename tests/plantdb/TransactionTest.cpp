@@ -82,6 +82,30 @@ TEST_F(Transactions, SequencesNeverGiveAValueTwice)
     EXPECT_THROW(fx.sql("select zefra_pcp.nao_existe.nextval from dual"), plantdb::DatabaseError);
 }
 
+// A sequence declared with CACHE reserves its values a range at a time per connection: ranges
+// never overlap, and the values a connection never used are a gap, never handed out again.
+TEST_F(Transactions, CachedSequenceHandsOutRangesPerConnection)
+{
+    fx.sql("CREATE SEQUENCE zefra_pcp.sq_lote START WITH 1 INCREMENT BY 2 CACHE 3");
+    const QString next = QStringLiteral("select zefra_pcp.sq_lote.nextval from dual");
+    auto valor = [&](plantdb::Connection& c) { return c.execute(next).rows[0][0].toLongLong(); };
+    auto other = fx.openAnother();
+    EXPECT_EQ(valor(fx.db()), 1);
+    EXPECT_EQ(valor(*other), 7);
+    EXPECT_EQ(valor(fx.db()), 3);
+    EXPECT_EQ(valor(fx.db()), 5);
+    EXPECT_EQ(valor(fx.db()), 13);
+    other.reset();   // 9 and 11 were never used
+    EXPECT_EQ(valor(*fx.openAnother()), 19);
+    EXPECT_EQ(fx.sql("select zefra_pcp.sq_lote.currval from dual").rows[0][0].toLongLong(), 13);
+
+    fx.sql("DROP SEQUENCE zefra_pcp.sq_lote");
+    fx.sql("CREATE SEQUENCE zefra_pcp.sq_lote START WITH 100 NOCACHE");
+    EXPECT_EQ(valor(fx.db()), 100) << "a range of the dropped sequence was handed out";
+    EXPECT_EQ(valor(*fx.openAnother()), 101);
+    EXPECT_THROW(fx.sql("CREATE SEQUENCE zefra_pcp.sq_zero CACHE 0"), plantdb::DatabaseError);
+}
+
 TEST_F(Transactions, SessionTablesArePrivateToEachConnection)
 {
     auto other = fx.openAnother();
