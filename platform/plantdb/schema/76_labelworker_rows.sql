@@ -1,9 +1,10 @@
 -- What the label worker looks up for every box it checks and records: the order's boxes by
--- product and item with their pieces and weight, the deboning weighings of the order, the
--- carcasses of a purchase order, and a shelf's slots in order.
+-- product and item with their pieces and weight, the products of a group, the deboning
+-- weighings of the order, the carcasses of a purchase order, and a shelf's slots in order.
 DROP INDEX ZEFRA_PCP.IX_LOTE_ENTRADA_TABELA;
 CREATE INDEX ZEFRA_PCP.IX_LOTE_ENTRADA_TABELA ON ZEFRA_PCP.LOTE_ENTRADA
   (ID_TABELA_PCP, SEQUENCIAL_PRODUTO, ID_ITEM_TABELA_PCP, QUANTIDADE, PESO);
+CREATE INDEX ZEFRA_VEN.IX_PRODUTO_GRUPO ON ZEFRA_VEN.PRODUTO (ID_GRUPO);
 CREATE INDEX ZEFRA_PEC.IX_PESAGEM_DESOSSA_ORDEM ON ZEFRA_PEC.PESAGEM_DESOSSA (ID_ORDEM_PRODUCAO, SEQUENCIAL_PRODUTO);
 CREATE INDEX ZEFRA_PEC.IX_CARCACA_PESAGEM_LOTE ON ZEFRA_PEC.CARCACA_PESAGEM (ID_LOTE_ABATE);
 CREATE INDEX ZEFRA_PEC.IX_LOTE_ABATE_ORDEM_COMPRA ON ZEFRA_PEC.LOTE_ABATE (ID_ORDEM_COMPRA_GADO);
