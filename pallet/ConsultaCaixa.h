@@ -11,7 +11,7 @@ QStringList LoteEntrada();
 
 // What the box query needs of its dialog besides reading.
 // (CaixaAberta enables "<F5> &OK" exactly when a box was found.)
-class TTelaConsultaCaixa : public TTelaLeituraCaixa {
+class TTelaConsultaCaixa : public virtual TTelaLeituraCaixa {
 public:
     // The reader port and the player are closed and the dialog closes.
     virtual void FechaDialogo() = 0;

@@ -176,18 +176,30 @@ ui::TRelatorio desenhoBase(const db::Query& caixas, const std::vector<Coluna>& c
         x += c.largura;
     }
 
-    ui::TBanda& f = r.rodapePagina;
+    RodapeEmissaoPagina(r.rodapePagina);
+    LogotipoNoCabecalho(r, QStringLiteral("ppImage1"), logotipo);
+    return r;
+}
+
+} // namespace
+
+void RodapeEmissaoPagina(ui::TBanda& f)
+{
     f.altura = 8;
     f.Adiciona(Tipo::Linha, QStringLiteral("linhaRodape"), 0, 1, 190, 0);
     f.Adiciona(Tipo::Texto, QStringLiteral("emissaoLegenda"), 0, 2, 15, 5).texto = S("Emissão:");
     f.Adiciona(Tipo::DataImpressao, QStringLiteral("emissao"), 15, 2, 40, 5).formato = QStringLiteral("dd/MM/yyyy hh:mm");
     f.Adiciona(Tipo::Texto, QStringLiteral("paginaLegenda"), 165, 2, 12, 5).texto = S("Pag.:");
     f.Adiciona(Tipo::NumeroPagina, QStringLiteral("pagina"), 177, 2, 13, 5).alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+}
 
+void LogotipoNoCabecalho(ui::TRelatorio& r, const QString& elemento,
+                         const std::function<std::unique_ptr<QImage>()>& logotipo)
+{
     // The logo is read once per report, when the header first prints with its image shown.
     auto carregado = std::make_shared<bool>(false);
-    r.AntesCabecalho = [carregado, logotipo](ui::TRelatorio& rel) {
-        TElementoBanda* imagem = rel.cabecalho.Elemento(QStringLiteral("ppImage1"));
+    r.AntesCabecalho = [carregado, logotipo, elemento](ui::TRelatorio& rel) {
+        TElementoBanda* imagem = rel.cabecalho.Elemento(elemento);
         if (*carregado || !imagem || !imagem->visivel)
             return;
         *carregado = true;
@@ -198,10 +210,7 @@ ui::TRelatorio desenhoBase(const db::Query& caixas, const std::vector<Coluna>& c
             // The logo is decoration: the report prints without it.
         }
     };
-    return r;
 }
-
-} // namespace
 
 TPalletDetalhe::TPalletDetalhe(TTelaPalletDetalhe& tela)
     : CarregaLogotipo(GetLogotipoEmpresa)

@@ -22,6 +22,14 @@ QStringList PalletItem();
 QString PesquisaProduto();
 } // namespace SqlDetalhePallet
 
+// The page footer of the pallet lists: "Emissão:" with the print date and time, "Pag.:" with
+// the page number.
+void RodapeEmissaoPagina(ui::TBanda& rodape);
+// Loads the company's logo into the header image `elemento` once per report, when the header
+// first prints with the image shown; a logo that cannot be read leaves the image empty.
+void LogotipoNoCabecalho(ui::TRelatorio& relatorio, const QString& elemento,
+                         const std::function<std::unique_ptr<QImage>()>& logotipo);
+
 // What the detail decisions need of their screen.
 class TTelaPalletDetalhe {
 public:

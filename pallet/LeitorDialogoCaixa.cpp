@@ -4,13 +4,22 @@
 #include "devices/SerialPort.h"
 #include "devices/U_PortaImpressao.h"
 #include "frame/IniFile.h"
+#include "frame/Services.h"
 #include "frame/Texto.h"
+#include "devices/Rotinas.h"
+#include "frame/C_Global_Form5.h"
+#include "frame/U_ZEFRA.h"
 #include "pallet/ConfiguraPortaSerial.h"
+#include "pallet/MensagemDialogoPallet.h"
+#include "pallet/MensagemDlg.h"
 #include "platform/db/Query.h"
 #include "platform/ui/QueryTableModel.h"
 
 #include <QGridLayout>
+#include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 
 TLeitorDialogoCaixa::TLeitorDialogoCaixa(QObject* parent)
     : QObject(parent)
@@ -78,7 +87,16 @@ void TLeitorDialogoCaixa::Configura(QWidget* owner, bool grava)
     Reinicia();
 }
 
-TDetalhesCaixa::TDetalhesCaixa(QWidget* parent, std::initializer_list<Campo> campos)
+void TocaSomOkDialogo()
+{
+    try {
+        Sounds().playOk();
+    } catch (...) {
+        // The confirmation sound is a courtesy; a missing sound device must not stop the work.
+    }
+}
+
+TDetalhesCaixa::TDetalhesCaixa(QWidget* parent, const std::vector<Campo>& campos)
     : QGroupBox(S("Detalhes"), parent)
 {
     setObjectName(QStringLiteral("grpDetalhes"));
@@ -118,4 +136,90 @@ void TDetalhesCaixa::Mostra(db::Query& caixa)
         }
         i.value()->setText(texto);
     }
+}
+
+void TJanelaLeituraCaixa::MontaLeitura(QWidget* janela, QWidget* area, QBoxLayout* raiz, const QString& nomePesquisa,
+                                       std::initializer_list<TDetalhesCaixa::Campo> maisCampos)
+{
+    janela_ = janela;
+    auto* etiqueta = new QHBoxLayout;
+    etiqueta->addWidget(new QLabel(S("Etiqueta"), area));
+    Edit1 = new QLineEdit(area);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    etiqueta->addWidget(Edit1, 1);
+    BotaoPesquisa = CreateSpeedButton(area, nomePesquisa, S("<F9>"), QString(), 50, 24);
+    etiqueta->addWidget(BotaoPesquisa);
+    raiz->addLayout(etiqueta);
+
+    std::vector<TDetalhesCaixa::Campo> campos{{"Produto", "DESCRICAO"},
+                                              {"Lote", "NUMERO_LOTE"},
+                                              {"Data de Produção", "DATA_PRODUCAO"},
+                                              {"Quantidade", "QUANTIDADE"},
+                                              {"Número de Série", "NUMERO_CAIXA"},
+                                              {"Peso Bruto", "PESO_BRUTO", true},
+                                              {"Tara", "TARA_TOTAL", true},
+                                              {"Peso Líquido", "PESO_LIQUIDO", true}};
+    campos.insert(campos.end(), maisCampos.begin(), maisCampos.end());
+    grpDetalhes = new TDetalhesCaixa(area, campos);
+    raiz->addWidget(grpDetalhes, 1);
+    Leitor = new TLeitorDialogoCaixa(janela);
+}
+
+bool TJanelaLeituraCaixa::IniciaLeitura(double empresa)
+{
+    TParametrizacaoPeriferico parametro;
+    CarregarParametrizacaoPerifericoPadrao(int(empresa), NomeEstacao(), parametro);
+    TipoLeitor = parametro.TipoLeitor;
+    bool aberto = true;
+    if (LeitorSerial())
+        aberto = Leitor->Abre();
+    else
+        Edit1->setFocus();
+    Edit1->selectAll();
+    return aberto;
+}
+
+int TJanelaLeituraCaixa::MostraMensagem(const TMensagemCaixa& mensagem)
+{
+    return MostraMensagemDialogoPallet(janela_, mensagem);
+}
+
+void TJanelaLeituraCaixa::MensagemInformacao(const QString& texto)
+{
+    MessageDlg(janela_, texto, MsgIcon::Information);
+}
+
+bool TJanelaLeituraCaixa::LeitorSerial() const
+{
+    return TipoLeitor == QLatin1String("S");
+}
+
+void TJanelaLeituraCaixa::SilenciaLeitor()
+{
+    Leitor->Silencia();
+}
+
+void TJanelaLeituraCaixa::ReiniciaLeitor()
+{
+    Leitor->Reinicia();
+}
+
+void TJanelaLeituraCaixa::TocaSomOk()
+{
+    TocaSomOkDialogo();
+}
+
+void TJanelaLeituraCaixa::MostraNumeroCaixa(const QString& numero)
+{
+    Edit1->setText(numero);
+}
+
+void TJanelaLeituraCaixa::SelecionaTexto()
+{
+    Edit1->selectAll();
+}
+
+void TJanelaLeituraCaixa::CaixaAberta(db::Query& caixa)
+{
+    grpDetalhes->Mostra(caixa);
 }

@@ -3,12 +3,19 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
+#include "pallet/LeituraCaixaDialogo.h"
+
+class QBoxLayout;
 class QLabel;
+class QLineEdit;
+class QToolButton;
 class QWidget;
 class PacketSplitter;
 class SerialPort;
@@ -41,6 +48,9 @@ public:
     void Configura(QWidget* owner, bool grava);
 };
 
+// The success sound of the box dialogs; a missing sound device is ignored.
+void TocaSomOkDialogo();
+
 // The "Detalhes" group of a box dialog: one data text per field of the box query, weights
 // as "##,###,##0.000".
 class TDetalhesCaixa : public QGroupBox {
@@ -51,7 +61,7 @@ public:
         const char* campo;
         bool peso = false;
     };
-    TDetalhesCaixa(QWidget* parent, std::initializer_list<Campo> campos);
+    TDetalhesCaixa(QWidget* parent, const std::vector<Campo>& campos);
 
     // Shows the first row of the query, or empties every text when it has none.
     void Mostra(db::Query& caixa);
@@ -62,4 +72,38 @@ public:
 
 private:
     QHash<QString, bool> pesos_;
+};
+
+// The window side of reading a box label, shared by the pallet screen's box dialogs: the label
+// row ("Etiqueta", Edit1 and the search button "<F9>"), the "Detalhes" group, the ComPort2
+// reader and what the reading asks of its window.
+class TJanelaLeituraCaixa : public virtual TTelaLeituraCaixa {
+public:
+    QLineEdit* Edit1 = nullptr;
+    QToolButton* BotaoPesquisa = nullptr;
+    TDetalhesCaixa* grpDetalhes = nullptr;
+    TLeitorDialogoCaixa* Leitor = nullptr;
+    QString TipoLeitor;   // the station's reader kind ("S" serial)
+
+protected:
+    // Lays the label row and the details out in `raiz` of `janela`; the box fields that every
+    // box dialog shows come first, then `maisCampos`.
+    void MontaLeitura(QWidget* janela, QWidget* area, QBoxLayout* raiz, const QString& nomePesquisa,
+                      std::initializer_list<TDetalhesCaixa::Campo> maisCampos);
+    // Dialog shown: the station's reader kind read; a serial reader opened (false when it
+    // cannot be), else the focus on the label edit.
+    bool IniciaLeitura(double empresa);
+
+    int MostraMensagem(const TMensagemCaixa& mensagem) override;
+    void MensagemInformacao(const QString& texto) override;
+    bool LeitorSerial() const override;
+    void SilenciaLeitor() override;
+    void ReiniciaLeitor() override;
+    void TocaSomOk() override;
+    void MostraNumeroCaixa(const QString& numero) override;
+    void SelecionaTexto() override;
+    void CaixaAberta(db::Query& caixa) override;
+
+private:
+    QPointer<QWidget> janela_;
 };

@@ -783,6 +783,21 @@ void TF_Pallet::B_EncerrarClick()
             return;
         setNumeroPallet(QString::number(qlonglong(std::llround(atual.toDouble()))));
     }
+    EncerraPalletEmTrabalho();
+}
+
+void TF_Pallet::EncerraPallet(double idPallet)
+{
+    // The close road works on the pallet in work; for another screen's pallet it is that
+    // pallet for the time of the road, and the screen's own comes back afterwards.
+    const QString emTrabalho = numero_pallet();
+    const auto volta = qScopeGuard([this, emTrabalho] { setNumeroPallet(emTrabalho); });
+    setNumeroPallet(QString::number(qlonglong(std::llround(idPallet))));
+    EncerraPalletEmTrabalho();
+}
+
+void TF_Pallet::EncerraPalletEmTrabalho()
+{
     Consultas.AbreBuscaPallet(numero_pallet().toDouble());
     if (Q_BuscaPallet.isEmpty())
         return;

@@ -181,6 +181,11 @@ public:
     // The label of one box read (when the assembly chose a box layout).
     void ImprimeEtiquetaCaixaLayout(const QString& numeroCaixa);
 
+    // The close action for a pallet that another dialog filled (manual allocation), whatever
+    // the grid shows and whichever pallet is in work: the pallet closed through the package and
+    // its label offered; the pallet in work stays.
+    void EncerraPallet(double idPallet);
+
     // Ends assemble mode without a pallet (the assembly dialog cancelled).
     void EncerraModoMontagem();
 
@@ -224,6 +229,8 @@ private:
     };
     void AbreSatelite(TSatelitePallet satelite, TArredoresSatelite arredores);
     void AbreMontagemPallet();
+    // The close road for the pallet in work (numero_pallet).
+    void EncerraPalletEmTrabalho();
     bool LeitorSerial() const;
     void Q_PalletAfterScroll();
 

@@ -4,16 +4,10 @@
 #include "devices/SerialPort.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
-#include "frame/Services.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
-#include "pallet/LeitorDialogoCaixa.h"
-#include "pallet/MensagemDialogoPallet.h"
-#include "pallet/MensagemDlg.h"
 #include "pallet/U_Pallet.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -34,31 +28,12 @@ TF_PalletConsulta::TF_PalletConsulta(TF_Pallet* owner)
     SpeedButton2 = AddToolButton(QStringLiteral("SpeedButton2"), S("<F4> &Cancel"));
     SpeedButton3 = AddToolButton(QStringLiteral("SpeedButton3"), S("<F8> Configurar"));
 
-    auto* raiz = new QVBoxLayout(ClientArea());
-    auto* etiqueta = new QHBoxLayout;
-    etiqueta->addWidget(new QLabel(S("Etiqueta"), ClientArea()));
-    Edit1 = new QLineEdit(ClientArea());
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    etiqueta->addWidget(Edit1, 1);
-    SpeedButton1 = CreateSpeedButton(ClientArea(), QStringLiteral("SpeedButton1"), S("<F9>"), QString(), 50, 24);
-    etiqueta->addWidget(SpeedButton1);
-    raiz->addLayout(etiqueta);
-
-    grpDetalhes = new TDetalhesCaixa(ClientArea(), {{"Produto", "DESCRICAO"},
-                                                    {"Lote", "NUMERO_LOTE"},
-                                                    {"Data de Produção", "DATA_PRODUCAO"},
-                                                    {"Quantidade", "QUANTIDADE"},
-                                                    {"Número de Série", "NUMERO_CAIXA"},
-                                                    {"Peso Bruto", "PESO_BRUTO", true},
-                                                    {"Tara", "TARA_TOTAL", true},
-                                                    {"Peso Líquido", "PESO_LIQUIDO", true},
-                                                    {"Pallet", "ID_PALLET"},
-                                                    {"Situação do Pallet", "SITUACAO"},
-                                                    {"Endereço", "ENDERECO"},
-                                                    {"Câmara", "CAMARA"}});
-    raiz->addWidget(grpDetalhes, 1);
-
-    Leitor = new TLeitorDialogoCaixa(this);
+    MontaLeitura(this, ClientArea(), new QVBoxLayout(ClientArea()), QStringLiteral("SpeedButton1"),
+                 {{"Pallet", "ID_PALLET"},
+                  {"Situação do Pallet", "SITUACAO"},
+                  {"Endereço", "ENDERECO"},
+                  {"Câmara", "CAMARA"}});
+    SpeedButton1 = BotaoPesquisa;
     ComPort2 = Leitor->ComPort2;
     ComDataPacket2 = Leitor->ComDataPacket2;
 
@@ -74,26 +49,17 @@ TF_PalletConsulta::~TF_PalletConsulta()
     Leitor->Fecha();
 }
 
-bool TF_PalletConsulta::LeitorSerial() const
-{
-    return parametroPeriferico.TipoLeitor == QLatin1String("S");
-}
-
 void TF_PalletConsulta::FormShow()
 {
     TF_Single_Form5::FormShow();
     const double empresa = GetEmpresaAtual().toDouble();
     Consulta.setCodigoEmpresa(empresa);
-    CarregarParametrizacaoPerifericoPadrao(int(empresa), NomeEstacao(), parametroPeriferico);
-    SpeedButton3->setVisible(LeitorSerial());
-    if (!LeitorSerial()) {
-        Edit1->setFocus();
-    } else if (!Leitor->Abre()) {
+    if (!IniciaLeitura(empresa)) {
         TMensagemCaixa m;
         m.texto = S("Não foi possível iniciar o leitor na porta: ") + ComPort2->port();
         MostraMensagem(m);
     }
-    Edit1->selectAll();
+    SpeedButton3->setVisible(LeitorSerial());
 }
 
 void TF_PalletConsulta::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
@@ -161,48 +127,9 @@ void TF_PalletConsulta::FechaDialogo()
     Close();
 }
 
-int TF_PalletConsulta::MostraMensagem(const TMensagemCaixa& mensagem)
-{
-    return MostraMensagemDialogoPallet(this, mensagem);
-}
-
-void TF_PalletConsulta::MensagemInformacao(const QString& texto)
-{
-    MessageDlg(this, texto, MsgIcon::Information);
-}
-
-void TF_PalletConsulta::SilenciaLeitor()
-{
-    Leitor->Silencia();
-}
-
-void TF_PalletConsulta::ReiniciaLeitor()
-{
-    Leitor->Reinicia();
-}
-
-void TF_PalletConsulta::TocaSomOk()
-{
-    try {
-        Sounds().playOk();
-    } catch (...) {
-        // The confirmation sound is a courtesy; a missing sound device must not stop the work.
-    }
-}
-
-void TF_PalletConsulta::MostraNumeroCaixa(const QString& numero)
-{
-    Edit1->setText(numero);
-}
-
-void TF_PalletConsulta::SelecionaTexto()
-{
-    Edit1->selectAll();
-}
-
 void TF_PalletConsulta::CaixaAberta(db::Query& caixa)
 {
-    grpDetalhes->Mostra(caixa);
+    TJanelaLeituraCaixa::CaixaAberta(caixa);
     SpeedButton4->setEnabled(caixa.active() && !caixa.isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "pallet/U_Pallet.h"
 #include "pallet/U_PalletConsulta.h"
 #include "pallet/U_PalletDesmontar.h"
+#include "pallet/U_PalletManual.h"
 #include "pallet/U_PalletDetalhe.h"
 
 PLANT_LOAD_TIME_BLOCK()
@@ -24,6 +25,7 @@ void RegistraDialogosPallet()
     RegistraDialogosDetalhePallet();
     RegistraDialogoDesmontarPallet();
     RegistraDialogoConsultaCaixa();
+    RegistraDialogosAlocacaoManual();
     RegistraSatelitePallet(TSatelitePallet::Consultar, [](TF_Pallet& tela) { AbreConsultaEtiqueta(&tela); });
 }
 

@@ -66,6 +66,9 @@ void FaixaMensagem::verifica()
     v.ok = f->SpeedButton1->isVisible();
     v.sim = f->SpeedButton2->isVisible();
     v.nao = f->SpeedButton3->isVisible();
+    v.tamanhoPanel1 = f->Panel1->captionLabel()->font().pointSize();
+    v.tamanhoLabel1 = f->Label1->font().pointSize();
+    v.montagemPallet = f->montagem_pallet;
     vistas.push_back(v);
     Acao acao = v.ok ? Ok() : Nao();
     if (!acoes.empty()) {
