@@ -7,6 +7,7 @@
 #include "support/GuiTest.h"
 #include "support/StationFixture.h"
 
+#include "frame/C_PesquisaGlobal5.h"
 #include "frame/EventGuard.h"
 #include "frame/NumEdit.h"
 #include "frame/U_ZEFRA.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -236,6 +238,56 @@ TEST_F(AlocacaoManual, RemovingAsksOnTheStripAndReloadsAfterSim)
     EXPECT_TRUE(faixa.vistas[0].sim && faixa.vistas[0].nao && !faixa.vistas[0].ok);
     EXPECT_TRUE(depois.isEmpty());
     EXPECT_TRUE(b.palletDaCaixa(2).isNull());
+}
+
+TEST_F(AlocacaoManual, F3ListsTheOpenPalletsAndTheGridMenuOpensTheBoxDialog)
+{
+    b.pallet(11, QStringLiteral("N"), 1, QStringLiteral("E"));
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
+    const auto libera = qScopeGuard([] {
+        delete F_PesquisaGlobal5;
+        F_PesquisaGlobal5 = nullptr;
+    });
+    QList<QStringList> listados;
+    QString escolhido;
+    std::vector<int> tipos;
+    aloca([&](TF_PalletManual* d) {
+        guitest::ModalAnswer pesquisa([&](QWidget* w) {
+            auto* grade = w->findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
+            ASSERT_NE(grade, nullptr);
+            listados = guitest::gridRows(grade);
+            grade->SetCurrentRow(0);
+            ClickButton(w->findChild<QToolButton*>(QStringLiteral("B_OK")));
+        });
+        guitest::focus(d->NumEdit1);
+        guitest::pressKey(d, Qt::Key_F3);
+        EXPECT_TRUE(pesquisa.answered());
+        escolhido = d->txtCampos.value(QStringLiteral("PRODUTO"))->text();
+        // Insert and Ctrl+Del on the grid: the box dialog to add, then to remove.
+        for (const auto& [tecla, mods] : {std::pair{Qt::Key_Insert, Qt::NoModifier},
+                                           std::pair{Qt::Key_Delete, Qt::ControlModifier}}) {
+            guitest::ModalAnswer detalhe([&](QWidget* w) {
+                auto* dd = qobject_cast<TF_PalletManualDetalhe*>(w);
+                ASSERT_NE(dd, nullptr);
+                tipos.push_back(dd->tipoProcesso);
+                dd->activateWindow();
+                QApplication::setActiveWindow(dd);
+                guitest::pressKey(dd, Qt::Key_F4);
+            });
+            guitest::focus(d->DBGrid1);
+            guitest::pressKey(d, tecla, mods);
+            EXPECT_TRUE(detalhe.answered());
+        }
+        EXPECT_FALSE(d->Modifica1->isEnabled());
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        guitest::pressKey(d, Qt::Key_F10);
+    });
+    ASSERT_EQ(listados.size(), 1);   // the closed pallet 11 is not offered
+    EXPECT_EQ(listados[0][0], QStringLiteral("10"));
+    EXPECT_EQ(listados[0][1], QStringLiteral(" 00000111 - PRODUTO 111"));
+    EXPECT_EQ(escolhido, QStringLiteral(" 00000111 - PRODUTO 111"));
+    EXPECT_EQ(tipos, (std::vector<int>{0, 1}));
 }
 
 } // namespace
