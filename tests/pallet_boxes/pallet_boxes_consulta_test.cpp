@@ -64,15 +64,16 @@ protected:
 
     // A serial reader at the station: the pallet screen's on one pseudo-terminal, the dialog's
     // (section ComPort2 of the port file) on another.
-    void leitorSerial()
+    void leitorSerial(const QString& dispositivo = QString())
     {
         ASSERT_TRUE(leitor.valid() && leitorTela.valid());
+        const QString porta = dispositivo.isEmpty() ? leitor.path : dispositivo;
         b.estacaoLeitor(QStringLiteral("S"), leitorTela.path);
         QSettings(dir.filePath(QStringLiteral("station.ini")), QSettings::IniFormat)
             .setValue(QStringLiteral("station/folder"), dir.path());
         QFile arquivo(dir.filePath(QStringLiteral("PORT.INI")));
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-        arquivo.write("[PORTA] LPT1\r\n[ComPort2]\r\nPort=" + leitor.path.toLatin1() + "\r\nBaudRate=9600\r\n");
+        arquivo.write("[PORTA] LPT1\r\n[ComPort2]\r\nPort=" + porta.toLatin1() + "\r\nBaudRate=9600\r\n");
     }
 
     // The pallet screen, idle after a read mode (Retirar is available then); F10 opens the
@@ -326,6 +327,24 @@ TEST_F(ConsultaCaixa, ConfigurationStoresComPort2ForTheLabelQueryScreen)
     EXPECT_EQ(etiqueta->ComPort2->port(), leitor.path);
     EXPECT_EQ(etiqueta->ComPort2->baudRate(), 19200);
     delete etiqueta;
+}
+
+TEST_F(ConsultaCaixa, AReaderThatCannotOpenIsSaidAndTypingStillWorks)
+{
+    const QString nenhum = dir.filePath(QStringLiteral("nenhum"));
+    leitorSerial(nenhum);
+    QString lido;
+    consulta([&](TF_PalletConsulta* d) {
+        EXPECT_FALSE(d->ComPort2->connected());
+        guitest::focus(d->Edit1);
+        QTest::keyClicks(d->Edit1, numeroCaixa(1));
+        QTest::keyClick(d->Edit1, Qt::Key_Return);
+        lido = d->grpDetalhes->Texto(QStringLiteral("NUMERO_CAIXA"))->text();
+        tecla(d, Qt::Key_F4);
+    });
+    ASSERT_EQ(faixa.vistas.size(), 1u);
+    EXPECT_EQ(faixa.vistas[0].panel1, QString::fromUtf8("Não foi possível iniciar o leitor na porta: ") + nenhum);
+    EXPECT_EQ(lido, numeroCaixa(1));
 }
 
 TEST(ConsultaCaixaDataProducao, ThePrintedDateFollowsTheOrderItem)
