@@ -10,6 +10,7 @@
 #include "frame/C_PesquisaGlobal5.h"
 #include "frame/EventGuard.h"
 #include "frame/NumEdit.h"
+#include "frame/U_Preview.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "pallet/LeitorDialogoCaixa.h"
@@ -17,6 +18,7 @@
 #include "pallet/U_PalletManual.h"
 #include "pallet/U_PalletManualDetalhe.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/VisualizadorRelatorio.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +198,29 @@ TEST_F(AlocacaoManual, AFullPalletIsClosedByThePalletScreenAndTheBoxStaysOff)
     EXPECT_EQ(faixa.vistas[1].panel1, QStringLiteral("Pallet Encerrado! Deseja Imprimir a Etiqueta?"));
     // The pallet screen's own pallet in work is what it was: none.
     EXPECT_TRUE(F_Pallet->numero_pallet().isEmpty());
+}
+
+TEST_F(AlocacaoManual, ImprimirShowsThePalletsListInThePreview)
+{
+    QStringList numeros;
+    QStringList pallet;
+    aloca([&](TF_PalletManual* d) {
+        escolhe(d, QStringLiteral("10"));
+        guitest::ModalAnswer preview([&](QWidget* p) {
+            auto* janela = qobject_cast<TF_Preview*>(p);
+            ASSERT_NE(janela, nullptr);
+            const auto paginas = janela->ppViewer1->Paginas();
+            ASSERT_EQ(paginas.size(), 1u);
+            numeros = paginas[0].Textos(QStringLiteral("NUMERO_CAIXA"));
+            pallet = paginas[0].Textos(QStringLiteral("id_pallet"));
+            janela->Close();
+        });
+        d->SpeedButton2->click();
+        EXPECT_TRUE(preview.answered());
+        tecla(d, Qt::Key_F10);
+    });
+    EXPECT_EQ(numeros, QStringList{numeroCaixa(2)});
+    EXPECT_EQ(pallet, QStringList{QStringLiteral("10")});
 }
 
 TEST_F(AlocacaoManual, AMissingPalletKeepsTheFocusAndF1AsksForOne)
