@@ -186,6 +186,7 @@ bool TGeraEtiquetaTesteira::imprimirLayoutNovo(double idLayout, const QString& s
         }
         return ImprimirEtiquetaZPL(lista, etiqueta.portaImpressora, etiqueta.sqlFixaImpressao, QString(), idLayout);
     } catch (const std::exception& erro) {
+        qCWarning(lcEtiqueta) << "label layout" << idLayout << "not printed:" << textoErro(erro);
         Mensagem(textoErro(erro), 20);
         return false;
     }
@@ -350,7 +351,9 @@ bool TGeraEtiquetaTesteira::escreverArquivoImpressao(db::Query& consulta, const 
             EnviarImpressora(textoEtiqueta, etiqueta.portaImpressora);
             return true;
         } catch (const std::exception& erro) {
-            qCDebug(lcEtiqueta) << "sending a UNICODE label failed:" << textoErro(erro);
+            // The layout's own rule: this print fails without a message and without undoing the
+            // label, so the log is the only trace of it.
+            qCWarning(lcEtiqueta) << "sending a UNICODE label failed:" << textoErro(erro);
             return false;
         }
     }

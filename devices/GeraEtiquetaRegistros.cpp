@@ -83,7 +83,9 @@ void TGeraEtiquetaTesteira::CancelarEtiqueta(const QString& motivo)
     if (etiquetaCancelada_)
         return;
     etiquetaCancelada_ = true;
-    qCDebug(lcEtiqueta) << "cancelling label" << etiqueta.iteracaoEtiquetas << "motive" << motivo.left(3);
+    // A label undone is an abnormal end of that label: the operator saw its message, the log
+    // keeps the motive for whoever looks into the station later.
+    qCWarning(lcEtiqueta) << "label" << etiqueta.iteracaoEtiquetas << "cancelled:" << motivo;
 
     auto bindId = [](db::Query& q, const QVariant& id) {
         db::Param& p = q.paramByName(QStringLiteral("id_lote_entrada"));

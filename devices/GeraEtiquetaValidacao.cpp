@@ -68,14 +68,14 @@ private:
 
     TGeraEtiquetaTesteira& w;
     TEtiqueta& e;
-    QDateTime agora_;
+    QDateTime agora;
 };
 
 void TGeraEtiquetaTesteira::ValidarDadosEtiqueta() { TValidacaoEtiqueta(*this).executar(); }
 
 void TValidacaoEtiqueta::executar()
 {
-    agora_ = DataHoraServidor();
+    agora = DataHoraServidor();
     if (valida() && e.validaPcPrdRastreabilidade)
         pecasRastreabilidade();
     if (valida() && origem("T"))
@@ -86,7 +86,7 @@ void TValidacaoEtiqueta::executar()
         diasEstoque();
     // A date that was never set is the calendar's day zero, long past.
     const QDateTime validade = e.dataValidade.isValid() ? e.dataValidade : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
-    if (valida() && validade < agora_)
+    if (valida() && validade < agora)
         recusar(QStringLiteral("Data de Validade(") + data(validade) + QStringLiteral(") inválida!!"), 20);
     if (valida() && e.utilizaRendimento && origem("D") && !operacao("RE"))
         ordemIniciada();
@@ -352,7 +352,7 @@ void TValidacaoEtiqueta::diasEstoque()
         q.open();
         if (q.isEmpty())
             return;
-        const QDate maior = agora_.date().addDays(q.fieldByName(QStringLiteral("dias_futuros_estoque")).asInteger());
+        const QDate maior = agora.date().addDays(q.fieldByName(QStringLiteral("dias_futuros_estoque")).asInteger());
         if (e.dataProducao.date() > maior)
             recusar(QStringLiteral("Data de Produção(") + data(e.dataProducao) + QStringLiteral(") inválida!!") + QStringLiteral("\r")
                         + QStringLiteral("A maior data possível setada nos parâmetros de Materiais (parâmetro \"Dias Futuro Estoque\") é ")

@@ -70,7 +70,7 @@ bool converte(const QVariant& valor, db::ParamType tipo, QVariant& out)
         if (isNumber(valor))
             d = valor.toDouble();
         else if (id == QMetaType::QDateTime || id == QMetaType::QDate)
-            d = plantdb::toDayNumber(valor.toDateTime());
+            d = db::toDayNumber(valor.toDateTime());
         else
             d = formats().parseFloat(valor.toString().trimmed(), &ok);
         if (!ok || !std::isfinite(d))
@@ -92,7 +92,7 @@ bool converte(const QVariant& valor, db::ParamType tipo, QVariant& out)
         if (id == QMetaType::QDateTime || id == QMetaType::QDate)
             t = valor.toDateTime();
         else if (isNumber(valor))
-            t = plantdb::fromDayNumber(valor.toDouble());
+            t = db::fromDayNumber(valor.toDouble());
         else {
             const QString s = valor.toString().trimmed();
             t = QDateTime::fromString(s, formats().shortDateFormat + QLatin1Char(' ') + formats().longTimeFormat);

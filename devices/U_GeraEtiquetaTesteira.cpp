@@ -4,7 +4,6 @@
 #include "frame/Services.h"
 #include "frame/StationSettings.h"
 #include "frame/UiThread.h"
-#include "platform/plantdb/Session.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -107,77 +106,12 @@ bool TTrabalhoEtiqueta::Aguardar(int timeoutMs)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The worker's own database connections
-
-struct TGeraEtiquetaTesteira::ConexaoPropria {
-    QString nome;
-    QString caminho;
-    QString usuario;
-    double empresa = 0;
-    bool nls = false;
-};
-
-struct TGeraEtiquetaTesteira::Conexoes {
-    std::vector<ConexaoPropria> planos;
-    QString semConexao;   // a database the worker would have to share: the run refuses to start
-    std::vector<std::unique_ptr<plantdb::Connection>> abertas;
-    std::vector<std::unique_ptr<db::Session::ThreadBinding>> vinculos;
-
-    // On the caller's thread: what the worker needs to open the same databases itself.
-    void planejar(const QString& nome)
-    {
-        for (const ConexaoPropria& p : planos)
-            if (p.nome.compare(nome, Qt::CaseInsensitive) == 0)
-                return;
-        db::Database* base = db::moduleSession().findDatabase(nome);
-        if (!base)
-            return;   // queries on it fail with the layer's own error
-        plantdb::Connection* c = base->handle();
-        if (!c) {
-            semConexao = nome;
-            return;
-        }
-        planos.push_back({nome, c->path(), c->session().user(), c->session().company(), c->session().nlsParametersSet()});
-    }
-
-    // On the worker's thread, for the run.
-    void abrir()
-    {
-        if (!semConexao.isEmpty())
-            throw db::DatabaseError(QStringLiteral("the database %1 is not connected").arg(semConexao));
-        for (const ConexaoPropria& p : planos) {
-            plantdb::ConnectOptions opcoes;
-            opcoes.path = p.caminho;
-            std::unique_ptr<plantdb::Connection> c = plantdb::Connection::open(opcoes);
-            c->session().setUser(p.usuario);
-            c->session().setCompany(p.empresa);
-            c->session().setNlsParametersSet(p.nls);
-            vinculos.push_back(std::make_unique<db::Session::ThreadBinding>(db::moduleSession(), p.nome, *c));
-            abertas.push_back(std::move(c));
-        }
-    }
-
-    // How long each statement waits for a database that another connection holds busy.
-    void esperar(int ms)
-    {
-        for (const std::unique_ptr<plantdb::Connection>& c : abertas)
-            c->setBusyTimeout(ms);
-    }
-
-    void fechar()
-    {
-        vinculos.clear();
-        abertas.clear();
-    }
-};
-
-// ---------------------------------------------------------------------------------------------
 // Life of a worker
 
 TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, PTrabalhoEtiqueta trabalho)
     : etiqueta(etq),
       trabalho_(trabalho ? std::move(trabalho) : std::make_shared<TTrabalhoEtiqueta>()),
-      conexoes_(std::make_unique<Conexoes>()),
+      conexoes_(std::make_unique<db::ThreadConnections>(db::moduleSession())),
       formatos_(db::moduleSession().formats)
 {
     etiqueta.etiquetaInterna = false;
@@ -185,10 +119,10 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, PTrabalhoEtiq
     const QString nome = etiqueta.dataBaseName.trimmed();
     dataBaseNameThread = nome.isEmpty() ? QStringLiteral("data_base") : nome;
     temPainelConfirmacao_ = oferece(TParteTela::PainelConfirmacao);
-    conexoes_->planejar(dataBaseNameThread);
+    conexoes_->plan(dataBaseNameThread);
     // The shared routines (sequences, lookups, layout use) name "Data_Base": on the worker's
     // thread that name must reach a connection of the worker's own too.
-    conexoes_->planejar(QStringLiteral("data_base"));
+    conexoes_->plan(QStringLiteral("data_base"));
     const double segundos = StationSettings::value(QStringLiteral("database/wait_seconds"), 60.0).toDouble();
     esperaBancoMs_ = segundos > 0 ? int(std::min(segundos, 86400.0) * 1000) : 0;
     esperaCancelamentoMs_ = std::max(esperaBancoMs_, kEsperaMinimaCancelamentoMs);
@@ -236,8 +170,8 @@ void TGeraEtiquetaTesteira::Execute()
         trava.lock();
     TResultadoEtiqueta resultado;
     try {
-        conexoes_->abrir();
-        conexoes_->esperar(esperaBancoMs_);
+        conexoes_->open();
+        conexoes_->setBusyTimeout(esperaBancoMs_);
         etiqueta.iteracaoEtiquetas = 0;
         if (etiqueta.qtdEtiquetas <= 0)
             etiqueta.qtdEtiquetas = 1;
@@ -262,7 +196,7 @@ void TGeraEtiquetaTesteira::Execute()
         resultado = falhaExecucao(QStringLiteral("unknown error"), true);
     }
     resultado.etiquetas = etiqueta.iteracaoEtiquetas;
-    conexoes_->fechar();
+    conexoes_->close();
     if (trava.owns_lock())
         trava.unlock();
     // Before the end flag: a caller that saw the flag may stop serving synchronised calls.
@@ -407,7 +341,7 @@ void TGeraEtiquetaTesteira::FalhaBancoOcupado(const db::DatabaseError& erro)
 // ---------------------------------------------------------------------------------------------
 // Synchronised calls
 
-void TGeraEtiquetaTesteira::EsperaBanco(int ms) { conexoes_->esperar(ms); }
+void TGeraEtiquetaTesteira::EsperaBanco(int ms) { conexoes_->setBusyTimeout(ms); }
 
 void TGeraEtiquetaTesteira::Sincronizar(const std::function<void()>& fn) { RunOnUiThread(fn); }
 

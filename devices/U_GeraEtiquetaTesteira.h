@@ -2,6 +2,7 @@
 
 #include "devices/TEtiqueta.h"
 #include "platform/db/Query.h"
+#include "platform/db/ThreadConnections.h"
 
 #include <QString>
 #include <QVariant>
@@ -130,8 +131,6 @@ public:
 
 private:
     friend class TValidacaoEtiqueta;
-    struct ConexaoPropria;
-    struct Conexoes;
 
     // Shows a message through the synchronised message call (font size, error sound).
     void Mensagem(const QString& texto, int tamanhoFonte, bool somErro = true);
@@ -162,7 +161,7 @@ private:
     QString texto(const QVariant& valor) const;
 
     PTrabalhoEtiqueta trabalho_;
-    std::unique_ptr<Conexoes> conexoes_;
+    std::unique_ptr<db::ThreadConnections> conexoes_;
     db::FormatSettings formatos_;
     bool temPainelConfirmacao_ = false;
     bool etiquetaCancelada_ = false;

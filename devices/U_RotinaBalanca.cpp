@@ -55,7 +55,7 @@ QString CampoSemSeparadores(const QString& campo)
 
 } // namespace
 
-TBalanca::TBalanca(const db::FormatSettings& formatos) : formatos_(formatos) {}
+TBalanca::TBalanca(const db::FormatSettings& formatosModulo) : formatos(formatosModulo) {}
 
 QString TBalanca::LeCaracterEstabilizacao(const QString& frame) const
 {
@@ -73,7 +73,7 @@ std::optional<double> TBalanca::LePesoPosicional(const QString& frame) const
     if (!CampoValido(campo))
         return std::nullopt;
     bool ok = false;
-    const double valor = formatos_.parseFloat(campo, &ok);
+    const double valor = formatos.parseFloat(campo, &ok);
     if (!ok)
         return std::nullopt;
     return valor / FatorCasasDecimais();
@@ -91,7 +91,7 @@ double TBalanca::LeSequenciaPesagem(const QString& frame)
     if (!CampoValido(campo))
         return vSeqPesagemAnterior;
     bool ok = false;
-    const double valor = formatos_.parseFloat(campo, &ok);
+    const double valor = formatos.parseFloat(campo, &ok);
     return ok ? valor : vSeqPesagemAnterior;
 }
 
@@ -100,7 +100,7 @@ std::optional<double> TBalanca::LePesoProtocolo2(const QString& frame)
     QString t = Limpo(frame);
     RemovePrimeiro(t, QLatin1Char('['));
     RemovePrimeiro(t, QLatin1Char(']'));
-    t.replace(QLatin1Char('.'), formatos_.decimalSeparator);
+    t.replace(QLatin1Char('.'), formatos.decimalSeparator);
 
     const QChar primeiro = t.isEmpty() ? QChar() : t.at(0);
     bool estavel = primeiro == QLatin1Char('-') || (primeiro >= QLatin1Char('0') && primeiro <= QLatin1Char('9'));
@@ -108,7 +108,7 @@ std::optional<double> TBalanca::LePesoProtocolo2(const QString& frame)
         t.remove(0, 1);
 
     bool ok = false;
-    const double valor = formatos_.parseFloat(t, &ok);
+    const double valor = formatos.parseFloat(t, &ok);
     if (!ok)
         return std::nullopt;
 

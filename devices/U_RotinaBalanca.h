@@ -60,7 +60,7 @@ private:
     std::optional<double> LePesoProtocolo2(const QString& frame);
     bool FormaProtocolo2Valida(const QString& frame) const;
 
-    const db::FormatSettings& formatos_;
+    const db::FormatSettings& formatos;
 
     double FPeso = 0;
     bool FPesoEstavel = false;

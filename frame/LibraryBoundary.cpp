@@ -78,7 +78,7 @@ void ConfirmaCarga()
 void DBSyncBiblioteca(void* handle)
 {
     ConfirmaCarga();
-    auto* connection = static_cast<plantdb::Connection*>(handle);
+    auto* connection = static_cast<db::Connection*>(handle);
     // 1. The library's windows belong to the host's application object; nothing to create.
     // 2. From here on, every exception an event handler lets escape goes to the translator.
     InstallErrorTranslator();

@@ -59,12 +59,12 @@ TTransferenciaCaixa::TTransferenciaCaixa(TTelaTransferencia& tela)
 
 double TTransferenciaCaixa::IdCamara(TLadoTransferencia lado) const
 {
-    return Origem(lado) ? v_IdCamaraOrigem : v_IdCamaraDestino;
+    return Origem(lado) ? v_IdCamaraOrigem_ : v_IdCamaraDestino_;
 }
 
 double TTransferenciaCaixa::IdEndereco(TLadoTransferencia lado) const
 {
-    return Origem(lado) ? v_IdEnderecoOrigem : v_IdEnderecoDestino;
+    return Origem(lado) ? v_IdEnderecoOrigem_ : v_IdEnderecoDestino_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -72,7 +72,7 @@ double TTransferenciaCaixa::IdEndereco(TLadoTransferencia lado) const
 
 void TTransferenciaCaixa::SaidaCamara(TLadoTransferencia lado)
 {
-    double& id = Origem(lado) ? v_IdCamaraOrigem : v_IdCamaraDestino;
+    double& id = Origem(lado) ? v_IdCamaraOrigem_ : v_IdCamaraDestino_;
     const double codigo = tela_.CodigoCamara(lado);
     if (codigo == 0) {
         tela_.setDescricaoCamara(lado, QString());
@@ -102,7 +102,7 @@ void TTransferenciaCaixa::SaidaCamara(TLadoTransferencia lado)
 
 void TTransferenciaCaixa::SaidaEndereco(TLadoTransferencia lado)
 {
-    double& id = Origem(lado) ? v_IdEnderecoOrigem : v_IdEnderecoDestino;
+    double& id = Origem(lado) ? v_IdEnderecoOrigem_ : v_IdEnderecoDestino_;
     const auto semEndereco = [&] {
         tela_.setDescricaoEndereco(lado, S("-"));
         id = 0;
@@ -193,11 +193,11 @@ void TTransferenciaCaixa::Localizar()
     Q_Caixas.close();
     camaraLocalizada_ = kNaoLocalizado;
     Q_Caixas.paramByName(S("codigo_camara")).setAsFloat(camara);
-    Q_Caixas.paramByName(S("id_endereco_almoxarifado")).setAsFloat(v_IdEnderecoOrigem);
+    Q_Caixas.paramByName(S("id_endereco_almoxarifado")).setAsFloat(v_IdEnderecoOrigem_);
     Q_Caixas.paramByName(S("codigo_empresa")).setAsFloat(empresa_);
     Q_Caixas.open();
     camaraLocalizada_ = camara;
-    enderecoLocalizado_ = v_IdEnderecoOrigem;
+    enderecoLocalizado_ = v_IdEnderecoOrigem_;
     tela_.CarregaGrid(Q_Caixas);
 }
 
@@ -239,7 +239,7 @@ void TTransferenciaCaixa::Transferir()
     if (transferindo_)
         return;
     const double origem = tela_.CodigoCamara(TLadoTransferencia::Origem);
-    if (!Q_Caixas.active() || camaraLocalizada_ != origem || enderecoLocalizado_ != v_IdEnderecoOrigem) {
+    if (!Q_Caixas.active() || camaraLocalizada_ != origem || enderecoLocalizado_ != v_IdEnderecoOrigem_) {
         tela_.MensagemDlg(S("Atenção Atualize as caixas, clicando em Localizar!"), MsgIcon::Warning);
         return;
     }
@@ -296,15 +296,15 @@ void TTransferenciaCaixa::Roda()
         const bool comEndereco = tela_.CodigoEndereco(TLadoTransferencia::Destino) != 0;
         for (int i = 0; i < total; ++i) {
             tela_.Progresso(i + 1, S("Transferindo ") + QString::number(i + 1) + S(" de ") + QString::number(total));
-            recusa = RecusaMistura(v_IdEnderecoDestino, v_IdCamaraDestino, caixas[size_t(i)].second);
+            recusa = RecusaMistura(v_IdEnderecoDestino_, v_IdCamaraDestino_, caixas[size_t(i)].second);
             if (!recusa.isEmpty())
                 break;
-            transfere.paramByName(S("p_id_camara_destino")).setAsFloat(v_IdCamaraDestino);
+            transfere.paramByName(S("p_id_camara_destino")).setAsFloat(v_IdCamaraDestino_);
             transfere.paramByName(S("id_lote_entrada")).setAsFloat(caixas[size_t(i)].first);
             db::Param& endereco = transfere.paramByName(S("id_endereco"));
             endereco.setDataType(db::ParamType::Float);
             if (comEndereco)
-                endereco.setAsFloat(v_IdEnderecoDestino);
+                endereco.setAsFloat(v_IdEnderecoDestino_);
             else
                 endereco.clear();
             transfere.execSql();

@@ -72,10 +72,10 @@ private:
 
     TTelaTransferencia& tela_;
     double empresa_ = 1;
-    double v_IdCamaraOrigem = 0;
-    double v_IdEnderecoOrigem = 0;
-    double v_IdCamaraDestino = 0;
-    double v_IdEnderecoDestino = 0;
+    double v_IdCamaraOrigem_ = 0;
+    double v_IdEnderecoOrigem_ = 0;
+    double v_IdCamaraDestino_ = 0;
+    double v_IdEnderecoDestino_ = 0;
     // What the listed boxes were found for (NaN: not listed).
     double camaraLocalizada_;
     double enderecoLocalizado_;

@@ -15,6 +15,11 @@
 namespace db {
 
 using plantdb::DatabaseError;
+// The engine's connection, as the host hands it over (an opaque handle to subsystem code).
+using Connection = plantdb::Connection;
+// Dates as day numbers (days since 30/12/1899 with the time as a fraction).
+using plantdb::fromDayNumber;
+using plantdb::toDayNumber;
 
 class Session;
 class Query;
