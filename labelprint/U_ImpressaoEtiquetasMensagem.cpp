@@ -207,3 +207,15 @@ void SetReinicioLeituraPallet(std::function<void()> reinicia)
 {
     reinicioLeituraPallet() = std::move(reinicia);
 }
+
+void MostraAvisoFaixa(QWidget* owner, const QString& texto)
+{
+    TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(owner);
+    f->montagem_pallet = false;
+    f->Label1->clear();
+    f->Panel1->setCaption(texto);
+    f->SpeedButton1->setVisible(true);
+    f->SpeedButton2->setVisible(false);
+    f->SpeedButton3->setVisible(false);
+    f->ShowModal();
+}

@@ -66,6 +66,9 @@ extern QPointer<TF_ImpressaoEtiquetasMensagem> F_ImpressaoEtiquetasMensagem;
 
 // A screen that needs the strip creates it, owned by itself, when there is none yet.
 TF_ImpressaoEtiquetasMensagem* CriaImpressaoEtiquetasMensagem(QWidget* owner);
+// A notice on the strip with only its OK button, in the strip's own font; the strip is created,
+// owned by `owner`, when there is none yet.
+void MostraAvisoFaixa(QWidget* owner, const QString& texto);
 // A screen being destroyed frees the strip only when it is the strip's owner.
 void LiberaImpressaoEtiquetasMensagem(QWidget* owner);
 
