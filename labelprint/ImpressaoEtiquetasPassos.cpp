@@ -6,6 +6,7 @@
 
 #include "labelprint/DataImpressao.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/EstornoEtiquetaTela.h"
 #include "labelprint/IdentificacaoProdutoTela.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/ProdutosProcessosTela.h"
@@ -51,10 +52,14 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.ConfiguraPesoPadrao = [&pesoPadrao](bool informado) { pesoPadrao.ConfiguraPesoPadrao(informado); };
     Passos.AtualizaPesoPadrao = [&pesoPadrao] { pesoPadrao.AtualizaPesoPadrao(); };
 
+    // Label reversal.
+    auto& estorno = Adiciona<TEstornoEtiquetaTela>(*this).Estorno;
+    Passos.B_EstornoClick = [&estorno] { estorno.B_EstornoClick(); };
+    Passos.b_EstornaUltimaEtiquetaClick = [&estorno] { estorno.b_EstornaUltimaEtiquetaClick(); };
+
     // Weighing confirmation: BitBtn3Click, BitBtn31Click.
     // Second copy, last label, reprocess: B_SegundaViaClick, B_UltimaEtiquetaClick,
     //   B_ReprocessamentoClick.
-    // Label reversal: B_EstornoClick, b_EstornaUltimaEtiquetaClick.
     // Graphics upload: btnCarregarGRFClick.
     // Graphics packages of the order: ReabreGRF.
     // Production lot: BuscaLote, B_LoteClick.
@@ -64,7 +69,8 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     //   ConectarBalanca, Desliga, DescartaNulosBalanca.
     // Tare: B_TaraClick, ConfiguraRecipienteIndustrial, SugereRecipienteIndustrial,
     //   CalculaTaraRecipiente, Atualiza_Tara.
-    // Pallets on the line: b_palletClick, b_reabrirpalletClick, btnEtqPalletClick.
+    // Pallets on the line: b_palletClick, b_reabrirpalletClick, btnEtqPalletClick,
+    //   ImprimeEtiquetaPallet, ReabreBuscaPallet.
     // Production stops: IniciaControleParadas, b_pararClick, setIdTabelaPCP.
     // Internal-label conference: LeituraEtiquetaInterna, ExigeLeituraEtiqueta, EtiquetasLidas,
     //   DescartaEtiquetasLidas.

@@ -125,6 +125,8 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void()> b_reabrirpalletClick;                        // F6
     TPasso<void()> btnEtqPalletClick;
     TPasso<void(bool ativa)> habilitarPallet;
+    TPasso<void(double idPallet)> ImprimeEtiquetaPallet;
+    TPasso<void()> ReabreBuscaPallet;                           // Q_BuscaPallet closed and opened
 
     // ----- production stops -----
     TPasso<void(double idLinhaProducao)> IniciaControleParadas; // gerenciarParada(SaidaProducao, line)
