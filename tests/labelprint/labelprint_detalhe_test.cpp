@@ -2,14 +2,23 @@
 // boxes typed by number, pre-label or product, the last label's time limit, the open order of a
 // reversal and the reasons OK asks for. The dialog is a recording fake; the database is real.
 
+#include "support/FakeServices.h"
+#include "support/GuiTest.h"
 #include "support/PlantDbFixture.h"
 #include "support/PlantRows.h"
 
 #include "frame/EventGuard.h"
+#include "frame/KeyDispatcher.h"
 #include "labelprint/ImpressaoEtiquetasDetalhe.h"
+#include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "platform/db/Query.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTime>
 
@@ -337,6 +346,39 @@ TEST_F(Detalhe, ReasonsShowTheirDescriptionsAndCancelSkipsTheLookup)
     EXPECT_TRUE(digita(QStringLiteral("999")));
     EXPECT_TRUE(tela.mensagens.isEmpty());
     EXPECT_FALSE(tela.ok.has_value());
+}
+
+// The dialog itself: a station without a serial reader types the box; the lookup fills the
+// details and enables OK, which closes the dialog once the reason is given; Cancel marks it.
+TEST_F(Detalhe, TheDialogNamesATypedBoxAndClosesWithItsReason)
+{
+    FakeServices servicos;
+    TF_ImpressaoEtiquetasDetalhe dialogo;
+    guitest::showAndActivate(&dialogo);
+    EXPECT_TRUE(dialogo.TavrelRadioButton2->isChecked());
+    EXPECT_FALSE(dialogo.TavrelRadioButton1->isEnabled());
+    EXPECT_FALSE(dialogo.SpeedButton2->isEnabled());
+    EXPECT_TRUE(dialogo.pnlMotivoSegundaVia->isVisible());
+    EXPECT_FALSE(dialogo.pnlMotivoEstorno->isVisible());
+
+    dialogo.Edit1->setText(QStringLiteral("000000101"));
+    RunExitHandler(dialogo.Edit1);
+    EXPECT_EQ(dialogo.Label10->text(), QStringLiteral("000000101"));
+    EXPECT_EQ(dialogo.Label20->text(), QStringLiteral("ANA"));
+    ASSERT_TRUE(dialogo.SpeedButton2->isEnabled());
+
+    dialogo.Edit3->setText(QStringLiteral("1"));
+    RunExitHandler(dialogo.Edit3);
+    EXPECT_EQ(dialogo.Label21->text(), QStringLiteral("ETIQUETA RASGADA"));
+    dialogo.SpeedButton2->click();
+    EXPECT_EQ(dialogo.ModalResult(), mrOk);
+    EXPECT_EQ(dialogo.Detalhe.NumeroCaixa(), QStringLiteral("000000101"));
+
+    TF_ImpressaoEtiquetasDetalhe cancelado;
+    guitest::showAndActivate(&cancelado);
+    cancelado.SpeedButton1->click();
+    EXPECT_TRUE(cancelado.cancelou);
+    EXPECT_EQ(cancelado.ModalResult(), mrCancel);
 }
 
 } // namespace
