@@ -156,10 +156,15 @@ struct TEstadoBalanca {
     int contador = 0;
     int contador1 = 0;
     int contador2 = 0;
-    bool Nova_Pesagem = false;
-    double nPeso1 = 0;
+    bool Nova_Pesagem = false;          // a new weighing may be taken (false until the scale is unloaded)
+    double ligou = 0;                   // 1 from switching the file scale on until an unloaded reading
+    double nPeso = 0;                   // last reading of the file scale
+    double nPeso1 = 0;                  // the last readings compared for steadiness
     double nPeso2 = 0;
+    double nPeso3 = 0;
     double npeso4 = 0;
+    int contador_botao = 0;             // confirmation-button state shared with the confirmation
+    int habilita_botao = 0;
     std::unique_ptr<TBalanca> objBalanca;          // owned by the screen
     QList<QPointer<QObject>> FListaDeBalanca;      // the station's scale ports and sockets
 };
@@ -177,6 +182,10 @@ struct TEstadoTara {
     double vtaraVara = 0;
     double vTaraTotalRecipiente = 0;
     double vTaraTotalVara = 0;
+    bool verifica_tara = false;         // the tare was computed for the product in work
+    // The last computation gave a negative total tare: no weight may be confirmed until a new
+    // computation gives 0 or more (a net above the gross would be labelled).
+    bool taraNegativa = false;
 };
 
 // Pallets on the production line.

@@ -4,6 +4,7 @@
 
 #include "labelprint/U_ImpressaoEtiquetas.h"
 
+#include "labelprint/BalancaTela.h"
 #include "labelprint/DataImpressao.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/EstornoEtiquetaTela.h"
@@ -32,6 +33,16 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.DefineDataImpressao = [&data] { data.DefineDataImpressao(); };
     Passos.AtualizaRastreabilidadeDataImpressao = [&data] { data.AtualizaRastreabilidadeDataImpressao(); };
     Passos.AbreRastreabilidade = [&data](const QString& codigo, double item) { data.AbreRastreabilidade(codigo, item); };
+
+    // Scale reading.
+    auto& balanca = Adiciona<TBalancaTela>(*this);
+    Passos.ConfiguraSelecaoBalanca = [&balanca] { balanca.ConfiguraSelecaoBalanca(); };
+    Passos.MontaListaBalancas = [&balanca] { balanca.MontaListaBalancas(); };
+    Passos.ConfiguraObjBalanca = [&balanca] { balanca.ConfiguraObjBalanca(); };
+    Passos.ConectarBalanca = [&balanca] { balanca.ConectarBalanca(); };
+    Passos.Desliga = [&balanca] { balanca.Desliga(); };
+    Passos.DescartaNulosBalanca = [&balanca] { balanca.DescartaNulosBalanca(); };
+    Passos.SolicitaPesagemBalanca = [&balanca] { balanca.SolicitaPesagemBalanca(); };
 
     // Balance window.
     Passos.B_SaldoProducaoClick = [this] {

@@ -106,6 +106,8 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void(bool abaixo)> NavegaLotesAbate;
 
     // ----- scale reading -----
+    // An on-demand scale is asked for a weight (the confirmation's first press).
+    TPasso<void()> SolicitaPesagemBalanca;
     TPasso<void()> ConfiguraSelecaoBalanca;
     TPasso<void()> MontaListaBalancas;
     TPasso<void()> ConfiguraObjBalanca;

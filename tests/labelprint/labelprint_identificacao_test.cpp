@@ -752,6 +752,9 @@ protected:
         guitest::showAndActivate(t);
         guitest::pressKey(t, Qt::Key_F1);
         cargas = 0;
+        // The station's scale port (COM9) is no device here: F1's warning about it is not what
+        // these tests read.
+        servicos.messages.clear();
         return t;
     }
 
