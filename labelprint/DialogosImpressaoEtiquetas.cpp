@@ -1,6 +1,6 @@
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 
-QPointer<TFormBase> F_ImpressaoEtiquetasTara;
+QPointer<TF_ImpressaoEtiquetasTara> F_ImpressaoEtiquetasTara;
 QPointer<TF_ImpressaoEtiquetaSaldoProducao> F_ImpressaoEtiquetaSaldoProducao;
 QPointer<TFormBase> F_ImpressaoEtiquetaQuantidade;
 QPointer<TFormBase> F_ControleParadaProducao;
@@ -19,7 +19,8 @@ TFormBase* Reservado(QWidget* owner, const QString& nome)
 
 void CriaF_ImpressaoEtiquetasTara(QWidget* owner)
 {
-    F_ImpressaoEtiquetasTara = Reservado(owner, QStringLiteral("F_ImpressaoEtiquetasTara"));
+    F_ImpressaoEtiquetasTara = new TF_ImpressaoEtiquetasTara(owner);
+    F_ImpressaoEtiquetasTara->hide();
 }
 
 void CriaF_ImpressaoEtiquetaSaldoProducao(QWidget* owner, std::function<db::Query*()> detalhes)

@@ -7,10 +7,11 @@
 
 #include "frame/FormBase.h"
 #include "labelprint/U_ImpressaoEtiquetaSaldoProducao.h"
+#include "labelprint/U_ImpressaoEtiquetasTara.h"
 
 #include <QPointer>
 
-extern QPointer<TFormBase> F_ImpressaoEtiquetasTara;
+extern QPointer<TF_ImpressaoEtiquetasTara> F_ImpressaoEtiquetasTara;
 extern QPointer<TF_ImpressaoEtiquetaSaldoProducao> F_ImpressaoEtiquetaSaldoProducao;
 extern QPointer<TFormBase> F_ImpressaoEtiquetaQuantidade;
 extern QPointer<TFormBase> F_ControleParadaProducao;

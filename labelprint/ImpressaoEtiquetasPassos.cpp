@@ -11,6 +11,7 @@
 #include "labelprint/IdentificacaoProdutoTela.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/ProdutosProcessosTela.h"
+#include "labelprint/TaraTela.h"
 
 #include <QLineEdit>
 
@@ -43,6 +44,14 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.Desliga = [&balanca] { balanca.Desliga(); };
     Passos.DescartaNulosBalanca = [&balanca] { balanca.DescartaNulosBalanca(); };
     Passos.SolicitaPesagemBalanca = [&balanca] { balanca.SolicitaPesagemBalanca(); };
+
+    // Tare.
+    auto& tara = Adiciona<TTaraTela>(*this);
+    Passos.Atualiza_Tara = [&tara] { tara.Tara.Atualiza_Tara(); };
+    Passos.B_TaraClick = [&tara] { tara.B_TaraClick(); };
+    Passos.ConfiguraRecipienteIndustrial = [&tara] { tara.ConfiguraRecipienteIndustrial(); };
+    Passos.SugereRecipienteIndustrial = [&tara] { tara.Tara.SugereRecipienteIndustrial(); };
+    Passos.CalculaTaraRecipiente = [&tara] { tara.Tara.CalculaTaraRecipiente(); };
 
     // Balance window.
     Passos.B_SaldoProducaoClick = [this] {

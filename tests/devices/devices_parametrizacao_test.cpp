@@ -59,14 +59,17 @@ TEST_F(PeripheralParameters, DemoStationHasAScaleAndAReader)
     EXPECT_EQ(p.id_parametro_balanca_item.toInt(), 1);
     EXPECT_EQ(p.id_parametro_balanca.toInt(), 1);
 
-    // The TCP scale: its own address and frame length, the station's framing otherwise.
+    // The TCP scale: its own address, frame length and positions (a frame cut from the stream
+    // starts after STX), the station's framing otherwise.
     CarregarParametrizacaoPeriferico(1, "DEMO", 2, p);
     ASSERT_TRUE(p.Parametrizado);
     EXPECT_EQ(p.balancaComunicacao, "I");
     EXPECT_EQ(p.balancaIP, "127.0.0.1");
     EXPECT_EQ(p.balancaIpPorta, 4001);
     EXPECT_EQ(p.TamanhoBuffer, 10);
-    EXPECT_EQ(p.PosicoesInicioPeso, 4);
+    EXPECT_EQ(p.PosicoesInicioPeso, 3);
+    EXPECT_EQ(p.PosicoesInicioEstab, 1);
+    EXPECT_EQ(p.CaracterEstab, "S");
 }
 
 TEST_F(PeripheralParameters, StationValuesAreConvertedAsTheScreensExpect)
