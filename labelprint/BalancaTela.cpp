@@ -223,6 +223,12 @@ void TBalancaTela::cmbBalancaClick()
     fila_.clear();
     espera_->stop();
     t_.ComDataPacketBalanca->setPort(nullptr);
+    // Whatever stops the change (a database error, a station without a scale port), a serial
+    // scale keeps talking to the screen.
+    const auto religa = qScopeGuard([this] {
+        if (!t_.ComDataPacketBalanca->port() && t_.parametroPeriferico.balancaComunicacao != QLatin1String("I"))
+            t_.ComDataPacketBalanca->setPort(t_.ComPortBalanca);
+    });
 
     CarregarParametrizacaoPeriferico(int(Empresa()), NomeEstacao(),
                                      int(t_.cmbBalanca->KeyValue().toDouble()), t_.parametroPeriferico);

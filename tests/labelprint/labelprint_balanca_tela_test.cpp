@@ -276,6 +276,11 @@ TEST_F(BalancaTela, FramesWaitTheStationsDelayInOrderAndAreDroppedWhenTheScaleCh
     t->cmbBalanca->Choose(0);
     EXPECT_EQ(balanca->QuadrosAguardando(), 0) << "what waited for the previous scale is dropped";
     EXPECT_EQ(t->lblPesoBruto->text(), QStringLiteral("0.00"));
+
+    // A choice that stops halfway leaves the serial scale attached.
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 1"));
+    t->cmbBalanca->Choose(0);
+    EXPECT_EQ(t->ComDataPacketBalanca->port(), t->ComPortBalanca);
 }
 
 TEST_F(BalancaTela, ScaleFileIsReadDeletedAndItsLoadTakenOnce)
