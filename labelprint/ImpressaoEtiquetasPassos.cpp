@@ -5,6 +5,7 @@
 #include "labelprint/U_ImpressaoEtiquetas.h"
 
 #include "labelprint/BalancaTela.h"
+#include "labelprint/ConferenciaEtiquetasTela.h"
 #include "labelprint/DataImpressao.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/EstornoEtiquetaTela.h"
@@ -77,6 +78,13 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.B_EstornoClick = [&estorno] { estorno.B_EstornoClick(); };
     Passos.b_EstornaUltimaEtiquetaClick = [&estorno] { estorno.b_EstornaUltimaEtiquetaClick(); };
 
+    // Internal-label conference.
+    auto& conferencia = Adiciona<TConferenciaEtiquetasTela>(*this);
+    Passos.LeituraEtiquetaInterna = [&conferencia](bool force) { return conferencia.ConfereEtiquetasInternas(force); };
+    Passos.ExigeLeituraEtiqueta = [&conferencia] { return conferencia.ExigeLeituraEtiqueta(); };
+    Passos.EtiquetasLidas = [&conferencia] { return conferencia.EtiquetasLidas(); };
+    Passos.DescartaEtiquetasLidas = [&conferencia] { conferencia.DescartaEtiquetasLidas(); };
+
     // Weighing confirmation: BitBtn3Click, BitBtn31Click.
     // Second copy, last label, reprocess: B_SegundaViaClick, B_UltimaEtiquetaClick,
     //   B_ReprocessamentoClick.
@@ -92,7 +100,5 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     // Pallets on the line: b_palletClick, b_reabrirpalletClick, btnEtqPalletClick,
     //   ImprimeEtiquetaPallet, ReabreBuscaPallet.
     // Production stops: IniciaControleParadas, b_pararClick, setIdTabelaPCP.
-    // Internal-label conference: LeituraEtiquetaInterna, ExigeLeituraEtiqueta, EtiquetasLidas,
-    //   DescartaEtiquetasLidas.
     // Pre-label reading: AtualizaBotaoPreEtiqueta, btnLerPreEtiquetaClick.
 }
