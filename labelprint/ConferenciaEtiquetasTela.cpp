@@ -3,6 +3,8 @@
 #include "devices/PacketSplitter.h"
 #include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
+#include "labelprint/CampoConsulta.h"
+#include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
@@ -13,14 +15,6 @@
 #include <memory>
 
 namespace {
-
-double Numero(db::Query& q, const char* campo)
-{
-    if (!q.active() || q.isEmpty())
-        return 0;
-    db::Field* f = q.findField(QString::fromLatin1(campo));
-    return f ? f->asFloat() : 0;
-}
 
 void Cinza(QWidget* w)
 {
@@ -36,7 +30,7 @@ TConferenciaEtiquetasTela::TConferenciaEtiquetasTela(TF_ImpressaoEtiquetas& tela
 
 bool TConferenciaEtiquetasTela::ExigeLeituraEtiqueta() const
 {
-    return Numero(t_.Q_DetalhesProduto, "EXIGE_ETIQUETA_INTERNA") == 1;
+    return NumeroCampo(t_.Q_DetalhesProduto, "EXIGE_ETIQUETA_INTERNA") == 1;
 }
 
 bool TConferenciaEtiquetasTela::ConfereEtiquetasInternas(bool force)
@@ -64,8 +58,8 @@ void TConferenciaEtiquetasTela::Conferencia(bool& leitorAberto)
     qEtq.clear();
     F_ImpressaoEtiquetaConferencia = new TF_ImpressaoEtiquetaConferencia(nullptr);
     TF_ImpressaoEtiquetaConferencia& d = *F_ImpressaoEtiquetaConferencia;
-    d.vIdItemTabelaPCP = Numero(t_.Q_OrdemProducao, "ID_ITEM_TABELA_PCP");
-    d.codigoEmpresa = Numero(t_.Login().Q_Linha, "CODIGO_EMPRESA");
+    d.vIdItemTabelaPCP = NumeroCampo(t_.Q_OrdemProducao, "ID_ITEM_TABELA_PCP");
+    d.codigoEmpresa = NumeroCampo(t_.Login().Q_Linha, "CODIGO_EMPRESA");
     d.aposLeitura = [this] { t_.codigoProtudoEtiquetaInterna.clear(); };
     d.zeraPecas = [this] { t_.TavrelSpinEdit1->setValue(0); };
     // 2.
@@ -94,7 +88,8 @@ void TConferenciaEtiquetasTela::Encerra(bool confirmado, bool leitorAberto)
         qEtq = F_ImpressaoEtiquetaConferencia->Conferencia.lidas;
     if (confirmado) {
         t_.TavrelSpinEdit1->setValue(int(qEtq.size()));
-        RunExitHandler(t_.TavrelSpinEdit1);
+        // A count the field refuses keeps the focus there; the conference still ends.
+        Guard([this] { RunExitHandler(t_.TavrelSpinEdit1); });
         t_.TavrelSpinEdit1->setReadOnly(true);
         Cinza(t_.TavrelSpinEdit1);
         t_.etiquetaInterna = qEtq;

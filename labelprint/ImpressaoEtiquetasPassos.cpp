@@ -10,6 +10,7 @@
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/EstornoEtiquetaTela.h"
 #include "labelprint/IdentificacaoProdutoTela.h"
+#include "labelprint/LotesAbateTela.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/ProdutosProcessosTela.h"
 #include "labelprint/TaraTela.h"
@@ -78,6 +79,15 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.B_EstornoClick = [&estorno] { estorno.B_EstornoClick(); };
     Passos.b_EstornaUltimaEtiquetaClick = [&estorno] { estorno.b_EstornaUltimaEtiquetaClick(); };
 
+    // Slaughter lots of the box.
+    auto& lotes = Adiciona<TLotesAbateTela>(*this);
+    Passos.ExibePainelLoteAbate = [&lotes] { lotes.Lotes.ExibePainelLoteAbate(); };
+    Passos.CarregaLotesAbateOrdem = [&lotes](double ordem) { lotes.Lotes.CarregaLotesAbateOrdem(ordem); };
+    Passos.b_confirmaLoteClick = [&lotes] { lotes.b_confirmaLoteClick(); };
+    Passos.PreCarregaUltimoLoteAbate = [&lotes] { lotes.Lotes.CarregaUltimoLoteInformado(); };
+    Passos.NavegaLotesAbate = [&lotes](bool abaixo) { lotes.NavegaLotesAbate(abaixo); };
+    Passos.PreparaLoteAbate = [&lotes] { lotes.PreparaLoteAbate(); };
+
     // Internal-label conference.
     auto& conferencia = Adiciona<TConferenciaEtiquetasTela>(*this);
     Passos.LeituraEtiquetaInterna = [&conferencia](bool force) { return conferencia.ConfereEtiquetasInternas(force); };
@@ -91,8 +101,6 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     // Graphics upload: btnCarregarGRFClick.
     // Graphics packages of the order: ReabreGRF.
     // Production lot: BuscaLote, B_LoteClick.
-    // Slaughter lots: ExibePainelLoteAbate, CarregaLotesAbateOrdem, b_confirmaLoteClick,
-    //   PreCarregaUltimoLoteAbate, NavegaLotesAbate, PreparaLoteAbate.
     // Scale reading: ConfiguraSelecaoBalanca, MontaListaBalancas, ConfiguraObjBalanca,
     //   ConectarBalanca, Desliga, DescartaNulosBalanca.
     // Tare: B_TaraClick, ConfiguraRecipienteIndustrial, SugereRecipienteIndustrial,

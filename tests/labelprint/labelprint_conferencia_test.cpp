@@ -201,7 +201,7 @@ TEST_F(ConferenciaTela, ASerialReaderReadsTheLabelsAndOkMakesThemTheBoxsPieces)
     EXPECT_TRUE(t->codigoProtudoEtiquetaInterna.isEmpty());
     EXPECT_TRUE(F_ImpressaoEtiquetaConferencia.isNull());
     EXPECT_TRUE(t->ComPortLeitor->connected()) << "the screen's reader listens again";
-    EXPECT_FALSE(t->pesagemAtiva);
+    EXPECT_TRUE(t->pesagemAtiva) << "the piece field's exit gives the weighing back";
 }
 
 TEST_F(ConferenciaTela, AWedgeTypesTheDigitsAfterTheEqualsSignAndEscOrCancelGiveThemUp)
