@@ -3,7 +3,6 @@
 QPointer<TF_ImpressaoEtiquetasTara> F_ImpressaoEtiquetasTara;
 QPointer<TF_ImpressaoEtiquetaSaldoProducao> F_ImpressaoEtiquetaSaldoProducao;
 QPointer<TFormBase> F_ImpressaoEtiquetaQuantidade;
-QPointer<TFormBase> F_ControleParadaProducao;
 
 namespace {
 
@@ -35,6 +34,6 @@ void CriaF_ImpressaoEtiquetaQuantidade(QWidget* owner)
 
 void CriaF_ControleParadaProducao(QWidget* owner)
 {
-    F_ControleParadaProducao = Reservado(owner, QStringLiteral("F_ControleParadaProducao"));
+    F_ControleParadaProducao = new TF_ControleParadaProducao(owner);
 }
 

@@ -6,6 +6,7 @@
 // behaviour replaces the placeholder's type and creation here.
 
 #include "frame/FormBase.h"
+#include "labelprint/U_ControleParadaProducao.h"
 #include "labelprint/U_ImpressaoEtiquetaSaldoProducao.h"
 #include "labelprint/U_ImpressaoEtiquetasTara.h"
 
@@ -14,7 +15,6 @@
 extern QPointer<TF_ImpressaoEtiquetasTara> F_ImpressaoEtiquetasTara;
 extern QPointer<TF_ImpressaoEtiquetaSaldoProducao> F_ImpressaoEtiquetaSaldoProducao;
 extern QPointer<TFormBase> F_ImpressaoEtiquetaQuantidade;
-extern QPointer<TFormBase> F_ControleParadaProducao;
 
 void CriaF_ImpressaoEtiquetasTara(QWidget* owner);
 // The balance window reads the product details that `detalhes` gives.

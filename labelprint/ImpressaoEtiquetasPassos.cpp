@@ -15,6 +15,7 @@
 #include "labelprint/ProdutosProcessosTela.h"
 #include "labelprint/TaraTela.h"
 
+#include <QFrame>
 #include <QLineEdit>
 
 void TF_ImpressaoEtiquetas::LigaPassos()
@@ -95,6 +96,28 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.EtiquetasLidas = [&conferencia] { return conferencia.EtiquetasLidas(); };
     Passos.DescartaEtiquetasLidas = [&conferencia] { conferencia.DescartaEtiquetasLidas(); };
 
+    // Production stops (the stop form is created with the screen and freed with it).
+    Passos.IniciaControleParadas = [](double linha) {
+        if (F_ControleParadaProducao)
+            F_ControleParadaProducao->gerenciarParada(TPrograma::SaidaProducao, linha);
+    };
+    Passos.AtualizaLinhaParadas = [](double linha) {
+        if (F_ControleParadaProducao)
+            F_ControleParadaProducao->atualizaLinhaProducao(linha);
+    };
+    Passos.setIdTabelaPCP = [](double ordem) {
+        if (F_ControleParadaProducao)
+            F_ControleParadaProducao->setIdTabelaPCP(ordem);
+    };
+    Passos.b_pararClick = [this] {
+        if (!pnlParar->isVisible() || !F_ControleParadaProducao)
+            return;
+        const bool temOrdem = Q_OrdemProducao.active() && !Q_OrdemProducao.isEmpty();
+        F_ControleParadaProducao->setIdTabelaPCP(
+            temOrdem ? Q_OrdemProducao.fieldByName(QStringLiteral("ID_TABELA_PCP")).asFloat() : 0);
+        F_ControleParadaProducao->ativaParadaProducao();
+    };
+
     // Weighing confirmation: BitBtn3Click, BitBtn31Click.
     // Second copy, last label, reprocess: B_SegundaViaClick, B_UltimaEtiquetaClick,
     //   B_ReprocessamentoClick.
@@ -107,6 +130,5 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     //   CalculaTaraRecipiente, Atualiza_Tara.
     // Pallets on the line: b_palletClick, b_reabrirpalletClick, btnEtqPalletClick,
     //   ImprimeEtiquetaPallet, ReabreBuscaPallet.
-    // Production stops: IniciaControleParadas, b_pararClick, setIdTabelaPCP.
     // Pre-label reading: AtualizaBotaoPreEtiqueta, btnLerPreEtiquetaClick.
 }
