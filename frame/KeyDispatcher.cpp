@@ -9,6 +9,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+
+#include <algorithm>
+#include <vector>
 #include <QTimer>
 
 #include <vector>
@@ -127,6 +130,13 @@ protected:
             if (bypass_)
                 return false;
             return keyPress(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e));
+        case QEvent::KeyRelease: {
+            const int solta = static_cast<QKeyEvent*>(e)->key();
+            teclasEmCurso_.erase(std::remove_if(teclasEmCurso_.begin(), teclasEmCurso_.end(),
+                                                [solta](const TeclaEmCurso& t) { return t.tecla == solta; }),
+                                 teclasEmCurso_.end());
+            return false;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             return mousePress(static_cast<QWidget*>(o));
@@ -138,6 +148,11 @@ protected:
 private:
     bool keyPress(QWidget* w, QKeyEvent* e)
     {
+        // A key whose action showed a modal window travels on to the parents afterwards, when
+        // the focus may have come back to one of them: it was handled already.
+        for (const TeclaEmCurso& t : teclasEmCurso_)
+            if (e == t.evento && t.receptor && w != t.receptor && w->isAncestorOf(t.receptor))
+                return false;
         QWidget* focus = QApplication::focusWidget();
         // Only the first delivery: a key the control ignores travels on to its parents.
         if (focus ? w != focus : !w->isWindow())
@@ -150,6 +165,9 @@ private:
         const int key = normalizedKey(e);
         if (isTabKey(key))
             return false;
+        if (teclasEmCurso_.size() >= 8)
+            teclasEmCurso_.erase(teclasEmCurso_.begin());
+        teclasEmCurso_.push_back({e, w, e->key()});
         const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
         QPointer<QWidget> control = focus ? OwnerControl(focus) : nullptr;
 
@@ -268,6 +286,14 @@ private:
     }
 
     bool bypass_ = false;
+    // The key presses handled and not yet released, with the control each was handled on
+    // (a modal window shown meanwhile has keys of its own).
+    struct TeclaEmCurso {
+        const QEvent* evento;
+        QPointer<QWidget> receptor;
+        int tecla;
+    };
+    std::vector<TeclaEmCurso> teclasEmCurso_;
     bool restoring_ = false;
     int running_ = 0;
     QPointer<QWidget> refusedClickTarget_;

@@ -77,6 +77,7 @@ struct TEstadoDataImpressao {
 // Weighing confirmation.
 struct TEstadoConfirmacao {
     bool validou = false;
+    bool vContinuar = false;            // set whenever a confirmation or a pre-label reading ends
 };
 
 // The production label record and its print.

@@ -9,9 +9,11 @@
 #include "labelprint/DataImpressao.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/EstornoEtiquetaTela.h"
+#include "labelprint/EtiquetaOrdemProducaoTela.h"
 #include "labelprint/IdentificacaoProdutoTela.h"
 #include "labelprint/LotesAbateTela.h"
 #include "labelprint/OrdemProducaoTela.h"
+#include "labelprint/PreEtiquetaTela.h"
 #include "labelprint/ProdutosProcessosTela.h"
 #include "labelprint/TaraTela.h"
 
@@ -118,6 +120,12 @@ void TF_ImpressaoEtiquetas::LigaPassos()
         F_ControleParadaProducao->ativaParadaProducao();
     };
 
+    // Pre-label reading (F9) and the order label (edtEtiqueta wires its own events).
+    auto& preEtiqueta = Adiciona<TPreEtiquetaTela>(*this);
+    Passos.btnLerPreEtiquetaClick = [&preEtiqueta] { preEtiqueta.btnLerPreEtiquetaClick(); };
+    Passos.AtualizaBotaoPreEtiqueta = [&preEtiqueta] { preEtiqueta.AtualizaBotaoPreEtiqueta(); };
+    Adiciona<TEtiquetaOrdemProducaoTela>(*this);
+
     // Weighing confirmation: BitBtn3Click, BitBtn31Click.
     // Second copy, last label, reprocess: B_SegundaViaClick, B_UltimaEtiquetaClick,
     //   B_ReprocessamentoClick.
@@ -130,5 +138,4 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     //   CalculaTaraRecipiente, Atualiza_Tara.
     // Pallets on the line: b_palletClick, b_reabrirpalletClick, btnEtqPalletClick,
     //   ImprimeEtiquetaPallet, ReabreBuscaPallet.
-    // Pre-label reading: AtualizaBotaoPreEtiqueta, btnLerPreEtiquetaClick.
 }

@@ -11,6 +11,8 @@
 #include "support/GuiTest.h"
 #include "support/TemplateDatabase.h"
 
+#include "labelprint/U_ImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/db/Query.h"
 #include "platform/plantdb/Session.h"
 #include "platform/plantdb/Users.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 inline const QString kUsuario = QStringLiteral("ZEFRA");
@@ -134,6 +137,22 @@ public:
                 .arg(linha)
                 .arg(sequencia),
             {{QStringLiteral("S"), plantdb::BindType::Text, saida}});
+    }
+
+    // The login context as after a successful login on the only line, and the production screen
+    // shown on it; `antes` runs on the screen before it shows (to wire or record steps). The
+    // test deletes F_ImpressaoEtiquetasLogin, which owns the screen.
+    TF_ImpressaoEtiquetas* mostraTela(const std::function<void(TF_ImpressaoEtiquetas*)>& antes = {})
+    {
+        TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
+        guitest::showAndActivate(login);
+        login->AbreDireitosUsuarioEstorno();
+        login->hide();
+        TF_ImpressaoEtiquetas* tela = CriarF_ImpressaoEtiquetas(login);
+        if (antes)
+            antes(tela);
+        guitest::showAndActivate(tela);
+        return tela;
     }
 
     QTemporaryDir dir;
