@@ -254,6 +254,25 @@ void TF_ImpressaoEtiquetas::MontaPainelPallet(QWidget* pai)
     h->addWidget(b_pallet);
     b_reabrirpallet = Botao(PnlPallet, "b_reabrirpallet", S("<F6> Reabrir 9999999"), 140);
     h->addWidget(b_reabrirpallet);
+    auto quantidade = [&](const QString& titulo, QLabel*& valor, const char* nomeValor, QLabel*& unidade,
+                          const char* nomeUnidade) {
+        h->addWidget(Rotulo(PnlPallet, titulo));
+        valor = Nomeado(new QLabel(PnlPallet), nomeValor);
+        valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        valor->setMinimumWidth(70);
+        h->addWidget(valor);
+        unidade = Nomeado(new QLabel(S("Cx"), PnlPallet), nomeUnidade);
+        h->addWidget(unidade);
+    };
+    quantidade(S("Programado"), lb_Programado, "lb_Programado", lb_UndProgramado, "lb_UndProgramado");
+    quantidade(S("Produzido"), lb_Produzido, "lb_Produzido", lb_UndProduzido, "lb_UndProduzido");
+    quantidade(S("Saldo"), lb_Saldo, "lb_Saldo", lb_UndSaldo, "lb_UndSaldo");
+    pnlDescricaoPallet = Painel(PnlPallet, "pnlDescricaoPallet");
+    auto* descricao = new QHBoxLayout(pnlDescricaoPallet);
+    descricao->addWidget(Rotulo(pnlDescricaoPallet, S("Pallet")));
+    lb_Pallet = Nomeado(new QLabel(pnlDescricaoPallet), "lb_Pallet");
+    descricao->addWidget(lb_Pallet);
+    h->addWidget(pnlDescricaoPallet);
     h->addStretch();
     PnlPallet->setVisible(false);
 }

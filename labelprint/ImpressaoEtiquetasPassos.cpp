@@ -13,6 +13,7 @@
 #include "labelprint/IdentificacaoProdutoTela.h"
 #include "labelprint/LotesAbateTela.h"
 #include "labelprint/OrdemProducaoTela.h"
+#include "labelprint/PalletLinhaTela.h"
 #include "labelprint/PreEtiquetaTela.h"
 #include "labelprint/ProdutosProcessosTela.h"
 #include "labelprint/TaraTela.h"
@@ -120,6 +121,18 @@ void TF_ImpressaoEtiquetas::LigaPassos()
         F_ControleParadaProducao->ativaParadaProducao();
     };
 
+    // Pallets on the line.
+    auto& palletTela = Adiciona<TPalletLinhaTela>(*this);
+    auto& pallet = palletTela.Pallet;
+    Passos.ImprimeEtiquetaPallet = [&palletTela](double id) { palletTela.ImprimeEtiquetaPallet(id); };
+    Passos.ReabreBuscaPallet = [&pallet] {
+        if (pallet.AbreBuscaPallet())
+            pallet.habilitarPallet(1);
+    };
+    Passos.habilitarPallet = [&pallet](bool ativa) { pallet.habilitarPallet(ativa ? 1 : 0); };
+    Passos.b_palletClick = [&pallet] { pallet.b_palletClick(); };
+    Passos.b_reabrirpalletClick = [&pallet] { pallet.b_reabrirpalletClick(); };
+
     // Pre-label reading (F9) and the order label (edtEtiqueta wires its own events).
     auto& preEtiqueta = Adiciona<TPreEtiquetaTela>(*this);
     Passos.btnLerPreEtiquetaClick = [&preEtiqueta] { preEtiqueta.btnLerPreEtiquetaClick(); };
@@ -136,6 +149,5 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     //   ConectarBalanca, Desliga, DescartaNulosBalanca.
     // Tare: B_TaraClick, ConfiguraRecipienteIndustrial, SugereRecipienteIndustrial,
     //   CalculaTaraRecipiente, Atualiza_Tara.
-    // Pallets on the line: b_palletClick, b_reabrirpalletClick, btnEtqPalletClick,
-    //   ImprimeEtiquetaPallet, ReabreBuscaPallet.
+    // Pallet label button: btnEtqPalletClick.
 }

@@ -128,6 +128,14 @@ public:
     QFrame* PnlPallet = nullptr;
     QToolButton* b_pallet = nullptr;
     QToolButton* b_reabrirpallet = nullptr;
+    QLabel* lb_Programado = nullptr;
+    QLabel* lb_Produzido = nullptr;
+    QLabel* lb_Saldo = nullptr;
+    QLabel* lb_UndProgramado = nullptr;
+    QLabel* lb_UndProduzido = nullptr;
+    QLabel* lb_UndSaldo = nullptr;
+    QFrame* pnlDescricaoPallet = nullptr;
+    QLabel* lb_Pallet = nullptr;
 
     // ----- products grid -----
     QFrame* pnlProdutosProcessos = nullptr;

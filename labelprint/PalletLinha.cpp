@@ -1,0 +1,308 @@
+#include "labelprint/PalletLinha.h"
+
+#include "frame/EventGuard.h"
+#include "frame/Texto.h"
+#include "frame/U_ZEFRA.h"
+#include "platform/db/Database.h"
+#include "platform/ui/QueryTableModel.h"
+
+#include <cmath>
+
+namespace {
+
+// The boxes that count on a pallet: neither cancelled nor reversed.
+const char* const kCaixasValidas =
+    "   and nvl(le.cancelado,0) = 0\n"
+    "   and not exists (select 1 from zefra_pcp.lote_entrada_estorno e where e.id_lote_entrada = le.id_lote_entrada)\n";
+
+QString IdTexto(double id)
+{
+    return QString::number(qlonglong(id));
+}
+
+} // namespace
+
+TPalletLinha::TPalletLinha(TTelaPalletLinha& tela)
+    : tela_(tela)
+{
+    Q_BuscaPallet.setSql(QStringLiteral(
+        "select x.*, nvl(x.quantidade_programada,0) - nvl(x.quantidade_produzida,0) saldo from (\n"
+        " select p.id_pallet, p.situacao, i.quantidade_produzida_pallet quantidade_programada,\n"
+        "        i.unidade_produzida_pallet,\n"
+        "        decode(i.unidade_produzida_pallet, 'C',\n"
+        "               (select count(le.id_lote_entrada) from zefra_pcp.lote_entrada le\n"
+        "                 where le.id_pallet = p.id_pallet and le.id_item_tabela_pcp = i.id_item_tabela_pcp\n%1),\n"
+        "               (select sum(le.peso) from zefra_pcp.lote_entrada le\n"
+        "                 where le.id_pallet = p.id_pallet and le.id_item_tabela_pcp = i.id_item_tabela_pcp\n%1))\n"
+        "          quantidade_produzida\n"
+        "   from zefra_pcp.pallet p, zefra_pcp.item_tabela_pcp i\n"
+        "  where p.id_item_tabela_pcp = i.id_item_tabela_pcp\n"
+        "    and i.id_item_tabela_pcp = :id_item_tabela_pcp\n"
+        "    and p.situacao = 'I'\n"
+        "    and p.origem = 'P'\n"
+        "    and ((nvl(i.pallet_distinto,0) = 1 and p.nome_terminal = :nome_terminal) or nvl(i.pallet_distinto,0) = 0)\n"
+        ") x order by x.id_pallet")
+                             .arg(QString::fromLatin1(kCaixasValidas)));
+    Q_BuscaPallet.paramByName(QStringLiteral("id_item_tabela_pcp")).setDataType(db::ParamType::Float);
+    Q_BuscaPallet.paramByName(QStringLiteral("nome_terminal")).setDataType(db::ParamType::Text);
+
+    Q_BuscaPalletAnterior.setSql(QStringLiteral(
+        "select p.id_pallet,\n"
+        "       decode(:unidade_produzida, 'C',\n"
+        "              (select count(le.id_lote_entrada) from zefra_pcp.lote_entrada le where le.id_pallet = p.id_pallet\n%1),\n"
+        "              (select sum(le.peso) from zefra_pcp.lote_entrada le where le.id_pallet = p.id_pallet\n%1))\n"
+        "         quantidade_produzida\n"
+        "  from zefra_pcp.pallet p\n"
+        " where p.id_pallet < :id_pallet\n"
+        "   and p.situacao <> 'E'\n"
+        "   and p.origem = 'P'\n"
+        "   and p.id_item_tabela_pcp = :id_item_tabela_pcp\n"
+        "   and ((:pallet_distinto = 1 and p.nome_terminal = :nome_terminal) or :pallet_distinto = 0)\n"
+        " order by p.id_pallet desc")
+                                     .arg(QString::fromLatin1(kCaixasValidas)));
+    Q_BuscaPalletAnterior.paramByName(QStringLiteral("unidade_produzida")).setDataType(db::ParamType::Text);
+    Q_BuscaPalletAnterior.paramByName(QStringLiteral("id_pallet")).setDataType(db::ParamType::Float);
+    Q_BuscaPalletAnterior.paramByName(QStringLiteral("id_item_tabela_pcp")).setDataType(db::ParamType::Float);
+    Q_BuscaPalletAnterior.paramByName(QStringLiteral("pallet_distinto")).setDataType(db::ParamType::Float);
+    Q_BuscaPalletAnterior.paramByName(QStringLiteral("nome_terminal")).setDataType(db::ParamType::Text);
+}
+
+double TPalletLinha::CampoItem(const char* campo)
+{
+    db::Query& q = tela_.OrdemProducao();
+    return q.active() && !q.isEmpty() ? q.fieldByName(QString::fromLatin1(campo)).asFloat() : 0;
+}
+
+bool TPalletLinha::UnidadeCaixa() const
+{
+    db::Query& q = tela_.OrdemProducao();
+    return q.active() && !q.isEmpty()
+           && q.fieldByName(QStringLiteral("UNIDADE_PRODUZIDA_PALLET")).asString() == QLatin1String("Cx");
+}
+
+QString TPalletLinha::Formata(double valor) const
+{
+    if (UnidadeCaixa())
+        return QString::number(qlonglong(std::llround(valor)));
+    const db::FormatSettings& f = db::moduleSession().formats;
+    return ui::FormatNumberMask(valor, QStringLiteral(",0.000"), f.decimalSeparator, f.thousandSeparator);
+}
+
+void TPalletLinha::ExecutaBloco(const QStringList& linhas, std::initializer_list<std::pair<const char*, double>> parametros)
+{
+    db::Query bloco;
+    bloco.setSql(linhas);
+    for (const auto& [nome, valor] : parametros) {
+        db::Param& p = bloco.paramByName(QString::fromLatin1(nome));
+        p.setDataType(db::ParamType::Float);
+        p.setAsFloat(valor);
+    }
+    bloco.execSql();
+}
+
+double TPalletLinha::BuscaAnterior(double idPallet, double& produzida)
+{
+    db::Query& q = Q_BuscaPalletAnterior;
+    q.close();
+    q.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(CampoItem("ID_ITEM_TABELA_PCP"));
+    q.paramByName(QStringLiteral("id_pallet")).setAsFloat(idPallet);
+    q.paramByName(QStringLiteral("pallet_distinto")).setAsFloat(CampoItem("PALLET_DISTINTO") == 1 ? 1 : 0);
+    q.paramByName(QStringLiteral("nome_terminal")).setAsString(tela_.NomeTerminal());
+    q.paramByName(QStringLiteral("unidade_produzida"))
+        .setAsString(Q_BuscaPallet.active() && !Q_BuscaPallet.isEmpty()
+                         ? Q_BuscaPallet.fieldByName(QStringLiteral("UNIDADE_PRODUZIDA_PALLET")).asString()
+                         : (UnidadeCaixa() ? QStringLiteral("C") : QStringLiteral("K")));
+    q.open();
+    if (q.isEmpty())
+        return 0;
+    produzida = q.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat();
+    return q.fieldByName(QStringLiteral("ID_PALLET")).asFloat();
+}
+
+bool TPalletLinha::AbreBuscaPallet()
+{
+    Q_BuscaPallet.close();
+    Q_BuscaPallet.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(CampoItem("ID_ITEM_TABELA_PCP"));
+    Q_BuscaPallet.paramByName(QStringLiteral("nome_terminal")).setAsString(tela_.NomeTerminal());
+    Q_BuscaPallet.open();
+    if (Q_BuscaPallet.isEmpty())
+        return false;
+    const double id = Q_BuscaPallet.fieldByName(QStringLiteral("ID_PALLET")).asFloat();
+    const double produzida = Q_BuscaPallet.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat();
+    const double saldo = Q_BuscaPallet.fieldByName(QStringLiteral("SALDO")).asFloat();
+    tela_.MostraProduzido(Formata(produzida), Formata(saldo));
+    double produzidaAnterior = 0;
+    const double anterior = BuscaAnterior(id, produzidaAnterior);
+    if (anterior == 0 || produzida != 0) {
+        nId_PalletAnterior = 0;
+        tela_.MostraReabrir(false, QString());
+    } else {
+        nId_PalletAnterior = anterior;
+        tela_.MostraReabrir(true, S("<F6> Reabrir ") + IdTexto(anterior));
+    }
+    if (saldo > 0)
+        return false;
+    // Full: closed, labelled, and the caller opens the next one.
+    ConcluirPallet(id);
+    tela_.ImprimeEtiquetaPallet(id);
+    return true;
+}
+
+void TPalletLinha::habilitarPallet(int ativa)
+{
+    if (ativa != 1) {
+        tela_.MostraPainel(false);
+        return;
+    }
+    tela_.MostraPainel(true);
+    db::Query& item = tela_.OrdemProducao();
+    tela_.MostraUnidades(item.active() && !item.isEmpty()
+                             ? item.fieldByName(QStringLiteral("UNIDADE_PRODUZIDA_PALLET")).asString()
+                             : QString());
+    tela_.MostraProgramado(Formata(CampoItem("QUANTIDADE_PRODUZIDA_PALLET")));
+    const double almoxarifado = tela_.AlmoxarifadoNovoPallet();
+
+    // A full pallet found open is closed and labelled; the item's open pallet is read again.
+    do
+        nId_PalletAnterior = 0;
+    while (AbreBuscaPallet());
+
+    if (!Q_BuscaPallet.isEmpty()) {
+        nId_Pallet = Q_BuscaPallet.fieldByName(QStringLiteral("ID_PALLET")).asFloat();
+        const double produzida = Q_BuscaPallet.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat();
+        if (produzida != 0) {
+            tela_.MostraReabrir(false, QString());
+        } else {
+            double produzidaAnterior = 0;
+            const double anterior = BuscaAnterior(nId_Pallet, produzidaAnterior);
+            if (anterior != 0) {
+                const double programada = Q_BuscaPallet.fieldByName(QStringLiteral("QUANTIDADE_PROGRAMADA")).asFloat();
+                if (tela_.ModoEstorno() && programada > produzidaAnterior) {
+                    // A reversal freed room on the previous pallet: the line goes back to it and
+                    // the empty one is given up, so the item keeps one open pallet.
+                    ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral(" update zefra_pcp.pallet  "),
+                                  QStringLiteral("    set situacao = 'E'  "), QStringLiteral("  where id_pallet = :id_vazio; "),
+                                  QStringLiteral(" update zefra_pcp.pallet  "), QStringLiteral("    set situacao = 'I'  "),
+                                  QStringLiteral("  where id_pallet = :id_pallet; "), QStringLiteral(" end; ")},
+                                 {{"id_vazio", nId_Pallet}, {"id_pallet", anterior}});
+                    nId_Pallet = anterior;
+                    nId_PalletAnterior = 0;
+                    tela_.MostraReabrir(false, S("<F6> Reabrir ") + IdTexto(anterior));
+                } else {
+                    nId_PalletAnterior = anterior;
+                    tela_.MostraReabrir(true, S("<F6> Reabrir ") + IdTexto(anterior));
+                }
+            }
+        }
+    } else if (!tela_.CodigoProduto().isEmpty()) {
+        nId_Pallet = CriaPalletLinha(tela_.CodigoProduto(), almoxarifado, CampoItem("ID_ITEM_TABELA_PCP"));
+        tela_.MostraProduzido(QStringLiteral("0"), tela_.TextoProgramado());
+        double produzidaAnterior = 0;
+        const double anterior = BuscaAnterior(nId_Pallet, produzidaAnterior);
+        if (anterior != 0) {
+            nId_PalletAnterior = anterior;
+            tela_.MostraReabrir(true, S("<F6> Reabrir ") + IdTexto(anterior));
+        }
+    }
+    tela_.MostraPallet(IdTexto(nId_Pallet));
+}
+
+double TPalletLinha::CriaPalletLinha(const QString& produto, double almoxarifado, double item)
+{
+    double sequencial = 0;
+    try {
+        db::Query q;
+        q.setSql(QStringList{QStringLiteral("SELECT SEQUENCIAL_PRODUTO FROM ZEFRA_VEN.PRODUTO "),
+                             QStringLiteral(" WHERE CODIGO_PRODUTO = :PRODUTO")});
+        q.paramByName(QStringLiteral("PRODUTO")).setDataType(db::ParamType::Text);
+        q.paramByName(QStringLiteral("PRODUTO")).setAsString(produto);
+        q.open();
+        sequencial = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat();
+    } catch (...) {
+        sequencial = 0;
+    }
+    const double id = ProximoSequencial(QStringLiteral("ZEFRA_PCP.SQ_PALLET"));
+    db::Query bloco;
+    bloco.setSql(QStringList{
+        QStringLiteral(" BEGIN  "),
+        QStringLiteral(" INSERT INTO zefra_pcp.pallet      "),
+        QStringLiteral("   (id_pallet, sequencial_produto, data_abertura, usuario_abertura, situacao, codigo_almoxarifado,"),
+        QStringLiteral("    codigo_cliente, id_camara, id_ordem_venda, desmontar_automatico, id_destino_abate, tipo,"),
+        QStringLiteral("    tara_pallet, tara_rack, tara_strech, tara_cantoneira, id_item_tabela_pcp, origem, nome_terminal)"),
+        QStringLiteral(" VALUES (:id_pallet, :produto, sysdate, trim(user), 'I', :codigo_almoxarifado,"),
+        QStringLiteral("    :cliente, :id_camara, :id_ordem_venda, :desmontar_automatico, :id_destino_abate, :tipo,"),
+        QStringLiteral("    0, 0, 0, 0, :id_item_tabela_pcp, 'P', :nome_terminal); "),
+        QStringLiteral(" commit;"),
+        QStringLiteral(" end;"),
+    });
+    auto numero = [&bloco](const char* nome, const QVariant& v) {
+        db::Param& p = bloco.paramByName(QString::fromLatin1(nome));
+        p.setDataType(db::ParamType::Float);
+        p.setValue(v);
+    };
+    numero("id_pallet", id);
+    numero("produto", sequencial);
+    numero("codigo_almoxarifado", almoxarifado);
+    numero("cliente", QVariant());
+    numero("id_camara", QVariant());
+    numero("id_ordem_venda", QVariant());
+    numero("id_destino_abate", QVariant());
+    numero("desmontar_automatico", double(int(tela_.DesmontarPalletLerEtqExp())));
+    numero("id_item_tabela_pcp", item);
+    bloco.paramByName(QStringLiteral("tipo")).setDataType(db::ParamType::Text);
+    bloco.paramByName(QStringLiteral("tipo")).setAsString(QStringLiteral("N"));
+    bloco.paramByName(QStringLiteral("nome_terminal")).setDataType(db::ParamType::Text);
+    bloco.paramByName(QStringLiteral("nome_terminal")).setAsString(tela_.NomeTerminal());
+    bloco.execSql();
+    return id;
+}
+
+void TPalletLinha::ConcluirPallet(double idPallet)
+{
+    if (CampoItem("ENDERECAR_AUTOMATICAMENTE") == 1) {
+        const double endereco = CampoItem("ID_ENDERECO_ALMOXARIFADO");
+        const QVariant camara = BuscaValorCampo(QStringLiteral("ZEFRA_MAT.ENDERECO_ALMOXARIFADO"), QStringLiteral("ID_CAMARA"),
+                                                QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), endereco);
+        ExecutaBloco({QStringLiteral(" begin  "),
+                      QStringLiteral("    zefra_pcp.pkg_pallet.alocar_pallet(:id_pallet, :id_endereco, :id_camara); "),
+                      QStringLiteral(" end; ")},
+                     {{"id_pallet", idPallet}, {"id_endereco", endereco}, {"id_camara", camara.isNull() ? 0 : camara.toDouble()}});
+    }
+    ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral("    update zefra_pcp.pallet  "),
+                  QStringLiteral("       set situacao = 'C'  "), QStringLiteral("     where id_pallet = :id_pallet; "),
+                  QStringLiteral(" end; ")},
+                 {{"id_pallet", idPallet}});
+}
+
+void TPalletLinha::b_palletClick()
+{
+    const bool vazio = !Q_BuscaPallet.active() || Q_BuscaPallet.isEmpty()
+                       || !(Q_BuscaPallet.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat() > 0);
+    if (vazio) {
+        tela_.Mensagem(S("Atenção! Não é possível encerrar um pallet que ainda não começou a ser produzido!"));
+        Abort();
+    }
+    if (!tela_.Pergunta(S("Deseja encerrar o Pallet: ") + tela_.TextoPallet() + S(" e emitir a etiqueta do mesmo?")))
+        return;
+    const double id = Q_BuscaPallet.fieldByName(QStringLiteral("ID_PALLET")).asFloat();
+    ConcluirPallet(id);
+    tela_.ImprimeEtiquetaPallet(id);
+    habilitarPallet(1);
+}
+
+void TPalletLinha::b_reabrirpalletClick()
+{
+    if (nId_PalletAnterior == 0)
+        return;
+    if (!tela_.Pergunta(S("Deseja reabrir o Pallet: ") + IdTexto(nId_PalletAnterior) + QStringLiteral(" ?")))
+        return;
+    ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral(" update zefra_pcp.pallet  "),
+                  QStringLiteral("    set situacao = 'E'  "), QStringLiteral("  where id_pallet = :id_pallet; "),
+                  QStringLiteral(" update zefra_pcp.pallet  "), QStringLiteral("    set situacao = 'I'  "),
+                  QStringLiteral("  where id_pallet = :id_pallet_anterior; "), QStringLiteral(" end; ")},
+                 {{"id_pallet", nId_Pallet}, {"id_pallet_anterior", nId_PalletAnterior}});
+    tela_.MostraPallet(IdTexto(nId_PalletAnterior));
+    nId_Pallet = nId_PalletAnterior;
+    if (AbreBuscaPallet())
+        habilitarPallet(1);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/db/Query.h"
+
+#include <QString>
+
+// What the line's pallet road needs of the production-exit screen.
+class TTelaPalletLinha {
+public:
+    virtual ~TTelaPalletLinha() = default;
+    // The order item in work (Q_OrdemProducao's current row): null fields read as 0 or empty.
+    virtual db::Query& OrdemProducao() = 0;
+    // The store for a new pallet: the process's, else the line's production store, else the item's.
+    virtual double AlmoxarifadoNovoPallet() = 0;
+    virtual QString CodigoProduto() = 0;            // codigo_produto_new
+    virtual QString NomeTerminal() = 0;
+    virtual bool ModoEstorno() = 0;                 // Estorno
+    virtual double DesmontarPalletLerEtqExp() = 0;  // the company's DESMONTAR_PALLET_LER_ETQ_EXP
+
+    // The panel.
+    virtual void MostraPainel(bool visivel) = 0;
+    virtual void MostraUnidades(const QString& unidade) = 0;
+    virtual void MostraProgramado(const QString& programado) = 0;                     // lb_Programado
+    virtual void MostraProduzido(const QString& produzido, const QString& saldo) = 0;   // lb_Produzido, lb_Saldo
+    virtual QString TextoProgramado() = 0;
+    virtual QString TextoPallet() = 0;
+    virtual void MostraPallet(const QString& idPallet) = 0;          // lb_Pallet
+    virtual void MostraReabrir(bool visivel, const QString& caption) = 0;   // b_reabrirpallet
+
+    // The standard message (font 15, no sound) and a Yes/No question.
+    virtual void Mensagem(const QString& texto) = 0;
+    virtual bool Pergunta(const QString& texto) = 0;
+    // The pallet's label on the label worker (layout check included).
+    virtual void ImprimeEtiquetaPallet(double idPallet) = 0;
+};
+
+// Pallets on the production line: an order item that palletises at the line keeps one open
+// pallet of origin 'P' (per station when the item says so), shows its programmed, produced and
+// remaining quantity, closes (and addresses) it when full, prints its label and opens the next;
+// F4 closes it early, F6 gives back an empty pallet for the previous one.
+class TPalletLinha {
+public:
+    explicit TPalletLinha(TTelaPalletLinha& tela);
+
+    void habilitarPallet(int ativa);
+    void ConcluirPallet(double nId_Pallet);
+    double CriaPalletLinha(const QString& produto, double almoxarifado, double item);
+    void b_palletClick();
+    void b_reabrirpalletClick();
+
+    // Reopens Q_BuscaPallet for the item and station and refreshes the panel from it; true
+    // when it found the open pallet full and closed, labelled and replaced it.
+    bool AbreBuscaPallet();
+
+    double nId_Pallet = 0;
+    double nId_PalletAnterior = 0;
+
+    db::Query Q_BuscaPallet;
+    db::Query Q_BuscaPalletAnterior;
+
+private:
+    QString Formata(double valor) const;
+    bool UnidadeCaixa() const;
+    double CampoItem(const char* campo);
+    // The previous pallet of the item before `idPallet` (0 when none) and its production.
+    double BuscaAnterior(double idPallet, double& produzida);
+    void ExecutaBloco(const QStringList& linhas, std::initializer_list<std::pair<const char*, double>> parametros);
+
+    TTelaPalletLinha& tela_;
+};

@@ -1,0 +1,163 @@
+#include "labelprint/PalletLinhaTela.h"
+
+#include "devices/U_GeraEtiquetaTesteira.h"
+#include "frame/EventGuard.h"
+#include "frame/Services.h"
+#include "frame/Texto.h"
+#include "frame/U_MensagemPadrao.h"
+#include "labelprint/U_ImpressaoEtiquetasLogin.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+double Campo(db::Query& q, const char* campo)
+{
+    return q.active() && !q.isEmpty() ? q.fieldByName(QString::fromLatin1(campo)).asFloat() : 0;
+}
+
+} // namespace
+
+TPalletLinhaTela::TPalletLinhaTela(TF_ImpressaoEtiquetas& tela)
+    : Pallet(*this), t_(tela)
+{
+    Q_LayoutPallet.setSql(QStringList{QStringLiteral("select p.layout_pallet_homogeneo, lh.ativo ativo_homogeneo"),
+                                      QStringLiteral("  from zefra_pcp.parametros p, zefra_ven.layout_exp lh"),
+                                      QStringLiteral(" where lh.id_layout_exp(+) = p.layout_pallet_homogeneo"),
+                                      QStringLiteral("   and p.codigo_empresa = :codigo_empresa")});
+    Q_LayoutPallet.paramByName(QStringLiteral("codigo_empresa")).setDataType(db::ParamType::Float);
+    Q_Arquivos.setSql(QStringList{
+        QStringLiteral("SELECT /*PRG# 4902*/ L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO, L.ID_IDIOMA, L.ATIVO"),
+        QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP L"), QStringLiteral(" WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT")});
+    Q_Arquivos.paramByName(QStringLiteral("ID_LAYOUT")).setDataType(db::ParamType::Float);
+}
+
+db::Query& TPalletLinhaTela::OrdemProducao()
+{
+    return t_.Q_OrdemProducao;
+}
+
+double TPalletLinhaTela::AlmoxarifadoNovoPallet()
+{
+    TF_ImpressaoEtiquetasLogin& login = t_.Login();
+    const double processo = Campo(login.Q_Processo, "CODIGO_ALMOXARIFADO");
+    if (t_.pnlProcesso->isVisibleTo(&t_) && processo > 0)
+        return processo;
+    db::Query& linha = login.Q_Linha;
+    if (linha.active() && !linha.isEmpty() && !linha.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO")).isNull())
+        return linha.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO")).asFloat();
+    return Campo(t_.Q_OrdemProducao, "CODIGO_ALMOXARIFADO");
+}
+
+QString TPalletLinhaTela::CodigoProduto()
+{
+    return t_.codigo_produto_new;
+}
+
+QString TPalletLinhaTela::NomeTerminal()
+{
+    return t_.nomeTerminal;
+}
+
+bool TPalletLinhaTela::ModoEstorno()
+{
+    return t_.Estorno;
+}
+
+double TPalletLinhaTela::DesmontarPalletLerEtqExp()
+{
+    return Campo(t_.Q_Parametros, "DESMONTAR_PALLET_LER_ETQ_EXP");
+}
+
+void TPalletLinhaTela::MostraPainel(bool visivel)
+{
+    t_.PnlPallet->setVisible(visivel);
+}
+
+void TPalletLinhaTela::MostraUnidades(const QString& unidade)
+{
+    t_.lb_UndProgramado->setText(unidade);
+    t_.lb_UndProduzido->setText(unidade);
+    t_.lb_UndSaldo->setText(unidade);
+}
+
+void TPalletLinhaTela::MostraProgramado(const QString& programado)
+{
+    t_.lb_Programado->setText(programado);
+}
+
+void TPalletLinhaTela::MostraProduzido(const QString& produzido, const QString& saldo)
+{
+    t_.lb_Produzido->setText(produzido);
+    t_.lb_Saldo->setText(saldo);
+}
+
+QString TPalletLinhaTela::TextoProgramado()
+{
+    return t_.lb_Programado->text();
+}
+
+QString TPalletLinhaTela::TextoPallet()
+{
+    return t_.lb_Pallet->text();
+}
+
+void TPalletLinhaTela::MostraPallet(const QString& idPallet)
+{
+    t_.lb_Pallet->setText(idPallet);
+}
+
+void TPalletLinhaTela::MostraReabrir(bool visivel, const QString& caption)
+{
+    if (!caption.isEmpty())
+        t_.b_reabrirpallet->setText(caption);
+    t_.b_reabrirpallet->setVisible(visivel);
+}
+
+void TPalletLinhaTela::Mensagem(const QString& texto)
+{
+    ExibirMensagemPadrao(texto, 15, false);
+}
+
+bool TPalletLinhaTela::Pergunta(const QString& texto)
+{
+    return Messages().messageBox(&t_, texto, S("Confirmação"), MsgIcon::Question, MsgYes | MsgNo) == MsgYes;
+}
+
+void TPalletLinhaTela::ImprimeEtiquetaPallet(double idPallet)
+{
+    db::Query& linha = t_.Login().Q_Linha;
+    const double empresa = Campo(linha, "CODIGO_EMPRESA");
+    if (!Q_LayoutPallet.active()) {
+        Q_LayoutPallet.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa);
+        Q_LayoutPallet.open();
+    }
+    db::Query& item = t_.Q_OrdemProducao;
+    const bool layoutItem = item.active() && !item.isEmpty() && !item.fieldByName(QStringLiteral("ID_LAYOUT_ETIQUETA_PALLET")).isNull();
+    const double layout = layoutItem ? Campo(item, "ID_LAYOUT_ETIQUETA_PALLET") : Campo(Q_LayoutPallet, "LAYOUT_PALLET_HOMOGENEO");
+    Q_Arquivos.close();
+    Q_Arquivos.paramByName(QStringLiteral("ID_LAYOUT")).setAsFloat(layout);
+    Q_Arquivos.open();
+    if (Campo(Q_Arquivos, "ATIVO") == 0) {
+        Messages().messageBox(&t_, S("O Layout (") + QString::number(qlonglong(layout)) + S(") encontra-se inativo! Por favor, verifique! "),
+                              S("Erro"), MsgIcon::Error, MsgOk);
+        Abort();
+    }
+    TEtiqueta e;
+    e.imprimeTesteira = true;
+    e.geraLoteEntrada = false;
+    e.validaTesteira = false;
+    e.qtdEtiquetas = 1;
+    e.sqlFixaImpressao.clear();
+    e.portaImpressora = t_.Login().ComboBox1->currentText().trimmed();
+    e.idLinhaProducao = Campo(linha, "ID_LINHA_PRODUCAO");
+    e.idLayoutImpressao = layout;
+    e.idPallet = idPallet;
+    e.codigoEmpresa = empresa;
+    // "ISENTO" stands for no box number: the worker numbers, checks and writes no box for it.
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    t_.v_gera_etiqueta = TGeraEtiquetaTesteira::CriarEtq(e);
+}
