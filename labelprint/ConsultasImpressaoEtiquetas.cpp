@@ -165,6 +165,29 @@ TConsultasImpressaoEtiquetas::TConsultasImpressaoEtiquetas()
     Q_DetalhesProduto.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).setDataType(db::ParamType::Float);
     Q_DetalhesProduto.paramByName(QStringLiteral("CODIGO_PRODUTO")).setDataType(db::ParamType::Text);
     Q_DetalhesProduto.paramByName(QStringLiteral("ORIGEM")).setDataType(db::ParamType::Text);
+    Q_ParametroLote.setSql(QStringList{
+        QStringLiteral("select /*PRG# 4902*/ t.id_parametro_lote,"),
+        QStringLiteral("       t.descricao,"),
+        QStringLiteral("       t.valida_peso,"),
+        QStringLiteral("       t.operacao operacao_lote,"),
+        QStringLiteral("       t.amostra,"),
+        QStringLiteral("       t.valida_qtde_peca,"),
+        QStringLiteral("       t.sobra_producao,"),
+        QStringLiteral("       t.retorno_materia_prima"),
+        QStringLiteral("  from zefra_pcp.parametro_lote t"),
+        QStringLiteral(" where t.codigo_empresa = :codigo_empresa"),
+        QStringLiteral("   and t.numero_lote = :numero_lote"),
+    });
+    Q_ParametroLote.paramByName(QStringLiteral("codigo_empresa")).setDataType(db::ParamType::Float);
+    Q_ParametroLote.paramByName(QStringLiteral("numero_lote")).setDataType(db::ParamType::Float);
+}
+
+void TConsultasImpressaoEtiquetas::AbreParametroLote(double codigoEmpresa, double numeroLote)
+{
+    Q_ParametroLote.close();
+    Q_ParametroLote.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(codigoEmpresa);
+    Q_ParametroLote.paramByName(QStringLiteral("numero_lote")).setAsFloat(numeroLote);
+    Q_ParametroLote.open();
 }
 
 void TConsultasImpressaoEtiquetas::AbreParametros(double codigoEmpresa)

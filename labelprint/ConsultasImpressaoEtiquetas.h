@@ -22,10 +22,12 @@ public:
     db::Query Q_DetalhesProduto;          // the product being weighed
     db::Query Q_BuscaLote;                // production lot lookups: their texts are kept
     db::Query Q_BuscaLoteOP;              // by the screen (sqlBuscaLote, sqlBuscaLoteOP)
+    db::Query Q_ParametroLote;            // the lot of the lot number shown
 
     void AbreParametros(double codigoEmpresa);
     void AbreBalancas(double codigoEmpresa, const QString& estacao);
     void AbreParametroNumeroEtiqueta(double codigoEmpresa);
+    void AbreParametroLote(double codigoEmpresa, double numeroLote);
 
     // UTILIZA_PESO_PADRAO of the database user's employee row; null when there is no row.
     static QVariant UtilizaPesoPadrao(const QString& usuario);

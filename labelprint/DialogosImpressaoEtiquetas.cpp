@@ -2,7 +2,7 @@
 
 QPointer<TF_ImpressaoEtiquetasTara> F_ImpressaoEtiquetasTara;
 QPointer<TF_ImpressaoEtiquetaSaldoProducao> F_ImpressaoEtiquetaSaldoProducao;
-QPointer<TFormBase> F_ImpressaoEtiquetaQuantidade;
+QPointer<TF_ImpressaoEtiquetaQuantidade> F_ImpressaoEtiquetaQuantidade;
 
 namespace {
 
@@ -27,9 +27,11 @@ void CriaF_ImpressaoEtiquetaSaldoProducao(QWidget* owner, std::function<db::Quer
     F_ImpressaoEtiquetaSaldoProducao = new TF_ImpressaoEtiquetaSaldoProducao(owner, std::move(detalhes));
 }
 
-void CriaF_ImpressaoEtiquetaQuantidade(QWidget* owner)
+void CriaF_ImpressaoEtiquetaQuantidade(QWidget* owner, TEstadoImpressaoEtiquetas& estado, std::function<void(int)> imprime,
+                                       std::function<double()> empresa)
 {
-    F_ImpressaoEtiquetaQuantidade = Reservado(owner, QStringLiteral("F_ImpressaoEtiquetaQuantidade"));
+    F_ImpressaoEtiquetaQuantidade =
+        new TF_ImpressaoEtiquetaQuantidade(owner, estado, std::move(imprime), std::move(empresa));
 }
 
 void CriaF_ControleParadaProducao(QWidget* owner)

@@ -7,6 +7,7 @@
 
 #include "frame/FormBase.h"
 #include "labelprint/U_ControleParadaProducao.h"
+#include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
 #include "labelprint/U_ImpressaoEtiquetaSaldoProducao.h"
 #include "labelprint/U_ImpressaoEtiquetasTara.h"
 
@@ -14,12 +15,14 @@
 
 extern QPointer<TF_ImpressaoEtiquetasTara> F_ImpressaoEtiquetasTara;
 extern QPointer<TF_ImpressaoEtiquetaSaldoProducao> F_ImpressaoEtiquetaSaldoProducao;
-extern QPointer<TFormBase> F_ImpressaoEtiquetaQuantidade;
+extern QPointer<TF_ImpressaoEtiquetaQuantidade> F_ImpressaoEtiquetaQuantidade;
 
 void CriaF_ImpressaoEtiquetasTara(QWidget* owner);
 // The balance window reads the product details that `detalhes` gives.
 void CriaF_ImpressaoEtiquetaSaldoProducao(QWidget* owner, std::function<db::Query*()> detalhes);
-void CriaF_ImpressaoEtiquetaQuantidade(QWidget* owner);
+// The quantity dialog starts its jobs through `imprime` and reads the company from `empresa`.
+void CriaF_ImpressaoEtiquetaQuantidade(QWidget* owner, TEstadoImpressaoEtiquetas& estado, std::function<void(int)> imprime,
+                                       std::function<double()> empresa);
 void CriaF_ControleParadaProducao(QWidget* owner);
 
 // Frees a dialog that `owner` created and clears its global; one created by another screen stays.

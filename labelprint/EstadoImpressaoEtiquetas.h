@@ -78,6 +78,11 @@ struct TEstadoDataImpressao {
 struct TEstadoConfirmacao {
     bool validou = false;
     bool vContinuar = false;            // set whenever a confirmation or a pre-label reading ends
+    double p_quantidade = 0;            // piece count of the confirmed weighing
+    // Gross, net and tare captured for a multiple-label run; 0 outside one.
+    double peso_bruto_repl = 0;
+    double peso_liq_repl = 0;
+    double tara_repl = 0;
 };
 
 // The production label record and its print.

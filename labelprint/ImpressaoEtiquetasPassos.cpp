@@ -4,6 +4,7 @@
 
 #include "labelprint/U_ImpressaoEtiquetas.h"
 
+#include "frame/KeyDispatcher.h"
 #include "labelprint/BalancaTela.h"
 #include "labelprint/ConferenciaEtiquetasTela.h"
 #include "labelprint/DataImpressao.h"
@@ -11,15 +12,18 @@
 #include "labelprint/EstornoEtiquetaTela.h"
 #include "labelprint/EtiquetaOrdemProducaoTela.h"
 #include "labelprint/IdentificacaoProdutoTela.h"
+#include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/LotesAbateTela.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/PalletLinhaTela.h"
+#include "labelprint/PesoPadrao.h"
 #include "labelprint/PreEtiquetaTela.h"
 #include "labelprint/ProdutosProcessosTela.h"
 #include "labelprint/TaraTela.h"
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QToolButton>
 
 void TF_ImpressaoEtiquetas::LigaPassos()
 {
@@ -142,8 +146,26 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     // Weighing confirmation: BitBtn3Click, BitBtn31Click.
     // Second copy, last label, reprocess: B_SegundaViaClick, B_UltimaEtiquetaClick,
     //   B_ReprocessamentoClick.
-    // Graphics upload: btnCarregarGRFClick.
-    // Graphics packages of the order: ReabreGRF.
+
+    // Weighing confirmation, the label record and its print, multiple labels, graphics upload.
+    auto& etiqueta = Adiciona<TImpressaoEtiquetaTela>(*this);
+    Passos.BitBtn3Click = [&etiqueta] { etiqueta.Confirmacao.BitBtn31Click(false); };
+    Passos.BitBtn31Click = [&etiqueta] { etiqueta.Confirmacao.BitBtn31Click(false); };
+    Passos.BitBtn3ClickBalanca = [&etiqueta] { etiqueta.Confirmacao.BitBtn31Click(true); };
+    Passos.PesoLiquidoProduto = [](const QString& codigo) { return TPesoPadrao::PesoLiquidoProduto(codigo); };
+    Passos.ImprimeEtiqueta = [&etiqueta](int qtdEtq, const QString& numeroCaixa, bool somenteImpressao) {
+        return etiqueta.Impressao.ImprimeEtiqueta(qtdEtq, numeroCaixa, somenteImpressao);
+    };
+    Passos.btnCarregarGRFClick = [&etiqueta] { etiqueta.btnCarregarGRFClick(); };
+    Passos.ReabreGRF = [&etiqueta] { etiqueta.AtualizaGRF(); };
+    // A finished product during a run: the run is stopped and the dialog left.
+    Passos.EncerraMultiplasEtiquetas = [] {
+        if (!F_ImpressaoEtiquetaQuantidade)
+            return;
+        ClickButton(F_ImpressaoEtiquetaQuantidade->SpeedButton1);
+        ClickButton(F_ImpressaoEtiquetaQuantidade->B_Sair);
+    };
+
     // Production lot: BuscaLote, B_LoteClick.
     // Scale reading: ConfiguraSelecaoBalanca, MontaListaBalancas, ConfiguraObjBalanca,
     //   ConectarBalanca, Desliga, DescartaNulosBalanca.

@@ -208,13 +208,5 @@ void TOrdemProducaoTela::EncerraMultiplasEtiquetas()
 
 void TOrdemProducaoTela::ReabreDetalhesProduto(double ordem, double item, const QString& produto)
 {
-    db::Query& q = t_.Q_DetalhesProduto;
-    if (q.sql().isEmpty())
-        return;
-    q.close();
-    q.paramByName(QStringLiteral("ORDEM_PRODUCAO")).setAsFloat(ordem);
-    q.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).setAsFloat(item);
-    q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(produto);
-    q.paramByName(QStringLiteral("ORIGEM")).setAsString(t_.Origem);
-    q.open();
+    t_.ReabreDetalhesProduto(ordem, item, produto);
 }

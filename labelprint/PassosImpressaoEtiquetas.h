@@ -5,6 +5,9 @@
 // does nothing until its behaviour wires it (TF_ImpressaoEtiquetas::LigaPassos), and tests may
 // replace any slot to record the call.
 
+#include "devices/TEtiqueta.h"
+
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -52,10 +55,12 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void()> DefineDataImpressao;
     TPasso<void()> AtualizaRastreabilidadeDataImpressao;
     TPasso<void(const QString& codigoProduto, double idItemTabelaPcp)> AbreRastreabilidade;
+    TPasso<db::Query*()> ConsultaRastreabilidade;               // Q_Rastreabilidade
 
     // ----- weighing confirmation -----
     TPasso<void()> BitBtn3Click;                                // F5: confirm weighing
     TPasso<void()> BitBtn31Click;                               // confirmation and print of a weighed box
+    TPasso<void()> BitBtn3ClickBalanca;                         // an on-demand scale's answer confirms
 
     // ----- second copy, last label, reprocess -----
     TPasso<void()> B_SegundaViaClick;                           // F10
@@ -65,6 +70,9 @@ struct TPassosImpressaoEtiquetas {
     // ----- label reversal -----
     TPasso<void()> B_EstornoClick;                              // F11
     TPasso<void()> b_EstornaUltimaEtiquetaClick;                // Alt+F11
+
+    // ----- label record and print -----
+    TPasso<QString(int qtdEtq, const QString& numeroCaixa, bool somenteImpressao)> ImprimeEtiqueta;
 
     // ----- multiple labels -----
     TPasso<void()> EncerraMultiplasEtiquetas;                   // the run's dialog: first button, then exit
@@ -82,6 +90,7 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void()> Edit2Enter;                                  // the product field's entry action
     TPasso<void()> SpeedButton1Click;                           // product search
     TPasso<void()> AbreLeitorProduto;
+    TPasso<void()> TavrelSpinEdit1Exit;                         // the piece count's checks
     // True when the line identifies products by barcode (sets the product field's read-only state).
     TPasso<bool()> LinhaIdentificaProdutoCodigoBarras;
 
@@ -90,6 +99,7 @@ struct TPassosImpressaoEtiquetas {
     // The three weighing modes decided again (true when a product was just identified).
     TPasso<void(bool produtoInformado)> ConfiguraPesoPadrao;
     TPasso<void()> AtualizaPesoPadrao;
+    TPasso<double(const QString& codigoProduto)> PesoLiquidoProduto;
 
     // ----- production lot -----
     TPasso<void()> BuscaLote;
@@ -104,6 +114,10 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void()> PreparaLoteAbate;
     // Up/Down in the lot panel's edits: post or cancel the edited row, then move (true = down).
     TPasso<void(bool abaixo)> NavegaLotesAbate;
+    // Before a label: first row, pieces 0, rows without pieces removed; true when none is left.
+    TPasso<bool()> LotesAbateVazios;
+    // The box's lots for its label record (their rows go to the lot summary).
+    TPasso<QList<TLoteAbate>()> LotesAbate;
 
     // ----- scale reading -----
     // An on-demand scale is asked for a weight (the confirmation's first press).
@@ -121,6 +135,9 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void()> SugereRecipienteIndustrial;
     TPasso<void()> CalculaTaraRecipiente;
     TPasso<void()> Atualiza_Tara;
+    TPasso<double()> IdRecipienteIndustrial;                    // 0 when no recipient is in use
+    TPasso<double()> PesoRecipienteIndustrial;
+    TPasso<double()> QuantidadeVaras;
 
     // ----- pallets on the line -----
     TPasso<void()> b_palletClick;                               // F4
@@ -129,12 +146,17 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void(bool ativa)> habilitarPallet;
     TPasso<void(double idPallet)> ImprimeEtiquetaPallet;
     TPasso<void()> ReabreBuscaPallet;                           // Q_BuscaPallet closed and opened
+    // The line's open pallet when it is full (its balance is 0 or less), else 0.
+    TPasso<double()> PalletLinhaCompleto;
+    TPasso<void(double idPallet)> ConcluirPallet;
+    TPasso<db::Query*()> ConsultaBuscaPallet;                   // Q_BuscaPallet
 
     // ----- production stops -----
     TPasso<void(double idLinhaProducao)> IniciaControleParadas; // gerenciarParada(SaidaProducao, line)
     TPasso<void()> b_pararClick;                                // F12
     TPasso<void(double idLinhaProducao)> AtualizaLinhaParadas;  // atualizaLinhaProducao on a line change
     TPasso<void(double idTabelaPcp)> setIdTabelaPCP;            // the order in production
+    TPasso<void()> AvisaAtividade;                              // a confirmation counts as activity
 
     // ----- internal-label conference -----
     // F3 outside the lot panel; false when the reading did not take place.
@@ -143,6 +165,7 @@ struct TPassosImpressaoEtiquetas {
     TPasso<bool()> ExigeLeituraEtiqueta;
     TPasso<int()> EtiquetasLidas;                               // rows of qEtq
     TPasso<void()> DescartaEtiquetasLidas;                      // qEtq emptied
+    TPasso<db::Query*()> ConsultaEtiquetaInterna;               // qEtq
 
     // ----- pre-label reading -----
     TPasso<void()> AtualizaBotaoPreEtiqueta;

@@ -117,7 +117,12 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(QWidget* owner)
     gerandoCaixaEmLoteEspecificadoPeloUsuario = false;
     CriaF_ImpressaoEtiquetasTara(this);
     CriaF_ImpressaoEtiquetaSaldoProducao(this, [this] { return &Q_DetalhesProduto; });
-    CriaF_ImpressaoEtiquetaQuantidade(this);
+    CriaF_ImpressaoEtiquetaQuantidade(
+        this, *this, [this](int n) { Passos.ImprimeEtiqueta(n, QString(), false); },
+        [this] {
+            const db::Param* p = Q_Parametros.findParam(QStringLiteral("codigo_empresa"));
+            return p ? p->value().toDouble() : 0.0;
+        });
     objBalanca = std::make_unique<TBalanca>();
     // The message strip belongs to the first screen that creates it (the pallet screen, when
     // it created this one hidden); only its owner frees it.
@@ -161,6 +166,19 @@ TF_ImpressaoEtiquetasLogin& TF_ImpressaoEtiquetas::Login() const
     if (!F_ImpressaoEtiquetasLogin)
         throw Exception(S("O contexto de impressão de etiquetas não está aberto."));
     return *F_ImpressaoEtiquetasLogin;
+}
+
+void TF_ImpressaoEtiquetas::ReabreDetalhesProduto(double ordem, double item, const QString& produto)
+{
+    db::Query& q = Q_DetalhesProduto;
+    if (q.sql().isEmpty())
+        return;
+    q.close();
+    q.paramByName(QStringLiteral("ORDEM_PRODUCAO")).setAsFloat(ordem);
+    q.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).setAsFloat(item);
+    q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(produto);
+    q.paramByName(QStringLiteral("ORIGEM")).setAsString(Origem);
+    q.open();
 }
 
 void TF_ImpressaoEtiquetas::AjustaSeparadoresNumericos()

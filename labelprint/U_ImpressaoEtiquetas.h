@@ -179,6 +179,7 @@ public:
     db::Query& Q_Resumo = Consultas.Q_Resumo;
     db::Query& Q_ResumoLote = Consultas.Q_ResumoLote;
     db::Query& Q_DetalhesProduto = Consultas.Q_DetalhesProduto;
+    db::Query& Q_ParametroLote = Consultas.Q_ParametroLote;
     ui::DataSource* dsBalanca = nullptr;
     ui::DataSource* dsOrdemProducao = nullptr;
 
@@ -217,6 +218,10 @@ public:
     static QString RetornaValor(const QString& cIni, const QString& cFim, const QString& sS);
     static int EscolheValor(bool flag, int a, int b);
     static void AjustaSeparadoresNumericos();
+
+    // The product details row for an order, item and product code of this screen's origin
+    // (nothing while the row has no statement).
+    void ReabreDetalhesProduto(double ordem, double item, const QString& produto);
 
     // The login context (F_ImpressaoEtiquetasLogin); throws when there is none.
     TF_ImpressaoEtiquetasLogin& Login() const;
