@@ -139,16 +139,22 @@ public:
             {{QStringLiteral("S"), plantdb::BindType::Text, saida}});
     }
 
-    // The login context as after a successful login on the only line, and the production screen
-    // shown on it; `antes` runs on the screen before it shows (to wire or record steps). The
-    // test deletes F_ImpressaoEtiquetasLogin, which owns the screen.
-    TF_ImpressaoEtiquetas* mostraTela(const std::function<void(TF_ImpressaoEtiquetas*)>& antes = {})
+    // The login context as after a successful login on the first line, hidden again.
+    static TF_ImpressaoEtiquetasLogin* LoginNaLinha()
     {
         TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
         guitest::showAndActivate(login);
         login->AbreDireitosUsuarioEstorno();
         login->hide();
-        TF_ImpressaoEtiquetas* tela = CriarF_ImpressaoEtiquetas(login);
+        return login;
+    }
+
+    // The login context as after a successful login on the only line, and the production screen
+    // shown on it; `antes` runs on the screen before it shows (to wire or record steps). The
+    // test deletes F_ImpressaoEtiquetasLogin, which owns the screen.
+    TF_ImpressaoEtiquetas* mostraTela(const std::function<void(TF_ImpressaoEtiquetas*)>& antes = {})
+    {
+        TF_ImpressaoEtiquetas* tela = CriarF_ImpressaoEtiquetas(LoginNaLinha());
         if (antes)
             antes(tela);
         guitest::showAndActivate(tela);

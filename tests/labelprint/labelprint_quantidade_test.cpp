@@ -3,12 +3,10 @@
 // status bar, cancelling a long job, and closing while a job runs.
 
 #include "ImpressaoFixture.h"
-#include "support/PlantRows.h"
+#include "ImpressoraFixture.h"
 #include "support/PrintTo.h"
-#include "support/PrinterPeers.h"
 
 #include "frame/NumEdit.h"
-#include "frame/StationSettings.h"
 #include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
 
@@ -21,21 +19,15 @@
 
 namespace {
 
-constexpr double kLayout = 801;
+constexpr int kLayout = 801;
 
 class QuantidadeTest : public ImpressaoTest {
 protected:
     void SetUp() override
     {
         ImpressaoTest::SetUp();
-        impressora = std::make_unique<TcpPrinterSink>();
-        StationSettings::setValue(QStringLiteral("printers/LPT1"),
-                                  QStringLiteral("socket://127.0.0.1:%1").arg(impressora->port()));
-        // One text line per label.
-        plantdb::test::PlantRows linhas(*conexao);
-        linhas.labelLayout({.id = kLayout, .description = QStringLiteral("CAIXA"), .sql = QStringLiteral("SELECT 'CAIXA' T FROM DUAL")});
-        linhas.layoutRegister(kLayout, 801, 1, 0);
-        linhas.layoutField({801, 1, QStringLiteral("V"), QStringLiteral("T")});
+        impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
+        LayoutDeUmaLinha(*conexao, kLayout, QStringLiteral("SELECT 'CAIXA' T FROM DUAL"), QStringLiteral("T"));
         dialogo = new TF_ImpressaoEtiquetaQuantidade(&dono, estado, [this](int n) { Imprime(n); }, [] { return 1.0; });
     }
 

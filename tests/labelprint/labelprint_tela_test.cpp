@@ -47,11 +47,7 @@ protected:
     // The login context as after a successful login on line 1, and the screen shown on it.
     TF_ImpressaoEtiquetas* mostra()
     {
-        TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
-        guitest::showAndActivate(login);
-        login->AbreDireitosUsuarioEstorno();
-        login->hide();
-        TF_ImpressaoEtiquetas* tela = CriarF_ImpressaoEtiquetas(login);
+        TF_ImpressaoEtiquetas* tela = CriarF_ImpressaoEtiquetas(LoginNaLinha());
         gravaPassos(tela);
         guitest::showAndActivate(tela);
         return tela;

@@ -1,0 +1,179 @@
+// The production label through the production-exit screen in-process: F1, a product with its
+// order, a weight shown, F5, and the label worker printing into a loopback printer; a
+// multiple-label run through the real dialog; the order's GRF packages and their button.
+
+#include "ImpressaoFixture.h"
+#include "ImpressoraFixture.h"
+#include "support/PrintTo.h"
+
+#include "frame/NumEdit.h"
+#include "frame/U_ZEFRA.h"
+#include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/ImpressaoEtiquetaTela.h"
+#include "labelprint/U_ImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetasLogin.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/QueryTableModel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kLayout = 701;
+
+class EtiquetaTela : public ImpressaoTest {
+protected:
+    void SetUp() override
+    {
+        ImpressaoTest::SetUp();
+        impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
+        linha(1, QStringLiteral("DESOSSA"));
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 2, QUANTIDADE_MAX_ETIQ_MULTIPLA = 0"));
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET DATA_PROGRAMACAO = TRUNC(SYSDATE), ORIGEM = 'D'"));
+        // Product 10001 in order 1 with a layout that prints the box number.
+        LayoutDeUmaLinha(*conexao, kLayout, QStringLiteral("SELECT :NUMERO_CAIXA NUMERO_CAIXA FROM DUAL"),
+                         QStringLiteral("NUMERO_CAIXA"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
+                           "IMPRIMIR_ETIQUETA_PRODUCAO) VALUES (1, 10001, 'PICANHA', 1)"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                           "SITUACAO, ID_LAYOUT_EXP, QUANTIDADE_PRODUZIR) VALUES (11, 1, 1, 'A', 701, 1000)"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE, CODIGO_EMPRESA) "
+                           "VALUES (900, '77', 1)"));
+    }
+    void TearDown() override
+    {
+        RegistraDialogoGrfProducao({});
+        delete F_ImpressaoEtiquetasLogin.data();
+        TGeraEtiquetaTesteira::CancelarEAguardarTodos();
+        ImpressaoTest::TearDown();
+    }
+
+    // The screen shown on line 1 after the login, production started, product 10001 of order
+    // 1 named, and 12.500 kg net on the scale.
+    TF_ImpressaoEtiquetas* mostra()
+    {
+        TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(LoginNaLinha());
+        guitest::showAndActivate(t);
+        guitest::pressKey(t, Qt::Key_F1);
+        // The product road's details row (a product of the line's order).
+        t->Q_DetalhesProduto.setSql(QStringLiteral(
+            "SELECT P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO, I.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, 30 DIAS_VALIDADE"
+            "  FROM ZEFRA_VEN.PRODUTO P, ZEFRA_PCP.ITEM_TABELA_PCP I"
+            " WHERE I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"
+            "   AND I.ID_TABELA_PCP = :ORDEM_PRODUCAO AND I.ID_ITEM_TABELA_PCP = :ID_ITEM_TABELA_PCP"
+            "   AND :ORIGEM IS NOT NULL"));
+        t->Edit2->setText(QStringLiteral("10001"));
+        t->TavrelSpinEdit1->setValue(4);
+        t->codigo_produto_new = QStringLiteral("10001");
+        t->Passos.LocalizaOrdemProducao(QStringLiteral("10001"));
+        t->ReabreDetalhesProduto(1, 11, QStringLiteral("10001"));
+        // The production lot the lot control would show.
+        MostraValorExibido(t->Label22, 77, QStringLiteral("77"));
+        t->parametro_lote = 900;
+        MostraPesoExibido(t->lblPesoBruto, 12.8);
+        MostraPesoExibido(t->lblTara, 0.3);
+        MostraPesoExibido(t->lblPesoLiq, 12.5);
+        t->BitBtn3->setEnabled(true);
+        return t;
+    }
+
+    bool Terminou(TF_ImpressaoEtiquetas* t) { return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado(); }
+
+    std::unique_ptr<TcpPrinterSink> impressora;
+};
+
+TEST_F(EtiquetaTela, F5PrintsTheBoxLabelOfTheWeighing)
+{
+    TF_ImpressaoEtiquetas* t = mostra();
+    ASSERT_EQ(t->vIdTabelaPcP, 1);
+    guitest::pressKey(t, Qt::Key_F5);
+    ASSERT_TRUE(t->v_gera_etiqueta);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Terminou(t); }, 20000));
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+
+    const std::vector<QByteArray> jobs = impressora->waitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1u);
+    // The box number: the sequence in nine digits and the line's factory code.
+    const QString caixa = QString::fromUtf8(jobs.front()).trimmed();
+    EXPECT_EQ(caixa.size(), 12);
+    EXPECT_TRUE(caixa.endsWith(QStringLiteral("001")));
+    // The button waits for the next weighing.
+    EXPECT_FALSE(t->BitBtn3->isEnabled());
+    EXPECT_TRUE(t->pesagemAtiva);
+    EXPECT_DOUBLE_EQ(t->Peso_Gravar, 12.5);
+    EXPECT_DOUBLE_EQ(t->p_tara, 0.3);
+
+    // Another F5 without a new weighing does nothing.
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_EQ(impressora->waitForJobs(2, 300).size(), 1u);
+}
+
+TEST_F(EtiquetaTela, AWeightCaptionIsReadTheSameUnderEitherSeparator)
+{
+    TF_ImpressaoEtiquetas* t = mostra();
+    // A caption written as text by another routine, with the comma.
+    t->lblPesoLiq->setText(QStringLiteral("7,250"));
+    t->lblTara->setText(QStringLiteral("Aguardando pesagem..."));
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_DOUBLE_EQ(t->Peso_Gravar, 7.25);
+    EXPECT_DOUBLE_EQ(t->p_tara, 0);
+}
+
+TEST_F(EtiquetaTela, MultipleLabelsRunThroughTheDialogAndTheBoxIsUncheckedAfterwards)
+{
+    TF_ImpressaoEtiquetas* t = mostra();
+    t->CheckBox1->click();
+    ASSERT_EQ(t->replicar, 1);
+    bool mostrou = false;
+    QTimer::singleShot(0, t, [&] {
+        mostrou = F_ImpressaoEtiquetaQuantidade->isVisible();
+        EXPECT_FALSE(t->pesagemAtiva);
+        F_ImpressaoEtiquetaQuantidade->nedQtdEtq->SetValue(3);
+        F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Terminou(t); }, 20000));
+        EXPECT_EQ(F_ImpressaoEtiquetaQuantidade->Gauge1->value(), 3);
+        // The run's first box number, quoted.
+        EXPECT_TRUE(t->clausula_in.startsWith(QLatin1Char('\''))) << t->clausula_in.toStdString();
+        F_ImpressaoEtiquetaQuantidade->B_Sair->click();
+    });
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(impressora->waitForJobs(3).size(), 3u);
+    EXPECT_FALSE(t->CheckBox1->isChecked());
+    EXPECT_EQ(t->replicar, 0);
+    EXPECT_TRUE(t->clausula_in.isEmpty());
+    EXPECT_FALSE(t->multiplas_etiquetas);
+    EXPECT_TRUE(t->pesagemAtiva);
+}
+
+TEST_F(EtiquetaTela, AnOrderWithGrfPackagesShowsTheButtonWhoseClickWritesKey99)
+{
+    TF_ImpressaoEtiquetas* t = mostra();
+    t->Passos.ReabreGRF();
+    EXPECT_FALSE(t->btnCarregarGRF->isVisible());
+
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PACOTE_GRF (ID_PACOTE_GRF, DESCRICAO) VALUES (1, 'LOGO')"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP_GRF (ID_LAYOUT_EXP, ID_PACOTE_GRF) VALUES (701, 1)"));
+    t->Passos.ReabreGRF();
+    EXPECT_TRUE(t->btnCarregarGRF->isVisible());
+
+    QStringList chave99;
+    RegistraDialogoGrfProducao([&](QWidget* dono) {
+        EXPECT_EQ(dono, t);
+        for (const auto& l : sql(QStringLiteral("SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 99 ORDER BY NUMERO")).rows)
+            chave99 << l.front().toString();
+    });
+    t->btnCarregarGRF->click();
+    EXPECT_EQ(chave99, (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                    QStringLiteral("701")}));
+}
+
+} // namespace
