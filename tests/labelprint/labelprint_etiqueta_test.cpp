@@ -63,24 +63,7 @@ protected:
         TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(LoginNaLinha());
         guitest::showAndActivate(t);
         guitest::pressKey(t, Qt::Key_F1);
-        // The product road's details row (a product of the line's order).
-        t->Q_DetalhesProduto.setSql(QStringLiteral(
-            "SELECT P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO, I.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, 30 DIAS_VALIDADE"
-            "  FROM ZEFRA_VEN.PRODUTO P, ZEFRA_PCP.ITEM_TABELA_PCP I"
-            " WHERE I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"
-            "   AND I.ID_TABELA_PCP = :ORDEM_PRODUCAO AND I.ID_ITEM_TABELA_PCP = :ID_ITEM_TABELA_PCP"
-            "   AND :ORIGEM IS NOT NULL"));
-        t->Edit2->setText(QStringLiteral("10001"));
-        t->TavrelSpinEdit1->setValue(4);
-        t->codigo_produto_new = QStringLiteral("10001");
-        t->Passos.LocalizaOrdemProducao(QStringLiteral("10001"));
-        t->ReabreDetalhesProduto(1, 11, QStringLiteral("10001"));
-        // The production lot the lot control would show.
-        MostraValorExibido(t->Label22, 77, QStringLiteral("77"));
-        t->parametro_lote = 900;
-        MostraPesoExibido(t->lblPesoBruto, 12.8);
-        MostraPesoExibido(t->lblTara, 0.3);
-        MostraPesoExibido(t->lblPesoLiq, 12.5);
+        PesagemDoProduto(t);
         t->BitBtn3->setEnabled(true);
         return t;
     }
