@@ -88,6 +88,15 @@ TEST_F(EtiquetaTela, F5PrintsTheBoxLabelOfTheWeighing)
     const QString caixa = QString::fromUtf8(jobs.front()).trimmed();
     EXPECT_EQ(caixa.size(), 12);
     EXPECT_TRUE(caixa.endsWith(QStringLiteral("001")));
+    // The worker recorded the box with the weighing's values.
+    const plantdb::ResultSet caixas = sql(QStringLiteral(
+        "SELECT NUMERO_CAIXA, PESO, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, NOME_TERMINAL FROM ZEFRA_PCP.LOTE_ENTRADA"));
+    ASSERT_EQ(caixas.rows.size(), 1u);
+    EXPECT_EQ(caixas.rows[0][0].toString(), caixa);
+    EXPECT_DOUBLE_EQ(caixas.rows[0][1].toDouble(), 12.5);
+    EXPECT_EQ(caixas.rows[0][2].toInt(), 1);
+    EXPECT_EQ(caixas.rows[0][3].toInt(), 11);
+    EXPECT_EQ(caixas.rows[0][4].toString(), kEstacao);
     // The button waits for the next weighing.
     EXPECT_FALSE(t->BitBtn3->isEnabled());
     EXPECT_TRUE(t->pesagemAtiva);
