@@ -323,9 +323,10 @@ void TBalancaTela::Le(const QString& quadro, bool confirma)
         Leitura.LeituraGenerica(quadro);
     else
         Leitura.LeituraModelo(ModeloAtual(), quadro);
-    // An on-demand scale's answer carries the weight the confirmation asked for.
+    // An on-demand scale's answer carries the weight the confirmation asked for: it confirms
+    // without asking the scale again.
     if (confirma)
-        t_.Passos.BitBtn31Click();
+        t_.Passos.BitBtn3ClickBalanca();
 }
 
 void TBalancaTela::SolicitaPesagemBalanca()

@@ -143,10 +143,6 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.AtualizaBotaoPreEtiqueta = [&preEtiqueta] { preEtiqueta.AtualizaBotaoPreEtiqueta(); };
     Adiciona<TEtiquetaOrdemProducaoTela>(*this);
 
-    // Weighing confirmation: BitBtn3Click, BitBtn31Click.
-    // Second copy, last label, reprocess: B_SegundaViaClick, B_UltimaEtiquetaClick,
-    //   B_ReprocessamentoClick.
-
     // Weighing confirmation, the label record and its print, multiple labels, graphics upload.
     auto& etiqueta = Adiciona<TImpressaoEtiquetaTela>(*this);
     Passos.BitBtn3Click = [&etiqueta] { etiqueta.Confirmacao.BitBtn31Click(false); };
@@ -166,10 +162,7 @@ void TF_ImpressaoEtiquetas::LigaPassos()
         ClickButton(F_ImpressaoEtiquetaQuantidade->B_Sair);
     };
 
-    // Production lot: BuscaLote, B_LoteClick.
-    // Scale reading: ConfiguraSelecaoBalanca, MontaListaBalancas, ConfiguraObjBalanca,
-    //   ConectarBalanca, Desliga, DescartaNulosBalanca.
-    // Tare: B_TaraClick, ConfiguraRecipienteIndustrial, SugereRecipienteIndustrial,
-    //   CalculaTaraRecipiente, Atualiza_Tara.
-    // Pallet label button: btnEtqPalletClick.
+    // Not wired yet: the second copy, last label and reprocess (B_SegundaViaClick,
+    // B_UltimaEtiquetaClick, B_ReprocessamentoClick), the production lot (BuscaLote, B_LoteClick)
+    // and the pallet label button (btnEtqPalletClick).
 }

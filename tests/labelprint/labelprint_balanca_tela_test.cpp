@@ -80,6 +80,7 @@ protected:
         TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
         t->Passos.TrataPesagemConcluida = [this] { ++tomadas; };
         t->Passos.BitBtn31Click = [this] { ++confirmacoes; };
+        t->Passos.BitBtn3ClickBalanca = [this] { ++confirmacoes; };
         QObject::connect(t->ComDataPacketBalanca, &PacketSplitter::packet, [this](const QString& p) { pacotes << p; });
         guitest::showAndActivate(t);
         return t;
