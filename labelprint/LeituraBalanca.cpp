@@ -40,9 +40,11 @@ QString Copia(const QString& s, int index, int count)
 }
 
 // Whole grams, so that readings compare as the scale shows them.
-long long Gramas(double peso)
+// Whole grams, kept in a double: a frame can carry any number of digits, and an integer
+// would overflow on them.
+double Gramas(double peso)
 {
-    return std::llround(peso * 1000);
+    return std::round(peso * 1000);
 }
 
 } // namespace
@@ -448,7 +450,7 @@ bool TLeituraBalanca::LeituraArquivo(const QString& primeiraLinha, const QString
         e_.Nova_Pesagem = true;
 
     // Steady: the first and the third of the last three readings equal, or 100 g apart.
-    const long long diferenca = std::llabs(Gramas(e_.nPeso1) - Gramas(e_.nPeso3));
+    const double diferenca = std::fabs(Gramas(e_.nPeso1) - Gramas(e_.nPeso3));
     const bool estavel = diferenca == 0 || diferenca == 100;
     if (estavel && e_.nPeso > 0 && !e_.taraNegativa) {
         tela_.Confirmacao(true);
