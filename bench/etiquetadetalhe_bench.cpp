@@ -12,6 +12,7 @@
 #include "support/FakeServices.h"
 
 #include "BenchMain.h"
+#include "PlantaEstacao.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -62,28 +63,8 @@ void PovoaPlanta(plantdb::Connection& c)
     c.commit();
 }
 
-struct Planta {
-    Planta()
-    {
-        QFile::setPermissions(pasta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PLANTFLOOR_STATION_FILE", QFile::encodeName(pasta.filePath(QStringLiteral("station.ini"))));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta.path()));
-        plantdb::ConnectOptions o;
-        o.path = pasta.filePath(QStringLiteral("plant.db"));
-        o.create = true;
-        conexao = plantdb::Connection::open(o);
-        plantdb::createSchema(*conexao);
-        conexao->session().setUser(QStringLiteral("ZEFRA"));
-        conexao->session().setCompany(1);
-        base = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
-        base->adoptHandle(conexao.get());
-        PovoaPlanta(*conexao);
-    }
-
-    QTemporaryDir pasta;
-    std::unique_ptr<plantdb::Connection> conexao;
-    std::unique_ptr<db::Database> base;
-    FakeServices servicos;
+struct Planta : PlantaEstacao {
+    Planta() : PlantaEstacao(PovoaPlanta) {}
 };
 
 Planta* planta = nullptr;
