@@ -33,15 +33,9 @@ public:
         impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
         linha(1, QStringLiteral("DESOSSA"));
         sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 2"));
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET DATA_PROGRAMACAO = TRUNC(SYSDATE), ORIGEM = 'D'"));
         LayoutDeUmaLinha(*conexao, 701, QStringLiteral("SELECT :NUMERO_CAIXA NUMERO_CAIXA FROM DUAL"),
                          QStringLiteral("NUMERO_CAIXA"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
-                           "IMPRIMIR_ETIQUETA_PRODUCAO) VALUES (1, 10001, 'PICANHA', 1)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "SITUACAO, ID_LAYOUT_EXP, QUANTIDADE_PRODUZIR) VALUES (11, 1, 1, 'A', 701, 1000000)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE, CODIGO_EMPRESA) "
-                           "VALUES (900, '77', 1)"));
+        ProdutoDaOrdem(*conexao, 701, 1000000);
 
         t = CriarF_ImpressaoEtiquetas(LoginNaLinha());
         guitest::showAndActivate(t);

@@ -34,17 +34,38 @@ inline void LayoutDeUmaLinha(plantdb::Connection& conexao, int id, const QString
     linhas.layoutField({id, 1, QStringLiteral("V"), campo});
 }
 
-// On a screen in production: product 10001 of order 1 (item 11) named, 4 pieces, lot 77 (id 900)
-// and 12.500 kg net with a tare of 0.300 shown. The details row stands in for the product road's:
-// the product with its item in the order.
+// Product 10001 "PICANHA" of the deboning catalogue (origin "P", as the screen names a
+// deboning line's products), in a 0.300 kg box with 30 days of shelf life and its GTIN, and its
+// item 11 in order 1 of today (`quantidade` boxes planned, lot 77 with id 900) printing layout
+// `layout`. The order's origin is the line's, so the screen's own product-details statement
+// finds the item.
+inline void ProdutoDaOrdem(plantdb::Connection& conexao, int layout, int quantidade = 1000)
+{
+    const auto sql = [&conexao](const QString& texto) { conexao.execute(texto); };
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET DATA_PROGRAMACAO = TRUNC(SYSDATE), ORIGEM = 'P', PRIORIDADE = 1 "
+                       "WHERE ID_TABELA_PCP = 1"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ORIGEM) VALUES (1, 'DESOSSA', 'P')"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.EMBALAGEM (ID_EMBALAGEM, DESCRICAO, PESO) VALUES (1, 'CAIXA', 0.3)"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (1, 'PICANHA')"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, "
+                       "CODIGO_MATERIAL, PESO_BRUTO, PESO_LIQUIDO, ID_EMBALAGEM, QUANTIDADE_EMBALAGEM, TARA_PADRAO, "
+                       "DIAS_VALIDADE, IMPRIMIR_ETIQUETA_PRODUCAO) "
+                       "VALUES (1, 10001, 'PICANHA', 1, 1, 20, 19.5, 1, 4, 0.3, 30, 1)"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
+                       "VALUES (1, '7891000100011', 1, '13')"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE, DESCRICAO, CODIGO_EMPRESA) "
+                       "VALUES (900, '77', 'LOTE 77', 1)"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                       "SITUACAO, PRIORIDADE_PRODUCAO, ID_LAYOUT_EXP, ID_PARAMETRO_LOTE, QUANTIDADE_PRODUZIR) "
+                       "VALUES (11, 1, 1, 'A', 1, %1, 900, %2)")
+            .arg(layout)
+            .arg(quantidade));
+}
+
+// On a screen in production: product 10001 of order 1 (item 11, ProdutoDaOrdem) named, 4
+// pieces, lot 77 (id 900) and 12.500 kg net with a tare of 0.300 shown.
 inline void PesagemDoProduto(TF_ImpressaoEtiquetas* t)
 {
-    t->Q_DetalhesProduto.setSql(QStringLiteral(
-        "SELECT P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO, I.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, 30 DIAS_VALIDADE"
-        "  FROM ZEFRA_VEN.PRODUTO P, ZEFRA_PCP.ITEM_TABELA_PCP I"
-        " WHERE I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"
-        "   AND I.ID_TABELA_PCP = :ORDEM_PRODUCAO AND I.ID_ITEM_TABELA_PCP = :ID_ITEM_TABELA_PCP"
-        "   AND :ORIGEM IS NOT NULL"));
     t->Edit2->setText(QStringLiteral("10001"));
     t->TavrelSpinEdit1->setValue(4);
     t->codigo_produto_new = QStringLiteral("10001");

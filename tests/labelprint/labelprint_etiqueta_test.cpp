@@ -37,16 +37,10 @@ protected:
         impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
         linha(1, QStringLiteral("DESOSSA"));
         sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 2, QUANTIDADE_MAX_ETIQ_MULTIPLA = 0"));
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET DATA_PROGRAMACAO = TRUNC(SYSDATE), ORIGEM = 'D'"));
         // Product 10001 in order 1 with a layout that prints the box number.
         LayoutDeUmaLinha(*conexao, kLayout, QStringLiteral("SELECT :NUMERO_CAIXA NUMERO_CAIXA FROM DUAL"),
                          QStringLiteral("NUMERO_CAIXA"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
-                           "IMPRIMIR_ETIQUETA_PRODUCAO) VALUES (1, 10001, 'PICANHA', 1)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "SITUACAO, ID_LAYOUT_EXP, QUANTIDADE_PRODUZIR) VALUES (11, 1, 1, 'A', 701, 1000)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE, CODIGO_EMPRESA) "
-                           "VALUES (900, '77', 1)"));
+        ProdutoDaOrdem(*conexao, kLayout);
     }
     void TearDown() override
     {

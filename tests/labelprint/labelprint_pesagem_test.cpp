@@ -1,0 +1,223 @@
+// From the scale to the box label with every real part: a scale on a pseudo-terminal, the
+// production-exit screen offscreen on the plant database stand-in, the product typed into its
+// field, the label worker and a ZPL printer listening on loopback.
+
+#include "ImpressaoFixture.h"
+#include "ImpressoraFixture.h"
+#include "support/PlantRows.h"
+#include "support/PrintTo.h"
+#include "support/Pty.h"
+
+#include "devices/PacketSplitter.h"
+#include "devices/SerialPort.h"
+#include "frame/StationSettings.h"
+#include "labelprint/U_ImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetasLogin.h"
+#include "platform/ui/Switch.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+constexpr int kLayout = 701;
+
+QByteArray Quadro(const char* corpo)
+{
+    return QByteArray("\x02") + corpo + QByteArray("\x03");
+}
+
+class PesagemEtiqueta : public ImpressaoTest {
+protected:
+    void SetUp() override
+    {
+        ImpressaoTest::SetUp();
+        ASSERT_TRUE(balanca.valid());
+        StationSettings::setValue(QStringLiteral("ports/COM1"), balanca.path);
+        impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
+
+        // The scale: STX, status (S stable, M moving), blank, 7 characters of weight with 2
+        // implied decimals, ETX.
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 0, POSICOES_ESTAB = 2, "
+                           "POSICOES_PESO = 4, TAMANHO_STRING = 7, NUMERO_DECIMAIS = 2, CARACTER_ESTAB = 'S', "
+                           "CARACTER_ZERADA = 'M', UTILIZA_ESTABILIZACAO_BALANCA = 1, BITS_SEGUNDOS = 9600"));
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA_ITEM SET PORTA = 'COM1'"));
+
+        // A deboning line with today's order; its item of product 10001 (a 0.300 kg box, 30 days
+        // of shelf life) prints the ZPL layout.
+        linha(1, QStringLiteral("DESOSSA"));
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 2"));
+        ProdutoDaOrdem(*conexao, kLayout);
+
+        // The label: what the box row holds, read back by its number.
+        plantdb::test::PlantRows linhas(*conexao);
+        linhas.labelLayout({.id = kLayout,
+                            .description = QStringLiteral("CAIXA ZPL"),
+                            .kind = QStringLiteral("ZPL"),
+                            .newLayout = 1,
+                            .sql = QStringLiteral(
+                                "SELECT LE.NUMERO_CAIXA, TO_CHAR(LE.PESO, 'FM990D000') PESO, "
+                                "TO_CHAR(LE.TARA_TOTAL, 'FM990D000') TARA, TO_CHAR(LE.DATA_PRODUCAO, 'DD/MM/YYYY') PRODUCAO, "
+                                "TO_CHAR(LE.DATA_VALIDADE, 'DD/MM/YYYY') VALIDADE, LE.ID_TABELA_PCP, LE.ID_ITEM_TABELA_PCP "
+                                "FROM ZEFRA_PCP.LOTE_ENTRADA LE WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA"),
+                            .zpl = QStringLiteral("^XA^FO10,10^FD<<NUMERO_CAIXA>>^FS^FO10,50^FDLIQ <<PESO>>^FS"
+                                                  "^FO10,90^FDTARA <<TARA>>^FS^FO10,130^FDPROD <<PRODUCAO>> VAL <<VALIDADE>>^FS"
+                                                  "^FO10,170^FDOP <<ID_TABELA_PCP>>/<<ID_ITEM_TABELA_PCP>>^FS^XZ")});
+    }
+    void TearDown() override
+    {
+        delete F_ImpressaoEtiquetasLogin.data();
+        TGeraEtiquetaTesteira::CancelarEAguardarTodos();
+        ImpressaoTest::TearDown();
+    }
+
+    // The screen with production started (F1), the scale connected and product 10001 typed.
+    TF_ImpressaoEtiquetas* producao(bool automatica)
+    {
+        TF_ImpressaoEtiquetas* t = mostraTela();
+        guitest::pressKey(t, Qt::Key_F1);
+        EXPECT_TRUE(t->ComPortBalanca->connected()) << t->ComPortBalanca->errorString().toStdString();
+        t->CheckBox2->setChecked(automatica);
+        guitest::focus(t->Edit2);
+        QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
+        guitest::pressKey(t, Qt::Key_Return);
+        EXPECT_EQ(t->Label5->text(), QStringLiteral("PICANHA"));
+        EXPECT_EQ(servicos.messages.texts(), QStringList());
+        return t;
+    }
+
+    // The boxes recorded so far, oldest first.
+    plantdb::ResultSet caixas()
+    {
+        return sql(QStringLiteral(
+            "SELECT NUMERO_CAIXA, PESO, TARA_TOTAL, TO_CHAR(DATA_PRODUCAO, 'DD/MM/YYYY'), TO_CHAR(DATA_VALIDADE, 'DD/MM/YYYY'), "
+            "ID_TABELA_PCP, ID_ITEM_TABELA_PCP, NOME_TERMINAL FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY ID_LOTE_ENTRADA"));
+    }
+
+    // Box `n` (counted from 1) and the n-th label: the weighing's net weight and the product's
+    // tare, today's production date and the shelf life, the order and item, the station. Gives
+    // the box number.
+    QString confereCaixa(size_t n, const char* liquido)
+    {
+        const std::vector<QByteArray> etiquetas = impressora->waitForJobs(n);
+        const plantdb::ResultSet linhas = caixas();
+        if (etiquetas.size() != n || linhas.rows.size() != n) {
+            ADD_FAILURE() << etiquetas.size() << " labels and " << linhas.rows.size() << " boxes, not " << n;
+            return QString();
+        }
+        const auto& caixa = linhas.rows.back();
+        const QString numero = caixa[0].toString();
+        const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString validade = QDate::currentDate().addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
+        EXPECT_EQ(numero.size(), 12);
+        EXPECT_TRUE(numero.endsWith(QStringLiteral("001"))) << "the line's factory code";
+        EXPECT_DOUBLE_EQ(caixa[1].toDouble(), QString::fromLatin1(liquido).toDouble());
+        EXPECT_DOUBLE_EQ(caixa[2].toDouble(), 0.3);
+        EXPECT_EQ(caixa[3].toString(), hoje);
+        EXPECT_EQ(caixa[4].toString(), validade);
+        EXPECT_EQ(caixa[5].toInt(), 1);
+        EXPECT_EQ(caixa[6].toInt(), 11);
+        EXPECT_EQ(caixa[7].toString(), kEstacao);
+        EXPECT_EQ(QString::fromUtf8(etiquetas.back()).trimmed(),
+                  QStringLiteral("^XA^FO10,10^FD%1^FS^FO10,50^FDLIQ %2^FS^FO10,90^FDTARA 0.300^FS"
+                                 "^FO10,130^FDPROD %3 VAL %4^FS^FO10,170^FDOP 1/11^FS^XZ")
+                      .arg(numero, QString::fromLatin1(liquido), hoje, validade));
+        return numero;
+    }
+    // The label job started last has ended (boxes recorded, label sent).
+    bool esperaEtiqueta(TF_ImpressaoEtiquetas* t, size_t n)
+    {
+        const bool terminou = Espera([&] { return caixas().rows.size() >= n && Terminou(t); });
+        EXPECT_TRUE(terminou) << servicos.messages.texts().join(QLatin1Char('|')).toStdString();
+        return terminou;
+    }
+    static qlonglong Sequencia(const QString& numero) { return numero.left(9).toLongLong(); }
+
+    static bool Terminou(TF_ImpressaoEtiquetas* t)
+    {
+        return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado();
+    }
+    static bool Espera(const std::function<bool()>& condicao, int ms = 20000) { return QTest::qWaitFor(condicao, ms); }
+
+    Pty balanca;
+    std::unique_ptr<TcpPrinterSink> impressora;
+};
+
+TEST_F(PesagemEtiqueta, AutomaticWeighingPrintsOneLabelPerLoad)
+{
+    TF_ImpressaoEtiquetas* t = producao(true);
+    balanca.send(Quadro("M 0012.70"));
+    balanca.send(Quadro("S 0012.80"));
+    ASSERT_TRUE(esperaEtiqueta(t, 1));
+    const QString primeira = confereCaixa(1, "12.500");
+
+    // The same load at rest adds nothing.
+    balanca.send(Quadro("S 0012.80") + Quadro("S 0012.90"));
+    ASSERT_TRUE(Espera([&] { return t->lblPesoBruto->text() == QLatin1String("12.900"); }));
+    EXPECT_EQ(impressora->waitForJobs(2, 300).size(), 1u);
+    EXPECT_EQ(caixas().rows.size(), 1u);
+
+    // Unloaded, the next load is the next box.
+    balanca.send(Quadro("S 0000.00") + Quadro("S 0013.10"));
+    ASSERT_TRUE(esperaEtiqueta(t, 2));
+    EXPECT_EQ(Sequencia(confereCaixa(2, "12.800")), Sequencia(primeira) + 1);
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+}
+
+TEST_F(PesagemEtiqueta, F5PrintsTheStableWeightOnce)
+{
+    TF_ImpressaoEtiquetas* t = producao(false);
+    balanca.send(Quadro("S 0012.80"));
+    ASSERT_TRUE(Espera([&] { return t->LedConfirma->StateOn(); }));
+    EXPECT_TRUE(caixas().rows.empty()) << "nothing is printed before the operator confirms";
+    guitest::pressKey(t, Qt::Key_F5);
+    ASSERT_TRUE(esperaEtiqueta(t, 1));
+    const QString primeira = confereCaixa(1, "12.500");
+
+    // The same load again, and F5: nothing new.
+    balanca.send(Quadro("S 0012.80") + Quadro("S 0012.90"));
+    ASSERT_TRUE(Espera([&] { return t->lblPesoBruto->text() == QLatin1String("12.900"); }));
+    EXPECT_FALSE(t->LedConfirma->StateOn());
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_EQ(impressora->waitForJobs(2, 300).size(), 1u);
+    EXPECT_EQ(caixas().rows.size(), 1u);
+
+    balanca.send(Quadro("S 0000.00") + Quadro("S 0013.10"));
+    ASSERT_TRUE(Espera([&] { return t->LedConfirma->StateOn(); }));
+    guitest::pressKey(t, Qt::Key_F5);
+    ASSERT_TRUE(esperaEtiqueta(t, 2));
+    EXPECT_EQ(Sequencia(confereCaixa(2, "12.800")), Sequencia(primeira) + 1);
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+}
+
+TEST_F(PesagemEtiqueta, AnOnDemandScaleIsAskedByF5AndItsAnswerPrints)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA_ITEM SET PROTOCOLO_CAPTURA_PESO = 1, "
+                       "COMANDO_LEITURA_BALANCA = 5"));
+    TF_ImpressaoEtiquetas* t = producao(false);
+    t->TimerEtiquetaLida->setInterval(50);   // the pause before the next request
+    ASSERT_TRUE(t->BitBtn3->isEnabled()) << "the button asks the scale";
+    EXPECT_EQ(t->lblPesoBruto->text(), TF_ImpressaoEtiquetas::TextoAguardandoPesagem());
+
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_EQ(balanca.received(), QByteArray("\x05"));
+    EXPECT_TRUE(caixas().rows.empty());
+    // The answer is taken as it comes, moving or not.
+    balanca.send(Quadro("M 0012.80"));
+    ASSERT_TRUE(esperaEtiqueta(t, 1));
+    const QString primeira = confereCaixa(1, "12.500");
+
+    ASSERT_TRUE(Espera([&] { return t->BitBtn3->isEnabled(); }));
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_EQ(balanca.received(), QByteArray("\x05"));
+    balanca.send(Quadro("S 0013.10"));
+    ASSERT_TRUE(esperaEtiqueta(t, 2));
+    EXPECT_EQ(Sequencia(confereCaixa(2, "12.800")), Sequencia(primeira) + 1);
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+}
+
+} // namespace
