@@ -3,6 +3,7 @@
 #include "frame/EventGuard.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/ProdutoCaixa.h"
 
 #include <QScopeGuard>
 
@@ -45,27 +46,7 @@ void Executa(const QStringList& sql, const QVariant& idLoteEntrada)
 TEstornoEtiqueta::TEstornoEtiqueta(TTelaEstornoEtiqueta& tela, TEstadoTela& estado, TEstadoPreEtiqueta& preEtiqueta)
     : tela_(tela), estado_(estado), preEtiqueta_(preEtiqueta)
 {
-    Q_Produto.setSql(QStringList{
-        S("SELECT /*PRG# 4902*/ l.id_lote_entrada, l.id_lote_anterior, l.id_tabela_pcp, l.id_item_tabela_pcp,"),
-        S("       l.id_item_pedido_lote, l.id_pallet, l.segunda_via, nvl(l.estorno,0) estorno, l.reprocessamento,"),
-        S("       nvl(i.id_layout_exp,m.id_layout_exp) id_layout_exp, i.id_layout_exp_secundario, l.id_idioma,"),
-        S("       nvl(t.origem, pl.origem) origem, p.codigo_produto, nvl(l.expedido,0) expedido,"),
-        S("       nvl(le.ativo, lem.ativo) ativo,"),
-        S("       (SELECT count(*) FROM zefra_pcp.producao_automatica a"),
-        S("         WHERE a.id_lote_entrada = l.id_lote_entrada) possui_pre_etiqueta,"),
-        S("       p.utiliza_pre_pesagem"),
-        S("  FROM zefra_pcp.lote_entrada l, zefra_ven.produto p, zefra_mat.material m, zefra_pcp.item_tabela_pcp i,"),
-        S("       zefra_pcp.tabela_pcp t, zefra_pcp.parametro_lote pl, zefra_ven.layout_exp le, zefra_ven.layout_exp lem"),
-        S(" WHERE l.numero_caixa = :numero_caixa"),
-        S("   AND p.sequencial_produto = l.sequencial_produto"),
-        S("   AND m.codigo_material (+) = p.codigo_material"),
-        S("   AND i.id_item_tabela_pcp (+) = l.id_item_tabela_pcp"),
-        S("   AND t.id_tabela_pcp (+) = l.id_tabela_pcp"),
-        S("   AND pl.id_parametro_lote (+) = l.id_parametro_lote"),
-        S("   AND le.id_layout_exp (+) = i.id_layout_exp"),
-        S("   AND lem.id_layout_exp (+) = m.id_layout_exp"),
-    });
-    Q_Produto.paramByName(QStringLiteral("numero_caixa")).setDataType(db::ParamType::Text);
+    PreparaProdutoCaixa(Q_Produto);
 }
 
 QString TEstornoEtiqueta::TextoSemDireito()
@@ -100,19 +81,8 @@ void TEstornoEtiqueta::FimComum(bool rastreabilidade)
 
 bool TEstornoEtiqueta::AbreProduto(const TCaixaEstorno& caixa)
 {
-    Q_Produto.close();
-    Q_Produto.paramByName(QStringLiteral("numero_caixa")).setAsString(caixa.numero);
-    Q_Produto.open();
-    if (Q_Produto.isEmpty())
-        return false;
     // Several boxes may carry one number: the checks concern the one the dialog found.
-    if (!caixa.idLoteEntrada.isNull()) {
-        for (Q_Produto.first(); !Q_Produto.eof(); Q_Produto.next())
-            if (Q_Produto.fieldByName(QStringLiteral("id_lote_entrada")).asFloat() == caixa.idLoteEntrada.toDouble())
-                return true;
-        Q_Produto.first();
-    }
-    return true;
+    return AbreProdutoCaixa(Q_Produto, caixa.numero, caixa.idLoteEntrada);
 }
 
 bool TEstornoEtiqueta::CaixaPodeSerEstornada(const QString& numero)
@@ -212,9 +182,7 @@ void TEstornoEtiqueta::B_EstornoClick()
         tela_.Mensagem(S("Número de Etiqueta inexistente! [") + numero + S("]"), 0, TCorMensagem::Vermelha);
         return;
     }
-    const db::Field& ativo = Q_Produto.fieldByName(QStringLiteral("ativo"));
-    // A box whose item and material have no layout at all is refused like an inactive layout.
-    if (ativo.isNull() || ativo.asFloat() == 0) {
+    if (LayoutCaixaInativo(Q_Produto)) {
         tela_.Advertencia(S("Layout (") + Q_Produto.fieldByName(QStringLiteral("id_layout_exp")).asString()
                           + S(") encontra-se Inativo! Alterar o layout do Produto Origem para prosseguir com a "
                               "cópia! [")

@@ -5,6 +5,7 @@
 #include "frame/Services.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/SegundaViaEtiquetaTela.h"
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
@@ -215,20 +216,7 @@ void TEstornoEtiquetaTela::AtualizaAposEstorno()
 
 void TEstornoEtiquetaTela::ControlesAposEstorno()
 {
-    auto cinza = [](QWidget* w) {
-        w->setEnabled(false);
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, w->palette().color(QPalette::Button));
-        w->setPalette(p);
-    };
-    cinza(t_.Edit2);
-    t_.SpeedButton1->setEnabled(false);
-    cinza(t_.TavrelSpinEdit1);
-    const QString origem = t_.Login().v_origem;
-    if (!t_.multiplas_etiquetas && origem != QLatin1String("D") && origem != QLatin1String("E")) {
-        t_.BitBtn3->setEnabled(false);
-        t_.LedConfirma->SetStateOn(false);
-    }
+    EntradaAposAcaoEtiqueta(t_);
 }
 
 void TEstornoEtiquetaTela::AtualizaRastreabilidadeDataImpressao()

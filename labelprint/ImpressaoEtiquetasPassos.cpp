@@ -19,6 +19,7 @@
 #include "labelprint/PesoPadrao.h"
 #include "labelprint/PreEtiquetaTela.h"
 #include "labelprint/ProdutosProcessosTela.h"
+#include "labelprint/SegundaViaEtiquetaTela.h"
 #include "labelprint/TaraTela.h"
 
 #include <QFrame>
@@ -86,6 +87,12 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     auto& estorno = Adiciona<TEstornoEtiquetaTela>(*this).Estorno;
     Passos.B_EstornoClick = [&estorno] { estorno.B_EstornoClick(); };
     Passos.b_EstornaUltimaEtiquetaClick = [&estorno] { estorno.b_EstornaUltimaEtiquetaClick(); };
+
+    // Second copy, last-label reprint and reprocessing.
+    auto& copia = Adiciona<TSegundaViaEtiquetaTela>(*this).SegundaVia;
+    Passos.B_SegundaViaClick = [&copia] { copia.B_SegundaViaClick(); };
+    Passos.B_UltimaEtiquetaClick = [&copia] { copia.B_UltimaEtiquetaClick(); };
+    Passos.B_ReprocessamentoClick = [&copia] { copia.B_ReprocessamentoClick(); };
 
     // Slaughter lots of the box.
     auto& lotes = Adiciona<TLotesAbateTela>(*this);
@@ -162,7 +169,6 @@ void TF_ImpressaoEtiquetas::LigaPassos()
         ClickButton(F_ImpressaoEtiquetaQuantidade->B_Sair);
     };
 
-    // Not wired yet: the second copy, last label and reprocess (B_SegundaViaClick,
-    // B_UltimaEtiquetaClick, B_ReprocessamentoClick), the production lot (BuscaLote, B_LoteClick)
-    // and the pallet label button (btnEtqPalletClick).
+    // Not wired yet: the production lot (BuscaLote, B_LoteClick) and the pallet label button
+    // (btnEtqPalletClick).
 }

@@ -96,7 +96,7 @@ TF_VerificaSenha::~TF_VerificaSenha()
 
 void TF_VerificaSenha::FormShow()
 {
-    Usuario->setText(GetUsuarioBanco());
+    Usuario->setText(usuarioSugerido.isEmpty() ? GetUsuarioBanco() : usuarioSugerido);
     Conectou = false;
     if (Senha->isEnabled() && Senha->isVisible())
         Senha->setFocus();

@@ -27,6 +27,8 @@ public:
     // The last OK opened the second connection.
     bool Conectou = false;
     bool encerra_item = false;
+    // The user proposed when the dialog shows; empty: the database user.
+    QString usuarioSugerido;
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
