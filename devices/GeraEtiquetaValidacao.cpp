@@ -109,36 +109,13 @@ void TValidacaoEtiqueta::pecasRastreabilidade()
     try {
         db::Query q(w.dataBaseNameThread);
         q.setSql(QStringList{
-            QStringLiteral("SELECT /*PRG# 8214*/ X.*,"),
-            QStringLiteral("       ROUND(X.QUANTIDADE_PC_ENTRADA_CONV - (X.QUANTIDADE_PC_SAIDA_PRODUTO + X.QUANTIDADE_PC_SAIDA_GRUPO"),
-            QStringLiteral("             + X.QUANTIDADE_PC_COMPOSICAO), 2) QUANTIDADE_PC_RESTANTE"),
-            QStringLiteral("  FROM (SELECT"),
-            QStringLiteral("        NVL((SELECT SUM(L.QUANTIDADE) FROM ZEFRA_PCP.LOTE_ENTRADA L"),
-            QStringLiteral("              WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP AND L.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO), 0)"),
-            QStringLiteral("          QUANTIDADE_PC_SAIDA_PRODUTO,"),
-            // Each sum goes from the products it counts to their boxes in the order, so that a
-            // label reads only the boxes that count, whatever else the order holds.
-            QStringLiteral("        ROUND(NVL((SELECT SUM(NVL((SELECT SUM(DECODE(NVL(II.FATOR_RASTREABILIDADE_DESOSSA,1),0,"),
-            QStringLiteral("                                            L.QUANTIDADE,"),
-            QStringLiteral("                                            L.QUANTIDADE/NVL(II.FATOR_RASTREABILIDADE_DESOSSA,1)))"),
-            QStringLiteral("                                       FROM ZEFRA_PCP.LOTE_ENTRADA L, ZEFRA_PCP.ITEM_TABELA_PCP II"),
-            QStringLiteral("                                      WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP"),
-            QStringLiteral("                                        AND L.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO"),
-            QStringLiteral("                                        AND II.ID_ITEM_TABELA_PCP (+) = L.ID_ITEM_TABELA_PCP), 0))"),
-            QStringLiteral("                     FROM ZEFRA_VEN.PRODUTO PR"),
-            QStringLiteral("                    WHERE PR.ID_GRUPO = P.ID_GRUPO AND PR.CODIGO_PRODUTO <> P.CODIGO_PRODUTO), 0)"),
-            QStringLiteral("              * I.FATOR_RASTREABILIDADE_DESOSSA, 2) QUANTIDADE_PC_SAIDA_GRUPO,"),
-            QStringLiteral("        NVL((SELECT MAX(NVL((SELECT SUM(L.QUANTIDADE) FROM ZEFRA_PCP.LOTE_ENTRADA L"),
-            QStringLiteral("                              WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP"),
-            QStringLiteral("                                AND L.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO), 0))"),
-            QStringLiteral("               FROM ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO F, ZEFRA_VEN.PRODUTO PR"),
-            QStringLiteral("              WHERE F.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND PR.ID_GRUPO = F.ID_GRUPO), 0)"),
-            QStringLiteral("        + NVL((SELECT SUM(NVL((SELECT SUM(L.QUANTIDADE) FROM ZEFRA_PCP.LOTE_ENTRADA L"),
-            QStringLiteral("                                WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP"),
-            QStringLiteral("                                  AND L.SEQUENCIAL_PRODUTO = F.SEQUENCIAL_PRODUTO), 0))"),
-            QStringLiteral("                 FROM ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO F"),
-            QStringLiteral("                WHERE F.ID_GRUPO = P.ID_GRUPO), 0)"),
-            QStringLiteral("          QUANTIDADE_PC_COMPOSICAO,"),
+            // Pieces that entered the order, converted by the item's factor, less those its boxes
+            // took, in one level: a column of a derived table that the remainder reads again is
+            // counted again, and these counts read thousands of boxes.
+            QStringLiteral("SELECT /*PRG# 8214*/"),
+            QStringLiteral("       ROUND("),
+            // Heads that entered: deboning weighings of the group's raw materials and of no
+            // group's, carcasses for the item's sales order, carcasses for the home market.
             QStringLiteral("        (NVL((SELECT COUNT(*) FROM ZEFRA_PCP.ORDEM_PRODUCAO OP, ZEFRA_PEC.PESAGEM_DESOSSA PD,"),
             QStringLiteral("                     ZEFRA_PCP.GRUPO_MATERIA_PRIMA GM"),
             QStringLiteral("               WHERE OP.ID_TABELA_PCP = T.ID_TABELA_PCP AND PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO"),
@@ -165,13 +142,42 @@ void TValidacaoEtiqueta::pecasRastreabilidade()
             QStringLiteral("                 AND R.ID_REGISTRO_ABATE = C.ID_REGISTRO_ABATE AND LP.TIPO_PROCESSO = 'M'"),
             QStringLiteral("                 AND I.ID_ORDEM_VENDA IS NULL"),
             QStringLiteral("                 AND DA.MERCADO_INTERNO = 1 AND DA.TIPO_DESTINO = 'D'), 0))"),
-            QStringLiteral("        * I.FATOR_RASTREABILIDADE_DESOSSA QUANTIDADE_PC_ENTRADA_CONV"),
-            QStringLiteral("          FROM ZEFRA_VEN.PRODUTO P, ZEFRA_PCP.ITEM_TABELA_PCP I, ZEFRA_PCP.TABELA_PCP T,"),
-            QStringLiteral("               ZEFRA_PCP.LINHA_PRODUCAO LP"),
-            QStringLiteral("         WHERE I.ID_ITEM_TABELA_PCP = :ID_ITEM_TABELA_PCP"),
-            QStringLiteral("           AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"),
-            QStringLiteral("           AND T.ID_TABELA_PCP = I.ID_TABELA_PCP"),
-            QStringLiteral("           AND LP.ID_LINHA_PRODUCAO (+) = T.ID_LINHA_PRODUCAO) X"),
+            QStringLiteral("        * I.FATOR_RASTREABILIDADE_DESOSSA"),
+            // Taken: this product's boxes, ...
+            QStringLiteral("        - (NVL((SELECT SUM(L.QUANTIDADE) FROM ZEFRA_PCP.LOTE_ENTRADA L"),
+            QStringLiteral("                 WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP AND L.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO), 0)"),
+            // ... the group's other products, each box by its own item's factor (each sum goes
+            // from the products it counts to their boxes in the order, so that a label reads
+            // only the boxes that count, whatever else the order holds) ...
+            QStringLiteral("           + ROUND(NVL((SELECT SUM(NVL((SELECT SUM(DECODE(NVL(II.FATOR_RASTREABILIDADE_DESOSSA,1),0,"),
+            QStringLiteral("                                               L.QUANTIDADE,"),
+            QStringLiteral("                                               L.QUANTIDADE/NVL(II.FATOR_RASTREABILIDADE_DESOSSA,1)))"),
+            QStringLiteral("                                          FROM ZEFRA_PCP.LOTE_ENTRADA L, ZEFRA_PCP.ITEM_TABELA_PCP II"),
+            QStringLiteral("                                         WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP"),
+            QStringLiteral("                                           AND L.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO"),
+            QStringLiteral("                                           AND II.ID_ITEM_TABELA_PCP (+) = L.ID_ITEM_TABELA_PCP), 0))"),
+            QStringLiteral("                        FROM ZEFRA_VEN.PRODUTO PR"),
+            QStringLiteral("                       WHERE PR.ID_GRUPO = P.ID_GRUPO AND PR.CODIGO_PRODUTO <> P.CODIGO_PRODUTO), 0)"),
+            QStringLiteral("                 * I.FATOR_RASTREABILIDADE_DESOSSA, 2)"),
+            // ... and the compositions: the largest product of a composition group of this
+            // product, plus the composition products of this product's group.
+            QStringLiteral("           + (NVL((SELECT MAX(NVL((SELECT SUM(L.QUANTIDADE) FROM ZEFRA_PCP.LOTE_ENTRADA L"),
+            QStringLiteral("                                    WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP"),
+            QStringLiteral("                                      AND L.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO), 0))"),
+            QStringLiteral("                     FROM ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO F, ZEFRA_VEN.PRODUTO PR"),
+            QStringLiteral("                    WHERE F.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND PR.ID_GRUPO = F.ID_GRUPO), 0)"),
+            QStringLiteral("              + NVL((SELECT SUM(NVL((SELECT SUM(L.QUANTIDADE) FROM ZEFRA_PCP.LOTE_ENTRADA L"),
+            QStringLiteral("                                      WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP"),
+            QStringLiteral("                                        AND L.SEQUENCIAL_PRODUTO = F.SEQUENCIAL_PRODUTO), 0))"),
+            QStringLiteral("                       FROM ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO F"),
+            QStringLiteral("                      WHERE F.ID_GRUPO = P.ID_GRUPO), 0))),"),
+            QStringLiteral("        2) QUANTIDADE_PC_RESTANTE"),
+            QStringLiteral("  FROM ZEFRA_VEN.PRODUTO P, ZEFRA_PCP.ITEM_TABELA_PCP I, ZEFRA_PCP.TABELA_PCP T,"),
+            QStringLiteral("       ZEFRA_PCP.LINHA_PRODUCAO LP"),
+            QStringLiteral(" WHERE I.ID_ITEM_TABELA_PCP = :ID_ITEM_TABELA_PCP"),
+            QStringLiteral("   AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"),
+            QStringLiteral("   AND T.ID_TABELA_PCP = I.ID_TABELA_PCP"),
+            QStringLiteral("   AND LP.ID_LINHA_PRODUCAO (+) = T.ID_LINHA_PRODUCAO"),
         });
         numerico(q, "ID_ITEM_TABELA_PCP", e.idItemTabelaPcp);
         q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(e.codigoProduto);
