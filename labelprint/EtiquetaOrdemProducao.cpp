@@ -37,8 +37,9 @@ TEtiquetaOrdemProducao::TEtiquetaOrdemProducao(TTelaEtiquetaOrdemProducao& tela)
         QStringLiteral("   and i.id_processo = :id_processo"),
         QStringLiteral("union all"),
         // An order label: the item of the product on the label, through the deboning weighing
-        // that consumed it, to the item of that weighing's order for the weighed product. The
-        // reading takes the first row.
+        // that consumed it, to the item of that weighing's order for the weighed product; its
+        // first row only.
+        QStringLiteral("select * from ("),
         QStringLiteral("select pr2.codigo_produto, itd.id_processo,"),
         QStringLiteral("       (select count(*) from zefra_pcp.linha_producao_processo lpp"),
         QStringLiteral("         where lpp.id_linha_producao = t.id_linha_producao"),
@@ -63,7 +64,8 @@ TEtiquetaOrdemProducao::TEtiquetaOrdemProducao(TTelaEtiquetaOrdemProducao& tela)
         QStringLiteral("   and pr2.sequencial_produto = itd.sequencial_produto"),
         QStringLiteral("   and exists (select 1 from zefra_pcp.ficha_tecnica_item fti"),
         QStringLiteral("                where fti.codigo_material = pr2.codigo_material"),
-        QStringLiteral("                  and fti.especie = 'M')"),
+        QStringLiteral("                  and fti.especie = 'M'))"),
+        QStringLiteral(" where rownum = 1"),
     });
     Q_BuscaOP.paramByName(QStringLiteral("id_tabela_pcp")).setDataType(db::ParamType::Float);
     Q_BuscaOP.paramByName(QStringLiteral("id_processo")).setDataType(db::ParamType::Float);

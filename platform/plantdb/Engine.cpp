@@ -105,6 +105,7 @@ public:
         if (it != columns_.end())
             return &it.value();
         sql::TableColumns tc;
+        tc.view = obj.value().view;
         const QString pragma = QStringLiteral("PRAGMA %1.table_info(\"%2\")")
                                    .arg(obj.value().temp ? QStringLiteral("temp") : QStringLiteral("main"), lower);
         sqlite3_stmt* s = nullptr;
@@ -120,7 +121,7 @@ public:
             }
         }
         sqlite3_finalize(s);
-        if (obj.value().view) {
+        if (tc.view) {
             s = nullptr;
             if (sqlite3_prepare_v2(db_, "SELECT COLUMN_NAME FROM plantdb_view_dates WHERE VIEW_NAME = ?1", -1, &s, nullptr)
                 == SQLITE_OK) {

@@ -210,9 +210,14 @@ PLANTDB_FN(fnRownumValue)
     sqlite3_result_int64(ctx, engineOf(ctx)->rownumCounter(sqlite3_value_int(argv[0])));
 }
 
+// plantdb_rownum_accept(slot, condition, source...): the sources only tie the call to the
+// complete joined row.
 PLANTDB_FN(fnRownumAccept)
 {
-    Q_UNUSED(argc);
+    if (argc < 2) {
+        sqlite3_result_error(ctx, "plantdb_rownum_accept: slot and condition expected", -1);
+        return;
+    }
     const bool accepted = !isNull(argv[1]) && sqlite3_value_double(argv[1]) != 0;
     if (accepted)
         ++engineOf(ctx)->rownumCounter(sqlite3_value_int(argv[0]));
@@ -912,7 +917,7 @@ void registerOracleFunctions(sqlite3* db, Engine* engine)
         {"plantdb_call", -1, fnCall, false},
         {"plantdb_rownum", 1, fnRownum, false},
         {"plantdb_rownum_value", 1, fnRownumValue, false},
-        {"plantdb_rownum_accept", 2, fnRownumAccept, false},
+        {"plantdb_rownum_accept", -1, fnRownumAccept, false},
         {"plantdb_concat", -1, fnConcat, true},
         {"concat", 2, fnConcat, true},
         {"plantdb_date_in", 1, fnDateIn, true},

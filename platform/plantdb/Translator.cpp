@@ -216,6 +216,7 @@ struct Source {
     QString table;                  // SQLite table when a table or view
     std::vector<ColumnInfo> cols;   // subquery shape otherwise
     bool isTable = false;
+    QString rowRef;                 // SQL naming one value of each of its rows, empty when none
 };
 
 struct Scope {
@@ -277,14 +278,14 @@ private:
         std::vector<ColumnInfo> cols;
         bool shapeKnown = true;
     };
-    QString query(const Nodes& v, int b, int e, Scope* parent, std::vector<ColumnInfo>* shape, bool* ordered);
+    QString query(const Nodes& v, int b, int e, Scope* parent, std::vector<ColumnInfo>* shape, bool* limited);
     QString core(const Nodes& v, int b, int e, Scope& sc, std::vector<ColumnInfo>* shape, bool compound,
-                 bool* ordered);
+                 bool* limited);
     Clauses clauses(const Nodes& v, int b, int e) const;
-    RownumPlan planRownum(const Nodes& v, const Clauses& c, int listStart, int listEnd, bool aggregate, Scope& sc);
+    RownumPlan planRownum(const Nodes& v, const Clauses& c, int listStart, int listEnd, bool limitActsLate, Scope& sc);
     QString rownumLimit(const Nodes& v, int cb, int ce, Scope& sc);
-    std::vector<FromItem> fromItems(const Nodes& v, const Clauses& c, Scope& sc, bool keepOrder);
-    Source fromSource(const Nodes& v, int& k, int ie, Scope& sc, bool keepOrder, FromItem& item);
+    std::vector<FromItem> fromItems(const Nodes& v, const Clauses& c, Scope& sc, bool counted);
+    Source fromSource(const Nodes& v, int& k, int ie, Scope& sc, bool counted, FromItem& item);
     QString unaliasedName(const Nodes& v, int ib, int ie) const;
     SelectList selectList(const Nodes& v, int listStart, int listEnd, Scope& sc);
     void outerJoinAliases(const Nodes& n, int s, int t, Scope& sc, QSet<QString>& found, bool marks);
@@ -314,6 +315,7 @@ private:
     QHash<QString, std::vector<ColumnInfo>> ctes_;
     int whereRownumSlot_ = 0;   // ROWNUM counter of the WHERE being written, 0 when none
     int listRownumSlot_ = 0;    // the same counter, read by the select list being written
+    int unnamedSources_ = 0;    // aliases given to unnamed sources that the counter must name
 };
 
 // ---------------------------------------------------------------- scanning
@@ -953,7 +955,8 @@ void Translator::expandStar(Scope& sc, const QString& qual, std::vector<ColumnIn
     }
 }
 
-QString Translator::query(const Nodes& v, int b, int e, Scope* parent, std::vector<ColumnInfo>* shape, bool* ordered)
+// `limited` tells whether the query written ends with a LIMIT of its own.
+QString Translator::query(const Nodes& v, int b, int e, Scope* parent, std::vector<ColumnInfo>* shape, bool* limited)
 {
     QString out;
     int i = b;
@@ -1036,20 +1039,18 @@ QString Translator::query(const Nodes& v, int b, int e, Scope* parent, std::vect
         std::vector<ColumnInfo>* coreShape = c == 0 ? shape : nullptr;
         if (p.e - p.b == 1 && isSubquery(v[p.b])) {
             const Node& g = v[p.b];
-            const QString inner = query(g.kids, 0, int(g.kids.size()), parent, coreShape, nullptr);
+            const QString inner = query(g.kids, 0, int(g.kids.size()), parent, coreShape, compound ? nullptr : limited);
             out += compound ? QStringLiteral("SELECT * FROM (") + inner + QLatin1Char(')') : inner;
             continue;
         }
         if (p.b >= p.e || !v[p.b].isWord("SELECT"))
             syntax(QStringLiteral("a query must start with SELECT"));
-        out += core(v, p.b, p.e, sc, coreShape, compound, ordered);
+        out += core(v, p.b, p.e, sc, coreShape, compound, compound ? nullptr : limited);
     }
     if (orderPos >= 0) {
         Scope sc;
         sc.parent = parent;
         out += QStringLiteral(" ORDER BY ") + orderBy(v, orderPos + 2, e, sc);
-        if (ordered)
-            *ordered = true;
     }
     return out;
 }
@@ -1122,28 +1123,29 @@ int Translator::Clauses::endOf(int start) const
 }
 
 // ROWNUM in a WHERE. Oracle numbers the rows a WHERE accepts, in the order it accepts them, and
-// only then sorts: `ROWNUM <= n`, `ROWNUM < n` and `ROWNUM = 1` on a plain block keep its first
-// rows and become a LIMIT; any other use (ROWNUM = 2, ROWNUM beside an OR, an aggregate or a
-// compound block) counts the accepted rows with a counter (plantdb_rownum_accept) that the
-// conditions read, and then no condition turns into a LIMIT.
+// only then groups, folds duplicates and sorts: `ROWNUM <= n`, `ROWNUM < n` and `ROWNUM = 1` on
+// a plain block keep its first rows and become a LIMIT; any other use (ROWNUM = 2, ROWNUM beside
+// an OR, a block whose LIMIT would act after its aggregates, DISTINCT or ORDER BY: `limitActsLate`)
+// counts the accepted rows with a counter (plantdb_rownum_accept) that the conditions read, and
+// then no condition turns into a LIMIT.
 Translator::RownumPlan Translator::planRownum(const Nodes& v, const Clauses& c, int listStart, int listEnd,
-                                              bool aggregate, Scope& sc)
+                                              bool limitActsLate, Scope& sc)
 {
     RownumPlan plan;
     if (c.where < 0 || !containsWord(v, c.where + 1, c.endOf(c.where), "ROWNUM", true))
         return plan;
     plan.conjuncts = splitAnd(v, c.where + 1, c.endOf(c.where));
     plan.kept.assign(plan.conjuncts.size(), true);
-    for (int k = listStart; k < listEnd && !aggregate; ++k) {
+    for (int k = listStart; k < listEnd && !limitActsLate; ++k) {
         if (v[k].isWord() && k + 1 < listEnd && v[k + 1].group
             && (v[k].isWord("COUNT") || v[k].isWord("SUM") || v[k].isWord("MAX") || v[k].isWord("MIN") || v[k].isWord("AVG")))
-            aggregate = true;
+            limitActsLate = true;
     }
     for (size_t i = 0; i < plan.conjuncts.size(); ++i) {
         const auto [cb, ce] = plan.conjuncts[i];
         if (!containsWord(v, cb, ce, "ROWNUM", true))
             continue;
-        const QString limit = aggregate ? QString() : rownumLimit(v, cb, ce, sc);
+        const QString limit = limitActsLate ? QString() : rownumLimit(v, cb, ce, sc);
         if (limit.isEmpty()) {
             plan.counter = true;
         } else {
@@ -1206,7 +1208,7 @@ QString Translator::rownumLimit(const Nodes& v, int cb, int ce, Scope& sc)
 // [OUTER] JOIN ref [alias] [ON cond | USING (cols)] }`. A reference is a table (schema names and
 // synonyms resolved), a WITH name or a sub-query. Every source is registered in the scope before
 // any ON condition is translated, as Oracle lets a condition name any source of its item.
-std::vector<Translator::FromItem> Translator::fromItems(const Nodes& v, const Clauses& c, Scope& sc, bool keepOrder)
+std::vector<Translator::FromItem> Translator::fromItems(const Nodes& v, const Clauses& c, Scope& sc, bool counted)
 {
     std::vector<FromItem> items;
     auto isJoinWord = [](const Node& n) {
@@ -1241,7 +1243,7 @@ std::vector<Translator::FromItem> Translator::fromItems(const Nodes& v, const Cl
                 }
                 continue;
             }
-            const Source src = fromSource(v, k, ie, sc, keepOrder, item);
+            const Source src = fromSource(v, k, ie, sc, counted, item);
             if (item.alias.isEmpty())
                 item.alias = src.alias;
             sc.sources.push_back(src);
@@ -1261,20 +1263,29 @@ std::vector<Translator::FromItem> Translator::fromItems(const Nodes& v, const Cl
 
 // One reference of a FROM chain with its alias, from node `k` on (moved past it). An unaliased
 // table keeps its bare name as the name columns may be qualified with.
-Source Translator::fromSource(const Nodes& v, int& k, int ie, Scope& sc, bool keepOrder, FromItem& item)
+//
+// In a block whose WHERE counts rows (`counted`), SQLite must not flatten a subquery, a view or
+// a WITH name into the block nor push the counting condition down into it: the counter would
+// then count rows that the source's own conditions or joins refuse afterwards. A LIMIT keeps
+// such a source whole (and in the order it was sorted in), and `rowRef` lets the counter name
+// every source, so that SQLite counts only complete rows of the block.
+Source Translator::fromSource(const Nodes& v, int& k, int ie, Scope& sc, bool counted, FromItem& item)
 {
     const Node& n = v[k];
     Source src;
     QString refText;
     QString bare;
+    bool derived = false;   // a source of rows with no rowid of its own
+    QString firstColumn;
     if (n.group) {
         if (!isSubquery(n))
             syntax(QStringLiteral("FROM item"));
-        bool subOrdered = false;
-        refText = QLatin1Char('(') + query(n.kids, 0, int(n.kids.size()), sc.parent, &src.cols, &subOrdered);
-        if (subOrdered && keepOrder)
-            refText += QStringLiteral(" LIMIT -1");   // keep the order the counter must see
+        bool limited = false;
+        refText = QLatin1Char('(') + query(n.kids, 0, int(n.kids.size()), sc.parent, &src.cols, &limited);
+        if (counted && !limited)
+            refText += QStringLiteral(" LIMIT -1");
         refText += QLatin1Char(')');
+        derived = true;
         ++k;
     } else {
         const QStringList parts = nameParts(v, k);
@@ -1283,7 +1294,15 @@ Source Translator::fromSource(const Nodes& v, int& k, int ie, Scope& sc, bool ke
         if (!src.isTable)
             src.cols = ctes_.value(bare);
         refText = src.table;
+        const TableColumns* tc = src.isTable ? cat_.columns(src.table) : nullptr;
+        if (tc && tc->view && !tc->names.isEmpty())
+            firstColumn = tc->names.front();
+        derived = !src.isTable || (tc && tc->view);
+        if (counted && derived)
+            refText = QStringLiteral("(SELECT * FROM ") + src.table + QStringLiteral(" LIMIT -1)");
     }
+    if (!src.cols.empty())
+        firstColumn = src.cols.front().name;
     QString alias;
     if (k < ie && v[k].is(TokenKind::Quoted)) {
         alias = v[k].tok.text;
@@ -1298,8 +1317,18 @@ Source Translator::fromSource(const Nodes& v, int& k, int ie, Scope& sc, bool ke
     if (alias.isEmpty() && !bare.isEmpty() && bare.toLower() != src.table)
         alias = bare;   // columns may still be qualified by the bare table name
     src.alias = alias.isEmpty() ? bare : alias;
-    if (!alias.isEmpty())
-        refText += QStringLiteral(" AS ") + alias.toLower();
+    QString written = alias.toLower();
+    if (written.isEmpty() && counted && derived)
+        written = n.group ? QStringLiteral("plantdb_from%1").arg(++unnamedSources_) : src.table;
+    if (!written.isEmpty())
+        refText += QStringLiteral(" AS ") + written;
+    if (counted) {
+        const QString qualifier = written.isEmpty() ? src.table : written;
+        if (!derived)
+            src.rowRef = qualifier + QStringLiteral(".rowid");
+        else if (!firstColumn.isEmpty())
+            src.rowRef = qualifier + QLatin1Char('.') + quoteIdent(firstColumn);
+    }
     item.pieces.push_back(FromPiece{refText});
     return src;
 }
@@ -1495,7 +1524,7 @@ QString Translator::outerJoinFrom(const Nodes& v, const std::vector<FromItem>& i
 // positions, the ROWNUM plan, the FROM sources (registered before any expression refers to
 // them), the select list, (+) joins, then WHERE, GROUP BY, HAVING, ORDER BY and the LIMIT.
 QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<ColumnInfo>* shape, bool compound,
-                         bool* ordered)
+                         bool* limited)
 {
     // ROWNUM inside this block refers to this block's counter only.
     const int outerWhereSlot = whereRownumSlot_, outerListSlot = listRownumSlot_;
@@ -1516,7 +1545,7 @@ QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<Co
     }
     const int listEnd = c.endOf(b);
     const bool distinct = head.contains(QLatin1String("DISTINCT"));
-    RownumPlan plan = planRownum(v, c, listStart, listEnd, c.groupBy >= 0 || distinct || compound, sc);
+    RownumPlan plan = planRownum(v, c, listStart, listEnd, c.groupBy >= 0 || distinct || c.order >= 0, sc);
     std::vector<FromItem> items;
     if (c.from >= 0)
         items = fromItems(v, c, sc, plan.counter);
@@ -1556,9 +1585,18 @@ QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<Co
                             + QLatin1Char(')');
         }
         whereRownumSlot_ = 0;
-        if (plan.counter)
+        if (plan.counter) {
+            // Naming every source makes SQLite count a row only once all of them have joined.
+            QStringList sources;
+            for (const Source& src : sc.sources)
+                if (!src.rowRef.isEmpty())
+                    sources << src.rowRef;
             out += QStringLiteral(" WHERE plantdb_rownum_accept(") + QString::number(plan.slot) + QStringLiteral(", ")
-                + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+                + conditions.join(QStringLiteral(" AND "));
+            if (!sources.isEmpty())
+                out += QStringLiteral(", ") + sources.join(QStringLiteral(", "));
+            out += QLatin1Char(')');
+        }
         else if (!conditions.isEmpty())
             out += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     }
@@ -1568,11 +1606,15 @@ QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<Co
         out += QStringLiteral(" HAVING ") + expr(v, c.having + 1, c.endOf(c.having), sc, Clause::Other);
     if (c.order >= 0) {
         out += QStringLiteral(" ORDER BY ") + orderBy(v, c.order + 2, c.endOf(c.order + 1), sc);
-        if (ordered)
-            *ordered = true;
     }
-    if (!plan.limit.isEmpty())
+    if (!plan.limit.isEmpty()) {
         out += QStringLiteral(" LIMIT ") + plan.limit;
+        // SQLite takes a LIMIT only at the end of a compound query: a member keeps its own inside.
+        if (compound)
+            out = QStringLiteral("SELECT * FROM (") + out + QLatin1Char(')');
+        else if (limited)
+            *limited = true;
+    }
     return out;
 }
 
@@ -1614,7 +1656,7 @@ void Translator::insert(const Nodes& v)
     const QStringList parts = nameParts(v, i);
     const QString table = tableRef(parts, &bare);
     Scope sc;
-    sc.sources.push_back(Source{bare, table, {}, true});
+    sc.sources.push_back(Source{bare, table, {}, true, {}});
     if (i < n && v[i].isWord() && !v[i].isWord("VALUES") && !v[i].isWord("SELECT") && !v[i].isWord("WITH"))
         ++i;   // alias
     QStringList cols;
@@ -1708,7 +1750,7 @@ void Translator::update(const Nodes& v)
         syntax(QStringLiteral("UPDATE without SET"));
     ++i;
     Scope sc;
-    sc.sources.push_back(Source{alias, table, {}, true});
+    sc.sources.push_back(Source{alias, table, {}, true, {}});
     int where = -1;
     for (int k = i; k < n; ++k)
         if (v[k].isWord("WHERE")) {
@@ -1772,7 +1814,7 @@ void Translator::remove(const Nodes& v)
         ++i;
     }
     Scope sc;
-    sc.sources.push_back(Source{alias, table, {}, true});
+    sc.sources.push_back(Source{alias, table, {}, true, {}});
     QString out = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" AS ") + alias.toLower();
     if (i < n) {
         if (!v[i].isWord("WHERE"))

@@ -21,6 +21,7 @@ struct TableColumns {
     QStringList names;       // upper case, in table order
     QSet<QString> dates;     // the names declared DATE
     QHash<QString, ColumnRule> rules;   // NUMBER and text columns: what a write must respect
+    bool view = false;
 };
 
 // What translation needs to know of the schema: implemented by the engine over SQLite.

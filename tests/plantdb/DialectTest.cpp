@@ -82,6 +82,24 @@ protected:
         return out;
     }
 
+    // Each statement gives the rows it must give, or the failure names it with its translation.
+    template <typename Cases>
+    void expectRows(const Cases& cases)
+    {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const QString sql = QString::fromUtf8(c.sql);
+            ResultSet rs;
+            try {
+                rs = q(sql, c.binds);
+            } catch (const plantdb::DatabaseError& e) {
+                ADD_FAILURE() << e.text().toStdString() << "\n" << fx.db().engine().translated(sql).toStdString();
+                continue;
+            }
+            EXPECT_EQ(rowsText(rs), c.rows) << fx.db().engine().translated(sql).toStdString();
+        }
+    }
+
     plantdb::test::PlantDbFixture fx{plantdb::test::PlantDbFixture::Options{false, false}};
 };
 
@@ -175,17 +193,56 @@ TEST_F(PlantDb, StatementsOfTheScreensGiveTheirRows)
          "SELECT to_char(data_producao, 'DD/MM/YYYY HH24:MI:SS'), to_char(data_producao,'HH24:MI'), to_char(data_producao) "
          "FROM zefra_pcp.lote_entrada WHERE id_lote_entrada = 1", {}, {"16/12/2024 10:30:00|10:30|16/12/2024"}},
     };
-    for (const StatementCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        ResultSet rs;
-        try {
-            rs = q(QString::fromUtf8(c.sql), c.binds);
-        } catch (const plantdb::DatabaseError& e) {
-            ADD_FAILURE() << e.text().toStdString() << "\n" << fx.db().engine().translated(QString::fromUtf8(c.sql)).toStdString();
-            continue;
-        }
-        EXPECT_EQ(rowsText(rs), c.rows) << fx.db().engine().translated(QString::fromUtf8(c.sql)).toStdString();
-    }
+    expectRows(cases);
+}
+
+// A counted ROWNUM numbers whole rows of its block: joined, outer-joined, read from a sub-select
+// or a view, in a member of a UNION. Pallet 3 is the only closed one, and only box 4 is on it:
+// the first rows SQLite reads fail the join, which a counter taken too early would miss.
+TEST_F(PlantDb, RownumCountsOnlyTheRowsTheWholeBlockAccepts)
+{
+    q("INSERT INTO zefra_pcp.pallet (id_pallet, tipo, situacao, sequencial_produto) VALUES (3, 'N', 'F', 11)");
+    q("INSERT INTO zefra_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, id_pallet) "
+      "VALUES (4, '789', 11, 7, 3)");
+    const char* const boxOfClosedPallet =
+        "SELECT l.numero_caixa, (SELECT COUNT(*) FROM zefra_pcp.lote_entrada x WHERE x.id_pallet = p.id_pallet) caixas "
+        "FROM zefra_pcp.lote_entrada l, zefra_pcp.pallet p "
+        "WHERE :tipo = 'OP' AND p.id_pallet = l.id_pallet AND p.situacao = 'F' "
+        "AND EXISTS (SELECT 1 FROM zefra_ven.produto pr WHERE pr.sequencial_produto = l.sequencial_produto)";
+    const QByteArray plainThenFirst = QByteArray("SELECT numero_caixa, 0 caixas FROM zefra_pcp.lote_entrada "
+                                                 "WHERE NVL(:tipo, ' ') <> 'OP' AND id_lote_entrada = 1 UNION ALL "
+                                                 "SELECT * FROM (") + boxOfClosedPallet + ") WHERE ROWNUM = 1";
+    const QByteArray firstInBranch = QByteArray("SELECT numero_caixa, 0 caixas FROM zefra_pcp.lote_entrada "
+                                                "WHERE NVL(:tipo, ' ') <> 'OP' AND id_lote_entrada = 1 UNION ALL ")
+        + boxOfClosedPallet + " AND ROWNUM <= 1";
+    const std::vector<StatementCase> cases = {
+        {"a union's second branch: the first row of a joined sub-select", plainThenFirst.constData(),
+         {text("tipo", "OP")}, {"789|1"}},
+        {"the same union for the plain branch", plainThenFirst.constData(), {text("tipo", "X")}, {"123|0"}},
+        {"ROWNUM <= 1 inside a union's branch", firstInBranch.constData(), {text("tipo", "OP")}, {"789|1"}},
+        {"a counted first row of a joined sub-select",
+         "SELECT caixa FROM (SELECT l.numero_caixa caixa FROM zefra_pcp.lote_entrada l, zefra_pcp.pallet p "
+         "WHERE p.id_pallet = l.id_pallet AND p.situacao = 'F') WHERE ROWNUM = 1 OR :todos = 1",
+         {flt("todos", 0)}, {"789"}},
+        {"a counted first row of an outer join with two matches",
+         "SELECT p.id_pallet FROM zefra_pcp.pallet p, zefra_pcp.lote_entrada l "
+         "WHERE l.id_pallet(+) = p.id_pallet AND p.id_pallet = 1 AND (ROWNUM = 1 OR :todos = 1)",
+         {flt("todos", 0)}, {"1"}},
+        {"a counted view joined to a table",
+         "SELECT v.numero_caixa FROM zefra_pcp.v_caixa v, zefra_pcp.pallet p "
+         "WHERE p.id_pallet = 3 AND v.peso = 7 AND (ROWNUM = 1 OR :todos = 1)",
+         {flt("todos", 0)}, {"789"}},
+        {"ROWNUM < 3 takes the first two rows, then sorts them",
+         "SELECT id_lote_entrada FROM zefra_pcp.lote_entrada WHERE ROWNUM < 3 ORDER BY peso", {}, {"2", "1"}},
+        {"a sub-select with a LIMIT of its own under a counter",
+         "SELECT n FROM (SELECT id_lote_entrada n FROM zefra_pcp.lote_entrada WHERE ROWNUM <= 2) WHERE ROWNUM = 1 OR :todos = 1",
+         {flt("todos", 1)}, {"1", "2"}},
+        {"a sorted sub-select with a ROWNUM of its own under a counter",
+         "SELECT n FROM (SELECT id_lote_entrada n FROM zefra_pcp.lote_entrada WHERE ROWNUM <= 2 ORDER BY peso) "
+         "WHERE ROWNUM = 1 OR :todos = 1",
+         {flt("todos", 1)}, {"2", "1"}},
+    };
+    expectRows(cases);
 }
 
 const plantdb::RegisterRoutine dobro(QStringLiteral("ZEFRA_TEST.PKG_T.DOBRO"), plantdb::RoutineKind::Function,
