@@ -240,6 +240,22 @@ TEST(PlantDbCommand, CreatesRunsScriptsAndBinds)
     p.start(bin, {"sql", file, "select count(*) n, max(a) a, max(b) b, 'I' || CASE WHEN 1 < 2 THEN 'sum' ELSE 'a' || 'c' END c from zefra_ven.t"});
     ASSERT_TRUE(p.waitForFinished());
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "N\tA\tB\tC\n2\t7.25\t0.5\tIsum\n");
+
+    // A value written as a number compares as one wherever no column lends it a type; any other
+    // text (leading zeros, blanks) stays text.
+    const std::vector<std::pair<QStringList, QString>> typed = {
+        {{"select count(*) n from dual where :n > 5", "n=30"}, "N\n1\n"},
+        {{"select count(*) n from dual where :n > 5", "n=3"}, "N\n0\n"},
+        {{"select count(*) n from zefra_ven.t where nvl(a, 0) = :a", "a=2.5"}, "N\n1\n"},
+        {{"select count(*) n from zefra_ven.t where (a = :a or :a = 0)", "a=0"}, "N\n2\n"},
+        {{"select :b || '-' x, :n + 1 y from dual", "b=007", "n=-.5"}, "X\tY\n007-\t0.5\n"},
+    };
+    for (const auto& [args, rows] : typed) {
+        p.start(bin, QStringList{"sql", file} + args);
+        ASSERT_TRUE(p.waitForFinished());
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), rows) << args.join(' ').toStdString();
+    }
 }
 
 } // namespace

@@ -103,6 +103,20 @@ bool returnsRows(const QString& sql)
     return head.startsWith(QLatin1String("SELECT")) || head.startsWith(QLatin1String("WITH")) || head.startsWith(QLatin1Char('('));
 }
 
+// A value from the command line. One written as the database prints a number ("12", "-3",
+// "2.5", ".5") binds as a number, as the plug-ins bind their numeric parameters: as text it would
+// never equal a number, and SQLite sorts any text above every number (`:ID > 5`, `NVL(x, 0) = :ID`,
+// `:TODOS = 1`). Any other text ("007", " 7", "1e3", "ABC") binds as text; an empty one is NULL.
+void bindArgument(db::Param& p, const QString& value)
+{
+    bool number = false;
+    const double d = value.toDouble(&number);
+    if (number && plantdb::numberText(d) == value)
+        p.setAsFloat(d);
+    else
+        p.setAsString(value);
+}
+
 // Runs one statement through the client layer, as the plug-ins do, and prints its rows.
 // Returns true when it printed a result.
 bool runStatement(const QString& sql, const QStringList& binds, bool separate)
@@ -112,7 +126,7 @@ bool runStatement(const QString& sql, const QStringList& binds, bool separate)
     for (const QString& b : binds) {
         const int eq = int(b.indexOf(QLatin1Char('=')));
         if (db::Param* p = q.findParam(b.left(eq)))
-            p->setAsString(b.mid(eq + 1));
+            bindArgument(*p, b.mid(eq + 1));
     }
     if (!returnsRows(sql)) {
         q.execSql();
