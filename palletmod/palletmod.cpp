@@ -11,6 +11,7 @@
 #include "pallet/U_PalletDesmontar.h"
 #include "pallet/U_PalletManual.h"
 #include "pallet/U_PalletDetalhe.h"
+#include "pallet/SegundaViaPallet.h"
 
 PLANT_LOAD_TIME_BLOCK()
 
@@ -26,6 +27,7 @@ void RegistraDialogosPallet()
     RegistraDialogoDesmontarPallet();
     RegistraDialogoConsultaCaixa();
     RegistraDialogosAlocacaoManual();
+    RegistraDialogoSegundaVia();
     RegistraSatelitePallet(TSatelitePallet::Consultar, [](TF_Pallet& tela) { AbreConsultaEtiqueta(&tela); });
 }
 
