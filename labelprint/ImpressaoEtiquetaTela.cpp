@@ -170,6 +170,10 @@ void TTelaEtiquetaProducao::ConsultaReaberta(TConsultaTela qual, db::Query& cons
     Q_UNUSED(consulta);
     if (qual == TConsultaTela::Resumo && p_.resumoReaberto)
         p_.resumoReaberto();
+    // Closing a full pallet is the screen's own action: its failures reach the operator like
+    // any other of the screen, never the worker's quiet log.
+    if (qual == TConsultaTela::BuscaPallet && p_.buscaPalletReaberta)
+        Guard(p_.buscaPalletReaberta);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -364,6 +368,10 @@ std::shared_ptr<TTelaEtiqueta> TImpressaoEtiquetaTela::TelaTrabalho(const Partes
     p.resumoReaberto = [tela] {
         if (tela)
             tela->DBCtrlGrid1->Load(tela->Q_Resumo);
+    };
+    p.buscaPalletReaberta = [tela] {
+        if (tela)
+            tela->Passos.Q_BuscaPalletAfterOpen();
     };
     return std::make_shared<TTelaEtiquetaProducao>(&t_, std::move(p));
 }

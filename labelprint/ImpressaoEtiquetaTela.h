@@ -25,7 +25,7 @@ double ValorExibido(const QLabel* rotulo);
 
 // The production screen's side of one label job: the quantity dialog's gauge and status bar in
 // a multiple-label run, the queries the worker reopens after each label (the summary grid shows
-// the new rows), and the green confirmation panel.
+// the new rows, the pallet panel counts the box), and the green confirmation panel.
 class TTelaEtiquetaProducao : public TTelaEtiqueta {
 public:
     struct Partes {
@@ -38,6 +38,8 @@ public:
         db::Query* saldo = nullptr;
         db::Query* etiquetaInterna = nullptr;
         std::function<void()> resumoReaberto;
+        // The pallet query's after-open step (counters, and a full pallet closed and renewed).
+        std::function<void()> buscaPalletReaberta;
     };
     TTelaEtiquetaProducao(QObject* dono, Partes partes);
 

@@ -132,17 +132,19 @@ void TF_ImpressaoEtiquetas::LigaPassos()
         F_ControleParadaProducao->ativaParadaProducao();
     };
 
-    // Pallets on the line.
-    auto& palletTela = Adiciona<TPalletLinhaTela>(*this);
+    // Pallets on the line (the order selection's Q_LayoutPallet is the screen's one query).
+    auto& palletTela = Adiciona<TPalletLinhaTela>(*this, ordem.Q_LayoutPallet);
     auto& pallet = palletTela.Pallet;
     Passos.ImprimeEtiquetaPallet = [&palletTela](double id) { palletTela.ImprimeEtiquetaPallet(id); };
-    Passos.ReabreBuscaPallet = [&pallet] {
-        if (pallet.AbreBuscaPallet())
-            pallet.habilitarPallet(1);
-    };
+    Passos.ReabreBuscaPallet = [&pallet] { pallet.ReabreBuscaPallet(); };
+    Passos.Q_BuscaPalletAfterOpen = [&pallet] { pallet.Q_BuscaPalletAfterOpen(); };
     Passos.habilitarPallet = [&pallet](bool ativa) { pallet.habilitarPallet(ativa ? 1 : 0); };
     Passos.b_palletClick = [&pallet] { pallet.b_palletClick(); };
     Passos.b_reabrirpalletClick = [&pallet] { pallet.b_reabrirpalletClick(); };
+    Passos.btnEtqPalletClick = [&pallet] { pallet.btnEtqPalletClick(); };
+    Passos.PalletLinhaCompleto = [&pallet] { return pallet.PalletCompleto(); };
+    Passos.ConcluirPallet = [&pallet](double id) { pallet.ConcluirPallet(id); };
+    Passos.ConsultaBuscaPallet = [&pallet] { return &pallet.Q_BuscaPallet; };
 
     // Pre-label reading (F9) and the order label (edtEtiqueta wires its own events).
     auto& preEtiqueta = Adiciona<TPreEtiquetaTela>(*this);
@@ -169,6 +171,5 @@ void TF_ImpressaoEtiquetas::LigaPassos()
         ClickButton(F_ImpressaoEtiquetaQuantidade->B_Sair);
     };
 
-    // Not wired yet: the production lot (BuscaLote, B_LoteClick) and the pallet label button
-    // (btnEtqPalletClick).
+    // Not wired yet: the production lot (BuscaLote, B_LoteClick).
 }

@@ -22,8 +22,8 @@ QString IdTexto(double id)
 
 } // namespace
 
-TPalletLinha::TPalletLinha(TTelaPalletLinha& tela)
-    : tela_(tela)
+TPalletLinha::TPalletLinha(TTelaPalletLinha& tela, TEstadoPalletLinha& estado)
+    : tela_(tela), e_(estado)
 {
     Q_BuscaPallet.setSql(QStringLiteral(
         "select x.*, nvl(x.quantidade_programada,0) - nvl(x.quantidade_produzida,0) saldo from (\n"
@@ -46,6 +46,8 @@ TPalletLinha::TPalletLinha(TTelaPalletLinha& tela)
     Q_BuscaPallet.paramByName(QStringLiteral("id_item_tabela_pcp")).setDataType(db::ParamType::Float);
     Q_BuscaPallet.paramByName(QStringLiteral("nome_terminal")).setDataType(db::ParamType::Text);
 
+    // Only the greatest of the earlier pallets is wanted: its production is counted for that one
+    // pallet, never for the item's whole history.
     Q_BuscaPalletAnterior.setSql(QStringLiteral(
         "select p.id_pallet,\n"
         "       decode(:unidade_produzida, 'C',\n"
@@ -53,12 +55,13 @@ TPalletLinha::TPalletLinha(TTelaPalletLinha& tela)
         "              (select sum(le.peso) from zefra_pcp.lote_entrada le where le.id_pallet = p.id_pallet\n%1))\n"
         "         quantidade_produzida\n"
         "  from zefra_pcp.pallet p\n"
-        " where p.id_pallet < :id_pallet\n"
-        "   and p.situacao <> 'E'\n"
-        "   and p.origem = 'P'\n"
-        "   and p.id_item_tabela_pcp = :id_item_tabela_pcp\n"
-        "   and ((:pallet_distinto = 1 and p.nome_terminal = :nome_terminal) or :pallet_distinto = 0)\n"
-        " order by p.id_pallet desc")
+        " where p.id_pallet =\n"
+        "       (select max(a.id_pallet) from zefra_pcp.pallet a\n"
+        "         where a.id_pallet < :id_pallet\n"
+        "           and a.situacao <> 'E'\n"
+        "           and a.origem = 'P'\n"
+        "           and a.id_item_tabela_pcp = :id_item_tabela_pcp\n"
+        "           and ((:pallet_distinto = 1 and a.nome_terminal = :nome_terminal) or :pallet_distinto = 0))")
                                      .arg(QString::fromLatin1(kCaixasValidas)));
     Q_BuscaPalletAnterior.paramByName(QStringLiteral("unidade_produzida")).setDataType(db::ParamType::Text);
     Q_BuscaPalletAnterior.paramByName(QStringLiteral("id_pallet")).setDataType(db::ParamType::Float);
@@ -125,7 +128,12 @@ bool TPalletLinha::AbreBuscaPallet()
     Q_BuscaPallet.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(CampoItem("ID_ITEM_TABELA_PCP"));
     Q_BuscaPallet.paramByName(QStringLiteral("nome_terminal")).setAsString(tela_.NomeTerminal());
     Q_BuscaPallet.open();
-    if (Q_BuscaPallet.isEmpty())
+    return AtualizaPainel();
+}
+
+bool TPalletLinha::AtualizaPainel()
+{
+    if (!Q_BuscaPallet.active() || Q_BuscaPallet.isEmpty())
         return false;
     const double id = Q_BuscaPallet.fieldByName(QStringLiteral("ID_PALLET")).asFloat();
     const double produzida = Q_BuscaPallet.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat();
@@ -134,10 +142,10 @@ bool TPalletLinha::AbreBuscaPallet()
     double produzidaAnterior = 0;
     const double anterior = BuscaAnterior(id, produzidaAnterior);
     if (anterior == 0 || produzida != 0) {
-        nId_PalletAnterior = 0;
+        e_.nId_PalletAnterior = 0;
         tela_.MostraReabrir(false, QString());
     } else {
-        nId_PalletAnterior = anterior;
+        e_.nId_PalletAnterior = anterior;
         tela_.MostraReabrir(true, S("<F6> Reabrir ") + IdTexto(anterior));
     }
     if (saldo > 0)
@@ -146,6 +154,32 @@ bool TPalletLinha::AbreBuscaPallet()
     ConcluirPallet(id);
     tela_.ImprimeEtiquetaPallet(id);
     return true;
+}
+
+void TPalletLinha::Q_BuscaPalletAfterOpen()
+{
+    if (AtualizaPainel())
+        habilitarPallet(1);
+}
+
+void TPalletLinha::ReabreBuscaPallet()
+{
+    if (AbreBuscaPallet())
+        habilitarPallet(1);
+}
+
+double TPalletLinha::PalletCompleto()
+{
+    if (!Q_BuscaPallet.active() || Q_BuscaPallet.isEmpty()
+        || Q_BuscaPallet.fieldByName(QStringLiteral("SALDO")).asFloat() > 0)
+        return 0;
+    return Q_BuscaPallet.fieldByName(QStringLiteral("ID_PALLET")).asFloat();
+}
+
+void TPalletLinha::btnEtqPalletClick()
+{
+    if (e_.nId_Pallet > 0)
+        tela_.ImprimeEtiquetaPallet(e_.nId_Pallet);
 }
 
 void TPalletLinha::habilitarPallet(int ativa)
@@ -164,17 +198,17 @@ void TPalletLinha::habilitarPallet(int ativa)
 
     // A full pallet found open is closed and labelled; the item's open pallet is read again.
     do
-        nId_PalletAnterior = 0;
+        e_.nId_PalletAnterior = 0;
     while (AbreBuscaPallet());
 
     if (!Q_BuscaPallet.isEmpty()) {
-        nId_Pallet = Q_BuscaPallet.fieldByName(QStringLiteral("ID_PALLET")).asFloat();
+        e_.nId_Pallet = Q_BuscaPallet.fieldByName(QStringLiteral("ID_PALLET")).asFloat();
         const double produzida = Q_BuscaPallet.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat();
         if (produzida != 0) {
             tela_.MostraReabrir(false, QString());
         } else {
             double produzidaAnterior = 0;
-            const double anterior = BuscaAnterior(nId_Pallet, produzidaAnterior);
+            const double anterior = BuscaAnterior(e_.nId_Pallet, produzidaAnterior);
             if (anterior != 0) {
                 const double programada = Q_BuscaPallet.fieldByName(QStringLiteral("QUANTIDADE_PROGRAMADA")).asFloat();
                 if (tela_.ModoEstorno() && programada > produzidaAnterior) {
@@ -184,27 +218,29 @@ void TPalletLinha::habilitarPallet(int ativa)
                                   QStringLiteral("    set situacao = 'E'  "), QStringLiteral("  where id_pallet = :id_vazio; "),
                                   QStringLiteral(" update zefra_pcp.pallet  "), QStringLiteral("    set situacao = 'I'  "),
                                   QStringLiteral("  where id_pallet = :id_pallet; "), QStringLiteral(" end; ")},
-                                 {{"id_vazio", nId_Pallet}, {"id_pallet", anterior}});
-                    nId_Pallet = anterior;
-                    nId_PalletAnterior = 0;
+                                 {{"id_vazio", e_.nId_Pallet}, {"id_pallet", anterior}});
+                    e_.nId_Pallet = anterior;
+                    e_.nId_PalletAnterior = 0;
                     tela_.MostraReabrir(false, S("<F6> Reabrir ") + IdTexto(anterior));
+                    // The counters show the pallet the line went back to, not the one given up.
+                    AbreBuscaPallet();
                 } else {
-                    nId_PalletAnterior = anterior;
+                    e_.nId_PalletAnterior = anterior;
                     tela_.MostraReabrir(true, S("<F6> Reabrir ") + IdTexto(anterior));
                 }
             }
         }
     } else if (!tela_.CodigoProduto().isEmpty()) {
-        nId_Pallet = CriaPalletLinha(tela_.CodigoProduto(), almoxarifado, CampoItem("ID_ITEM_TABELA_PCP"));
+        e_.nId_Pallet = CriaPalletLinha(tela_.CodigoProduto(), almoxarifado, CampoItem("ID_ITEM_TABELA_PCP"));
         tela_.MostraProduzido(QStringLiteral("0"), tela_.TextoProgramado());
         double produzidaAnterior = 0;
-        const double anterior = BuscaAnterior(nId_Pallet, produzidaAnterior);
+        const double anterior = BuscaAnterior(e_.nId_Pallet, produzidaAnterior);
         if (anterior != 0) {
-            nId_PalletAnterior = anterior;
+            e_.nId_PalletAnterior = anterior;
             tela_.MostraReabrir(true, S("<F6> Reabrir ") + IdTexto(anterior));
         }
     }
-    tela_.MostraPallet(IdTexto(nId_Pallet));
+    tela_.MostraPallet(IdTexto(e_.nId_Pallet));
 }
 
 double TPalletLinha::CriaPalletLinha(const QString& produto, double almoxarifado, double item)
@@ -286,23 +322,28 @@ void TPalletLinha::b_palletClick()
         return;
     const double id = Q_BuscaPallet.fieldByName(QStringLiteral("ID_PALLET")).asFloat();
     ConcluirPallet(id);
-    tela_.ImprimeEtiquetaPallet(id);
+    // The pallet is closed: whatever becomes of its label, the line's next boxes go to a new one.
+    try {
+        tela_.ImprimeEtiquetaPallet(id);
+    } catch (...) {
+        habilitarPallet(1);
+        throw;
+    }
     habilitarPallet(1);
 }
 
 void TPalletLinha::b_reabrirpalletClick()
 {
-    if (nId_PalletAnterior == 0)
+    if (e_.nId_PalletAnterior == 0)
         return;
-    if (!tela_.Pergunta(S("Deseja reabrir o Pallet: ") + IdTexto(nId_PalletAnterior) + QStringLiteral(" ?")))
+    if (!tela_.Pergunta(S("Deseja reabrir o Pallet: ") + IdTexto(e_.nId_PalletAnterior) + QStringLiteral(" ?")))
         return;
     ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral(" update zefra_pcp.pallet  "),
                   QStringLiteral("    set situacao = 'E'  "), QStringLiteral("  where id_pallet = :id_pallet; "),
                   QStringLiteral(" update zefra_pcp.pallet  "), QStringLiteral("    set situacao = 'I'  "),
                   QStringLiteral("  where id_pallet = :id_pallet_anterior; "), QStringLiteral(" end; ")},
-                 {{"id_pallet", nId_Pallet}, {"id_pallet_anterior", nId_PalletAnterior}});
-    tela_.MostraPallet(IdTexto(nId_PalletAnterior));
-    nId_Pallet = nId_PalletAnterior;
-    if (AbreBuscaPallet())
-        habilitarPallet(1);
+                 {{"id_pallet", e_.nId_Pallet}, {"id_pallet_anterior", e_.nId_PalletAnterior}});
+    tela_.MostraPallet(IdTexto(e_.nId_PalletAnterior));
+    e_.nId_Pallet = e_.nId_PalletAnterior;
+    ReabreBuscaPallet();
 }

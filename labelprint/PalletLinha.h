@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labelprint/EstadoImpressaoEtiquetas.h"
 #include "platform/db/Query.h"
 
 #include <QString>
@@ -40,25 +41,34 @@ public:
 // F4 closes it early, F6 gives back an empty pallet for the previous one.
 class TPalletLinha {
 public:
-    explicit TPalletLinha(TTelaPalletLinha& tela);
+    // The pallet on the line and the previous one are the screen's (the box label carries the
+    // first).
+    TPalletLinha(TTelaPalletLinha& tela, TEstadoPalletLinha& estado);
 
     void habilitarPallet(int ativa);
     void ConcluirPallet(double nId_Pallet);
     double CriaPalletLinha(const QString& produto, double almoxarifado, double item);
     void b_palletClick();
     void b_reabrirpalletClick();
+    // "Etq. Pallet": the label of the pallet on the line, again.
+    void btnEtqPalletClick();
 
-    // Reopens Q_BuscaPallet for the item and station and refreshes the panel from it; true
-    // when it found the open pallet full and closed, labelled and replaced it.
-    bool AbreBuscaPallet();
-
-    double nId_Pallet = 0;
-    double nId_PalletAnterior = 0;
+    // Q_BuscaPallet was opened again (by the label worker after a box, or here): the panel's
+    // counters and F6 follow it, and a full pallet is closed, labelled and the next one opened.
+    void Q_BuscaPalletAfterOpen();
+    // Q_BuscaPallet closed and opened for the item and station, then its after-open step.
+    void ReabreBuscaPallet();
+    // The open pallet of Q_BuscaPallet when it is full (its balance is 0 or less), else 0.
+    double PalletCompleto();
 
     db::Query Q_BuscaPallet;
     db::Query Q_BuscaPalletAnterior;
 
 private:
+    // Reopens Q_BuscaPallet and refreshes the panel from it; true when it found the open
+    // pallet full and closed and labelled it (the caller opens the next one).
+    bool AbreBuscaPallet();
+    bool AtualizaPainel();
     QString Formata(double valor) const;
     bool UnidadeCaixa() const;
     double CampoItem(const char* campo);
@@ -67,4 +77,5 @@ private:
     void ExecutaBloco(const QStringList& linhas, std::initializer_list<std::pair<const char*, double>> parametros);
 
     TTelaPalletLinha& tela_;
+    TEstadoPalletLinha& e_;
 };

@@ -1,5 +1,6 @@
 #include "labelprint/PalletLinhaTela.h"
 
+#include "devices/EtiquetaAvulsa.h"
 #include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/EventGuard.h"
 #include "frame/Services.h"
@@ -21,14 +22,9 @@ double Campo(db::Query& q, const char* campo)
 
 } // namespace
 
-TPalletLinhaTela::TPalletLinhaTela(TF_ImpressaoEtiquetas& tela)
-    : Pallet(*this), t_(tela)
+TPalletLinhaTela::TPalletLinhaTela(TF_ImpressaoEtiquetas& tela, db::Query& layoutPallet)
+    : Pallet(*this, tela), t_(tela), Q_LayoutPallet(layoutPallet)
 {
-    Q_LayoutPallet.setSql(QStringList{QStringLiteral("select p.layout_pallet_homogeneo, lh.ativo ativo_homogeneo"),
-                                      QStringLiteral("  from zefra_pcp.parametros p, zefra_ven.layout_exp lh"),
-                                      QStringLiteral(" where lh.id_layout_exp(+) = p.layout_pallet_homogeneo"),
-                                      QStringLiteral("   and p.codigo_empresa = :codigo_empresa")});
-    Q_LayoutPallet.paramByName(QStringLiteral("codigo_empresa")).setDataType(db::ParamType::Float);
     Q_Arquivos.setSql(QStringList{
         QStringLiteral("SELECT /*PRG# 4902*/ L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO, L.ID_IDIOMA, L.ATIVO"),
         QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP L"), QStringLiteral(" WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT")});
@@ -146,18 +142,7 @@ void TPalletLinhaTela::ImprimeEtiquetaPallet(double idPallet)
                               S("Erro"), MsgIcon::Error, MsgOk);
         Abort();
     }
-    TEtiqueta e;
-    e.imprimeTesteira = true;
-    e.geraLoteEntrada = false;
-    e.validaTesteira = false;
-    e.qtdEtiquetas = 1;
-    e.sqlFixaImpressao.clear();
-    e.portaImpressora = t_.Login().ComboBox1->currentText().trimmed();
+    TEtiqueta e = EtiquetaAvulsaPallet(layout, idPallet, t_.Login().ComboBox1->currentText().trimmed(), empresa);
     e.idLinhaProducao = Campo(linha, "ID_LINHA_PRODUCAO");
-    e.idLayoutImpressao = layout;
-    e.idPallet = idPallet;
-    e.codigoEmpresa = empresa;
-    // "ISENTO" stands for no box number: the worker numbers, checks and writes no box for it.
-    e.numeroCaixa = QStringLiteral("ISENTO");
     t_.v_gera_etiqueta = TGeraEtiquetaTesteira::CriarEtq(e);
 }

@@ -7,10 +7,11 @@
 // worker, behind the line pallets' screen interface.
 class TPalletLinhaTela : public TComportamentoTela, public TTelaPalletLinha {
 public:
-    explicit TPalletLinhaTela(TF_ImpressaoEtiquetas& tela);
+    // `layoutPallet`: the screen's Q_LayoutPallet, which the order selection opens for the
+    // company when it checks the homogeneous pallet layout.
+    TPalletLinhaTela(TF_ImpressaoEtiquetas& tela, db::Query& layoutPallet);
 
     TPalletLinha Pallet;
-    db::Query Q_LayoutPallet;
     db::Query Q_Arquivos;
 
     db::Query& OrdemProducao() override;
@@ -33,4 +34,5 @@ public:
 
 private:
     TF_ImpressaoEtiquetas& t_;
+    db::Query& Q_LayoutPallet;
 };

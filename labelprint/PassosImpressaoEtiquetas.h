@@ -146,6 +146,7 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void(bool ativa)> habilitarPallet;
     TPasso<void(double idPallet)> ImprimeEtiquetaPallet;
     TPasso<void()> ReabreBuscaPallet;                           // Q_BuscaPallet closed and opened
+    TPasso<void()> Q_BuscaPalletAfterOpen;                      // the label worker reopened Q_BuscaPallet
     // The line's open pallet when it is full (its balance is 0 or less), else 0.
     TPasso<double()> PalletLinhaCompleto;
     TPasso<void(double idPallet)> ConcluirPallet;

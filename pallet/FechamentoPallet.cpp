@@ -1,5 +1,6 @@
 #include "pallet/FechamentoPallet.h"
 
+#include "devices/EtiquetaAvulsa.h"
 #include "devices/U_ImpressaoEtiquetaInternaGRF.h"
 #include "frame/EventGuard.h"
 #include "frame/Services.h"
@@ -52,25 +53,12 @@ void TFechamentoPallet::AbreLayout()
 
 TEtiqueta TFechamentoPallet::EtiquetaPallet(double idLayout, double idPallet, const QString& porta)
 {
-    TEtiqueta e = EtiquetaCaixa(idLayout, QStringLiteral("ISENTO"), porta);
-    e.idPallet = idPallet;
-    return e;
+    return EtiquetaAvulsaPallet(idLayout, idPallet, porta, GetEmpresaAtual());
 }
 
 TEtiqueta TFechamentoPallet::EtiquetaCaixa(double idLayout, const QString& numeroCaixa, const QString& porta)
 {
-    TEtiqueta e;
-    e.imprimeTesteira = true;
-    e.geraLoteEntrada = false;
-    e.validaTesteira = false;
-    e.qtdEtiquetas = 1;
-    e.sqlFixaImpressao.clear();
-    e.portaImpressora = porta;
-    e.idLayoutImpressao = idLayout;
-    e.codigoEmpresa = GetEmpresaAtual();
-    // "ISENTO" stands for no box number: the worker numbers, checks and writes no box for it.
-    e.numeroCaixa = numeroCaixa;
-    return e;
+    return EtiquetaAvulsa(idLayout, numeroCaixa, porta, GetEmpresaAtual());
 }
 
 bool TFechamentoPallet::LayoutAtivo(double idLayout)

@@ -3,12 +3,15 @@
 // A loopback label printer behind a station's printer port, and a text layout of one line, for
 // the tests that print production labels with the real label worker.
 
+#include "support/GuiTest.h"
 #include "support/PlantRows.h"
 #include "support/PrinterPeers.h"
 
+#include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/StationSettings.h"
 #include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetasLogin.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -76,4 +79,22 @@ inline void PesagemDoProduto(TF_ImpressaoEtiquetas* t)
     MostraPesoExibido(t->lblPesoBruto, 12.8);
     MostraPesoExibido(t->lblTara, 0.3);
     MostraPesoExibido(t->lblPesoLiq, 12.5);
+}
+
+// The screen shown on line 1 after the login (ImpressaoTest::LoginNaLinha), production started
+// with F1 and the weighing of PesagemDoProduto on it. FechaTelaEmProducao ends it.
+inline TF_ImpressaoEtiquetas* TelaEmProducao(TF_ImpressaoEtiquetasLogin* login)
+{
+    TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
+    guitest::showAndActivate(t);
+    guitest::pressKey(t, Qt::Key_F1);
+    PesagemDoProduto(t);
+    return t;
+}
+
+// The login context with the screen it owns freed, and every label run ended.
+inline void FechaTelaEmProducao()
+{
+    delete F_ImpressaoEtiquetasLogin.data();
+    TGeraEtiquetaTesteira::CancelarEAguardarTodos();
 }

@@ -1,70 +1,19 @@
 // Pallets on the production line on the stand-in, through a recording screen: the open pallet
 // found, created, handed back or renewed when full (closed, addressed, labelled), one per item or
-// per station, F4 and F6.
+// per station, F4 and F6. Then on the production-exit screen in-process, weighing into a
+// loopback printer: the box that fills the pallet, and a pallet layout found inactive.
 
 #include "ImpressaoFixture.h"
+#include "ImpressoraFixture.h"
 
 #include "frame/EventGuard.h"
-#include "labelprint/PalletLinha.h"
+#include "labelprint/TelaPalletGravada.h"
+
+#include <QTest>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace {
-
-class TelaPallet : public TTelaPalletLinha {
-public:
-    TelaPallet()
-    {
-        item.setSql(QStringLiteral(
-            "SELECT I.ID_ITEM_TABELA_PCP, I.QUANTIDADE_PRODUZIDA_PALLET, "
-            "DECODE(I.UNIDADE_PRODUZIDA_PALLET, 'C', 'Cx', 'Kg') UNIDADE_PRODUZIDA_PALLET, "
-            "NVL(I.ENDERECAR_AUTOMATICAMENTE, 0) ENDERECAR_AUTOMATICAMENTE, I.ID_ENDERECO_ALMOXARIFADO, "
-            "I.PALLET_DISTINTO FROM ZEFRA_PCP.ITEM_TABELA_PCP I WHERE I.ID_ITEM_TABELA_PCP = 11"));
-    }
-    db::Query& OrdemProducao() override
-    {
-        item.close();
-        item.open();
-        return item;
-    }
-    double AlmoxarifadoNovoPallet() override { return 10; }
-    QString CodigoProduto() override { return QStringLiteral("10001"); }
-    QString NomeTerminal() override { return terminal; }
-    bool ModoEstorno() override { return estorno; }
-    double DesmontarPalletLerEtqExp() override { return 0; }
-    void MostraPainel(bool v) override { painel = v; }
-    void MostraUnidades(const QString& u) override { unidade = u; }
-    void MostraProgramado(const QString& p) override { programado = p; }
-    void MostraProduzido(const QString& p, const QString& s) override
-    {
-        produzido = p;
-        saldo = s;
-    }
-    QString TextoProgramado() override { return programado; }
-    QString TextoPallet() override { return pallet; }
-    void MostraPallet(const QString& id) override { pallet = id; }
-    void MostraReabrir(bool v, const QString& c) override
-    {
-        reabrir = v;
-        if (!c.isEmpty())
-            caption = c;
-    }
-    void Mensagem(const QString& t) override { mensagens << t; }
-    bool Pergunta(const QString& t) override
-    {
-        perguntas << t;
-        return sim;
-    }
-    void ImprimeEtiquetaPallet(double id) override { etiquetas << int(id); }
-
-    db::Query item;
-    QString terminal = kEstacao;
-    bool estorno = false;
-    bool sim = true;
-    bool painel = false;
-    QString unidade, programado, produzido, saldo, pallet, caption;
-    bool reabrir = false;
-    QStringList mensagens, perguntas;
-    QList<int> etiquetas;
-};
 
 class PalletLinha : public ImpressaoTest {
 protected:
@@ -143,13 +92,13 @@ TEST_F(PalletLinha, ThePanelShowsTheItemsOpenPalletCreatingOrHandingBackAsNeeded
          false, "0", "4", 500, 400},
         {"a given-up pallet is not offered", [](PalletLinha& t) { t.pallet(400, "E"); t.pallet(500, "I"); }, false, "0", "4",
          500, 0},
-        {"reversal mode with room on the previous pallet: the line goes back to it",
+        {"reversal mode with room on the previous pallet: the line goes back to it, counters and all",
          [](PalletLinha& t) {
              t.pallet(400, "C");
              t.caixas(400, 3);
              t.pallet(500, "I");
          },
-         true, "0", "4", 400, 0},
+         true, "3", "1", 400, 0},
         {"reversal mode, the previous pallet full: the empty one stays",
          [](PalletLinha& t) {
              t.pallet(400, "C");
@@ -166,7 +115,8 @@ TEST_F(PalletLinha, ThePanelShowsTheItemsOpenPalletCreatingOrHandingBackAsNeeded
         c.planta(*this);
         TelaPallet tela;
         tela.estorno = c.estorno;
-        TPalletLinha linha(tela);
+        TEstadoPalletLinha estado;
+        TPalletLinha linha(tela, estado);
         linha.habilitarPallet(1);
         EXPECT_TRUE(tela.painel);
         EXPECT_EQ(tela.unidade, QStringLiteral("Cx"));
@@ -177,10 +127,10 @@ TEST_F(PalletLinha, ThePanelShowsTheItemsOpenPalletCreatingOrHandingBackAsNeeded
         const int naLinha = c.palletNaLinha
                                 ? c.palletNaLinha
                                 : valor(QStringLiteral("SELECT MAX(ID_PALLET) FROM ZEFRA_PCP.PALLET")).toInt();
-        EXPECT_EQ(linha.nId_Pallet, naLinha);
+        EXPECT_EQ(estado.nId_Pallet, naLinha);
         EXPECT_EQ(situacao(naLinha), QStringLiteral("I"));
         EXPECT_EQ(tela.pallet, QString::number(naLinha));
-        EXPECT_EQ(linha.nId_PalletAnterior, c.anterior);
+        EXPECT_EQ(estado.nId_PalletAnterior, c.anterior);
         EXPECT_EQ(tela.reabrir, c.anterior != 0);
         if (c.anterior)
             EXPECT_EQ(tela.caption, QStringLiteral("<F6> Reabrir %1").arg(c.anterior));
@@ -189,7 +139,8 @@ TEST_F(PalletLinha, ThePanelShowsTheItemsOpenPalletCreatingOrHandingBackAsNeeded
 
     sql(QStringLiteral("DELETE FROM ZEFRA_PCP.PALLET"));
     TelaPallet cria;
-    TPalletLinha criando(cria);
+    TEstadoPalletLinha estadoCria;
+    TPalletLinha criando(cria, estadoCria);
     criando.habilitarPallet(1);
     const plantdb::ResultSet novo = sql(QStringLiteral(
         "SELECT ORIGEM, NOME_TERMINAL, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, TIPO FROM ZEFRA_PCP.PALLET"
@@ -201,7 +152,8 @@ TEST_F(PalletLinha, ThePanelShowsTheItemsOpenPalletCreatingOrHandingBackAsNeeded
     EXPECT_EQ(novo.rows[0][3].toInt(), 1);
     EXPECT_EQ(novo.rows[0][4].toString(), QStringLiteral("N"));
     TelaPallet tela;
-    TPalletLinha linha(tela);
+    TEstadoPalletLinha estado;
+    TPalletLinha linha(tela, estado);
     linha.habilitarPallet(0);
     EXPECT_FALSE(tela.painel);
 }
@@ -214,7 +166,8 @@ TEST_F(PalletLinha, AFullPalletIsClosedAddressedLabelledAndExactlyOneNextIsOpene
     pallet(500, "I");
     caixas(500, 4);
     TelaPallet tela;
-    TPalletLinha linha(tela);
+    TEstadoPalletLinha estado;
+    TPalletLinha linha(tela, estado);
     linha.habilitarPallet(1);
     EXPECT_EQ(situacao(500), QStringLiteral("C"));
     EXPECT_EQ(valor(QStringLiteral("SELECT ID_ENDERECO_ALMOXARIFADO || '/' || ID_CAMARA FROM ZEFRA_PCP.PALLET "
@@ -223,10 +176,10 @@ TEST_F(PalletLinha, AFullPalletIsClosedAddressedLabelledAndExactlyOneNextIsOpene
               QStringLiteral("70/7"));
     EXPECT_EQ(tela.etiquetas, QList<int>{500});
     EXPECT_EQ(abertos(), 1);
-    EXPECT_GT(linha.nId_Pallet, 500);
+    EXPECT_GT(estado.nId_Pallet, 500);
     EXPECT_EQ(tela.produzido, QStringLiteral("0"));
     EXPECT_EQ(tela.saldo, QStringLiteral("4"));
-    EXPECT_EQ(linha.nId_PalletAnterior, 500) << "the closed pallet may be reopened";
+    EXPECT_EQ(estado.nId_PalletAnterior, 500) << "the closed pallet may be reopened";
 }
 
 TEST_F(PalletLinha, OnePalletPerStationWhenTheItemSaysSo)
@@ -237,14 +190,15 @@ TEST_F(PalletLinha, OnePalletPerStationWhenTheItemSaysSo)
         sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET PALLET_DISTINTO = %1").arg(distinto));
         pallet(500, "I", QStringLiteral("ESTACAO08"));
         TelaPallet tela;
-        TPalletLinha linha(tela);
+        TEstadoPalletLinha estado;
+        TPalletLinha linha(tela, estado);
         linha.habilitarPallet(1);
         if (distinto) {
-            EXPECT_NE(linha.nId_Pallet, 500);
+            EXPECT_NE(estado.nId_Pallet, 500);
             EXPECT_EQ(abertos(kEstacao), 1);
             EXPECT_EQ(abertos(QStringLiteral("ESTACAO08")), 1);
         } else {
-            EXPECT_EQ(linha.nId_Pallet, 500) << "all stations share it";
+            EXPECT_EQ(estado.nId_Pallet, 500) << "all stations share it";
             EXPECT_EQ(abertos(), 1);
         }
     }
@@ -254,7 +208,8 @@ TEST_F(PalletLinha, F4ClosesOnlyAStartedPalletAndF6GivesBackAnEmptyOne)
 {
     pallet(500, "I");
     TelaPallet tela;
-    TPalletLinha linha(tela);
+    TEstadoPalletLinha estado;
+    TPalletLinha linha(tela, estado);
     linha.habilitarPallet(1);
     EXPECT_FALSE(Guard([&] { linha.b_palletClick(); }));
     EXPECT_EQ(tela.mensagens,
@@ -271,20 +226,179 @@ TEST_F(PalletLinha, F4ClosesOnlyAStartedPalletAndF6GivesBackAnEmptyOne)
     linha.b_palletClick();
     EXPECT_EQ(situacao(500), QStringLiteral("C"));
     EXPECT_EQ(tela.etiquetas, QList<int>{500});
-    const int novo = int(linha.nId_Pallet);
+    const int novo = int(estado.nId_Pallet);
     EXPECT_GT(novo, 500);
-    EXPECT_EQ(linha.nId_PalletAnterior, 500);
+    EXPECT_EQ(estado.nId_PalletAnterior, 500);
 
     // F6: the new empty pallet is given up and the closed one is open again.
     linha.b_reabrirpalletClick();
     EXPECT_EQ(tela.perguntas.last(), QStringLiteral("Deseja reabrir o Pallet: 500 ?"));
     EXPECT_EQ(situacao(novo), QStringLiteral("E"));
     EXPECT_EQ(situacao(500), QStringLiteral("I"));
-    EXPECT_EQ(linha.nId_Pallet, 500);
+    EXPECT_EQ(estado.nId_Pallet, 500);
     EXPECT_EQ(tela.pallet, QStringLiteral("500"));
     EXPECT_EQ(tela.produzido, QStringLiteral("2"));
     EXPECT_FALSE(tela.reabrir);
     EXPECT_EQ(abertos(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+constexpr int kLayoutCaixa = 701;
+constexpr int kLayoutPallet = 702;
+
+class PalletTela : public ImpressaoTest {
+protected:
+    void SetUp() override
+    {
+        ImpressaoTest::SetUp();
+        impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
+        linha(1, QStringLiteral("DESOSSA"));
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 2, QUANTIDADE_MAX_ETIQ_MULTIPLA = 0"));
+        // One line each: the box number; for the pallet what its label was started with (no box
+        // number) and the pallet.
+        plantdb::test::PlantRows linhas(*conexao);
+        const std::pair<int, QString> layouts[] = {
+            {kLayoutCaixa, QStringLiteral("SELECT :NUMERO_CAIXA V FROM DUAL")},
+            {kLayoutPallet, QStringLiteral("SELECT :NUMERO_CAIXA || ' PALLET ' || :ID_PALLET V FROM DUAL")},
+        };
+        for (const auto& [id, sqlLayout] : layouts) {
+            linhas.labelLayout({.id = id, .description = QStringLiteral("ETIQUETA"), .sql = sqlLayout});
+            linhas.layoutRegister(id, id, 1, 0);
+            linhas.layoutField({id, 1, QStringLiteral("V"), QStringLiteral("V")});
+        }
+        ProdutoDaOrdem(*conexao, kLayoutCaixa);
+        sql(QStringLiteral("INSERT INTO ZEFRA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, DESCRICAO, "
+                           "ATIVO, TIPO_ENDERECO) VALUES (70, 7, 'A01', 1, 'L')"));
+        // Two boxes fill a pallet, which is then addressed to A01 of chamber 7.
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET IMPRIME_ETIQUETA_PALLET = 1, ID_LAYOUT_ETIQUETA_PALLET = 702, "
+                           "QUANTIDADE_PRODUZIDA_PALLET = 2, UNIDADE_PRODUZIDA_PALLET = 'C', PALLET_DISTINTO = 0, "
+                           "ENDERECAR_AUTOMATICAMENTE = 1, ID_ENDERECO_ALMOXARIFADO = 70 WHERE ID_ITEM_TABELA_PCP = 11"));
+    }
+    void TearDown() override
+    {
+        FechaTelaEmProducao();
+        ImpressaoTest::TearDown();
+    }
+
+    // The screen in production on line 1 with product 10001 of order 1 named.
+    TF_ImpressaoEtiquetas* mostra() { return TelaEmProducao(LoginNaLinha()); }
+    // The printer's jobs once it has `n` of them, the event loop running meanwhile: the worker
+    // talks to the screen through it (the pallet panel after each box).
+    std::vector<QByteArray> impressos(size_t n)
+    {
+        std::vector<QByteArray> jobs;
+        QTest::qWaitFor([&] { return (jobs = impressora->waitForJobs(n, 0)).size() >= n; }, 20000);
+        return jobs;
+    }
+    // One weighing confirmed with F5; waits until the printer has `jobs` labels in all and the
+    // last run has ended.
+    std::vector<QByteArray> pesa(TF_ImpressaoEtiquetas* t, size_t jobs)
+    {
+        t->BitBtn3->setEnabled(true);
+        guitest::pressKey(t, Qt::Key_F5);
+        const std::vector<QByteArray> recebidos = impressos(jobs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado(); }, 20000));
+        return recebidos;
+    }
+    QVariant pallet(const QString& coluna, double id)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %2").arg(coluna).arg(qlonglong(id)));
+    }
+    QList<int> abertos()
+    {
+        QList<int> ids;
+        for (const auto& l : sql(QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.PALLET WHERE SITUACAO = 'I' ORDER BY 1")).rows)
+            ids << l.front().toInt();
+        return ids;
+    }
+    int caixasNoPallet(double id)
+    {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = %1").arg(qlonglong(id)))
+            .toInt();
+    }
+
+    std::unique_ptr<TcpPrinterSink> impressora;
+};
+
+TEST_F(PalletTela, TheBoxThatFillsThePalletClosesAddressesAndLabelsItAndTheNextOneOpens)
+{
+    TF_ImpressaoEtiquetas* t = mostra();
+    ASSERT_TRUE(t->PnlPallet->isVisible());
+    const double primeiro = t->nId_Pallet;
+    ASSERT_GT(primeiro, 0);
+    EXPECT_EQ(t->lb_Pallet->text(), QString::number(qlonglong(primeiro)));
+    EXPECT_EQ(t->lb_Programado->text(), QStringLiteral("2"));
+    EXPECT_EQ(t->lb_Produzido->text(), QStringLiteral("0"));
+    EXPECT_EQ(t->lb_Saldo->text(), QStringLiteral("2"));
+    EXPECT_EQ(t->lb_UndSaldo->text(), QStringLiteral("Cx"));
+
+    pesa(t, 1);
+    EXPECT_EQ(caixasNoPallet(primeiro), 1);
+    EXPECT_EQ(t->lb_Produzido->text(), QStringLiteral("1"));
+    EXPECT_EQ(t->lb_Saldo->text(), QStringLiteral("1"));
+    EXPECT_EQ(pallet(QStringLiteral("SITUACAO"), primeiro).toString(), QStringLiteral("I"));
+
+    // The second box fills it: closed, addressed, its label printed after the box's.
+    const std::vector<QByteArray> jobs = pesa(t, 3);
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(QString::fromUtf8(jobs[2]).trimmed(), QStringLiteral("ISENTO PALLET %1").arg(qlonglong(primeiro)));
+    EXPECT_EQ(caixasNoPallet(primeiro), 2);
+    EXPECT_EQ(pallet(QStringLiteral("SITUACAO"), primeiro).toString(), QStringLiteral("C"));
+    EXPECT_EQ(pallet(QStringLiteral("ID_ENDERECO_ALMOXARIFADO || '/' || ID_CAMARA"), primeiro).toString(),
+              QStringLiteral("70/7"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE NUMERO_CAIXA = 'ISENTO'")).toInt(), 0)
+        << "a pallet label records no box";
+
+    // Exactly one next pallet, on the line and on the panel; F6 offers the full one back.
+    const QList<int> abertosAgora = abertos();
+    ASSERT_EQ(abertosAgora.size(), 1);
+    const double segundo = abertosAgora.front();
+    EXPECT_GT(segundo, primeiro);
+    EXPECT_EQ(t->nId_Pallet, segundo);
+    EXPECT_EQ(t->lb_Pallet->text(), QString::number(qlonglong(segundo)));
+    EXPECT_EQ(t->lb_Produzido->text(), QStringLiteral("0"));
+    EXPECT_EQ(t->lb_Saldo->text(), QStringLiteral("2"));
+    EXPECT_TRUE(t->b_reabrirpallet->isVisible());
+    EXPECT_EQ(t->b_reabrirpallet->text(), QStringLiteral("<F6> Reabrir %1").arg(qlonglong(primeiro)));
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+
+    // The next box goes onto it.
+    pesa(t, 4);
+    EXPECT_EQ(caixasNoPallet(segundo), 1);
+    EXPECT_EQ(abertos(), QList<int>{int(segundo)});
+
+    // "Etq. Pallet" prints the open pallet's label again.
+    t->btnEtqPallet->click();
+    const std::vector<QByteArray> depois = impressos(5);
+    ASSERT_EQ(depois.size(), 5u);
+    EXPECT_EQ(QString::fromUtf8(depois[4]).trimmed(), QStringLiteral("ISENTO PALLET %1").arg(qlonglong(segundo)));
+}
+
+TEST_F(PalletTela, AnInactivePalletLayoutShowsTheErrorBoxAndPrintsNoPalletLabel)
+{
+    TF_ImpressaoEtiquetas* t = mostra();
+    const double primeiro = t->nId_Pallet;
+    pesa(t, 1);
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.LAYOUT_EXP SET ATIVO = 0 WHERE ID_LAYOUT_EXP = %1").arg(kLayoutPallet));
+
+    // F4 on the started pallet, answered Yes.
+    guitest::pressKey(t, Qt::Key_F4);
+    const std::vector<MessageCall> chamadas = servicos.messages.calls();
+    ASSERT_EQ(chamadas.size(), 2u);
+    EXPECT_EQ(chamadas[0].text, QStringLiteral("Deseja encerrar o Pallet: %1 e emitir a etiqueta do mesmo?").arg(qlonglong(primeiro)));
+    EXPECT_EQ(chamadas[1].text, QStringLiteral("O Layout (702) encontra-se inativo! Por favor, verifique! "));
+    EXPECT_EQ(chamadas[1].icon, MsgIcon::Error);
+    EXPECT_EQ(pallet(QStringLiteral("SITUACAO"), primeiro).toString(), QStringLiteral("C"));
+    EXPECT_EQ(impressora->waitForJobs(2, 300).size(), 1u) << "no pallet label";
+
+    // The closed pallet takes no more boxes: the next one goes to a new pallet.
+    ASSERT_EQ(abertos().size(), 1);
+    const double segundo = abertos().front();
+    EXPECT_EQ(t->nId_Pallet, segundo);
+    pesa(t, 2);
+    EXPECT_EQ(caixasNoPallet(primeiro), 1);
+    EXPECT_EQ(caixasNoPallet(segundo), 1);
 }
 
 } // namespace
