@@ -88,10 +88,22 @@ int TGeraEtiquetaTesteira::EnviarArquivoSpool(const QString& arquivo, const QStr
                  9);
         return kArquivoNaoEncontrado;
     }
-    if (!Printers().spoolRaw(destino, f.readAll())) {
-        Mensagem(QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!\r\rCódigo Técnico do Erro => ")
-                     + QString::number(kFalhaFila),
-                 9);
+    PrinterError::Stage etapa = PrinterError::Open;
+    if (!Printers().spoolRaw(destino, f.readAll(), &etapa)) {
+        // The job is created, then given the file, then released for printing.
+        QString problema;
+        switch (etapa) {
+        case PrinterError::Open:
+            problema = QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!\r\rCódigo Técnico do Erro => ");
+            break;
+        case PrinterError::Write:
+            problema = QStringLiteral("Problemas ao transferir dados da impressão para fila de Impressão!\r\rCódigo Técnico do Erro => ");
+            break;
+        case PrinterError::Close:
+            problema = QStringLiteral("Problemas ao escalonar impressão na fila de Impressão!\r\rCódigo Técnico do Erro => ");
+            break;
+        }
+        Mensagem(problema + QString::number(kFalhaFila), 9);
         return kFalhaFila;
     }
     return 0;

@@ -212,8 +212,10 @@ QString currentPrinter;   // guarded by currentPrinterMutex
 
 class SystemPrinterPorts final : public PrinterPorts {
 public:
-    bool spoolRaw(const QString& impressora, const QByteArray& dados) override
+    bool spoolRaw(const QString& impressora, const QByteArray& dados, PrinterError::Stage* failedAt) override
     {
+        if (failedAt)
+            *failedAt = PrinterError::Open;
         try {
             QString destination;
             {
@@ -234,6 +236,10 @@ public:
                 return false;
             SendCupsRawJob(destination, dados, QString::fromLatin1(kJobTitle));
             return true;
+        } catch (const PrinterError& e) {
+            if (failedAt)
+                *failedAt = e.stage();
+            return false;
         } catch (const std::exception&) {
             return false;
         }

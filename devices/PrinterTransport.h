@@ -58,8 +58,10 @@ public:
     virtual ~PrinterPorts() = default;
     // Makes the first spooler destination whose name contains `impressora` (without case) the
     // current printer, then sends `dados` to the current printer as one raw job. False when no
-    // job could be queued.
-    virtual bool spoolRaw(const QString& impressora, const QByteArray& dados) = 0;
+    // job could be queued; `failedAt` then tells whether the job could not be created (Open),
+    // not be given its data (Write) or not be released for printing (Close).
+    virtual bool spoolRaw(const QString& impressora, const QByteArray& dados,
+                          PrinterError::Stage* failedAt = nullptr) = 0;
     // Writes `dados` to a port name as ResolvePrinterPort maps it; throws PrinterError.
     virtual void writePort(const QString& porta, const QByteArray& dados) = 0;
 };

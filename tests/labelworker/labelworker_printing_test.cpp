@@ -341,12 +341,24 @@ TEST_F(LayoutPrinting, ArquivoParaOSpoolerVaiComAsQuebrasDeLinha)
     EXPECT_EQ(portas.spooled[0], qMakePair(QStringLiteral("Zebra"), QByteArray("A\r\nB\r\n")));
     EXPECT_TRUE(mensagens.lista().empty());
 
+    // The message names the step of the job that failed.
     portas.spoolWorks = false;
-    EXPECT_NE(w.EnviarArquivoSpool(f.fileName(), QStringLiteral("Zebra")), 0);
-    ASSERT_EQ(mensagens.lista().size(), 1u);
-    EXPECT_TRUE(mensagens.lista()[0].texto.startsWith(
-        QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!\r\rCódigo Técnico do Erro => ")));
-    EXPECT_EQ(mensagens.lista()[0].fonte, 9);
+    const std::pair<PrinterError::Stage, QString> etapas[] = {
+        {PrinterError::Open, QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!")},
+        {PrinterError::Write, QStringLiteral("Problemas ao transferir dados da impressão para fila de Impressão!")},
+        {PrinterError::Close, QStringLiteral("Problemas ao escalonar impressão na fila de Impressão!")},
+    };
+    for (const auto& [etapa, texto] : etapas) {
+        SCOPED_TRACE(texto.toStdString());
+        portas.failStage = etapa;
+        MensagensGravadas vistas;
+        SetMessages(&vistas);
+        EXPECT_NE(w.EnviarArquivoSpool(f.fileName(), QStringLiteral("Zebra")), 0);
+        SetMessages(&mensagens);
+        ASSERT_EQ(vistas.lista().size(), 1u);
+        EXPECT_TRUE(vistas.lista()[0].texto.startsWith(texto + QStringLiteral("\r\rCódigo Técnico do Erro => ")));
+        EXPECT_EQ(vistas.lista()[0].fonte, 9);
+    }
 }
 
 TEST_F(LayoutPrinting, RegistrosDeAbateDoCrachaMarcadosComoImpressos)

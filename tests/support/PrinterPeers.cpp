@@ -95,9 +95,11 @@ FakePrinterPorts::~FakePrinterPorts()
     SetPrinters(nullptr);
 }
 
-bool FakePrinterPorts::spoolRaw(const QString& impressora, const QByteArray& dados)
+bool FakePrinterPorts::spoolRaw(const QString& impressora, const QByteArray& dados, PrinterError::Stage* failedAt)
 {
     spooled << qMakePair(impressora, dados);
+    if (!spoolWorks && failedAt)
+        *failedAt = failStage;
     return spoolWorks;
 }
 

@@ -54,12 +54,12 @@ public:
     FakePrinterPorts();
     ~FakePrinterPorts() override;
 
-    bool spoolRaw(const QString& impressora, const QByteArray& dados) override;
+    bool spoolRaw(const QString& impressora, const QByteArray& dados, PrinterError::Stage* failedAt) override;
     void writePort(const QString& porta, const QByteArray& dados) override;
 
     bool spoolWorks = true;
     QStringList failing;
-    PrinterError::Stage failStage = PrinterError::Open;   // where a failing port fails
+    PrinterError::Stage failStage = PrinterError::Open;   // where a failing port or spool job fails
     bool failClose = false;                               // a failed write's close fails too
     QList<QPair<QString, QByteArray>> spooled;
     QList<QPair<QString, QByteArray>> written;
