@@ -95,7 +95,9 @@ void TF_ImpressaoEtiquetas::MontaBarrasFerramentas()
     B_UltimaEtiqueta = add("B_UltimaEtiqueta", S("<F8> Última Etq"));
     B_SegundaVia = add("B_SegundaVia", S("<F10>2ª &Via"));
     B_Estorno = add("B_Estorno", S("<F11>&Estorno"));
+    B_Estorno->setToolTip(S("Estornar Etiqueta"));
     b_EstornaUltimaEtiqueta = add("b_EstornaUltimaEtiqueta", S("<Alt+F11>&Est. Última"), 120);
+    b_EstornaUltimaEtiqueta->setToolTip(S("Estornar Última Etiqueta"));
     B_Tara = add("B_Tara", S("<Alt+F6>Tara"));
     B_Lote = add("B_Lote", S("<Alt+F9>&Lote"));
     B_Reprocessamento = add("B_Reprocessamento", S("<F7>Repro&cessar"));
@@ -210,6 +212,7 @@ void TF_ImpressaoEtiquetas::MontaPainelProduto(QWidget* pai)
     ndtPesoPadrao->SetDecimals(3);
     g->addWidget(ndtPesoPadrao, 4, 2);
     CheckBox2 = Nomeado(new QCheckBox(S("&Pesagem Automática"), p), "CheckBox2");
+    CheckBox2->setToolTip(S("Registra a pesagem automaticamente assim que a balança é estabilizada"));
     g->addWidget(CheckBox2, 4, 3);
     CheckBox1 = Nomeado(new QCheckBox(S("&Múltiplas Etiquetas"), p), "CheckBox1");
     g->addWidget(CheckBox1, 4, 4);
