@@ -14,6 +14,7 @@
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/db/Query.h"
+#include "platform/plantdb/Schema.h"
 #include "platform/plantdb/Session.h"
 #include "platform/plantdb/Users.h"
 
@@ -163,6 +164,34 @@ public:
 
     QTemporaryDir dir;
     QString arquivo;
+    std::unique_ptr<plantdb::Connection> conexao;
+    std::unique_ptr<db::Database> base;
+    FakeServices servicos;
+};
+
+// The demo plant as the README walks it: a copy of the seeded database for each test, adopted
+// as "Data_Base" for ZEFRA of company 1, at the station "ESTACAO07" in a private folder.
+class ImpressaoDemoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const plantdb::test::TemplateDatabase demo([](plantdb::Connection& c) { plantdb::seedDemo(c); });
+        ASSERT_TRUE(dir.isValid());
+        plantdb::test::UsePrivateStation(dir);
+        qputenv("ClientName", kEstacao.toUtf8());
+        conexao = demo.openCopy(dir.filePath(QStringLiteral("demo.db")));
+        conexao->session().setUser(kUsuario);
+        conexao->session().setCompany(1);
+        base = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
+        base->adoptHandle(conexao.get());
+    }
+    void TearDown() override
+    {
+        base.reset();
+        conexao.reset();
+    }
+
+    QTemporaryDir dir;
     std::unique_ptr<plantdb::Connection> conexao;
     std::unique_ptr<db::Database> base;
     FakeServices servicos;

@@ -888,31 +888,7 @@ TEST_F(IdentificacaoTela, TypedCodesInternalLabelsAndQrCodesOnALineWithoutBarcod
 
 // ----- the demo plant, as the README walks it -----
 
-class DemoIdentificacao : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        static const plantdb::test::TemplateDatabase demo([](plantdb::Connection& c) { plantdb::seedDemo(c); });
-        ASSERT_TRUE(dir.isValid());
-        plantdb::test::UsePrivateStation(dir);
-        qputenv("ClientName", "ESTACAO07");
-        conexao = demo.openCopy(dir.filePath(QStringLiteral("demo.db")));
-        conexao->session().setUser(kUsuario);
-        conexao->session().setCompany(1);
-        base = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
-        base->adoptHandle(conexao.get());
-    }
-    void TearDown() override
-    {
-        base.reset();
-        conexao.reset();
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<plantdb::Connection> conexao;
-    std::unique_ptr<db::Database> base;
-    FakeServices servicos;
-};
+using DemoIdentificacao = ImpressaoDemoTest;
 
 TEST_F(DemoIdentificacao, TheWalkOfTheReadme)
 {

@@ -8,15 +8,18 @@
 #include "support/PrintTo.h"
 #include "support/Pty.h"
 
-#include "devices/PacketSplitter.h"
 #include "devices/SerialPort.h"
 #include "frame/StationSettings.h"
+#include "labelprint/ConfirmacaoPesagem.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
+#include "platform/ui/LookupComboBox.h"
 #include "platform/ui/Switch.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -218,6 +221,94 @@ TEST_F(PesagemEtiqueta, AnOnDemandScaleIsAskedByF5AndItsAnswerPrints)
     ASSERT_TRUE(esperaEtiqueta(t, 2));
     EXPECT_EQ(Sequencia(confereCaixa(2, "12.800")), Sequencia(primeira) + 1);
     EXPECT_EQ(servicos.messages.texts(), QStringList());
+}
+
+
+// ----- the demo plant, as the README walks it -----
+
+class DemoPesagem : public ImpressaoDemoTest {
+protected:
+    void SetUp() override
+    {
+        ImpressaoDemoTest::SetUp();
+        ASSERT_TRUE(balanca.valid());
+        StationSettings::setValue(QStringLiteral("ports/COM1"), balanca.path);
+        impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
+    }
+    void TearDown() override
+    {
+        delete F_ImpressaoEtiquetasLogin.data();
+        TGeraEtiquetaTesteira::CancelarEAguardarTodos();
+        ImpressaoDemoTest::TearDown();
+    }
+
+    Pty balanca;
+    std::unique_ptr<TcpPrinterSink> impressora;
+};
+
+TEST_F(DemoPesagem, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
+{
+    // ZEFRA on "DESOSSA 1" at the station ESTACAO07, F1, the product 10001 typed.
+    TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
+    guitest::showAndActivate(login);
+    const int desossa = login->DBLookupComboBox2->findText(QStringLiteral("DESOSSA 1"));
+    ASSERT_GE(desossa, 0);
+    login->DBLookupComboBox2->Choose(desossa);
+    login->AbreDireitosUsuarioEstorno();
+    login->hide();
+    TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
+    guitest::showAndActivate(t);
+    guitest::pressKey(t, Qt::Key_F1);
+    ASSERT_TRUE(t->ComPortBalanca->connected());
+    guitest::focus(t->Edit2);
+    QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(t->Label5->text(), QStringLiteral("PICANHA BOVINA RESFRIADA"));
+    EXPECT_EQ(t->vIdTabelaPcP, 9011) << "today's order";
+    EXPECT_EQ(t->lblTara->text(), QStringLiteral("0.850"));
+
+    // ZEFRA may change the print date here: four days back is refused with its window.
+    const QDate hoje = QDate::currentDate();
+    ASSERT_TRUE(t->Checkbox_Data->isChecked());
+    ASSERT_TRUE(t->TavrelDateTimeEdit1->isEnabled());
+    const auto digitaData = [&](const QDate& data) {
+        guitest::focus(t->TavrelDateTimeEdit1);
+        t->TavrelDateTimeEdit1->setDate(data);
+        guitest::focus(t->Edit2);
+    };
+    digitaData(hoje.addDays(-4));
+    balanca.send(Quadro("S 0012.50"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return t->lblPesoBruto->text() == QLatin1String("12.500") && t->BitBtn3->isEnabled(); }, 20000));
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_EQ(servicos.messages.texts(),
+              QStringList{TConfirmacaoPesagem::TextoDataForaJanela(hoje.addDays(-3), hoje.addDays(3), 3)});
+    EXPECT_TRUE(impressora->waitForJobs(1, 300).empty());
+
+    // Today's date and a stable load: the order item's ZPL label with the box number.
+    servicos.messages.clear();
+    digitaData(hoje);
+    balanca.send(Quadro("S 0012.60"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return t->lblPesoBruto->text() == QLatin1String("12.600") && t->BitBtn3->isEnabled(); }, 20000));
+    guitest::pressKey(t, Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado(); }, 20000));
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+    const std::vector<QByteArray> etiquetas = impressora->waitForJobs(1);
+    ASSERT_EQ(etiquetas.size(), 1u) << "one box label, no pallet label";
+    const QString etiqueta = QString::fromUtf8(etiquetas.front());
+    const QString caixa = conexao
+                              ->execute(QStringLiteral("SELECT NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                                       "WHERE ID_TABELA_PCP = 9011 AND NOME_TERMINAL = 'ESTACAO07'"))
+                              .rows.at(0)
+                              .at(0)
+                              .toString();
+    for (const QString& parte : {QStringLiteral("^FDPICANHA BOVINA RESFRIADA^FS"), QStringLiteral("Peso líquido: 11,750 kg"),
+                                 QStringLiteral("Peso bruto: 12,600 kg"),
+                                 QStringLiteral("Produção: ") + hoje.toString(QStringLiteral("dd/MM/yyyy")),
+                                 QStringLiteral("Validade: ") + hoje.addDays(60).toString(QStringLiteral("dd/MM/yyyy")),
+                                 QStringLiteral("^FD") + caixa + QStringLiteral("^FS")})
+        EXPECT_TRUE(etiqueta.contains(parte)) << parte.toStdString() << "\n" << etiqueta.toStdString();
 }
 
 } // namespace

@@ -34,8 +34,8 @@ UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET LOCALIZA_OP_SAID_PROD_CODBARRA = 1 WHERE ID_
 INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, SITUACAO, ID_PROCESSO, PRIORIDADE_PRODUCAO)
 VALUES (9861, 9002, 4, 'A', 1, 1);
 
--- The order item of 10001 on "DESOSSA 1" palletises at the line: 4 boxes a pallet, labelled with
--- the company's homogeneous pallet layout.
+-- The order items of 10001 on "DESOSSA 1" (today's order and the one of 01/03) palletise at the
+-- line: 4 boxes a pallet, labelled with the company's homogeneous pallet layout.
 UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET IMPRIME_ETIQUETA_PALLET = 1, QUANTIDADE_PRODUZIDA_PALLET = 4,
   UNIDADE_PRODUZIDA_PALLET = 'C', PALLET_DISTINTO = 0
- WHERE ID_ITEM_TABELA_PCP = 9001;
+ WHERE ID_ITEM_TABELA_PCP IN (9001, 9011);
