@@ -184,6 +184,13 @@ void TPalletLinha::btnEtqPalletClick()
 
 void TPalletLinha::habilitarPallet(int ativa)
 {
+    // Another order of the line may ask for the panel while the item in work has no pallet
+    // quantity: its pallet would be full at once, closed and labelled empty at every call.
+    if (ativa == 1 && CampoItem("QUANTIDADE_PRODUZIDA_PALLET") <= 0) {
+        e_.nId_Pallet = 0;
+        e_.nId_PalletAnterior = 0;
+        ativa = 0;
+    }
     if (ativa != 1) {
         tela_.MostraPainel(false);
         return;

@@ -158,6 +158,25 @@ TEST_F(PalletLinha, ThePanelShowsTheItemsOpenPalletCreatingOrHandingBackAsNeeded
     EXPECT_FALSE(tela.painel);
 }
 
+TEST_F(PalletLinha, AnItemWithoutAPalletQuantityGetsNoPallet)
+{
+    // The panel may be asked for by a line's other order (the operator may choose among them)
+    // while the item in work has no pallet quantity: a pallet of nothing would be full at once,
+    // closed and labelled empty, again at every call.
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET IMPRIME_ETIQUETA_PALLET = NULL, "
+                       "QUANTIDADE_PRODUZIDA_PALLET = NULL WHERE ID_ITEM_TABELA_PCP = 11"));
+    TelaPallet tela;
+    tela.painel = true;
+    TEstadoPalletLinha estado;
+    TPalletLinha linha(tela, estado);
+    linha.habilitarPallet(1);
+    linha.habilitarPallet(1);
+    EXPECT_FALSE(tela.painel);
+    EXPECT_EQ(estado.nId_Pallet, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.PALLET")).toInt(), 0);
+    EXPECT_TRUE(tela.etiquetas.isEmpty());
+}
+
 TEST_F(PalletLinha, AFullPalletIsClosedAddressedLabelledAndExactlyOneNextIsOpened)
 {
     sql(QStringLiteral("INSERT INTO ZEFRA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, DESCRICAO, "
