@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -83,7 +85,7 @@ protected:
     {
         TF_ImpressaoEtiquetas* t = mostraTela();
         guitest::pressKey(t, Qt::Key_F1);
-        EXPECT_TRUE(t->ComPortBalanca->connected()) << t->ComPortBalanca->errorString().toStdString();
+        EXPECT_TRUE(Espera([t] { return t->StatusBalanca->StateOn(); })) << "the scale is connected";
         t->CheckBox2->setChecked(automatica);
         guitest::focus(t->Edit2);
         QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
@@ -150,25 +152,52 @@ protected:
     std::unique_ptr<TcpPrinterSink> impressora;
 };
 
-TEST_F(PesagemEtiqueta, AutomaticWeighingPrintsOneLabelPerLoad)
+TEST_F(PesagemEtiqueta, AutomaticWeighingPrintsOneLabelPerLoadOfASerialOrTcpScale)
 {
-    TF_ImpressaoEtiquetas* t = producao(true);
-    balanca.send(Quadro("M 0012.70"));
-    balanca.send(Quadro("S 0012.80"));
-    ASSERT_TRUE(esperaEtiqueta(t, 1));
-    const QString primeira = confereCaixa(1, "12.500");
+    for (const bool tcp : {false, true}) {
+        SCOPED_TRACE(tcp ? "TCP scale" : "serial scale");
+        QTcpServer servidor;
+        QTcpSocket* par = nullptr;
+        if (tcp) {
+            TearDown();
+            SetUp();
+            // The same frames on a stream: the 10 characters after STX, status at 1, weight from 3.
+            ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+            sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA_ITEM SET COMUNICACAO = 'I', PORTA = NULL, "
+                               "IP = '127.0.0.1', IP_PORTA = %1, TAMANHO_BUFFER = 10, POSICOES_ESTAB = 1, POSICOES_PESO = 3")
+                    .arg(servidor.serverPort()));
+        }
+        TF_ImpressaoEtiquetas* t = producao(true);
+        if (tcp) {
+            ASSERT_TRUE(Espera([&] { return servidor.hasPendingConnections(); }));
+            par = servidor.nextPendingConnection();
+        }
+        const auto envia = [&](const QByteArray& quadros) {
+            if (!par) {
+                balanca.send(quadros);
+                return;
+            }
+            par->write(quadros);
+            par->flush();
+        };
 
-    // The same load at rest adds nothing.
-    balanca.send(Quadro("S 0012.80") + Quadro("S 0012.90"));
-    ASSERT_TRUE(Espera([&] { return t->lblPesoBruto->text() == QLatin1String("12.900"); }));
-    EXPECT_EQ(impressora->waitForJobs(2, 300).size(), 1u);
-    EXPECT_EQ(caixas().rows.size(), 1u);
+        envia(Quadro("M 0012.70"));
+        envia(Quadro("S 0012.80"));
+        ASSERT_TRUE(esperaEtiqueta(t, 1));
+        const QString primeira = confereCaixa(1, "12.500");
 
-    // Unloaded, the next load is the next box.
-    balanca.send(Quadro("S 0000.00") + Quadro("S 0013.10"));
-    ASSERT_TRUE(esperaEtiqueta(t, 2));
-    EXPECT_EQ(Sequencia(confereCaixa(2, "12.800")), Sequencia(primeira) + 1);
-    EXPECT_EQ(servicos.messages.texts(), QStringList());
+        // The same load at rest adds nothing.
+        envia(Quadro("S 0012.80") + Quadro("S 0012.90"));
+        ASSERT_TRUE(Espera([&] { return t->lblPesoBruto->text() == QLatin1String("12.900"); }));
+        EXPECT_EQ(impressora->waitForJobs(2, 300).size(), 1u);
+        EXPECT_EQ(caixas().rows.size(), 1u);
+
+        // Unloaded, the next load is the next box.
+        envia(Quadro("S 0000.00") + Quadro("S 0013.10"));
+        ASSERT_TRUE(esperaEtiqueta(t, 2));
+        EXPECT_EQ(Sequencia(confereCaixa(2, "12.800")), Sequencia(primeira) + 1);
+        EXPECT_EQ(servicos.messages.texts(), QStringList());
+    }
 }
 
 TEST_F(PesagemEtiqueta, F5PrintsTheStableWeightOnce)
