@@ -9,6 +9,7 @@
 #include "support/Pty.h"
 
 #include "devices/SerialPort.h"
+#include "frame/NumEdit.h"
 #include "frame/StationSettings.h"
 #include "labelprint/ConfirmacaoPesagem.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/LookupComboBox.h"
 #include "platform/ui/Switch.h"
 
+#include <QApplication>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -271,23 +273,29 @@ protected:
         ImpressaoDemoTest::TearDown();
     }
 
+    // ZEFRA on "DESOSSA 1" at the station ESTACAO07, production started (F1).
+    TF_ImpressaoEtiquetas* producaoNaDesossa()
+    {
+        TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
+        guitest::showAndActivate(login);
+        const int desossa = login->DBLookupComboBox2->findText(QStringLiteral("DESOSSA 1"));
+        EXPECT_GE(desossa, 0);
+        login->DBLookupComboBox2->Choose(desossa);
+        login->AbreDireitosUsuarioEstorno();
+        login->hide();
+        TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
+        guitest::showAndActivate(t);
+        guitest::pressKey(t, Qt::Key_F1);
+        return t;
+    }
+
     Pty balanca;
     std::unique_ptr<TcpPrinterSink> impressora;
 };
 
 TEST_F(DemoPesagem, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
 {
-    // ZEFRA on "DESOSSA 1" at the station ESTACAO07, F1, the product 10001 typed.
-    TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
-    guitest::showAndActivate(login);
-    const int desossa = login->DBLookupComboBox2->findText(QStringLiteral("DESOSSA 1"));
-    ASSERT_GE(desossa, 0);
-    login->DBLookupComboBox2->Choose(desossa);
-    login->AbreDireitosUsuarioEstorno();
-    login->hide();
-    TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
-    guitest::showAndActivate(t);
-    guitest::pressKey(t, Qt::Key_F1);
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     ASSERT_TRUE(t->ComPortBalanca->connected());
     guitest::focus(t->Edit2);
     QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
@@ -295,6 +303,7 @@ TEST_F(DemoPesagem, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
     EXPECT_EQ(t->Label5->text(), QStringLiteral("PICANHA BOVINA RESFRIADA"));
     EXPECT_EQ(t->vIdTabelaPcP, 9011) << "today's order";
     EXPECT_EQ(t->lblTara->text(), QStringLiteral("0.850"));
+    EXPECT_FALSE(t->CheckBox1->isEnabled()) << "a weighed box is one label";
 
     // ZEFRA may change the print date here: four days back is refused with its window.
     const QDate hoje = QDate::currentDate();
@@ -338,6 +347,30 @@ TEST_F(DemoPesagem, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
                                  QStringLiteral("Validade: ") + hoje.addDays(60).toString(QStringLiteral("dd/MM/yyyy")),
                                  QStringLiteral("^FD") + caixa + QStringLiteral("^FS")})
         EXPECT_TRUE(etiqueta.contains(parte)) << parte.toStdString() << "\n" << etiqueta.toStdString();
+}
+
+TEST_F(DemoPesagem, TheStandardWeightOfferedFor10003PrintsWithoutTheScale)
+{
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    guitest::focus(t->Edit2);
+    QTest::keyClicks(t->Edit2, QStringLiteral("10003"));
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(t->Label5->text(), QStringLiteral("CONTRA FILE BOVINO RESFRIADO"));
+    ASSERT_TRUE(t->CheckBox5->isChecked());
+    ASSERT_EQ(QApplication::focusWidget(), t->ndtPesoPadrao);
+    EXPECT_EQ(t->ndtPesoPadrao->text(), QStringLiteral("20.350")) << "the registered net weight and the box";
+    EXPECT_TRUE(t->CheckBox1->isEnabled()) << "a standard weight may print a counted run";
+
+    guitest::pressKey(t, Qt::Key_Return);
+    ASSERT_TRUE(t->BitBtn3->isEnabled());
+    guitest::pressKey(t, Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado(); }, 20000));
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+    const std::vector<QByteArray> etiquetas = impressora->waitForJobs(1);
+    ASSERT_EQ(etiquetas.size(), 1u);
+    const QString etiqueta = QString::fromUtf8(etiquetas.front());
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("Peso líquido: 19,500 kg"))) << etiqueta.toStdString();
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("Peso bruto: 20,350 kg"))) << etiqueta.toStdString();
 }
 
 } // namespace
