@@ -12,6 +12,8 @@
 #include "frame/NumEdit.h"
 #include "frame/StationSettings.h"
 #include "labelprint/ConfirmacaoPesagem.h"
+#include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/LookupComboBox.h"
@@ -28,6 +30,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -349,7 +352,7 @@ TEST_F(DemoPesagem, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
         EXPECT_TRUE(etiqueta.contains(parte)) << parte.toStdString() << "\n" << etiqueta.toStdString();
 }
 
-TEST_F(DemoPesagem, TheStandardWeightOfferedFor10003PrintsWithoutTheScale)
+TEST_F(DemoPesagem, TheStandardWeightOfferedFor10003PrintsWithoutTheScaleAlsoInCountedRuns)
 {
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     guitest::focus(t->Edit2);
@@ -371,6 +374,23 @@ TEST_F(DemoPesagem, TheStandardWeightOfferedFor10003PrintsWithoutTheScale)
     const QString etiqueta = QString::fromUtf8(etiquetas.front());
     EXPECT_TRUE(etiqueta.contains(QStringLiteral("Peso líquido: 19,500 kg"))) << etiqueta.toStdString();
     EXPECT_TRUE(etiqueta.contains(QStringLiteral("Peso bruto: 20,350 kg"))) << etiqueta.toStdString();
+
+    // A counted run: 51 labels are over the company's limit, 2 are printed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->BitBtn3->isEnabled(); }, 20000));
+    t->CheckBox1->click();
+    guitest::ModalAnswer quantidade([&](QWidget*) {
+        F_ImpressaoEtiquetaQuantidade->nedQtdEtq->SetValue(51);
+        F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
+        F_ImpressaoEtiquetaQuantidade->nedQtdEtq->SetValue(2);
+        F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado(); }, 20000));
+        F_ImpressaoEtiquetaQuantidade->B_Sair->click();
+    });
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_TRUE(quantidade.answered());
+    EXPECT_EQ(servicos.messages.texts(), QStringList{TF_ImpressaoEtiquetaQuantidade::TextoLimite(50)});
+    EXPECT_EQ(impressora->waitForJobs(3).size(), 3u);
+    EXPECT_FALSE(t->CheckBox1->isChecked());
 }
 
 } // namespace
