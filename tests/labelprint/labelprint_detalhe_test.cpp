@@ -2,13 +2,18 @@
 // boxes typed by number, pre-label or product, the last label's time limit, the open order of a
 // reversal and the reasons OK asks for. The dialog is a recording fake; the database is real.
 
+#include "support/FaixaMensagem.h"
 #include "support/FakeServices.h"
 #include "support/GuiTest.h"
 #include "support/PlantDbFixture.h"
 #include "support/PlantRows.h"
+#include "support/Pty.h"
+#include "support/TemplateDatabase.h"
 
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
+#include "frame/StationSettings.h"
+#include "devices/SerialPort.h"
 #include "labelprint/ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "platform/db/Query.h"
@@ -19,6 +24,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
 
@@ -379,6 +386,47 @@ TEST_F(Detalhe, TheDialogNamesATypedBoxAndClosesWithItsReason)
     cancelado.SpeedButton1->click();
     EXPECT_TRUE(cancelado.cancelou);
     EXPECT_EQ(cancelado.ModalResult(), mrCancel);
+}
+
+// The dialog at a station whose reader is serial: it opens its own port from the station record,
+// a code read there names the box, a refused code is told and the reader keeps listening, and
+// leaving the dialog closes the port.
+TEST_F(Detalhe, TheDialogReadsCodesFromItsOwnSerialReader)
+{
+    QTemporaryDir pasta;
+    plantdb::test::UsePrivateStation(pasta);
+    qputenv("ClientName", "ESTACAO07");
+    const auto restaura = qScopeGuard([] { qunsetenv("ClientName"); });
+    Pty leitor;
+    ASSERT_TRUE(leitor.valid());
+    StationSettings::setValue(QStringLiteral("ports/COM7"), leitor.path);
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, "
+                       "PORTA_LEITOR, TIPO_LEITOR, BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, "
+                       "PARIDADE_LEITOR, CONTROLE_FLUXO_LEITOR) VALUES (1, 1, 'ESTACAO07', 'COM7', 'S', 9600, 8, 1, "
+                       "'Nenhum', 'Nenhum')"));
+    FakeServices servicos;
+    FaixaMensagem faixa;
+    TF_ImpressaoEtiquetasDetalhe dialogo;
+    guitest::showAndActivate(&dialogo);
+    ASSERT_TRUE(dialogo.ComPortLeitor->connected()) << servicos.messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogo.TavrelRadioButton1->isChecked());
+
+    leitor.send((codigo(QStringLiteral("000000101")) + QStringLiteral("\r\n")).toLatin1());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogo.SpeedButton2->isEnabled(); }, 20000));
+    EXPECT_EQ(dialogo.Edit1->text(), QStringLiteral("000000101"));
+    EXPECT_EQ(dialogo.Label10->text(), QStringLiteral("000000101"));
+
+    // A shipped box: told on the strip, OK off, and the next code is read again.
+    leitor.send((codigo(QStringLiteral("000000103")) + QStringLiteral("\r\n")).toLatin1());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !faixa.vistas.empty(); }, 20000));
+    EXPECT_EQ(faixa.vistas.front().texto(), QStringLiteral("Número de Etiqueta inexistente !"));
+    EXPECT_FALSE(dialogo.SpeedButton2->isEnabled());
+    EXPECT_FALSE(dialogo.ComPortLeitor->muted());
+    leitor.send((codigo(QStringLiteral("000000101")) + QStringLiteral("\r\n")).toLatin1());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogo.SpeedButton2->isEnabled(); }, 20000));
+
+    dialogo.close();
+    EXPECT_FALSE(dialogo.ComPortLeitor->connected());
 }
 
 } // namespace

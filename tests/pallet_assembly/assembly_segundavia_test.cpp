@@ -11,6 +11,7 @@
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/KeyDispatcher.h"
+#include "frame/StationSettings.h"
 #include "pallet/SegundaViaPallet.h"
 #include "pallet/U_Pallet.h"
 #include "pallet/U_VerificaSenha.h"
@@ -75,14 +76,14 @@ protected:
                 .arg(item),
             {{QStringLiteral("N"), plantdb::BindType::Text, numero}});
     }
-    // The station's serial reader on a pseudo-terminal.
+    // The station's serial reader on a pseudo-terminal, named as the station rows name ports.
     void leitorSerial(const Pty& leitor)
     {
+        StationSettings::setValue(QStringLiteral("ports/COM7"), leitor.path);
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, "
                            "PORTA_LEITOR, TIPO_LEITOR, BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, "
-                           "PARIDADE_LEITOR, CONTROLE_FLUXO_LEITOR) VALUES (1, 1, 'ESTACAO07', :P, 'S', 9600, 8, 1, "
-                           "'Nenhum', 'Nenhum')"),
-            {{QStringLiteral("P"), plantdb::BindType::Text, leitor.path}});
+                           "PARIDADE_LEITOR, CONTROLE_FLUXO_LEITOR) VALUES (1, 1, 'ESTACAO07', 'COM7', 'S', 9600, 8, 1, "
+                           "'Nenhum', 'Nenhum')"));
     }
     void abre()
     {
@@ -174,6 +175,7 @@ TEST_F(SegundaViaPalletTest, TheReaderListensAgainAfterACancelAndAfterTheLayoutN
     EXPECT_TRUE(tela->ComPortLeitor->connected());
     formsLiberados();
     EXPECT_EQ(trabalhosImpressora(0), QStringList());
+    EXPECT_EQ(caixas(), QStringList()) << "the dialog's own reader opened on the station's port too";
 }
 
 TEST_F(SegundaViaPalletTest, TheCopyPrintsBothLayoutsAndIsRecorded)
