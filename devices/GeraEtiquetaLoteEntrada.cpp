@@ -286,9 +286,12 @@ void TGeraEtiquetaTesteira::GravarLotesAbate()
 // two stations never put two boxes in one slot.
 bool TGeraEtiquetaTesteira::AlocarPrateleira()
 {
-    static const QString tipo = QStringLiteral(
-        "((:tipo_prateleira = 'P' AND p.sequencial_produto = :sequencial_produto)"
-        " OR (:tipo_prateleira = 'A' AND p.sequencial_produto IS NULL))");
+    // The shelves of the kind, each kind's own condition so that its shelves are found by their
+    // index: the product's, or the loose ones. Any other kind allocates nothing (the block only
+    // commits), whichever condition it carries.
+    const bool soltas = etiqueta.tipoPrateleira == QLatin1String("A");
+    const QString tipo = soltas ? QStringLiteral("p.sequencial_produto IS NULL")
+                                : QStringLiteral("p.sequencial_produto = :sequencial_produto");
     try {
         db::Query q(dataBaseNameThread);
         q.setSql(QStringList{
@@ -318,8 +321,9 @@ bool TGeraEtiquetaTesteira::AlocarPrateleira()
             QStringLiteral("                FROM zefra_pcp.prateleira p, zefra_pcp.item_prateleira i"),
             QStringLiteral("               WHERE ") + tipo,
             QStringLiteral("                 AND i.numero_prateleira = p.numero_prateleira"),
-            QStringLiteral("                 AND i.id_lote_entrada IS NULL"),
-            // One slot position per shelf, so that each shelf's slot is found by its index.
+            // The free slots of every shelf of the plant are many: the unary plus keeps their
+            // index out, so that each shelf of the kind finds its one slot by its position.
+            QStringLiteral("                 AND +i.id_lote_entrada IS NULL"),
             QStringLiteral("                 AND i.ordem = CASE WHEN v_cheia > 0"),
             QStringLiteral("                                    THEN (SELECT MIN(f.ordem)"),
             QStringLiteral("                                            FROM zefra_pcp.item_prateleira f"),
@@ -345,7 +349,8 @@ bool TGeraEtiquetaTesteira::AlocarPrateleira()
             QStringLiteral("END;"),
         });
         q.paramByName(QStringLiteral("tipo_prateleira")).setAsString(etiqueta.tipoPrateleira);
-        q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(etiqueta.sequencialProduto);
+        if (!soltas)
+            q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(etiqueta.sequencialProduto);
         q.paramByName(QStringLiteral("numero_caixa")).setAsString(etiqueta.numeroCaixa);
         q.execSql();
         return true;

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <map>
+#include <mutex>
 
 namespace plantdb {
 
@@ -179,19 +182,30 @@ private:
 
 // The sidecar file of the sequences: its own connection, its own lock, each value drawn and
 // committed at once, whatever the drawing connection's transaction does afterwards.
+//
+// A sequence declared with CACHE n reserves n values at a time in the store, for this
+// connection alone, as Oracle's sessions share a cached range: the values of a range are never
+// handed out again, whatever happens to the connection, and those it never used are lost (a
+// gap, as in Oracle). A reservation is a synchronous commit of the store, a wait on the disk:
+// once half of a range is used, the next one is reserved on another thread, so that a
+// connection drawing value after value (a label job) finds it ready. It is reserved in the
+// store like any other before any of its values is handed out, so a connection killed at any
+// moment leaves a gap, never a value given twice.
 class Sequences {
 public:
     explicit Sequences(const QString& path) : path_(path) {}
     ~Sequences()
     {
+        cache_.clear();   // waits for the reservations still running
         sqlite3_finalize(next_);
         sqlite3_close_v2(db_);
     }
 
     void define(const QString& name, double start, double increment, qint64 cache = 1)
     {
+        cache_.erase(name);
+        std::lock_guard<std::mutex> lock(store_);
         open();
-        cache_.remove(name);
         sqlite3_stmt* s = nullptr;
         check(sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO SEQUENCE_VALUE (NAME, NEXT_VALUE, INCREMENT_BY, CACHE_SIZE)"
                                       " VALUES (?1, ?2, ?3, ?4)",
@@ -209,8 +223,9 @@ public:
 
     void drop(const QString& name)
     {
+        cache_.erase(name);
+        std::lock_guard<std::mutex> lock(store_);
         open();
-        cache_.remove(name);
         sqlite3_stmt* s = nullptr;
         check(sqlite3_prepare_v2(db_, "DELETE FROM SEQUENCE_VALUE WHERE NAME = ?1", -1, &s, nullptr));
         const QByteArray n = name.toUtf8();
@@ -219,19 +234,69 @@ public:
         sqlite3_finalize(s);
     }
 
-    // A sequence declared with CACHE n reserves n values at a time in the store, for this
-    // connection alone, as Oracle's sessions share a cached range: the values of a range are
-    // never handed out again, whatever happens to the connection, and those it never used are
-    // lost (a gap, as in Oracle).
+    // The next value, or nothing when the store does not hold the sequence.
     std::optional<qint64> next(const QString& name)
     {
         auto cached = cache_.find(name);
-        if (cached != cache_.end() && cached->remaining > 0) {
-            const qint64 value = cached->next;
-            cached->next += cached->increment;
-            --cached->remaining;
-            return value;
+        if (cached != cache_.end()) {
+            Cached& c = cached->second;
+            if (c.range.remaining == 0 && c.ahead.valid()) {
+                std::optional<Range> ahead;
+                try {
+                    ahead = c.ahead.get();
+                } catch (const DatabaseError&) {
+                    // Reserved ahead in vain (the store was busy): reserved below, where a
+                    // failure reaches the caller.
+                }
+                if (ahead)
+                    c.range = *ahead;
+            }
+            if (c.range.remaining > 0)
+                return take(name, c);
         }
+        std::optional<Range> range;
+        {
+            std::lock_guard<std::mutex> lock(store_);
+            range = reserve(name);
+        }
+        if (!range)
+            return std::nullopt;
+        if (range->size == 1)
+            return range->next;
+        Cached& c = cache_[name];
+        c.ahead = {};
+        c.range = *range;
+        return take(name, c);
+    }
+
+private:
+    struct Range {
+        qint64 next = 0;
+        qint64 increment = 1;
+        qint64 remaining = 0;
+        qint64 size = 1;
+    };
+    struct Cached {
+        Range range;
+        std::future<std::optional<Range>> ahead;   // the next range, reserved on another thread
+    };
+
+    qint64 take(const QString& name, Cached& c)
+    {
+        const qint64 value = c.range.next;
+        c.range.next += c.range.increment;
+        --c.range.remaining;
+        if (!c.ahead.valid() && 2 * c.range.remaining <= c.range.size)
+            c.ahead = std::async(std::launch::async, [this, name] {
+                std::lock_guard<std::mutex> lock(store_);
+                return reserve(name);
+            });
+        return value;
+    }
+
+    // One range of the sequence taken from the store and committed; with `store_` held.
+    std::optional<Range> reserve(const QString& name)
+    {
         open();
         if (!next_)
             check(sqlite3_prepare_v3(db_,
@@ -240,23 +305,23 @@ public:
                                      -1, SQLITE_PREPARE_PERSISTENT, &next_, nullptr));
         const QByteArray n = name.toUtf8();
         sqlite3_bind_text(next_, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-        std::optional<qint64> value;
+        std::optional<Range> range;
         int rc = sqlite3_step(next_);
         if (rc == SQLITE_ROW) {
-            value = sqlite3_column_int64(next_, 0);
-            const qint64 increment = sqlite3_column_int64(next_, 1);
-            const qint64 size = sqlite3_column_int64(next_, 2);
-            if (size > 1)
-                cache_.insert(name, Range{*value + increment, increment, size - 1});
+            Range r;
+            r.next = sqlite3_column_int64(next_, 0);
+            r.increment = sqlite3_column_int64(next_, 1);
+            r.size = std::max<qint64>(sqlite3_column_int64(next_, 2), 1);
+            r.remaining = r.size;
+            range = r;
             rc = sqlite3_step(next_);
         }
         const int reset = sqlite3_reset(next_);
         if (rc != SQLITE_DONE || reset != SQLITE_OK)
             check(reset != SQLITE_OK ? reset : rc);
-        return value;
+        return range;
     }
 
-private:
     void open()
     {
         if (db_)
@@ -289,16 +354,11 @@ private:
         throw DatabaseError(QStringLiteral("ORA-08004: sequence store %1: %2").arg(path_, msg), 8004);
     }
 
-    struct Range {
-        qint64 next;
-        qint64 increment;
-        qint64 remaining;
-    };
-
     QString path_;
+    std::mutex store_;   // the store's connection, used by this connection's thread and by the reservations ahead
     sqlite3* db_ = nullptr;
     sqlite3_stmt* next_ = nullptr;
-    QHash<QString, Range> cache_;
+    std::map<QString, Cached> cache_;   // this connection's thread only
 };
 
 // ---------------------------------------------------------------- prepared statements
@@ -756,6 +816,16 @@ QString Engine::resolveSequence(const QString& nameIn)
 
 qint64 Engine::nextSequenceValue(const QString& nameIn)
 {
+    // A name found as it is written is drawn again without looking it up; a store that no
+    // longer holds it (a sequence dropped meanwhile) sends the draw back through the lookup.
+    const QString written = nameIn.toUpper();
+    if (knownSequences_.contains(written)) {
+        if (const std::optional<qint64> v = sequences_->next(written)) {
+            currval_.insert(written, *v);
+            return *v;
+        }
+        knownSequences_.remove(written);
+    }
     const QString name = resolveSequence(nameIn);
     std::optional<qint64> v = sequences_->next(name);
     if (!v) {
@@ -777,6 +847,8 @@ qint64 Engine::nextSequenceValue(const QString& nameIn)
         if (!v)
             throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(name), 2289);
     }
+    if (name == written)
+        knownSequences_.insert(name);
     currval_.insert(name, *v);
     return *v;
 }
@@ -891,6 +963,7 @@ ResultSet Engine::runSpecial(const sql::Translation& tr)
             throw DatabaseError(QStringLiteral("ORA-00955: name is already used by an existing object (%1)").arg(name), 955);
         execBound("INSERT INTO plantdb_sequences (NAME, START_WITH, INCREMENT_BY) VALUES (?1, ?2, ?3)",
                   {name, QString::number(qint64(tr.startWith)), QString::number(qint64(tr.incrementBy))});
+        knownSequences_.clear();
         sequences_->drop(name);
         sequences_->define(name, tr.startWith, tr.incrementBy, tr.cacheSize);
         break;
@@ -898,6 +971,7 @@ ResultSet Engine::runSpecial(const sql::Translation& tr)
     case K::DropSequence: {
         const QString name = resolveSequence(tr.objectName);
         execBound("DELETE FROM plantdb_sequences WHERE NAME = ?1", {name});
+        knownSequences_.clear();
         sequences_->drop(name);
         break;
     }

@@ -7,8 +7,11 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <atomic>
+#include <set>
 #include <thread>
+#include <vector>
 
 using plantdb::BindType;
 using plantdb::BindValue;
@@ -104,6 +107,43 @@ TEST_F(Transactions, CachedSequenceHandsOutRangesPerConnection)
     EXPECT_EQ(valor(fx.db()), 100) << "a range of the dropped sequence was handed out";
     EXPECT_EQ(valor(*fx.openAnother()), 101);
     EXPECT_THROW(fx.sql("CREATE SEQUENCE zefra_pcp.sq_zero CACHE 0"), plantdb::DatabaseError);
+}
+
+// Connections drawing a cached sequence value after value, each reserving its next range while it
+// still uses the current one, and short-lived connections drawing a few values and going away
+// (label jobs): no value is given twice, and whatever was reserved stays behind the store's next.
+TEST_F(Transactions, CachedSequenceDrawnFastOnManyConnectionsNeverGivesAValueTwice)
+{
+    fx.sql("CREATE SEQUENCE zefra_pcp.sq_caixa_rapida START WITH 1 INCREMENT BY 1 CACHE 20");
+    const QString next = QStringLiteral("select zefra_pcp.sq_caixa_rapida.nextval from dual");
+    constexpr int kValues = 300;
+    std::vector<qlonglong> drawn[3];
+    std::atomic<bool> failed{false};
+    auto drawer = [&](int k) {
+        try {
+            auto c = fx.openAnother();
+            for (int i = 0; i < kValues; ++i) {
+                drawn[k].push_back(c->execute(next).rows[0][0].toLongLong());
+                if (k == 2 && i % 7 == 6)
+                    c = fx.openAnother();   // the rest of its ranges is a gap
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            failed = true;
+        }
+    };
+    std::thread a(drawer, 0), b(drawer, 1), c(drawer, 2);
+    a.join();
+    b.join();
+    c.join();
+    ASSERT_FALSE(failed);
+    std::set<qlonglong> all;
+    for (const auto& values : drawn) {
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "a connection's values go up";
+        all.insert(values.begin(), values.end());
+    }
+    EXPECT_EQ(all.size(), size_t(3 * kValues)) << "a value was given twice";
+    EXPECT_GT(fx.sql(next).rows[0][0].toLongLong(), *all.rbegin()) << "a reserved range was handed out again";
 }
 
 TEST_F(Transactions, SessionTablesArePrivateToEachConnection)
