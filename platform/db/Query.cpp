@@ -1,5 +1,8 @@
 #include "platform/db/Query.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <cmath>
 
 namespace db {
@@ -83,6 +86,31 @@ ParsedSql parseParams(const QString& sql)
     }
     return out;
 }
+
+namespace {
+
+// The statements of the screens and the workers are a few texts run again and again (a label
+// job runs its own once per label): each is read for its parameters once. A program that builds
+// texts without end empties the store now and then.
+ParsedSql parsedOnce(const QString& sql)
+{
+    static QMutex mutex;
+    static QHash<QString, ParsedSql> parsed;
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = parsed.constFind(sql);
+        if (it != parsed.constEnd())
+            return it.value();
+    }
+    ParsedSql p = parseParams(sql);
+    QMutexLocker lock(&mutex);
+    if (parsed.size() >= 4096)
+        parsed.clear();
+    parsed.insert(sql, p);
+    return p;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Param
@@ -307,7 +335,7 @@ void Query::clearSql() { setSql(QStringList()); }
 
 void Query::reparse()
 {
-    ParsedSql parsed = parseParams(sqlText());
+    const ParsedSql parsed = parsedOnce(sqlText());
     preparedText_ = parsed.text;
     std::vector<Param> next;
     next.reserve(size_t(parsed.paramNames.size()));
