@@ -316,6 +316,10 @@ private:
     int whereRownumSlot_ = 0;   // ROWNUM counter of the WHERE being written, 0 when none
     int listRownumSlot_ = 0;    // the same counter, read by the select list being written
     int unnamedSources_ = 0;    // aliases given to unnamed sources that the counter must name
+    // Depth of blocks that may run more than once in one execution (sub-queries inside
+    // expressions, view bodies): a ROWNUM counter there would not start again, so they keep
+    // a LIMIT wherever one serves.
+    int rerunDepth_ = 0;
 };
 
 // ---------------------------------------------------------------- scanning
@@ -571,6 +575,8 @@ QString Translator::groupText(const Node& g, Scope& sc, Clause cl)
         return QString();
     if (isSubquery(g)) {
         Scope* parent = &sc;
+        ++rerunDepth_;
+        const auto done = qScopeGuard([this] { --rerunDepth_; });
         return QLatin1Char('(') + query(g.kids, 0, int(g.kids.size()), parent, nullptr, nullptr) + QLatin1Char(')');
     }
     return QLatin1Char('(') + expr(g.kids, 0, int(g.kids.size()), sc, cl) + QLatin1Char(')');
@@ -1127,7 +1133,8 @@ int Translator::Clauses::endOf(int start) const
 // a plain block keep its first rows and become a LIMIT; any other use (ROWNUM = 2, ROWNUM beside
 // an OR, a block whose LIMIT would act after its aggregates, DISTINCT or ORDER BY: `limitActsLate`)
 // counts the accepted rows with a counter (plantdb_rownum_accept) that the conditions read, and
-// then no condition turns into a LIMIT.
+// then no condition turns into a LIMIT. A sorted block that may run more than once keeps its
+// LIMIT (after the sort): its counter would not start again for each run.
 Translator::RownumPlan Translator::planRownum(const Nodes& v, const Clauses& c, int listStart, int listEnd,
                                               bool limitActsLate, Scope& sc)
 {
@@ -1545,7 +1552,8 @@ QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<Co
     }
     const int listEnd = c.endOf(b);
     const bool distinct = head.contains(QLatin1String("DISTINCT"));
-    RownumPlan plan = planRownum(v, c, listStart, listEnd, c.groupBy >= 0 || distinct || c.order >= 0, sc);
+    const bool sortedOnce = c.order >= 0 && rerunDepth_ == 0;
+    RownumPlan plan = planRownum(v, c, listStart, listEnd, c.groupBy >= 0 || distinct || sortedOnce, sc);
     std::vector<FromItem> items;
     if (c.from >= 0)
         items = fromItems(v, c, sc, plan.counter);
@@ -2023,7 +2031,9 @@ void Translator::create(const Nodes& v)
             if (v[k].isWord("WITH") && (v[k + 1].isWord("READ") || v[k + 1].isWord("CHECK")))
                 e = k;
         std::vector<ColumnInfo> shape;
+        ++rerunDepth_;
         const QString q = query(v, i, e, nullptr, &shape, nullptr);
+        --rerunDepth_;   // a refused body ends the whole translation
         QStringList quoted;
         for (const QString& c : colNames)
             quoted << quoteIdent(c);

@@ -234,6 +234,10 @@ TEST_F(PlantDb, RownumCountsOnlyTheRowsTheWholeBlockAccepts)
          {flt("todos", 0)}, {"789"}},
         {"ROWNUM < 3 takes the first two rows, then sorts them",
          "SELECT id_lote_entrada FROM zefra_pcp.lote_entrada WHERE ROWNUM < 3 ORDER BY peso", {}, {"2", "1"}},
+        {"a sorted first row of a correlated sub-query, for each row",
+         "SELECT p.id_pallet, (SELECT l.numero_caixa FROM zefra_pcp.lote_entrada l WHERE l.id_pallet = p.id_pallet "
+         "AND l.peso < 10 AND ROWNUM = 1 ORDER BY l.peso) caixa FROM zefra_pcp.pallet p ORDER BY p.id_pallet",
+         {}, {"1|456", "2|~", "3|789"}},
         {"a sub-select with a LIMIT of its own under a counter",
          "SELECT n FROM (SELECT id_lote_entrada n FROM zefra_pcp.lote_entrada WHERE ROWNUM <= 2) WHERE ROWNUM = 1 OR :todos = 1",
          {flt("todos", 1)}, {"1", "2"}},
@@ -243,6 +247,12 @@ TEST_F(PlantDb, RownumCountsOnlyTheRowsTheWholeBlockAccepts)
          {flt("todos", 1)}, {"2", "1"}},
     };
     expectRows(cases);
+
+    // A view is read by many statements: every reading gives its row.
+    q("CREATE VIEW zefra_pcp.v_primeira AS SELECT numero_caixa FROM zefra_pcp.lote_entrada WHERE ROWNUM <= 1 ORDER BY peso");
+    const QStringList primeira = rowsText(q("SELECT * FROM zefra_pcp.v_primeira"));
+    EXPECT_EQ(primeira.size(), 1);
+    EXPECT_EQ(rowsText(q("SELECT * FROM zefra_pcp.v_primeira")), primeira);
 }
 
 const plantdb::RegisterRoutine dobro(QStringLiteral("ZEFRA_TEST.PKG_T.DOBRO"), plantdb::RoutineKind::Function,
