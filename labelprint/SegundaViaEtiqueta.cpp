@@ -14,7 +14,9 @@ bool Permite(const char* coluna, const QString& usuario)
     db::Query q;
     q.setSql(QStringList{S("SELECT /*PRG #6312*/ ") + QLatin1String(coluna), S("  FROM ZEFRA_RH.FUNCIONARIO"),
                          S(" WHERE USERNAME = :USUARIO")});
-    q.paramByName(QStringLiteral("USUARIO")).setAsString(usuario);
+    // Employee rows carry the database user's name in upper case; a name typed in lower case
+    // and proven by the database is the same user.
+    q.paramByName(QStringLiteral("USUARIO")).setAsString(usuario.trimmed().toUpper());
     q.open();
     return !q.isEmpty() && q.field(0).asInteger() == 1;
 }

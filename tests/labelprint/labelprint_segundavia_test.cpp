@@ -288,6 +288,12 @@ TEST_F(SegundaVia, RightsArePerActionAndARefusedPasswordSaysNothing)
     EXPECT_TRUE(trabalhos.empty());
     frameFechado();
 
+    // The name as typed, in lower case: the same employee.
+    tela.usuario = QStringLiteral(" supervisor");
+    nomeia(1);
+    copia.B_SegundaViaClick();
+    EXPECT_EQ(trabalhos.size(), 1u);
+
     // A disabled button: nothing at all (F8 and F10 reach the handlers directly).
     tela.usuario = QStringLiteral("SUPERVISOR");
     tela.habilitado = false;
