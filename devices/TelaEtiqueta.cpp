@@ -45,4 +45,6 @@ db::Query* TTelaEtiqueta::Consulta(TConsultaTela) { return nullptr; }
 
 void TTelaEtiqueta::ConsultaReaberta(TConsultaTela, db::Query&) {}
 
+QVariant TTelaEtiqueta::PalletProximaCaixa(const QVariant& atual) { return atual; }
+
 void TTelaEtiqueta::FimExecucao(const TResultadoEtiqueta&) {}

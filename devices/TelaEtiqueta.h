@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 namespace db {
 class Query;
@@ -80,6 +81,10 @@ public:
     virtual db::Query* Consulta(TConsultaTela qual);
     // After the worker reopened one of the caller's queries, so that a grid over it refreshes.
     virtual void ConsultaReaberta(TConsultaTela qual, db::Query& consulta);
+    // The pallet that the run's next boxes go onto, asked after the pallet query was reopened
+    // (the caller may have closed a full pallet and opened another meanwhile): `atual` unless
+    // the caller says otherwise.
+    virtual QVariant PalletProximaCaixa(const QVariant& atual);
     // The last call of every run.
     virtual void FimExecucao(const TResultadoEtiqueta& resultado);
 

@@ -435,6 +435,8 @@ void TGeraEtiquetaTesteira::ReabrirBuscaPallet()
         // A grid that failed to refresh leaves the label run alone.
         qCDebug(lcEtiqueta) << "refreshing over the pallet query failed:" << textoErro(erro);
     }
+    // A pallet filled in the middle of a run was closed: the next boxes go onto its successor.
+    etiqueta.idPallet = etiqueta.tela->PalletProximaCaixa(etiqueta.idPallet);
 }
 
 void TGeraEtiquetaTesteira::ReabrirSaldoProducao()

@@ -176,6 +176,13 @@ void TTelaEtiquetaProducao::ConsultaReaberta(TConsultaTela qual, db::Query& cons
         Guard(p_.buscaPalletReaberta);
 }
 
+QVariant TTelaEtiquetaProducao::PalletProximaCaixa(const QVariant& atual)
+{
+    // Only boxes that go onto a pallet follow the line's pallet.
+    const double naLinha = p_.palletNaLinha ? p_.palletNaLinha() : 0;
+    return atual.isNull() || naLinha <= 0 ? atual : QVariant(naLinha);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TImpressaoEtiquetaTela::TImpressaoEtiquetaTela(TF_ImpressaoEtiquetas& tela)
@@ -373,6 +380,7 @@ std::shared_ptr<TTelaEtiqueta> TImpressaoEtiquetaTela::TelaTrabalho(const Partes
         if (tela)
             tela->Passos.Q_BuscaPalletAfterOpen();
     };
+    p.palletNaLinha = [tela] { return tela ? tela->nId_Pallet : 0.0; };
     return std::make_shared<TTelaEtiquetaProducao>(&t_, std::move(p));
 }
 

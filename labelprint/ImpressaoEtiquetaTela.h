@@ -40,6 +40,8 @@ public:
         std::function<void()> resumoReaberto;
         // The pallet query's after-open step (counters, and a full pallet closed and renewed).
         std::function<void()> buscaPalletReaberta;
+        // The pallet on the line now (0: none).
+        std::function<double()> palletNaLinha;
     };
     TTelaEtiquetaProducao(QObject* dono, Partes partes);
 
@@ -49,6 +51,7 @@ public:
     void MostrarPainelConfirmacao(bool visivel) override;
     db::Query* Consulta(TConsultaTela qual) override;
     void ConsultaReaberta(TConsultaTela qual, db::Query& consulta) override;
+    QVariant PalletProximaCaixa(const QVariant& atual) override;
 
 private:
     static TPartesTela Oferecidas(const Partes& p);

@@ -144,5 +144,6 @@ void TPalletLinhaTela::ImprimeEtiquetaPallet(double idPallet)
     }
     TEtiqueta e = EtiquetaAvulsaPallet(layout, idPallet, t_.Login().ComboBox1->currentText().trimmed(), empresa);
     e.idLinhaProducao = Campo(linha, "ID_LINHA_PRODUCAO");
-    t_.v_gera_etiqueta = TGeraEtiquetaTesteira::CriarEtq(e);
+    // A job of its own: the box run that the screen follows (and may stop) stays its last job.
+    TGeraEtiquetaTesteira::CriarEtq(e);
 }

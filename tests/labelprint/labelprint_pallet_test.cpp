@@ -1,16 +1,22 @@
 // Pallets on the production line on the stand-in, through a recording screen: the open pallet
 // found, created, handed back or renewed when full (closed, addressed, labelled), one per item or
 // per station, F4 and F6. Then on the production-exit screen in-process, weighing into a
-// loopback printer: the box that fills the pallet, and a pallet layout found inactive.
+// loopback printer: the box that fills the pallet, a multiple-label run that fills one, and a
+// pallet layout found inactive.
 
 #include "ImpressaoFixture.h"
 #include "ImpressoraFixture.h"
 
 #include "frame/EventGuard.h"
+#include "frame/NumEdit.h"
+#include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/TelaPalletGravada.h"
+#include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
 
-#include <QTest>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -418,6 +424,32 @@ TEST_F(PalletTela, AnInactivePalletLayoutShowsTheErrorBoxAndPrintsNoPalletLabel)
     pesa(t, 2);
     EXPECT_EQ(caixasNoPallet(primeiro), 1);
     EXPECT_EQ(caixasNoPallet(segundo), 1);
+}
+
+TEST_F(PalletTela, AMultipleLabelRunGoesOnOntoTheNextPalletOnceOneIsFull)
+{
+    TF_ImpressaoEtiquetas* t = mostra();
+    const double primeiro = t->nId_Pallet;
+    t->BitBtn3->setEnabled(true);
+    t->CheckBox1->click();
+    ASSERT_EQ(t->replicar, 1);
+    bool parouNoFim = false;
+    QTimer::singleShot(0, t, [&] {
+        F_ImpressaoEtiquetaQuantidade->nedQtdEtq->SetValue(3);
+        F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
+        // Three boxes and, after the second, the full pallet's label.
+        EXPECT_EQ(impressos(4).size(), 4u);
+        // The dialog follows the box run, not the pallet label's job.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado(); }, 20000));
+        parouNoFim = t->v_gera_etiqueta && t->v_gera_etiqueta->resultado().etiquetas == 3;
+        F_ImpressaoEtiquetaQuantidade->B_Sair->click();
+    });
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_TRUE(parouNoFim);
+    EXPECT_EQ(pallet(QStringLiteral("SITUACAO"), primeiro).toString(), QStringLiteral("C"));
+    EXPECT_EQ(caixasNoPallet(primeiro), 2) << "a closed pallet takes no more boxes";
+    ASSERT_EQ(abertos().size(), 1);
+    EXPECT_EQ(caixasNoPallet(abertos().front()), 1);
 }
 
 } // namespace
