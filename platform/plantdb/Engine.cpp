@@ -183,16 +183,35 @@ private:
 // The sidecar file of the sequences: its own connection, its own lock, each value drawn and
 // committed at once, whatever the drawing connection's transaction does afterwards.
 //
-// A sequence declared with CACHE n reserves n values at a time in the store, for this
-// connection alone, as Oracle's sessions share a cached range: the values of a range are never
-// handed out again, whatever happens to the connection, and those it never used are lost (a
-// gap, as in Oracle). A reservation is a synchronous commit of the store, a wait on the disk:
-// once half of a range is used, the next one is reserved on another thread, so that a
-// connection drawing value after value (a label job) finds it ready. It is reserved in the
-// store like any other before any of its values is handed out, so a connection killed at any
-// moment leaves a gap, never a value given twice.
+// A sequence declared with CACHE n reserves n values at a time in the store for the process,
+// as an Oracle instance caches a range for all its sessions: the connections of the process to
+// one store share its ranges, so a connection opened for a short job (a label worker's) goes on
+// from where the last one stopped instead of reserving a range of its own. The values of a
+// range are never handed out again, whatever happens to the process, and those it never used
+// are lost (a gap, as in Oracle). A reservation is a synchronous commit of the store, a wait on
+// the disk: once half of a range is used, the next one is reserved on another thread, so that
+// value after value is drawn without waiting. It is reserved in the store like any other
+// before any of its values is handed out, so a process killed at any moment leaves a gap,
+// never a value given twice.
 class Sequences {
 public:
+    // The one of the process for the store at `path`, shared while a connection holds it.
+    static std::shared_ptr<Sequences> of(const QString& path)
+    {
+        static std::mutex mutex;
+        static std::map<QString, std::weak_ptr<Sequences>> stores;
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto it = stores.begin(); it != stores.end();)
+            it = it->second.expired() ? stores.erase(it) : std::next(it);
+        std::weak_ptr<Sequences>& slot = stores[path];
+        std::shared_ptr<Sequences> shared = slot.lock();
+        if (!shared) {
+            shared = std::make_shared<Sequences>(path);
+            slot = shared;
+        }
+        return shared;
+    }
+
     explicit Sequences(const QString& path) : path_(path) {}
     ~Sequences()
     {
@@ -203,6 +222,7 @@ public:
 
     void define(const QString& name, double start, double increment, qint64 cache = 1)
     {
+        std::lock_guard<std::mutex> ranges(ranges_);
         cache_.erase(name);
         std::lock_guard<std::mutex> lock(store_);
         open();
@@ -223,6 +243,7 @@ public:
 
     void drop(const QString& name)
     {
+        std::lock_guard<std::mutex> ranges(ranges_);
         cache_.erase(name);
         std::lock_guard<std::mutex> lock(store_);
         open();
@@ -237,6 +258,7 @@ public:
     // The next value, or nothing when the store does not hold the sequence.
     std::optional<qint64> next(const QString& name)
     {
+        std::lock_guard<std::mutex> ranges(ranges_);
         auto cached = cache_.find(name);
         if (cached != cache_.end()) {
             Cached& c = cached->second;
@@ -355,10 +377,13 @@ private:
     }
 
     QString path_;
-    std::mutex store_;   // the store's connection, used by this connection's thread and by the reservations ahead
+    // Taken in this order: the ranges (by the drawing connections), then the store's own
+    // connection (also by the reservations ahead, which take nothing else).
+    std::mutex ranges_;
+    std::mutex store_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* next_ = nullptr;
-    std::map<QString, Cached> cache_;   // this connection's thread only
+    std::map<QString, Cached> cache_;
 };
 
 // ---------------------------------------------------------------- prepared statements
@@ -375,7 +400,7 @@ struct Engine::Prepared {
 
 Engine::Engine(sqlite3* db, const QString& path)
     : db_(db), path_(path), catalog_(std::make_unique<EngineCatalog>(db)),
-      sequences_(std::make_unique<Sequences>(path + QStringLiteral("-seq")))
+      sequences_(Sequences::of(path + QStringLiteral("-seq")))
 {
 }
 

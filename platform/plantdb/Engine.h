@@ -125,7 +125,7 @@ private:
     Connection* connection_ = nullptr;
     Session session_;
     std::unique_ptr<EngineCatalog> catalog_;
-    std::unique_ptr<Sequences> sequences_;
+    std::shared_ptr<Sequences> sequences_;   // shared by the process's connections to the file
     QHash<QString, std::shared_ptr<Prepared>> cache_;
     bool explicitTxn_ = false;
     bool implicitTxn_ = false;      // opened by a savepoint outside any transaction

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <algorithm>
@@ -85,22 +86,32 @@ TEST_F(Transactions, SequencesNeverGiveAValueTwice)
     EXPECT_THROW(fx.sql("select zefra_pcp.nao_existe.nextval from dual"), plantdb::DatabaseError);
 }
 
-// A sequence declared with CACHE reserves its values a range at a time per connection: ranges
-// never overlap, and the values a connection never used are a gap, never handed out again.
-TEST_F(Transactions, CachedSequenceHandsOutRangesPerConnection)
+// A sequence declared with CACHE reserves its values a range at a time for the process: its
+// connections share the range, so a connection opened for a short job goes on where the last
+// one stopped. Another process (here a connection naming the file another way, with a cache of
+// its own) reserves ranges of its own: ranges never overlap, and the values of a range its
+// process never used are a gap, never handed out again.
+TEST_F(Transactions, CachedSequenceHandsOutRangesPerProcess)
 {
     fx.sql("CREATE SEQUENCE zefra_pcp.sq_lote START WITH 1 INCREMENT BY 2 CACHE 3");
     const QString next = QStringLiteral("select zefra_pcp.sq_lote.nextval from dual");
     auto valor = [&](plantdb::Connection& c) { return c.execute(next).rows[0][0].toLongLong(); };
     auto other = fx.openAnother();
     EXPECT_EQ(valor(fx.db()), 1);
-    EXPECT_EQ(valor(*other), 7);
-    EXPECT_EQ(valor(fx.db()), 3);
-    EXPECT_EQ(valor(fx.db()), 5);
-    EXPECT_EQ(valor(fx.db()), 13);
-    other.reset();   // 9 and 11 were never used
-    EXPECT_EQ(valor(*fx.openAnother()), 19);
-    EXPECT_EQ(fx.sql("select zefra_pcp.sq_lote.currval from dual").rows[0][0].toLongLong(), 13);
+    EXPECT_EQ(valor(*other), 3);
+    other.reset();
+    EXPECT_EQ(valor(*fx.openAnother()), 5) << "a new connection goes on with the process's range";
+    EXPECT_EQ(valor(fx.db()), 7) << "the next range, reserved while the last one was used";
+    plantdb::ConnectOptions o;
+    o.path = QFileInfo(fx.path()).absolutePath() + QStringLiteral("/./plant.db");
+    auto elsewhere = plantdb::Connection::open(o);
+    EXPECT_EQ(valor(*elsewhere), 13) << "9 and 11 are the first process's";
+    EXPECT_EQ(valor(fx.db()), 9);
+    EXPECT_EQ(valor(fx.db()), 11);
+    EXPECT_EQ(valor(fx.db()), 19);
+    elsewhere.reset();   // 15 and 17 were never used
+    EXPECT_EQ(valor(*fx.openAnother()), 21);
+    EXPECT_EQ(fx.sql("select zefra_pcp.sq_lote.currval from dual").rows[0][0].toLongLong(), 19);
 
     fx.sql("DROP SEQUENCE zefra_pcp.sq_lote");
     fx.sql("CREATE SEQUENCE zefra_pcp.sq_lote START WITH 100 NOCACHE");
