@@ -172,41 +172,20 @@ void TGeraEtiquetaTesteira::ReprocessarCaixaAnterior()
     q.execSql();
 }
 
-// The internal labels read for the box point to it; the screen's list of them is read and
-// reopened on the user-interface thread, and left alone once the screen is gone.
+// The internal labels confirmed for the box point to it.
 void TGeraEtiquetaTesteira::VincularEtiquetasInternas()
 {
-    if (!oferece(TParteTela::EtiquetaInterna))
-        return;
-    bool aberta = false;
-    std::vector<QVariant> ids;
-    Sincronizar([&] {
-        db::Query* q = consultaDaTela(TConsultaTela::EtiquetaInterna);
-        if (!q || !q->active())
-            return;
-        aberta = true;
-        for (q->first(); !q->eof(); q->next())
-            ids.push_back(q->fieldByName(QStringLiteral("ID")).value());
-    });
-    if (!aberta)
+    if (etiqueta.idsEtiquetasInternas.isEmpty())
         return;
     db::Query q(dataBaseNameThread);
     q.setSql(QStringList{QStringLiteral("Begin"), QStringLiteral("UPDATE ZEFRA_PCP.ETIQUETA_INTERNA"),
                          QStringLiteral("SET ID_LOTE_ENTRADA  = :id_lote_entrada"),
                          QStringLiteral("WHERE ID_ETIQUETA_INTERNA = :ID_ETIQUETA_INTERNA;"), QStringLiteral("END;")});
-    for (const QVariant& id : ids) {
+    for (const double id : std::as_const(etiqueta.idsEtiquetasInternas)) {
         numero(q, "id_lote_entrada", etiqueta.idLoteEntradaGerado);
         numero(q, "ID_ETIQUETA_INTERNA", id);
         q.execSql();
     }
-    Sincronizar([this] {
-        db::Query* q = consultaDaTela(TConsultaTela::EtiquetaInterna);
-        if (!q)
-            return;
-        q->close();
-        q->open();
-        etiqueta.tela->ConsultaReaberta(TConsultaTela::EtiquetaInterna, *q);
-    });
 }
 
 // What the line's controller read ("<reading>%<pieces>%<grams>g") beside the box it became.

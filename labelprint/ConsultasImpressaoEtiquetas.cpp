@@ -180,6 +180,40 @@ TConsultasImpressaoEtiquetas::TConsultasImpressaoEtiquetas()
     });
     Q_ParametroLote.paramByName(QStringLiteral("codigo_empresa")).setDataType(db::ParamType::Float);
     Q_ParametroLote.paramByName(QStringLiteral("numero_lote")).setDataType(db::ParamType::Float);
+
+    // The lots the database user may box under for the screen's origin and operation.
+    Q_BuscaLote.setSql(QStringList{
+        QString::fromUtf8("select /*PRG# 4902*/ t.Numero_Lote \"Número do Lote\","),
+        QString::fromUtf8("       t.DESCRICAO \"Descrição\","),
+        QString::fromUtf8("       t.Operacao \"Operação\","),
+        QStringLiteral("       t.id_parametro_lote"),
+        QStringLiteral("  from zefra_pcp.parametro_lote t,"),
+        QStringLiteral("       zefra_pcp.parametro_lote_usuario u"),
+        QStringLiteral(" where t.id_parametro_lote = u.id_parametro_lote"),
+        QStringLiteral("   and T.CODIGO_EMPRESA = :codigo_empresa"),
+        QStringLiteral("   and t.Origem = :origem"),
+        QStringLiteral("   and t.operacao = :operacao"),
+        QStringLiteral("   and u.usuario LIKE :username"),
+    });
+    // The lot of one order item, whatever its operation.
+    Q_BuscaLoteOP.setSql(QStringList{
+        QString::fromUtf8("select /*PRG# 4902*/ t.Numero_Lote \"Número do Lote\","),
+        QString::fromUtf8("       t.DESCRICAO \"Descrição\","),
+        QString::fromUtf8("       t.Operacao \"Operação\","),
+        QStringLiteral("       t.id_parametro_lote"),
+        QStringLiteral("  from zefra_ven.produto p,"),
+        QStringLiteral("       zefra_pcp.item_tabela_pcp i,"),
+        QStringLiteral("       zefra_pcp.parametro_lote t,"),
+        QStringLiteral("       zefra_pcp.parametro_lote_usuario u"),
+        QStringLiteral(" where p.sequencial_produto = i.sequencial_produto"),
+        QStringLiteral("   and i.id_parametro_lote = t.id_parametro_lote"),
+        QStringLiteral("   and t.id_parametro_lote = u.id_parametro_lote"),
+        QStringLiteral("   and t.codigo_empresa = :codigo_empresa"),
+        QStringLiteral("   and t.Origem = :origem"),
+        QStringLiteral("   and i.id_item_tabela_pcp = :id_item_tabela_pcp"),
+        QStringLiteral("   and i.id_tabela_pcp = :id_tabela_pcp"),
+        QStringLiteral("   and u.usuario LIKE :username"),
+    });
 }
 
 void TConsultasImpressaoEtiquetas::AbreParametroLote(double codigoEmpresa, double numeroLote)

@@ -510,6 +510,9 @@ TEtiqueta TImpressaoEtiqueta::PreencheEtiqueta(int qtdEtq, const QString& numero
         e.listaLoteAbate = tela_.LotesAbate();
         tela_.ZeraQuantidadePecas();
     }
+    // The internal labels confirmed for this box go with its job.
+    for (const TEtiquetaInterna& lida : e_.etiquetaInterna)
+        e.idsEtiquetasInternas << lida.ID;
 
     // 11, 12.
     if (tela_.ProcessoVisivel())
@@ -543,6 +546,8 @@ QString TImpressaoEtiqueta::ImprimeEtiqueta(int qtdEtq, const QString& numeroCai
         e_.etiquetaInterna.clear();
         e_.codigoProtudoEtiquetaInterna.clear();
         e_.codigoProtudoEtiquetaInternaOLD.clear();
+        // The next box is read afresh.
+        tela_.DescartaEtiquetasLidas();
     }
 
     // 16. The box shows at once; the summary reloads from the database below.

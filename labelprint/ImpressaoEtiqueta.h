@@ -63,6 +63,8 @@ public:
     virtual std::shared_ptr<TTelaEtiqueta> TelaTrabalho(const PartesTrabalho& partes) = 0;
     // The slaughter lots of the box for the record (their rows go to the lot summary too).
     virtual QList<TLoteAbate> LotesAbate() = 0;
+    // The internal labels read for the box are discarded (the job took its own copy).
+    virtual void DescartaEtiquetasLidas() {}
     virtual void BuscaResumoProducao(double idTabelaPcp) = 0;
     virtual void DefineDataImpressao() = 0;
     virtual void AtualizaRastreabilidadeDataImpressao() = 0;

@@ -389,6 +389,11 @@ QList<TLoteAbate> TImpressaoEtiquetaTela::LotesAbate()
     return t_.Passos.LotesAbate();
 }
 
+void TImpressaoEtiquetaTela::DescartaEtiquetasLidas()
+{
+    t_.Passos.DescartaEtiquetasLidas();
+}
+
 void TImpressaoEtiquetaTela::BuscaResumoProducao(double idTabelaPcp)
 {
     t_.Passos.BuscaResumoProducao(GetUsuarioBanco(), idTabelaPcp);

@@ -112,6 +112,7 @@ public:
     double QuantidadeVaras() override;
     std::shared_ptr<TTelaEtiqueta> TelaTrabalho(const PartesTrabalho& partes) override;
     QList<TLoteAbate> LotesAbate() override;
+    void DescartaEtiquetasLidas() override;
     void BuscaResumoProducao(double idTabelaPcp) override;
     void DefineDataImpressao() override;
     void AtualizaRastreabilidadeDataImpressao() override;

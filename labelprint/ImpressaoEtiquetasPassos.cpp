@@ -13,6 +13,7 @@
 #include "labelprint/EtiquetaOrdemProducaoTela.h"
 #include "labelprint/IdentificacaoProdutoTela.h"
 #include "labelprint/ImpressaoEtiquetaTela.h"
+#include "labelprint/LoteProducaoTela.h"
 #include "labelprint/LotesAbateTela.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/PalletLinhaTela.h"
@@ -83,6 +84,11 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.ConfiguraPesoPadrao = [&pesoPadrao](bool informado) { pesoPadrao.ConfiguraPesoPadrao(informado); };
     Passos.AtualizaPesoPadrao = [&pesoPadrao] { pesoPadrao.AtualizaPesoPadrao(); };
 
+    // Production lot.
+    auto& lote = Adiciona<TLoteProducaoTela>(*this).Lote;
+    Passos.BuscaLote = [&lote] { lote.BuscaLote(); };
+    Passos.B_LoteClick = [&lote] { lote.B_LoteClick(); };
+
     // Label reversal.
     auto& estorno = Adiciona<TEstornoEtiquetaTela>(*this).Estorno;
     Passos.B_EstornoClick = [&estorno] { estorno.B_EstornoClick(); };
@@ -102,6 +108,8 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.PreCarregaUltimoLoteAbate = [&lotes] { lotes.Lotes.CarregaUltimoLoteInformado(); };
     Passos.NavegaLotesAbate = [&lotes](bool abaixo) { lotes.NavegaLotesAbate(abaixo); };
     Passos.PreparaLoteAbate = [&lotes] { lotes.PreparaLoteAbate(); };
+    Passos.LotesAbateVazios = [&lotes] { return lotes.PainelVisivel() && lotes.Lotes.LotesVaziosParaEtiqueta(); };
+    Passos.LotesAbate = [&lotes] { return lotes.Lotes.LotesEtiqueta(); };
 
     // Internal-label conference.
     auto& conferencia = Adiciona<TConferenciaEtiquetasTela>(*this);
@@ -170,6 +178,4 @@ void TF_ImpressaoEtiquetas::LigaPassos()
         ClickButton(F_ImpressaoEtiquetaQuantidade->SpeedButton1);
         ClickButton(F_ImpressaoEtiquetaQuantidade->B_Sair);
     };
-
-    // Not wired yet: the production lot (BuscaLote, B_LoteClick).
 }

@@ -316,3 +316,32 @@ bool TLotesAbate::b_confirmaLoteClick()
     SomaPecasLotes();
     return true;
 }
+
+bool TLotesAbate::LotesVaziosParaEtiqueta()
+{
+    // A row still in edit is posted (or refused) first.
+    if (estado_ == TEstado::Editando || estado_ == TEstado::Inserindo)
+        Post();
+    if (!linhas_.empty())
+        MoveTo(0);
+    tela_.SetPecas(0);
+    if (linhas_.empty())
+        return true;
+    linhas_.erase(std::remove_if(linhas_.begin(), linhas_.end(),
+                                 [](const TLinhaLoteAbate& l) { return l.quantidade_peca.toInt() == 0; }),
+                  linhas_.end());
+    atual_ = linhas_.empty() ? -1 : 0;
+    qtdePecaLoteOld = linhas_.empty() ? 0 : linhas_.front().quantidade_peca.toInt();
+    // The count the label carries is the pieces the lots name.
+    SomaPecasLotes();
+    tela_.GradeMudou();
+    return false;
+}
+
+QList<TLoteAbate> TLotesAbate::LotesEtiqueta() const
+{
+    QList<TLoteAbate> lotes;
+    for (const TLinhaLoteAbate& l : linhas_)
+        lotes.append(TLoteAbate{l.id_lote_abate, l.quantidade_peca});
+    return lotes;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/TEtiqueta.h"
 #include "platform/db/Query.h"
 
 #include <QString>
@@ -82,6 +83,11 @@ public:
     void ValidaLoteOP();
     // "Confirma (F5)": false when the grid is empty (the message shown).
     bool b_confirmaLoteClick();
+    // Before the box's label: the rows without pieces are dropped and the box's piece count is
+    // the sum of the others; true when the grid names no lot (the box is refused).
+    bool LotesVaziosParaEtiqueta();
+    // The lots of the box for its label record.
+    QList<TLoteAbate> LotesEtiqueta() const;
 
     static QString TextoLoteForaDaOP(const QString& sequencia);
     static QString TextoSemPecas();

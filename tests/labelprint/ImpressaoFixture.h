@@ -95,6 +95,23 @@ public:
                            "PORTA_IMPRESSORA_1, TERMINAL_SEM_PORTA_SERIAL, INICIO_STRING, FIM_STRING) "
                            "VALUES (7, 1, 'ESTACAO07', 'LPT1', 1, 2, 3)"));
         balanca(71, QStringLiteral("BALANCA 1"), 1, QStringLiteral("COM9"));
+        // ZEFRA's production lot on deboning lines (origin "P"), which F1 finds.
+        loteProducao(9900, QStringLiteral("9900"));
+    }
+
+    // A production lot of company 1 that `usuario` may box under.
+    void loteProducao(int id, const QString& numero, const QString& origem = QStringLiteral("P"),
+                      const QString& operacao = QStringLiteral("PR"), const QString& usuario = kUsuario)
+    {
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE, DESCRICAO, "
+                           "CODIGO_EMPRESA, ORIGEM, OPERACAO) VALUES (%1, :N, :D, 1, :O, :P)")
+                .arg(id),
+            {{QStringLiteral("N"), plantdb::BindType::Text, numero},
+             {QStringLiteral("D"), plantdb::BindType::Text, QStringLiteral("LOTE ") + numero},
+             {QStringLiteral("O"), plantdb::BindType::Text, origem},
+             {QStringLiteral("P"), plantdb::BindType::Text, operacao}});
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE_USUARIO (ID_PARAMETRO_LOTE, USUARIO) VALUES (%1, :U)").arg(id),
+            {{QStringLiteral("U"), plantdb::BindType::Text, usuario}});
     }
 
     void balanca(int item, const QString& descricao, int padrao, const QString& porta)

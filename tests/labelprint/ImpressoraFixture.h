@@ -56,8 +56,9 @@ inline void ProdutoDaOrdem(plantdb::Connection& conexao, int layout, int quantid
                        "VALUES (1, 10001, 'PICANHA', 1, 1, 20, 19.5, 1, 4, 0.3, 30, 1)"));
     sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
                        "VALUES (1, '7891000100011', 1, '13')"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE, DESCRICAO, CODIGO_EMPRESA) "
-                       "VALUES (900, '77', 'LOTE 77', 1)"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE, DESCRICAO, CODIGO_EMPRESA, "
+                       "ORIGEM, OPERACAO) VALUES (900, '77', 'LOTE 77', 1, 'P', 'PR')"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE_USUARIO (ID_PARAMETRO_LOTE, USUARIO) VALUES (900, 'ZEFRA')"));
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
                        "SITUACAO, PRIORIDADE_PRODUCAO, ID_LAYOUT_EXP, ID_PARAMETRO_LOTE, QUANTIDADE_PRODUZIR) "
                        "VALUES (11, 1, 1, 'A', 1, %1, 900, %2)")

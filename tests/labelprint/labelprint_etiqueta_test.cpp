@@ -10,6 +10,7 @@
 #include "frame/U_ZEFRA.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/ImpressaoEtiquetaTela.h"
+#include "labelprint/LotesAbateTela.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/DataGrid.h"
@@ -102,6 +103,61 @@ TEST_F(EtiquetaTela, F5PrintsTheBoxLabelOfTheWeighing)
     EXPECT_EQ(impressora->waitForJobs(2, 300).size(), 1u);
 }
 
+TEST_F(EtiquetaTela, TheConfirmedBoxGetsItsSlaughterLotsAndItsInternalLabels)
+{
+    // Order 1 names the slaughter lots of its boxes; its raw material came from the lots of
+    // sequences 11 and 12. Labels 1 and 2 were read for the box, 3 is another's.
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET LOTE_ABATE_ETIQUETA = 1 WHERE ID_TABELA_PCP = 1"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, ID_TABELA_PCP) VALUES (1, 1)"));
+    for (int seq : {11, 12}) {
+        sql(QStringLiteral("INSERT INTO ZEFRA_PEC.LOTE_ABATE (ID_LOTE_ABATE, SEQUENCIA, NUMERO_LOTE) VALUES (%1, %1, 'LA-%1')")
+                .arg(seq));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ORDEM_PRODUCAO_LOTE (ID_ORDEM_PRODUCAO_LOTE, ID_ORDEM_PRODUCAO, "
+                           "ID_LOTE_ABATE) VALUES (%1, 1, %1)")
+                .arg(seq));
+    }
+    for (int id : {1, 2, 3})
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, CODIGO_BARRA) VALUES (%1, '%1')").arg(id));
+
+    TF_ImpressaoEtiquetas* t = mostra();
+    t->Passos.ExibePainelLoteAbate();
+    ASSERT_TRUE(t->pnlLoteAbate->isVisibleTo(t));
+    t->Passos.CarregaLotesAbateOrdem(1);
+    TLotesAbate& lotes = t->Comportamento<TLotesAbateTela>()->Lotes;
+    for (const auto& [sequencia, pecas] : {std::pair{"11", 3}, std::pair{"12", 5}}) {
+        lotes.Insere();
+        lotes.SetSequencia(QLatin1String(sequencia));
+        lotes.SetQuantidade(pecas);
+        lotes.Post();
+    }
+    t->Passos.b_confirmaLoteClick();
+    ASSERT_EQ(t->TavrelSpinEdit1->value(), 8);
+    t->etiquetaInterna = {TEtiquetaInterna{1, 10001, QStringLiteral("1")}, TEtiquetaInterna{2, 10001, QStringLiteral("2")}};
+    t->BitBtn3->setEnabled(true);
+
+    guitest::pressKey(t, Qt::Key_F5);
+    ASSERT_TRUE(t->v_gera_etiqueta);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Terminou(t); }, 20000));
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+    const QVariant caixa = valor(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA"));
+    ASSERT_FALSE(caixa.isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT QUANTIDADE FROM ZEFRA_PCP.LOTE_ENTRADA")).toInt(), 8);
+    const plantdb::ResultSet lotesDaCaixa = sql(QStringLiteral(
+        "SELECT ID_LOTE_ENTRADA, ID_LOTE_ABATE, QUANTIDADE_PECA FROM ZEFRA_PCP.LOTE_ENTRADA_LOTE_ABATE ORDER BY ID_LOTE_ABATE"));
+    ASSERT_EQ(lotesDaCaixa.rows.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(lotesDaCaixa.rows[i][0].toDouble(), caixa.toDouble());
+        EXPECT_EQ(lotesDaCaixa.rows[i][1].toInt(), i == 0 ? 11 : 12);
+        EXPECT_EQ(lotesDaCaixa.rows[i][2].toInt(), i == 0 ? 3 : 5);
+    }
+    const plantdb::ResultSet etiquetas =
+        sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.ETIQUETA_INTERNA ORDER BY ID_ETIQUETA_INTERNA"));
+    ASSERT_EQ(etiquetas.rows.size(), 3u);
+    EXPECT_EQ(etiquetas.rows[0][0].toDouble(), caixa.toDouble());
+    EXPECT_EQ(etiquetas.rows[1][0].toDouble(), caixa.toDouble());
+    EXPECT_TRUE(etiquetas.rows[2][0].isNull());
+}
+
 TEST_F(EtiquetaTela, AWeightCaptionIsReadTheSameUnderEitherSeparator)
 {
     TF_ImpressaoEtiquetas* t = mostra();
@@ -116,6 +172,8 @@ TEST_F(EtiquetaTela, AWeightCaptionIsReadTheSameUnderEitherSeparator)
 TEST_F(EtiquetaTela, MultipleLabelsRunThroughTheDialogAndTheBoxIsUncheckedAfterwards)
 {
     TF_ImpressaoEtiquetas* t = mostra();
+    // Offered as for a product whose standard weight allows a run (F1's lot left it off).
+    t->CheckBox1->setEnabled(true);
     t->CheckBox1->click();
     ASSERT_EQ(t->replicar, 1);
     bool mostrou = false;

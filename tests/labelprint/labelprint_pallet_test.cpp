@@ -431,6 +431,8 @@ TEST_F(PalletTela, AMultipleLabelRunGoesOnOntoTheNextPalletOnceOneIsFull)
     TF_ImpressaoEtiquetas* t = mostra();
     const double primeiro = t->nId_Pallet;
     t->BitBtn3->setEnabled(true);
+    // Offered as for a product whose standard weight allows a run (F1's lot left it off).
+    t->CheckBox1->setEnabled(true);
     t->CheckBox1->click();
     ASSERT_EQ(t->replicar, 1);
     bool parouNoFim = false;

@@ -315,21 +315,13 @@ TEST_F(Registros, LogDeProducaoAutomaticaGuardaALeituraDoControlador)
     }
 }
 
-TEST_F(Registros, EtiquetasInternasLidasApontamParaACaixaEAListaEReaberta)
+TEST_F(Registros, EtiquetasInternasDoTrabalhoApontamParaACaixa)
 {
     for (const char* linha : {"(1, NULL)", "(2, NULL)", "(3, 900)"})
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, ID_LOTE_ENTRADA) VALUES ")
             + QLatin1String(linha));
-    db::Query lidas;
-    lidas.setSql(QStringLiteral("SELECT ID_ETIQUETA_INTERNA ID FROM ZEFRA_PCP.ETIQUETA_INTERNA WHERE ID_LOTE_ENTRADA IS NULL"));
-    lidas.open();
-    ASSERT_EQ(lidas.recordCount(), 2);
-    TelaGravada tela;
-    tela.consultas[TConsultaTela::EtiquetaInterna] = &lidas;
-    int reaberta = 0;
-    tela.aoReabrirConsulta = [&](db::Query& q) { reaberta += &q == &lidas; };
     TEtiqueta e = comCaixa();
-    tela.ligar(e, false);
+    e.idsEtiquetasInternas = {1, 2};
     EXPECT_FALSE(executa(e).falhou());
 
     const double caixa = idDaCaixa(kCaixa);
@@ -339,9 +331,6 @@ TEST_F(Registros, EtiquetasInternasLidasApontamParaACaixaEAListaEReaberta)
     EXPECT_EQ(r.rows[0][0].toDouble(), caixa);
     EXPECT_EQ(r.rows[1][0].toDouble(), caixa);
     EXPECT_EQ(r.rows[2][0].toInt(), 900);
-    EXPECT_EQ(reaberta, 1);
-    EXPECT_TRUE(lidas.active());
-    EXPECT_TRUE(lidas.isEmpty());
 }
 
 // Shelves and their slots (slot id = shelf * 100 + order); a slot holding a box or free.

@@ -1,0 +1,84 @@
+#pragma once
+
+// A script that answers the modal dialogs a road opens, one after the other: each new modal
+// dialog gets the next action, and one nobody scripted is closed and counted.
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <vector>
+
+// Answers the modal dialogs of a road in order: each new modal dialog gets the next action
+// (posted, so that an action may open a further modal one). A dialog nobody scripted is closed
+// and counted as unexpected.
+class RoteiroModal {
+public:
+    using Acao = std::function<void(QWidget*)>;
+
+    RoteiroModal()
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { verifica(); });
+        timer_.start();
+    }
+
+    RoteiroModal& depois(Acao acao)
+    {
+        acoes_.push_back(std::move(acao));
+        return *this;
+    }
+
+    bool terminou() const { return acoes_.empty(); }
+    const QStringList& titulos() const { return titulos_; }
+    int inesperados() const { return inesperados_; }
+
+private:
+    void verifica()
+    {
+        tratados_.erase(std::remove_if(tratados_.begin(), tratados_.end(),
+                                       [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); }),
+                        tratados_.end());
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        for (const QPointer<QWidget>& t : tratados_)
+            if (t == modal)
+                return;
+        tratados_.push_back(modal);
+        // A dialog shown again (the shared message strip) is a new one to answer, even when it
+        // is shown again before the next look.
+        if (auto* dialogo = qobject_cast<QDialog*>(modal))
+            QObject::connect(dialogo, &QDialog::finished, &timer_, [this, alvo = QPointer<QWidget>(modal)] {
+                tratados_.erase(std::remove(tratados_.begin(), tratados_.end(), alvo), tratados_.end());
+            });
+        titulos_ << modal->windowTitle();
+        QPointer<QWidget> alvo(modal);
+        if (acoes_.empty()) {
+            ++inesperados_;
+            QTimer::singleShot(0, [alvo] {
+                if (alvo)
+                    alvo->close();
+            });
+            return;
+        }
+        Acao acao = std::move(acoes_.front());
+        acoes_.pop_front();
+        QTimer::singleShot(0, [alvo, acao] {
+            if (alvo)
+                acao(alvo);
+        });
+    }
+
+    QTimer timer_;
+    std::deque<Acao> acoes_;
+    std::vector<QPointer<QWidget>> tratados_;
+    QStringList titulos_;
+    int inesperados_ = 0;
+};
