@@ -4,6 +4,7 @@
 #include "frame/EventGuard.h"
 #include "frame/U_MensagemPadrao.h"
 #include "frame/KeyDispatcher.h"
+#include "frame/NumEdit.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
 #include "devices/SerialPort.h"
@@ -191,6 +192,14 @@ void TLotesAbateTela::TavrelSpinEdit1Exit()
     const int v = t_.TavrelSpinEdit1->text().trimmed().isEmpty() ? 0 : t_.TavrelSpinEdit1->value();
     const bool semArquivoBalanca = t_.Login().arquivo_balanca.isEmpty();
     if ((v >= minimo && v <= maximo) || v == 0) {
+        // Under a standard weight the weights shown follow the tare of the new count.
+        if (t_.CheckBox5->isChecked()) {
+            const bool porcionado = t_.leituraEtiquetaPorcionado;
+            const double bruto = porcionado ? t_.etiquetaPorcionado.pesoBruto : t_.ndtPesoPadrao->Value();
+            const double liquido = porcionado ? t_.etiquetaPorcionado.pesoLiquido : bruto - t_.p_tara;
+            t_.lblPesoBruto->setText(QString::number(bruto, 'f', 3));
+            t_.lblPesoLiq->setText(QString::number(liquido, 'f', 3));
+        }
         if (t_.CheckBox2->isChecked() && !t_.parametrizado)
             t_.b_Liga->SetStateOn(true);
         if (semArquivoBalanca)

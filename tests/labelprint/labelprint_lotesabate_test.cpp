@@ -6,6 +6,7 @@
 
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
+#include "frame/NumEdit.h"
 #include "labelprint/LotesAbate.h"
 #include "labelprint/LotesAbateTela.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
@@ -13,6 +14,7 @@
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "platform/ui/DataGrid.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -246,6 +248,36 @@ public:
         return t;
     }
 };
+
+TEST_F(LotesTela, LeavingThePiecesUnderAStandardWeightShowsItsWeightsWithTheNewTare)
+{
+    struct Caso {
+        const char* nome;
+        bool porcionado;
+        const char* bruto;
+        const char* liquido;   // "": the standard weight less the tare
+    };
+    const Caso casos[] = {
+        {"standard weight", false, "20.350", ""},
+        {"portioned code", true, "5.500", "5.000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TF_ImpressaoEtiquetas* t = mostra(QStringLiteral("0 QTD_MINIMA_PECAS, 10 QTD_MAXIMA_PECAS, 0 LOTE_ABATE_ETIQUETA"));
+        t->Edit2->setText(QStringLiteral("111"));
+        t->CheckBox5->setChecked(true);
+        t->ndtPesoPadrao->SetValue(20.35);
+        t->leituraEtiquetaPorcionado = c.porcionado;
+        t->etiquetaPorcionado.pesoBruto = 5.5;
+        t->etiquetaPorcionado.pesoLiquido = 5;
+        t->TavrelSpinEdit1->setValue(4);
+        ASSERT_TRUE(Guard([&] { RunExitHandler(t->TavrelSpinEdit1); }));
+        EXPECT_EQ(t->lblPesoBruto->text(), QLatin1String(c.bruto));
+        EXPECT_EQ(t->lblPesoLiq->text(),
+                  *c.liquido ? QString::fromLatin1(c.liquido) : QString::number(20.35 - t->p_tara, 'f', 3));
+        delete F_ImpressaoEtiquetasLogin.data();
+    }
+}
 
 TEST_F(LotesTela, ThePieceCountMustLieWithinTheItemsLimitsWhenTheLotChecksIt)
 {
