@@ -93,14 +93,18 @@ void TF_ImpressaoEtiquetas::MontaBarrasFerramentas()
     B_Producao->setToolTip(S("Iniciar a Produção"));
     btnProduto = add("btnProduto", S("<F2> Produto"));
     B_UltimaEtiqueta = add("B_UltimaEtiqueta", S("<F8> Última Etq"));
+    B_UltimaEtiqueta->setToolTip(S("Última Etiqueta"));
     B_SegundaVia = add("B_SegundaVia", S("<F10>2ª &Via"));
+    B_SegundaVia->setToolTip(S("Imprime a Segunda Via da Etiqueta"));
     B_Estorno = add("B_Estorno", S("<F11>&Estorno"));
     B_Estorno->setToolTip(S("Estornar Etiqueta"));
     b_EstornaUltimaEtiqueta = add("b_EstornaUltimaEtiqueta", S("<Alt+F11>&Est. Última"), 120);
     b_EstornaUltimaEtiqueta->setToolTip(S("Estornar Última Etiqueta"));
     B_Tara = add("B_Tara", S("<Alt+F6>Tara"));
     B_Lote = add("B_Lote", S("<Alt+F9>&Lote"));
+    B_Lote->setToolTip(S("Alterar o Lote"));
     B_Reprocessamento = add("B_Reprocessamento", S("<F7>Repro&cessar"));
+    B_Reprocessamento->setToolTip(S("Reprocessar Etiqueta"));
     B_Reprocessamento->setVisible(false);
     B_Reprocessamento->setEnabled(false);
     pnlParar = Nomeado(new QFrame(ToolBar2), "pnlParar");
