@@ -11,6 +11,7 @@
 #include "frame/U_ZEFRA.h"
 #include "labelprint/CamposConsulta.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/QueryTableModel.h"
@@ -373,8 +374,12 @@ std::shared_ptr<TTelaEtiqueta> TImpressaoEtiquetaTela::TelaTrabalho(const Partes
     p.etiquetaInterna = t_.Passos.ConsultaEtiquetaInterna();
     QPointer<TF_ImpressaoEtiquetas> tela(&t_);
     p.resumoReaberto = [tela] {
-        if (tela)
-            tela->DBCtrlGrid1->Load(tela->Q_Resumo);
+        if (!tela)
+            return;
+        tela->DBCtrlGrid1->Load(tela->Q_Resumo);
+        // The summary stands on its newest box again: the lot panel follows it.
+        if (auto* ordem = tela->Comportamento<TOrdemProducaoTela>())
+            ordem->Ordem.Q_ResumoAfterScroll();
     };
     p.buscaPalletReaberta = [tela] {
         if (tela)

@@ -322,7 +322,7 @@ void TF_ImpressaoEtiquetas::MontaPainelResumo(QWidget* pai)
     auto* l = new QVBoxLayout(pnlResumoLote);
     l->setContentsMargins(0, 0, 0, 0);
     DBCtrlGrid2 = Nomeado(new ui::DataGrid(pnlResumoLote), "DBCtrlGrid2");
-    DBCtrlGrid2->Model()->setColumns({QStringLiteral("LOTE_ABATE"), QStringLiteral("QUANTIDADE")},
+    DBCtrlGrid2->Model()->setColumns({QStringLiteral("SEQUENCIA"), QStringLiteral("QUANTIDADE_PECA")},
                                      {S("Lote Abate"), S("Quantidade")});
     l->addWidget(DBCtrlGrid2);
     v->addWidget(pnlResumoLote);

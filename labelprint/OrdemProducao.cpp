@@ -452,6 +452,7 @@ void TOrdemProducao::Q_ResumoAfterScroll()
     Q_ResumoLote_.close();
     Q_ResumoLote_.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(Numero(Q_Resumo_, "ID_LOTE_ENTRADA"));
     Q_ResumoLote_.open();
+    tela_.ResumoLoteAberto();
 }
 
 void TOrdemProducao::Q_OrdemProducaoAfterOpen()

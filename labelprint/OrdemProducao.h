@@ -50,6 +50,7 @@ public:
     virtual void SetDataAbateReprocesso(const QDateTime& data) = 0;   // cxDataAbateRep
     virtual void MostraEtiquetaPallet(bool visivel) = 0;             // btnEtqPallet
     virtual void ResumoAberto() = 0;                    // the summary grid shows Q_Resumo again
+    virtual void ResumoLoteAberto() {}                  // the lot grid shows Q_ResumoLote again
 
     // Weighing: automatic weighing ticked, the weighing switch, the confirmation.
     virtual bool PesagemAutomatica() = 0;               // CheckBox2

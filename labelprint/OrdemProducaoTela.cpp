@@ -139,6 +139,11 @@ void TOrdemProducaoTela::ResumoAberto()
     t_.DBCtrlGrid1->Load(t_.Q_Resumo);
 }
 
+void TOrdemProducaoTela::ResumoLoteAberto()
+{
+    t_.DBCtrlGrid2->Load(t_.Q_ResumoLote);
+}
+
 bool TOrdemProducaoTela::PesagemAutomatica()
 {
     return t_.CheckBox2->isChecked();

@@ -34,6 +34,7 @@ public:
     void SetDataAbateReprocesso(const QDateTime& data) override;
     void MostraEtiquetaPallet(bool visivel) override;
     void ResumoAberto() override;
+    void ResumoLoteAberto() override;
     bool PesagemAutomatica() override;
     void Liga(bool ligado) override;
     void ConfirmaPesagem() override;

@@ -156,6 +156,15 @@ TEST_F(EtiquetaTela, TheConfirmedBoxGetsItsSlaughterLotsAndItsInternalLabels)
     EXPECT_EQ(etiquetas.rows[0][0].toDouble(), caixa.toDouble());
     EXPECT_EQ(etiquetas.rows[1][0].toDouble(), caixa.toDouble());
     EXPECT_TRUE(etiquetas.rows[2][0].isNull());
+
+    // The summary's lot panel shows the new box's lots, the last recorded first.
+    ASSERT_TRUE(t->pnlResumoLote->isVisibleTo(t));
+    const QAbstractItemModel* resumoLote = t->DBCtrlGrid2->Model();
+    ASSERT_EQ(resumoLote->rowCount(), 2);
+    EXPECT_EQ(resumoLote->index(0, 0).data().toString(), QStringLiteral("12"));
+    EXPECT_EQ(resumoLote->index(0, 1).data().toString(), QStringLiteral("5"));
+    EXPECT_EQ(resumoLote->index(1, 0).data().toString(), QStringLiteral("11"));
+    EXPECT_EQ(resumoLote->index(1, 1).data().toString(), QStringLiteral("3"));
 }
 
 TEST_F(EtiquetaTela, AWeightCaptionIsReadTheSameUnderEitherSeparator)
