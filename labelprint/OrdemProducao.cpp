@@ -447,10 +447,15 @@ void TOrdemProducao::BuscaResumoProducao(const QString& NomeUser, double vIdOp)
 
 void TOrdemProducao::Q_ResumoAfterScroll()
 {
+    MostraLotesDaCaixa(Numero(Q_Resumo_, "ID_LOTE_ENTRADA"));
+}
+
+void TOrdemProducao::MostraLotesDaCaixa(double idLoteEntrada)
+{
     if (!tela_.ResumoLoteVisivel())
         return;
     Q_ResumoLote_.close();
-    Q_ResumoLote_.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(Numero(Q_Resumo_, "ID_LOTE_ENTRADA"));
+    Q_ResumoLote_.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(idLoteEntrada);
     Q_ResumoLote_.open();
     tela_.ResumoLoteAberto();
 }

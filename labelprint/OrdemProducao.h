@@ -92,6 +92,8 @@ public:
     void Q_OrdemProducaoAfterOpen();
     void Q_OrdemProducaoAfterScroll();
     void Q_ResumoAfterScroll();
+    // The lot panel for one box of the summary (the grid's row the operator moved to).
+    void MostraLotesDaCaixa(double idLoteEntrada);
 
     // The production day: the server date, or the day before while the server time is before
     // the company's start of the day (both "HH24:MI" texts).

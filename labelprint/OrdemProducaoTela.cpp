@@ -4,11 +4,13 @@
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupComboBox.h"
+#include "platform/ui/QueryTableModel.h"
 #include "platform/ui/Switch.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +21,21 @@ TOrdemProducaoTela::TOrdemProducaoTela(TF_ImpressaoEtiquetas& tela)
     : Ordem(*this, tela, tela.Q_OrdemProducao, *tela.dsOrdemProducao, tela.Q_Resumo, tela.Q_ResumoLote), t_(tela)
 {
     t_.DBCtrlGrid1->Model()->setDisplayFormat(QStringLiteral("PESO"), QStringLiteral("###,###,###,##0.000"));
+    // The grid keeps its own copy of the summary (a printed box goes on top before the query is
+    // read again), so the box is taken from the row shown, not from the query's position.
+    linhaResumo_ = QObject::connect(t_.DBCtrlGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                                    &t_, [this](const QModelIndex& atual) {
+                                        const ui::QueryTableModel* m = t_.DBCtrlGrid1->Model();
+                                        const int id = m->resultIndex(QStringLiteral("ID_LOTE_ENTRADA"));
+                                        if (atual.isValid() && id >= 0)
+                                            Ordem.MostraLotesDaCaixa(m->resultValue(atual.row(), id).toDouble());
+                                    });
+}
+
+TOrdemProducaoTela::~TOrdemProducaoTela()
+{
+    // The screen's grids outlive this behaviour while the screen is destroyed.
+    QObject::disconnect(linhaResumo_);
 }
 
 db::Query& TOrdemProducaoTela::Linha()

@@ -8,6 +8,7 @@
 class TOrdemProducaoTela : public TComportamentoTela, public TTelaOrdemProducao {
 public:
     explicit TOrdemProducaoTela(TF_ImpressaoEtiquetas& tela);
+    ~TOrdemProducaoTela() override;
 
     TOrdemProducao Ordem;
 
@@ -50,4 +51,5 @@ public:
 
 private:
     TF_ImpressaoEtiquetas& t_;
+    QMetaObject::Connection linhaResumo_;
 };

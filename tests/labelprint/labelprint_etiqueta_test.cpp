@@ -165,6 +165,15 @@ TEST_F(EtiquetaTela, TheConfirmedBoxGetsItsSlaughterLotsAndItsInternalLabels)
     EXPECT_EQ(resumoLote->index(0, 1).data().toString(), QStringLiteral("5"));
     EXPECT_EQ(resumoLote->index(1, 0).data().toString(), QStringLiteral("11"));
     EXPECT_EQ(resumoLote->index(1, 1).data().toString(), QStringLiteral("3"));
+
+    // Moving in the summary shows the lots of the row moved to: none for a box put on top
+    // before its row is read back, the two again for the recorded one.
+    ui::QueryTableModel* resumo = t->DBCtrlGrid1->Model();
+    resumo->insertRowAt(0, std::vector<QVariant>(resumo->resultColumns().size()));
+    t->DBCtrlGrid1->SetCurrentRow(0);
+    EXPECT_EQ(resumoLote->rowCount(), 0);
+    t->DBCtrlGrid1->SetCurrentRow(1);
+    EXPECT_EQ(resumoLote->rowCount(), 2);
 }
 
 TEST_F(EtiquetaTela, AWeightCaptionIsReadTheSameUnderEitherSeparator)
