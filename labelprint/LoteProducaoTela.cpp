@@ -113,14 +113,7 @@ void TLoteProducaoTela::Aviso(const QString& texto, int tamanhoFonte)
 
 void TLoteProducaoTela::AvisoRotulo(const QString& texto)
 {
-    TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(&t_);
-    f->montagem_pallet = false;
-    f->Panel1->setCaption(QString());
-    f->Label1->setText(texto);
-    f->SpeedButton1->setVisible(true);
-    f->SpeedButton2->setVisible(false);
-    f->SpeedButton3->setVisible(false);
-    f->ShowModal();
+    MostraAvisoRotulo(&t_, texto);
 }
 
 QString TLoteProducaoTela::LoginLiberacao()

@@ -155,16 +155,7 @@ void TSegundaViaEtiquetaTela::DesabilitaAcoesCopia()
 
 void TSegundaViaEtiquetaTela::MensagemLabel1(const QString& texto)
 {
-    TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(&t_);
-    f->montagem_pallet = false;
-    f->Panel1->setCaption(QString());
-    f->Label1->setText(texto);
-    f->SpeedButton1->setVisible(true);
-    f->SpeedButton2->setVisible(false);
-    f->SpeedButton3->setVisible(false);
-    f->resultado = 0;
-    f->ShowModal();
-    f->Label1->clear();
+    MostraAvisoRotulo(&t_, texto);
 }
 
 void TSegundaViaEtiquetaTela::Mensagem(const QString& texto, int tamanhoFonte)

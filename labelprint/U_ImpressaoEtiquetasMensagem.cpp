@@ -219,3 +219,17 @@ void MostraAvisoFaixa(QWidget* owner, const QString& texto)
     f->SpeedButton3->setVisible(false);
     f->ShowModal();
 }
+
+void MostraAvisoRotulo(QWidget* owner, const QString& texto)
+{
+    TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(owner);
+    f->montagem_pallet = false;
+    f->Panel1->setCaption(QString());
+    f->Label1->setText(texto);
+    f->SpeedButton1->setVisible(true);
+    f->SpeedButton2->setVisible(false);
+    f->SpeedButton3->setVisible(false);
+    f->resultado = 0;
+    f->ShowModal();
+    f->Label1->clear();
+}

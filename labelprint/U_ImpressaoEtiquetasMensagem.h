@@ -69,6 +69,9 @@ TF_ImpressaoEtiquetasMensagem* CriaImpressaoEtiquetasMensagem(QWidget* owner);
 // A notice on the strip with only its OK button, in the strip's own font; the strip is created,
 // owned by `owner`, when there is none yet.
 void MostraAvisoFaixa(QWidget* owner, const QString& texto);
+// The same notice written in the strip's large label (Label1), emptied again once answered so the
+// strip's next message starts clean.
+void MostraAvisoRotulo(QWidget* owner, const QString& texto);
 // A screen being destroyed frees the strip only when it is the strip's owner.
 void LiberaImpressaoEtiquetasMensagem(QWidget* owner);
 
