@@ -4,6 +4,7 @@
 // as "Data_Base" for the database user ZEFRA of company 1, the station "ESTACAO07" in a private
 // folder, the message and sound fakes, and the rows the program puts in.
 
+#include "PastaExecucao.h"
 #include "platform/db/Query.h"
 #include "platform/plantdb/Connection.h"
 #include "platform/plantdb/Schema.h"
@@ -21,7 +22,6 @@ struct PlantaEstacao {
     {
         QFile::setPermissions(pasta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PLANTFLOOR_STATION_FILE", QFile::encodeName(pasta.filePath(QStringLiteral("station.ini"))));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta.path()));
         qputenv("ClientName", "ESTACAO07");
         plantdb::ConnectOptions o;
         o.path = pasta.filePath(QStringLiteral("plant.db"));
@@ -36,6 +36,7 @@ struct PlantaEstacao {
     }
 
     QTemporaryDir pasta;
+    PastaExecucao execucao;
     std::unique_ptr<plantdb::Connection> conexao;
     std::unique_ptr<db::Database> base;
     FakeServices servicos;

@@ -6,6 +6,7 @@
 // shelves on a plant of 100,000 boxes. A 203 dpi printer prints about two labels a second; the
 // goal is a hundred times that (200 labels a second).
 
+#include "PastaExecucao.h"
 #include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/Services.h"
 #include "frame/StationSettings.h"
@@ -37,6 +38,7 @@ public:
 
 struct Estacao {
     QTemporaryDir pasta;
+    PastaExecucao execucao;
     std::unique_ptr<plantdb::Connection> conexao;
     std::unique_ptr<db::Database> base;
     std::unique_ptr<TcpPrinterSink> impressora;
@@ -45,7 +47,6 @@ struct Estacao {
     Estacao()
     {
         qputenv("PLANTFLOOR_STATION_FILE", QFile::encodeName(pasta.filePath(QStringLiteral("station.ini"))));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta.path()));
         plantdb::ConnectOptions o;
         o.path = pasta.filePath(QStringLiteral("plant.db"));
         o.create = true;
