@@ -166,8 +166,14 @@ struct Producao : Estacao {
                 throw std::runtime_error(sqlite3_errmsg(conexao->engine().handle()));
     }
 
-    // A slot for every box of the next run.
-    void esvaziarPrateleiras() { conexao->execute(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_PRATELEIRA SET ID_LOTE_ENTRADA = NULL")); }
+    // Every run on the same plant: the boxes earlier runs recorded removed (the order would
+    // otherwise grow by a hundred boxes a run, and every check that adds up its boxes with it),
+    // and a slot for every box.
+    void prepararRodada()
+    {
+        conexao->execute(QStringLiteral("DELETE FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA >= 10000000"));
+        conexao->execute(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_PRATELEIRA SET ID_LOTE_ENTRADA = NULL"));
+    }
 };
 
 // The production screen's job of 100 labels with every check, the box rows, the automatic
@@ -224,7 +230,7 @@ void BM_LabelWorker_CemEtiquetasDeProducaoComTudo(benchmark::State& state)
     e.listaLoteAbate = {{1.0, 4.0}, {2.0, 6.0}};
     for (auto _ : state) {
         state.PauseTiming();
-        estacao.esvaziarPrateleiras();
+        estacao.prepararRodada();
         state.ResumeTiming();
         PTrabalhoEtiqueta t = TGeraEtiquetaTesteira::CriarEtq(e);
         t->Aguardar();
