@@ -39,6 +39,12 @@ QString columnText(sqlite3_stmt* s, int i)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
 }
 
+void bindText(sqlite3_stmt* s, int i, const QString& t)
+{
+    const QByteArray u = t.toUtf8();
+    sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
 ColumnType declaredType(const char* decl)
 {
     if (!decl)
@@ -905,25 +911,56 @@ QVariant Engine::callStored(const QString& name, std::vector<QVariant>& args)
     return obj->body(ctx, args);
 }
 
+void Engine::execBound(const char* text, const QStringList& values)
+{
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, text, -1, &s, nullptr);
+    if (rc != SQLITE_OK)
+        raise(rc);
+    for (int i = 0; i < values.size(); ++i)
+        bindText(s, i + 1, values[i]);
+    rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        raise(rc);
+}
+
+void Engine::setPlannerStatistics(const QString& table, qint64 rows, const QHash<QString, qint64>& rowsPerValue)
+{
+    exec("ANALYZE sqlite_master");   // creates the statistics table; there is nothing to measure
+    execBound("DELETE FROM sqlite_stat1 WHERE tbl = ?1", {table});
+    // Each index: the table's rows, then the rows per value of its first k columns, the fewest
+    // any of them allows (ten, the planner's own guess, for a column not named).
+    std::vector<std::pair<QString, QString>> stats;
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_,
+                                "SELECT il.name, ii.name FROM pragma_index_list(?1) il, pragma_index_info(il.name) ii"
+                                " ORDER BY il.name, ii.seqno",
+                                -1, &s, nullptr);
+    if (rc != SQLITE_OK)
+        raise(rc);
+    bindText(s, 1, table);
+    qint64 perValue = rows;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const QString index = columnText(s, 0);
+        if (stats.empty() || stats.back().first != index) {
+            stats.emplace_back(index, QString::number(rows));
+            perValue = rows;
+        }
+        perValue = std::min(perValue, rowsPerValue.value(columnText(s, 1).toUpper(), 10));
+        stats.back().second += QLatin1Char(' ') + QString::number(perValue);
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        raise(rc);
+    for (const auto& [index, stat] : stats)
+        execBound("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?1, ?2, ?3)", {table, index, stat});
+    exec("ANALYZE sqlite_master");   // the planner reads the statistics with the schema
+}
+
 ResultSet Engine::runSpecial(const sql::Translation& tr)
 {
     using K = sql::StatementKind;
-    auto bindText = [](sqlite3_stmt* s, int i, const QString& t) {
-        const QByteArray u = t.toUtf8();
-        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    };
-    auto execBound = [&](const char* text, const QStringList& values) {
-        sqlite3_stmt* s = nullptr;
-        int rc = sqlite3_prepare_v2(db_, text, -1, &s, nullptr);
-        if (rc != SQLITE_OK)
-            raise(rc);
-        for (int i = 0; i < values.size(); ++i)
-            bindText(s, i + 1, values[i]);
-        rc = sqlite3_step(s);
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE)
-            raise(rc);
-    };
     switch (tr.kind) {
     case K::Commit:
         commitAll();

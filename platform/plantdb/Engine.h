@@ -87,6 +87,11 @@ public:
     QString setting(const QString& name);
     void setSetting(const QString& name, const QString& value);
 
+    // What the query planner is told of a table instead of measuring it: its rows, and the rows
+    // per value of the columns named (upper case); for the table's indexes, written over any
+    // statistics it had.
+    void setPlannerStatistics(const QString& table, qint64 rows, const QHash<QString, qint64>& rowsPerValue);
+
     // The SQLite text a statement translates to (for inspection and tests).
     QString translated(const QString& oracleSql);
 
@@ -110,6 +115,7 @@ private:
     Engine(sqlite3* db, const QString& path);
     void exec(const char* sql);
     void exec(const QString& sql);
+    void execBound(const char* sql, const QStringList& values);
     void endTransaction(const char* sql);
     void ensureEngineTables();
     void createSessionTables();

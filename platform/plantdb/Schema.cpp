@@ -6,11 +6,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <sqlite3.h>
-
-#include <algorithm>
-#include <functional>
-
 namespace plantdb {
 
 namespace {
@@ -157,66 +152,12 @@ void runFolder(Connection& connection, const QString& folder)
 // then looks the product up again for every box instead of reading the item's boxes of that one
 // product. These are the proportions of a plant, not counts of this file (ANALYZE would measure
 // the demo's handful of rows and mislead the planner as soon as the plant grows).
-struct Proporcoes {
-    const char* tabela;
-    qint64 linhas;
-    std::initializer_list<std::pair<const char*, qint64>> linhasPorValor;   // of a leading column
-};
-
-const Proporcoes kProporcoes[] = {
-    {"zefra_ven__produto", 5000, {{"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_PRODUTO", 1}, {"ID_GRUPO", 50}}},
-};
-
 void writePlannerStatistics(Engine& engine)
 {
-    sqlite3* db = engine.handle();
-    auto texto = [](sqlite3_stmt* s, int coluna) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, coluna)));
-    };
-    auto executa = [&](const QString& sql) {
-        char* erro = nullptr;
-        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &erro) != SQLITE_OK) {
-            const QString texto = QString::fromUtf8(erro ? erro : sqlite3_errmsg(db));
-            sqlite3_free(erro);
-            throw DatabaseError(texto);
-        }
-    };
-    auto consulta = [&](const QString& sql, const std::function<void(sqlite3_stmt*)>& linha) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
-        while (sqlite3_step(s) == SQLITE_ROW)
-            linha(s);
-        sqlite3_finalize(s);
-    };
-    // Any ANALYZE creates the statistics table; this one measures nothing yet (a new schema).
-    executa(QStringLiteral("ANALYZE sqlite_master"));
-    for (const Proporcoes& p : kProporcoes) {
-        const QString tabela = QString::fromLatin1(p.tabela);
-        executa(QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = '%1'").arg(tabela));
-        QStringList indices;
-        consulta(QStringLiteral("SELECT name FROM pragma_index_list('%1')").arg(tabela),
-                 [&](sqlite3_stmt* s) { indices << texto(s, 0); });
-        for (const QString& indice : indices) {
-            // Rows per value of the first k columns: the fewest any of them allows; ten (the
-            // planner's own guess) for a column the table above does not name.
-            QString estatistica = QString::number(p.linhas);
-            qint64 linhas = p.linhas;
-            consulta(QStringLiteral("SELECT name FROM pragma_index_info('%1') ORDER BY seqno").arg(indice),
-                     [&](sqlite3_stmt* s) {
-                         qint64 porValor = 10;
-                         for (const auto& [coluna, n] : p.linhasPorValor)
-                             if (texto(s, 0).compare(QLatin1String(coluna), Qt::CaseInsensitive) == 0)
-                                 porValor = n;
-                         linhas = std::min(linhas, porValor);
-                         estatistica += QLatin1Char(' ') + QString::number(linhas);
-                     });
-            executa(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('%1', '%2', '%3')")
-                            .arg(tabela, indice, estatistica));
-        }
-    }
-    // The planner reads the statistics with the schema: read them again now.
-    executa(QStringLiteral("ANALYZE sqlite_master"));
+    engine.setPlannerStatistics(QStringLiteral("zefra_ven__produto"), 5000,
+                                {{QStringLiteral("SEQUENCIAL_PRODUTO"), 1},
+                                 {QStringLiteral("CODIGO_PRODUTO"), 1},
+                                 {QStringLiteral("ID_GRUPO"), 50}});
 }
 
 } // namespace
