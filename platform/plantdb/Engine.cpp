@@ -847,15 +847,15 @@ QString Engine::resolveSequence(const QString& nameIn)
 
 qint64 Engine::nextSequenceValue(const QString& nameIn)
 {
-    // A name found as it is written is drawn again without looking it up; a store that no
-    // longer holds it (a sequence dropped meanwhile) sends the draw back through the lookup.
+    // A name this session drew as it is written (only a stored name is kept in currval_) is
+    // drawn again without looking it up; a store that no longer holds it (a sequence dropped
+    // meanwhile) sends the draw back through the lookup.
     const QString written = nameIn.toUpper();
-    if (knownSequences_.contains(written)) {
+    if (currval_.contains(written)) {
         if (const std::optional<qint64> v = sequences_->next(written)) {
             currval_.insert(written, *v);
             return *v;
         }
-        knownSequences_.remove(written);
     }
     const QString name = resolveSequence(nameIn);
     std::optional<qint64> v = sequences_->next(name);
@@ -878,8 +878,6 @@ qint64 Engine::nextSequenceValue(const QString& nameIn)
         if (!v)
             throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(name), 2289);
     }
-    if (name == written)
-        knownSequences_.insert(name);
     currval_.insert(name, *v);
     return *v;
 }
@@ -1025,7 +1023,6 @@ ResultSet Engine::runSpecial(const sql::Translation& tr)
             throw DatabaseError(QStringLiteral("ORA-00955: name is already used by an existing object (%1)").arg(name), 955);
         execBound("INSERT INTO plantdb_sequences (NAME, START_WITH, INCREMENT_BY) VALUES (?1, ?2, ?3)",
                   {name, QString::number(qint64(tr.startWith)), QString::number(qint64(tr.incrementBy))});
-        knownSequences_.clear();
         sequences_->drop(name);
         sequences_->define(name, tr.startWith, tr.incrementBy, tr.cacheSize);
         break;
@@ -1033,7 +1030,6 @@ ResultSet Engine::runSpecial(const sql::Translation& tr)
     case K::DropSequence: {
         const QString name = resolveSequence(tr.objectName);
         execBound("DELETE FROM plantdb_sequences WHERE NAME = ?1", {name});
-        knownSequences_.clear();
         sequences_->drop(name);
         break;
     }

@@ -4,7 +4,6 @@
 #include "platform/plantdb/Session.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -140,7 +139,6 @@ private:
     int depth_ = 0;                 // nesting of statements (stored functions running SQL)
     QHash<int, qint64> rownum_;
     QHash<QString, qint64> currval_;
-    QSet<QString> knownSequences_;  // names of sequences drawn as written
     std::optional<std::pair<QString, int>> pendingError_;
     sqlite3_stmt* offsetStmt_ = nullptr;
     qint64 schemaVersion_ = -1;
