@@ -1,6 +1,6 @@
 #include "platform/db/Query.h"
 
-#include <QHash>
+#include <QCache>
 #include <QMutex>
 
 #include <cmath>
@@ -91,22 +91,19 @@ namespace {
 
 // The statements of the screens and the workers are a few texts run again and again (a label
 // job runs its own once per label): each is read for its parameters once. A program that builds
-// texts without end empties the store now and then.
+// texts without end keeps the most recent ones.
 ParsedSql parsedOnce(const QString& sql)
 {
     static QMutex mutex;
-    static QHash<QString, ParsedSql> parsed;
+    static QCache<QString, ParsedSql> parsed(4096);
     {
         QMutexLocker lock(&mutex);
-        const auto it = parsed.constFind(sql);
-        if (it != parsed.constEnd())
-            return it.value();
+        if (const ParsedSql* hit = parsed.object(sql))
+            return *hit;
     }
     ParsedSql p = parseParams(sql);
     QMutexLocker lock(&mutex);
-    if (parsed.size() >= 4096)
-        parsed.clear();
-    parsed.insert(sql, p);
+    parsed.insert(sql, new ParsedSql(p));
     return p;
 }
 
