@@ -6,6 +6,7 @@
 
 #include "frame/KeyDispatcher.h"
 #include "labelprint/BalancaTela.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/ConferenciaEtiquetasTela.h"
 #include "labelprint/DataImpressao.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
@@ -26,6 +27,24 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QToolButton>
+
+namespace {
+
+// A column of the industrial recipient chosen in the tare panel; 0 while no recipient is in use.
+double ColunaRecipienteEscolhido(TTaraTela& tara, const char* coluna)
+{
+    db::Query& q = tara.Tara.Q_RecipienteIndustrial;
+    const QVariant codigo = tara.RecipienteEscolhido();
+    if (!tara.RecipienteVisivel() || !q.active() || codigo.isNull())
+        return 0;
+    for (q.first(); !q.eof(); q.next()) {
+        if (CampoTexto(q, "CODIGO") == codigo.toString())
+            return CampoNumero(q, coluna);
+    }
+    return 0;
+}
+
+} // namespace
 
 void TF_ImpressaoEtiquetas::LigaPassos()
 {
@@ -64,6 +83,10 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.ConfiguraRecipienteIndustrial = [&tara] { tara.ConfiguraRecipienteIndustrial(); };
     Passos.SugereRecipienteIndustrial = [&tara] { tara.Tara.SugereRecipienteIndustrial(); };
     Passos.CalculaTaraRecipiente = [&tara] { tara.Tara.CalculaTaraRecipiente(); };
+    // The box is recorded with the recipient it was weighed in and its rods.
+    Passos.IdRecipienteIndustrial = [&tara] { return ColunaRecipienteEscolhido(tara, "ID_RECIPIENTE_INDUSTRIAL"); };
+    Passos.PesoRecipienteIndustrial = [&tara] { return ColunaRecipienteEscolhido(tara, "PESO"); };
+    Passos.QuantidadeVaras = [&tara] { return tara.RecipienteVisivel() ? tara.Varas() : 0.0; };
 
     // Balance window.
     Passos.B_SaldoProducaoClick = [this] {

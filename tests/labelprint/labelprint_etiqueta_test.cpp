@@ -11,9 +11,11 @@
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/LotesAbateTela.h"
+#include "labelprint/TaraTela.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/LookupComboBox.h"
 #include "platform/ui/QueryTableModel.h"
 
 #include <QCheckBox>
@@ -174,6 +176,36 @@ TEST_F(EtiquetaTela, TheConfirmedBoxGetsItsSlaughterLotsAndItsInternalLabels)
     EXPECT_EQ(resumoLote->rowCount(), 0);
     t->DBCtrlGrid1->SetCurrentRow(1);
     EXPECT_EQ(resumoLote->rowCount(), 2);
+}
+
+TEST_F(EtiquetaTela, TheBoxIsRecordedWithTheRecipientAndRodsOfTheTarePanel)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET UTILIZA_RECIPIENTE_INDUSTRIAL = 1, TARA_VARA = 0.2"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.RECIPIENTE_INDUSTRIAL (ID_RECIPIENTE_INDUSTRIAL, CODIGO, DESCRICAO, PESO) "
+                       "VALUES (21, 'R1', 'CARRINHO', 1.5)"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.RECIPIENTE_INDUSTRIAL (ID_RECIPIENTE_INDUSTRIAL, CODIGO, DESCRICAO, PESO) "
+                       "VALUES (22, 'R2', 'GANCHEIRA MOVEL', 4)"));
+    TF_ImpressaoEtiquetas* t = mostra();
+    auto* tara = t->Comportamento<TTaraTela>();
+    ASSERT_TRUE(tara);
+    t->Passos.ConfiguraRecipienteIndustrial();
+    t->Passos.SugereRecipienteIndustrial();
+    ASSERT_TRUE(tara->pnlTaraRecipienteIndustrial->isVisible());
+    tara->cmbRecipienteIndustrial->Choose(1);
+    tara->edtVaras->SetValue(3);
+    t->Passos.CalculaTaraRecipiente();
+    MostraPesoExibido(t->lblPesoLiq, 12.5);
+
+    guitest::pressKey(t, Qt::Key_F5);
+    ASSERT_TRUE(t->v_gera_etiqueta);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Terminou(t); }, 20000));
+    const plantdb::ResultSet caixas = sql(QStringLiteral(
+        "SELECT ID_RECIPIENTE_INDUSTRIAL, PESO_RECIPIENTE, QTDE_VARA, TARA_TOTAL_VARA FROM ZEFRA_PCP.LOTE_ENTRADA"));
+    ASSERT_EQ(caixas.rows.size(), 1u);
+    EXPECT_EQ(caixas.rows[0][0].toInt(), 22);
+    EXPECT_DOUBLE_EQ(caixas.rows[0][1].toDouble(), 4);
+    EXPECT_DOUBLE_EQ(caixas.rows[0][2].toDouble(), 3);
+    EXPECT_NEAR(caixas.rows[0][3].toDouble(), 0.6, 1e-9);
 }
 
 TEST_F(EtiquetaTela, AWeightCaptionIsReadTheSameUnderEitherSeparator)
