@@ -26,6 +26,7 @@
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QToolButton>
 
 namespace {
@@ -103,6 +104,8 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.SpeedButton1Click = [&produto] { produto.SpeedButton1Click(); };
     Passos.AbreLeitorProduto = [&identificacao] { identificacao.AbreLeitorProduto(); };
     Passos.LinhaIdentificaProdutoCodigoBarras = [&produto] { return produto.LinhaIdentificaProdutoCodigoBarras(); };
+    // Whichever behaviour holds the piece count's exit checks, the confirmation runs them.
+    Passos.TavrelSpinEdit1Exit = [this] { RunExitHandler(TavrelSpinEdit1); };
     Passos.ndtPesoPadraoExit = [&pesoPadrao] { pesoPadrao.ndtPesoPadraoExit(); };
     Passos.ConfiguraPesoPadrao = [&pesoPadrao](bool informado) { pesoPadrao.ConfiguraPesoPadrao(informado); };
     Passos.AtualizaPesoPadrao = [&pesoPadrao] { pesoPadrao.AtualizaPesoPadrao(); };

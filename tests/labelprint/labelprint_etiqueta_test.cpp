@@ -6,6 +6,8 @@
 #include "ImpressoraFixture.h"
 #include "support/PrintTo.h"
 
+#include "frame/EventGuard.h"
+#include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
@@ -208,9 +210,33 @@ TEST_F(EtiquetaTela, TheBoxIsRecordedWithTheRecipientAndRodsOfTheTarePanel)
     EXPECT_NEAR(caixas.rows[0][3].toDouble(), 0.6, 1e-9);
 }
 
+TEST_F(EtiquetaTela, TheConfirmationRunsThePieceCountChecksAndStopsOnTheirRefusal)
+{
+    TF_ImpressaoEtiquetas* t = mostra();
+    int verificacoes = 0;
+    bool recusa = true;
+    SetExitHandler(t->TavrelSpinEdit1, [&] {
+        ++verificacoes;
+        if (recusa)
+            Abort();
+    });
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_EQ(verificacoes, 1);
+    EXPECT_FALSE(t->v_gera_etiqueta) << "a refused piece count prints nothing";
+
+    recusa = false;
+    t->BitBtn3->setEnabled(true);
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_EQ(verificacoes, 2);
+    ASSERT_TRUE(t->v_gera_etiqueta);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Terminou(t); }, 20000));
+}
+
 TEST_F(EtiquetaTela, AWeightCaptionIsReadTheSameUnderEitherSeparator)
 {
     TF_ImpressaoEtiquetas* t = mostra();
+    // The piece checks compute the tare again before the label: only the captions are read here.
+    SetExitHandler(t->TavrelSpinEdit1, [] {});
     // A caption written as text by another routine, with the comma.
     t->lblPesoLiq->setText(QStringLiteral("7,250"));
     t->lblTara->setText(QStringLiteral("Aguardando pesagem..."));
