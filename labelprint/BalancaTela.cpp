@@ -239,11 +239,9 @@ void TBalancaTela::cmbBalancaClick()
         ConfiguraObjBalanca();
     ConectarBalanca();
 
-    if (p.protocoloBalancaPrix == 1 && !t_.CheckBox5->isChecked() && !t_.Edit2->text().trimmed().isEmpty()) {
+    if (t_.AguardaBalancaSobDemanda()) {
         t_.BitBtn3->setEnabled(true);
-        t_.LedConfirma->SetStateOn(true);
-        t_.lblPesoBruto->setText(TF_ImpressaoEtiquetas::TextoAguardandoPesagem());
-        t_.lblPesoLiq->setText(QStringLiteral("0.000"));
+        t_.MostraAguardandoPesagem();
     } else {
         t_.lblPesoBruto->setText(QStringLiteral("0.00"));
         t_.BitBtn3->setEnabled(false);

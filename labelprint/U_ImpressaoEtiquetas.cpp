@@ -238,6 +238,11 @@ void TF_ImpressaoEtiquetas::AplicaDireitoEstorno()
     b_EstornaUltimaEtiqueta->setEnabled(b.b_EstornaUltimaEtiqueta);
 }
 
+bool TF_ImpressaoEtiquetas::AguardaBalancaSobDemanda() const
+{
+    return parametroPeriferico.protocoloBalancaPrix == 1 && !CheckBox5->isChecked() && !Edit2->text().trimmed().isEmpty();
+}
+
 void TF_ImpressaoEtiquetas::MostraAguardandoPesagem()
 {
     LedConfirma->SetStateOn(true);
@@ -308,7 +313,7 @@ void TF_ImpressaoEtiquetas::FormShow()
     }
 
     // 14. Read-command scales wait for the operator's confirmation.
-    if (parametroPeriferico.protocoloBalancaPrix == 1 && !CheckBox5->isChecked() && !Edit2->text().trimmed().isEmpty()) {
+    if (AguardaBalancaSobDemanda()) {
         BitBtn3->setEnabled(true);
         MostraAguardandoPesagem();
     }
@@ -580,7 +585,7 @@ void TF_ImpressaoEtiquetas::B_ProducaoClick()
     if (pnlProcesso->isVisibleTo(this))
         Passos.AtualizaGridProdutosProcessos();
 
-    if (parametroPeriferico.protocoloBalancaPrix == 1 && !CheckBox5->isChecked() && !Edit2->text().trimmed().isEmpty())
+    if (AguardaBalancaSobDemanda())
         MostraAguardandoPesagem();
 
     Passos.AtualizaBotaoPreEtiqueta();

@@ -193,6 +193,11 @@ public:
     void Habilita_Desabilita_Botoes(bool situacao);
     // The reversal buttons by the login's reversal right.
     void AplicaDireitoEstorno();
+    // A read-command scale weighs when the operator confirms: not on standard weight, and only
+    // once a product is entered.
+    bool AguardaBalancaSobDemanda() const;
+    // The confirmation led on, "Aguardando pesagem..." and a zero net weight.
+    void MostraAguardandoPesagem();
     // Opens Q_Parametros for a company; its after-open check may abort the caller.
     void AbreParametros(double codigoEmpresa);
     void Q_ParametrosAfterOpen();
@@ -282,7 +287,6 @@ private:
     void AplicaPesagemAutomatica();
     void AplicaControles(const struct TControlesEntrada& c);
     void HabilitaEntradaProducao();
-    void MostraAguardandoPesagem();
     void FocoLoteAbateF3();
     // The strip with the text in its panel, OK only or Sim and Não; its result.
     int MostraFaixa(const QString& texto, int tamanhoFonte, bool pergunta);
