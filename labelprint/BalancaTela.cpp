@@ -8,6 +8,7 @@
 #include "frame/EventGuard.h"
 #include "frame/Services.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/LookupComboBox.h"
 #include "platform/ui/Switch.h"
@@ -26,22 +27,6 @@ namespace {
 
 const QColor kBtnFace(240, 240, 240);
 const QColor kJanela(255, 255, 255);
-
-double Campo(db::Query& q, const QString& nome)
-{
-    if (!q.active() || q.isEmpty())
-        return 0;
-    db::Field* f = q.findField(nome);
-    return f ? f->asFloat() : 0;
-}
-
-QString Texto(db::Query& q, const QString& nome)
-{
-    if (!q.active() || q.isEmpty())
-        return QString();
-    db::Field* f = q.findField(nome);
-    return f ? f->asString() : QString();
-}
 
 QString Caracter(int codigo)
 {
@@ -88,12 +73,12 @@ TBalancaTela::~TBalancaTela() = default;
 
 double TBalancaTela::Empresa() const
 {
-    return Campo(t_.Login().Q_Linha, QStringLiteral("CODIGO_EMPRESA"));
+    return CampoNumero(t_.Login().Q_Linha, "CODIGO_EMPRESA");
 }
 
 QString TBalancaTela::ModeloAtual() const
 {
-    return Texto(t_.qryBalanca, QStringLiteral("NOME_MODELO_BALANCA"));
+    return CampoTexto(t_.qryBalanca, "NOME_MODELO_BALANCA");
 }
 
 bool TBalancaTela::IgnoraBalanca() const
@@ -193,8 +178,8 @@ void TBalancaTela::ConectarBalanca()
     TParametrizacaoPeriferico& p = t_.parametroPeriferico;
     if (p.balancaComunicacao == QLatin1String("S")) {
         FecharDispositivo(t_.ssClientBalanca);
-        const int indice = int(Campo(t_.qryBalanca, QStringLiteral("INDICE")));
-        if (SerialPort* porta = PortaDaLista(Texto(t_.qryBalanca, QStringLiteral("PORTA")), indice))
+        const int indice = int(CampoNumero(t_.qryBalanca, "INDICE"));
+        if (SerialPort* porta = PortaDaLista(CampoTexto(t_.qryBalanca, "PORTA"), indice))
             t_.ComPortBalanca = porta;
         t_.ComDataPacketBalanca->setPort(t_.ComPortBalanca);
         t_.ComDataPacketBalanca->setStartString(Caracter(p.CaracterInicio));
@@ -202,7 +187,7 @@ void TBalancaTela::ConectarBalanca()
         if (t_.ComPortBalanca->connected())
             t_.ComPortBalanca->close();
         ConfigurarPortaBalanca(t_.ComPortBalanca, p);
-        p.id_parametro_balanca_item = Campo(t_.qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"));
+        p.id_parametro_balanca_item = CampoNumero(t_.qryBalanca, "ID_PARAMETRO_BALANCA_ITEM");
         DetectarPortaBalanca(p, t_.ComPortBalanca);
     } else if (p.balancaComunicacao == QLatin1String("I") && !t_.ssClientBalanca->active()) {
         FecharDispositivo(t_.ComPortBalanca);
@@ -379,7 +364,7 @@ bool TBalancaTela::ProdutoAberto()
 
 double TBalancaTela::LimitePeso()
 {
-    return Campo(t_.Q_DetalhesProduto, QStringLiteral("LIMITE_PESO"));
+    return CampoNumero(t_.Q_DetalhesProduto, "LIMITE_PESO");
 }
 
 QString TBalancaTela::DescricaoProduto()

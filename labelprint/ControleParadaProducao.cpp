@@ -3,19 +3,13 @@
 #include "frame/EventGuard.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 
 #include <cmath>
 
 namespace {
 
 const QString kEstacao = QStringLiteral("ESTACAO_TRABALHO");
-
-double Numero(db::Query& q, const char* campo)
-{
-    if (!q.active() || q.isEmpty())
-        return 0;
-    return q.fieldByName(QString::fromLatin1(campo)).asFloat();
-}
 
 // The active-order lookups of both programs take the same three parameters.
 void ParametrosOrdemAtiva(db::Query& q)
@@ -159,7 +153,7 @@ void TControleParadaProducao::gerenciarParada(TPrograma programa, double linhaPr
     operador.paramByName(QStringLiteral("OPERADOR")).setDataType(db::ParamType::Text);
     operador.paramByName(QStringLiteral("OPERADOR")).setAsString(GetUsuarioBanco());
     operador.paramByName(QStringLiteral("ID")).setDataType(db::ParamType::Float);
-    operador.paramByName(QStringLiteral("ID")).setAsFloat(Numero(Q_ControleParadaProducao, "ID_CONTROLE_PARADA_PRODUCAO"));
+    operador.paramByName(QStringLiteral("ID")).setAsFloat(CampoNumero(Q_ControleParadaProducao, "ID_CONTROLE_PARADA_PRODUCAO"));
     operador.execSql();
     AbreParadasEstacao();
     vUltimaCategoriaParadaSelecionada = 0;
@@ -245,8 +239,8 @@ void TControleParadaProducao::InsereParada(db::Query& ordemAtiva, int origem)
             p.setAsFloat(v);
         };
         numero("ID_CONTROLE_PARADA_PRODUCAO", ProximoSequencial(QStringLiteral("ZEFRA_PCP.SQ_CONTROLE_PARADA_PRODUCAO")));
-        numero("ID_LINHA_PRODUCAO", Numero(ordemAtiva, "ID_LINHA_PRODUCAO"));
-        numero("ID_TABELA_PCP", Numero(ordemAtiva, "ID_TABELA_PCP"));
+        numero("ID_LINHA_PRODUCAO", CampoNumero(ordemAtiva, "ID_LINHA_PRODUCAO"));
+        numero("ID_TABELA_PCP", CampoNumero(ordemAtiva, "ID_TABELA_PCP"));
         numero("ORIGEM_PARADA", origem);
         insere.paramByName(kEstacao).setDataType(db::ParamType::Text);
         insere.paramByName(kEstacao).setAsString(nomeTerminal_);
@@ -306,7 +300,7 @@ bool TControleParadaProducao::FormCloseQuery()
         fecha.paramByName(QStringLiteral("ID_CATEGORIA_PARADA_MOTIVO")).setAsFloat(vUltimoMotivoParadaSelecioado);
         fecha.paramByName(QStringLiteral("ID_CONTROLE_PARADA_PRODUCAO")).setDataType(db::ParamType::Float);
         fecha.paramByName(QStringLiteral("ID_CONTROLE_PARADA_PRODUCAO"))
-            .setAsFloat(Numero(Q_ControleParadaProducao, "ID_CONTROLE_PARADA_PRODUCAO"));
+            .setAsFloat(CampoNumero(Q_ControleParadaProducao, "ID_CONTROLE_PARADA_PRODUCAO"));
         if (fecha.execSql() != 1)
             throw Exception(S("Parada não encontrada."));
     });

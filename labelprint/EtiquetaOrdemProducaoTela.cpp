@@ -2,6 +2,7 @@
 
 #include "frame/KeyDispatcher.h"
 #include "frame/U_MensagemPadrao.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/DataSource.h"
 
@@ -22,8 +23,7 @@ TEtiquetaOrdemProducaoTela::TEtiquetaOrdemProducaoTela(TF_ImpressaoEtiquetas& te
 
 double TEtiquetaOrdemProducaoTela::ProcessoAtual()
 {
-    db::Query& q = t_.Login().Q_Processo;
-    return q.active() && !q.isEmpty() ? q.fieldByName(QStringLiteral("ID_PROCESSO")).asFloat() : 0;
+    return CampoNumero(t_.Login().Q_Processo, "ID_PROCESSO");
 }
 
 bool TEtiquetaOrdemProducaoTela::ProdutoHabilitado()

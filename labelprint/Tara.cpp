@@ -2,26 +2,11 @@
 
 #include "frame/EventGuard.h"
 #include "frame/Texto.h"
+#include "labelprint/CamposConsulta.h"
 
 #include <cmath>
 
 namespace {
-
-double Campo(db::Query& q, const QString& nome)
-{
-    if (!q.active() || q.isEmpty())
-        return 0;
-    db::Field* f = q.findField(nome);
-    return f ? f->asFloat() : 0;
-}
-
-QString TextoCampo(db::Query& q, const QString& nome)
-{
-    if (!q.active() || q.isEmpty())
-        return QString();
-    db::Field* f = q.findField(nome);
-    return f ? f->asString() : QString();
-}
 
 // "###0.000" and "0.000" write a weight alike: at least one integer digit, three decimals.
 QString Peso(double v)
@@ -79,7 +64,7 @@ TTara::TTara(TTelaTara& tela, TEstadoImpressaoEtiquetas& estado) : tela_(tela), 
 
 double TTara::CampoProduto(const char* nome)
 {
-    return Campo(tela_.DetalhesProduto(), QString::fromLatin1(nome));
+    return CampoNumero(tela_.DetalhesProduto(), nome);
 }
 
 void TTara::Atualiza_Tara()
@@ -97,33 +82,33 @@ void TTara::Atualiza_Tara()
     if (produto.active() && !produto.isEmpty()) {
         if (tela_.PecasHabilitadas())
             Q_Tara.paramByName(QStringLiteral("p_qtd_pc")).setAsFloat(tela_.Pecas());
-        Q_Tara.paramByName(QStringLiteral("codigo_produto")).setAsString(TextoCampo(produto, QStringLiteral("CODIGO_PRODUTO")));
+        Q_Tara.paramByName(QStringLiteral("codigo_produto")).setAsString(CampoTexto(produto, "CODIGO_PRODUTO"));
         Q_Tara.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(tela_.ItemOrdemProducao());
         Q_Tara.open();
 
-        e_.vUtilizaEmbalagemPlastica = Campo(Q_Tara, QStringLiteral("UTILIZA_EMBALAGEM_PLASTICA"));
-        e_.peso_embalagem_externa = Campo(Q_Tara, QStringLiteral("PESO_EMBALAGEM"));
-        e_.tara_embalagem = Campo(Q_Tara, QStringLiteral("TARA_EMBALAGEM"));
+        e_.vUtilizaEmbalagemPlastica = CampoNumero(Q_Tara, "UTILIZA_EMBALAGEM_PLASTICA");
+        e_.peso_embalagem_externa = CampoNumero(Q_Tara, "PESO_EMBALAGEM");
+        e_.tara_embalagem = CampoNumero(Q_Tara, "TARA_EMBALAGEM");
         double plastico = 0;
         if (e_.vUtilizaEmbalagemPlastica == 1) {
             // The wrapping stays on the product: its weight counts as aggregated packaging.
-            e_.peso_embalagem_agregado = Campo(Q_Tara, QStringLiteral("PESO_EMBALAGEM_PLASTICA"));
+            e_.peso_embalagem_agregado = CampoNumero(Q_Tara, "PESO_EMBALAGEM_PLASTICA");
             e_.taraAgregada = e_.peso_embalagem_externa;
             plastico = e_.peso_embalagem_externa - e_.peso_embalagem_agregado;
         }
-        const double taraPrograma = Campo(Q_Tara, QStringLiteral("TARA_EMBALAGEM_PRG"));
-        const double base = taraPrograma > 0 ? taraPrograma : Campo(Q_Tara, QStringLiteral("TARA_TOTAL"));
+        const double taraPrograma = CampoNumero(Q_Tara, "TARA_EMBALAGEM_PRG");
+        const double base = taraPrograma > 0 ? taraPrograma : CampoNumero(Q_Tara, "TARA_TOTAL");
         e_.p_tara = base - plastico;
 
-        if (TextoCampo(produto, QStringLiteral("TIPO_CLASSIFICACAO")) == QLatin1String("CCO")) {
+        if (CampoTexto(produto, "TIPO_CLASSIFICACAO") == QLatin1String("CCO")) {
             db::Query& parametros = tela_.Parametros();
             if (!parametros.active())
                 tela_.AbreParametros();
-            e_.p_pesoCarretilha = Campo(parametros, QStringLiteral("TARA_CARRETILHA"));
+            e_.p_pesoCarretilha = CampoNumero(parametros, "TARA_CARRETILHA");
             if (CampoProduto("TARA_CARRETILHA") > 0)
                 e_.p_pesoCarretilha = CampoProduto("TARA_CARRETILHA");
             if (CampoProduto("UTILIZA_GANCHEIRA") == 1) {
-                e_.p_pesoGancheira = Campo(parametros, QStringLiteral("TARA_GANCHEIRA"));
+                e_.p_pesoGancheira = CampoNumero(parametros, "TARA_GANCHEIRA");
                 if (CampoProduto("TARA_GANCHEIRA") > 0)
                     e_.p_pesoGancheira = CampoProduto("TARA_GANCHEIRA");
             }
@@ -154,7 +139,7 @@ void TTara::ConfiguraRecipienteIndustrial(const QString& codigo_produto)
     q.paramByName(QStringLiteral("codigo_produto")).setDataType(db::ParamType::Text);
     q.paramByName(QStringLiteral("codigo_produto")).setAsString(codigo_produto);
     q.open();
-    if (Campo(q, QStringLiteral("UTILIZA_RECIPIENTE_INDUSTRIAL")) != 1) {
+    if (CampoNumero(q, "UTILIZA_RECIPIENTE_INDUSTRIAL") != 1) {
         tela_.MostraRecipiente(false);
         e_.vtaraVara = 0;
         return;
@@ -162,7 +147,7 @@ void TTara::ConfiguraRecipienteIndustrial(const QString& codigo_produto)
     tela_.MostraRecipiente(true);
     Q_RecipienteIndustrial.close();
     Q_RecipienteIndustrial.open();
-    e_.vtaraVara = Campo(q, QStringLiteral("TARA_VARA"));
+    e_.vtaraVara = CampoNumero(q, "TARA_VARA");
 }
 
 void TTara::SugereRecipienteIndustrial()
@@ -192,7 +177,7 @@ void TTara::SugereRecipienteIndustrial()
         tela_.SetVaras(q.fieldByName(QStringLiteral("QTDE_VARA")).asFloat());
         const double recipiente = q.fieldByName(QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")).asFloat();
         for (Q_RecipienteIndustrial.first(); !Q_RecipienteIndustrial.eof(); Q_RecipienteIndustrial.next()) {
-            if (Campo(Q_RecipienteIndustrial, QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")) == recipiente)
+            if (CampoNumero(Q_RecipienteIndustrial, "ID_RECIPIENTE_INDUSTRIAL") == recipiente)
                 break;
         }
         // A recipient no longer listed: the list's first, as without a box.
@@ -211,7 +196,7 @@ void TTara::CalculaTaraRecipiente()
         const QVariant codigo = tela_.RecipienteEscolhido();
         for (Q_RecipienteIndustrial.first(); !Q_RecipienteIndustrial.eof(); Q_RecipienteIndustrial.next()) {
             if (!codigo.isNull() && Q_RecipienteIndustrial.fieldByName(QStringLiteral("CODIGO")).asString() == codigo.toString()) {
-                recipiente = Campo(Q_RecipienteIndustrial, QStringLiteral("PESO"));
+                recipiente = CampoNumero(Q_RecipienteIndustrial, "PESO");
                 break;
             }
         }

@@ -5,6 +5,7 @@
 #include "frame/NumEdit.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/RegrasImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
@@ -54,14 +55,6 @@ QLabel* Valor(QWidget* pai, const char* nome)
     l->setObjectName(QString::fromLatin1(nome));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
-}
-
-double Campo(db::Query& q, const char* nome)
-{
-    if (!q.active() || q.isEmpty())
-        return 0;
-    db::Field* f = q.findField(QString::fromLatin1(nome));
-    return f ? f->asFloat() : 0;
 }
 
 } // namespace
@@ -145,7 +138,7 @@ void TTaraTela::Q_TaraAfterOpen()
 {
     db::Query& q = Tara.Q_Tara;
     auto mostra = [&](QLabel* l, const char* campo) {
-        l->setText(ui::FormatNumberMask(Campo(q, campo), kFormatoEmbalagem, db::moduleSession().formats.decimalSeparator,
+        l->setText(ui::FormatNumberMask(CampoNumero(q, campo), kFormatoEmbalagem, db::moduleSession().formats.decimalSeparator,
                                         db::moduleSession().formats.thousandSeparator));
     };
     mostra(lblEmbalagem, "PESO_EMBALAGEM");
@@ -187,12 +180,12 @@ void TTaraTela::AbreParametros()
 
 double TTaraTela::ItemOrdemProducao()
 {
-    return Campo(t_.Q_OrdemProducao, "ID_ITEM_TABELA_PCP");
+    return CampoNumero(t_.Q_OrdemProducao, "ID_ITEM_TABELA_PCP");
 }
 
 double TTaraTela::LinhaProducao()
 {
-    return Campo(t_.Login().Q_Linha, "ID_LINHA_PRODUCAO");
+    return CampoNumero(t_.Login().Q_Linha, "ID_LINHA_PRODUCAO");
 }
 
 QString TTaraTela::TextoProduto()

@@ -4,6 +4,7 @@
 #include "frame/Services.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -246,16 +247,13 @@ void TF_ControleParadaProducao::FormShow()
     setWindowState(windowState() | Qt::WindowMaximized);
     db::Query& parada = Controle.Q_ControleParadaProducao;
     const bool temParada = parada.active() && !parada.isEmpty();
-    auto texto = [&](const char* campo) {
-        return temParada ? parada.fieldByName(QString::fromLatin1(campo)).asString() : QString();
-    };
     lblParadoDesde->setText(temParada ? parada.fieldByName(QStringLiteral("DATA_HORA_INICIO"))
                                             .asDateTime()
                                             .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
                                       : QString());
-    lblLinhaProducao->setText(texto("DESCRICAO_LINHA_PRODUCAO"));
-    lblEstacaoTrabalho->setText(texto("DESCRICAO_ESTACAO_TRABALHO"));
-    lblOperador->setText(texto("OPERADOR"));
+    lblLinhaProducao->setText(CampoTexto(parada, "DESCRICAO_LINHA_PRODUCAO"));
+    lblEstacaoTrabalho->setText(CampoTexto(parada, "DESCRICAO_ESTACAO_TRABALHO"));
+    lblOperador->setText(CampoTexto(parada, "OPERADOR"));
 
     Controle.Q_CategoriaParada.close();
     Controle.Q_CategoriaParada.open();
