@@ -1,5 +1,7 @@
 #include "frame/C_Login.h"
 
+#include "frame/U_ZEFRA.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,7 +104,13 @@ void SetPasswordStars(QLineEdit* edit)
 }
 
 TCF_Login::TCF_Login(QWidget* parent)
+    : TCF_Login(parent, false)
+{
+}
+
+TCF_Login::TCF_Login(QWidget* parent, bool dialogoLogin)
     : TFilter5(parent)
+    , dialogoLogin_(dialogoLogin)
 {
     setWindowTitle(QStringLiteral("CF_Login"));
 
@@ -135,3 +143,33 @@ TCF_Login::TCF_Login(QWidget* parent)
 }
 
 TCF_Login::~TCF_Login() = default;
+
+void TCF_Login::FormActivate()
+{
+    if (!dialogoLogin_)
+        return;
+    Edit1->setText(GetUsuarioBanco());
+    if (Edit2->isEnabled() && Edit2->isVisible())
+        Edit2->setFocus();
+}
+
+void TCF_Login::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (!dialogoLogin_) {
+        TFilter5::FormKeyDown(key, shift);
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        key = 0;
+        SpeedButton2Click();
+    } else if (key == Qt::Key_Escape) {
+        key = 0;
+        SpeedButton1Click();
+    }
+}
+
+void TCF_Login::B_CancelClick()
+{
+    Database_Login->close();
+    Close();
+}

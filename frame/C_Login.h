@@ -27,6 +27,21 @@ public:
 
     // The alias whose settings Database_Login takes.
     static QString AliasName() { return QStringLiteral("Data_Base"); }
+
+    // Cancel of a login dialog: drops the second connection and closes.
+    void B_CancelClick();
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+
+protected:
+    // The login dialogs proper: the form opens on the password of the database's current
+    // user, Enter is OK and Esc is Cancel (each reaching the dialog's own button). The bare
+    // base keeps the filter's keys.
+    TCF_Login(QWidget* parent, bool dialogoLogin);
+
+    void FormActivate() override;
+
+private:
+    bool dialogoLogin_ = false;
 };
 
 // The database's answer to a user it does not know or a password that is not the user's.

@@ -75,7 +75,7 @@ QString TF_ImpressaoEtiquetasLogin::TextoSemOrdemAtiva(const QString& idLinha, c
 }
 
 TF_ImpressaoEtiquetasLogin::TF_ImpressaoEtiquetasLogin(QWidget* owner)
-    : TCF_Login(owner)
+    : TCF_Login(owner, true)
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetasLogin"));
     setWindowTitle(QStringLiteral("Login"));
@@ -261,25 +261,6 @@ void TF_ImpressaoEtiquetasLogin::FormShow()
     // 7.
     const QVariant arquivo = LeConfiguracaoGeral(QStringLiteral("arquivo_balanca"));
     arquivo_balanca = arquivo.isNull() ? QString() : arquivo.toString();
-}
-
-void TF_ImpressaoEtiquetasLogin::FormActivate()
-{
-    Edit1->setText(GetUsuarioBanco());
-    if (Edit2->isEnabled() && Edit2->isVisible())
-        Edit2->setFocus();
-}
-
-void TF_ImpressaoEtiquetasLogin::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    Q_UNUSED(shift);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        key = 0;
-        B_OkClick();
-    } else if (key == Qt::Key_Escape) {
-        key = 0;
-        B_CancelClick();
-    }
 }
 
 void TF_ImpressaoEtiquetasLogin::Q_LinhaAfterScroll()
@@ -479,10 +460,4 @@ void TF_ImpressaoEtiquetasLogin::B_OkClick()
     });
     ValidaLocalProducao();
     tela->ShowModal();
-}
-
-void TF_ImpressaoEtiquetasLogin::B_CancelClick()
-{
-    Database_Login->close();
-    Close();
 }

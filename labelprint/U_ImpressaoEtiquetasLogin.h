@@ -50,10 +50,8 @@ public:
     QString v_origem;
 
     void B_OkClick();
-    void B_CancelClick();
     void SpeedButton2Click() override { B_OkClick(); }
     void SpeedButton1Click() override { B_CancelClick(); }
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
     void DBLookupComboBox2CloseUp();
     void DBLookupComboBox2Exit();
@@ -77,7 +75,6 @@ public:
 
 protected:
     void FormShow() override;
-    void FormActivate() override;
 
 private:
     void MontaTela();

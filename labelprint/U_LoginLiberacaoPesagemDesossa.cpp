@@ -1,7 +1,6 @@
 #include "labelprint/U_LoginLiberacaoPesagemDesossa.h"
 
 #include "frame/Texto.h"
-#include "frame/U_ZEFRA.h"
 #include "platform/db/Query.h"
 
 #include <QDebug>
@@ -9,7 +8,7 @@
 
 QPointer<TF_LoginLiberacaoPesagemDesossa> F_LoginLiberacaoPesagemDesossa;
 
-TF_LoginLiberacaoPesagemDesossa::TF_LoginLiberacaoPesagemDesossa(QWidget* owner) : TCF_Login(owner)
+TF_LoginLiberacaoPesagemDesossa::TF_LoginLiberacaoPesagemDesossa(QWidget* owner) : TCF_Login(owner, true)
 {
     setObjectName(QStringLiteral("F_LoginLiberacaoPesagemDesossa"));
     setWindowTitle(S("Login para Liberação"));
@@ -21,25 +20,6 @@ TF_LoginLiberacaoPesagemDesossa::~TF_LoginLiberacaoPesagemDesossa()
 {
     if (Database_Login)
         Database_Login->close();
-}
-
-void TF_LoginLiberacaoPesagemDesossa::FormActivate()
-{
-    Edit1->setText(GetUsuarioBanco());
-    if (Edit2->isEnabled() && Edit2->isVisible())
-        Edit2->setFocus();
-}
-
-void TF_LoginLiberacaoPesagemDesossa::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    Q_UNUSED(shift);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        key = 0;
-        B_OkClick();
-    } else if (key == Qt::Key_Escape) {
-        key = 0;
-        B_CancelClick();
-    }
 }
 
 void TF_LoginLiberacaoPesagemDesossa::SpeedButton2Click()
@@ -72,11 +52,5 @@ void TF_LoginLiberacaoPesagemDesossa::B_OkClick()
         q.open();
         UserCode = q.isEmpty() ? 0 : int(q.fieldByName(QStringLiteral("ID")).asInteger());
     }
-    Close();
-}
-
-void TF_LoginLiberacaoPesagemDesossa::B_CancelClick()
-{
-    Database_Login->close();
     Close();
 }

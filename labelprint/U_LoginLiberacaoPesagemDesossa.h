@@ -21,13 +21,8 @@ public:
     int UserCode = 0;                   // the user's id in the database's list of users
 
     void B_OkClick();
-    void B_CancelClick();
     void SpeedButton2Click() override;  // OK
     void SpeedButton1Click() override;  // Cancel
-
-protected:
-    void FormActivate() override;
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
 };
 
 extern QPointer<TF_LoginLiberacaoPesagemDesossa> F_LoginLiberacaoPesagemDesossa;

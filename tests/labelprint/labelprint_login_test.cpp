@@ -102,6 +102,24 @@ TEST_F(Login, RefusalsKeepTheLoginOpenWithTheirOwnTextAndBox)
     }
 }
 
+// Enter and Esc reach this dialog's own OK and Cancel, wherever the focus is.
+TEST_F(Login, EnterIsOkAndEscCancels)
+{
+    linha(1, QStringLiteral("DESOSSA"));
+    TF_ImpressaoEtiquetasLogin* f = abre();
+    ASSERT_EQ(QApplication::focusWidget(), f->Edit2) << "the form opens on the password";
+    f->Edit2->setText(QStringLiteral("errada"));
+    guitest::pressKey(f, Qt::Key_Return);
+    EXPECT_EQ(servicos.messages.texts(), QStringList{QStringLiteral("Senha e usuário não combinam !")});
+    EXPECT_TRUE(f->isVisible());
+
+    guitest::focus(f->ComboBox1);
+    guitest::pressKey(f, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(f->Database_Login->connected());
+    EXPECT_TRUE(F_ImpressaoEtiquetas.isNull());
+}
+
 TEST_F(Login, AnUnreachableDatabaseIsToldApartFromAWrongPassword)
 {
     linha(1, QStringLiteral("DESOSSA"));
