@@ -12,7 +12,6 @@ public:
     TPalletLinhaTela(TF_ImpressaoEtiquetas& tela, db::Query& layoutPallet);
 
     TPalletLinha Pallet;
-    db::Query Q_Arquivos;
 
     db::Query& OrdemProducao() override;
     double AlmoxarifadoNovoPallet() override;
