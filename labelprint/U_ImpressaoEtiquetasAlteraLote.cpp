@@ -1,5 +1,6 @@
 #include "labelprint/U_ImpressaoEtiquetasAlteraLote.h"
 
+#include "devices/LabelWorkerLayout.h"
 #include "frame/C_PesquisaGlobal5.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
@@ -15,18 +16,6 @@
 #include <QToolButton>
 
 QPointer<TF_ImpressaoEtiquetasAlteraLote> F_ImpressaoEtiquetasAlteraLote;
-
-namespace {
-
-// A text as an SQL literal: in single quotes, inner quotes doubled.
-QString Literal(const QString& texto)
-{
-    QString t = texto;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
-
-} // namespace
 
 QString TF_ImpressaoEtiquetasAlteraLote::TextoLoteInvalido()
 {
@@ -124,9 +113,9 @@ QString TF_ImpressaoEtiquetasAlteraLote::SqlPesquisa(const QString& usuario) con
 {
     return S("select t.Numero_Lote \"Número do Lote\", T.DESCRICAO \"Descrição\" from zefra_pcp.parametro_lote t, "
              "zefra_pcp.parametro_lote_usuario u  WHERE T.CODIGO_EMPRESA = ")
-        + QString::number(codigoEmpresa_, 'f', 0) + QStringLiteral(" AND t.Origem = ") + Literal(origem_)
-        + QStringLiteral(" AND t.operacao = ") + Literal(operacao_)
-        + QStringLiteral(" AND t.id_parametro_lote = u.id_parametro_lote AND u.usuario LIKE ") + Literal(usuario);
+        + QString::number(codigoEmpresa_, 'f', 0) + QStringLiteral(" AND t.Origem = ") + LiteralSql(origem_)
+        + QStringLiteral(" AND t.operacao = ") + LiteralSql(operacao_)
+        + QStringLiteral(" AND t.id_parametro_lote = u.id_parametro_lote AND u.usuario LIKE ") + LiteralSql(usuario);
 }
 
 void TF_ImpressaoEtiquetasAlteraLote::SpeedButton3Click()
