@@ -144,9 +144,6 @@ bool TF_ImpressaoEtiquetasAlteraLote::ValidaLoteInformado()
     Q_ParametroLote.open();
     if (Q_ParametroLote.isEmpty()) {
         idParametroLote = 0;
-        validaQtdePeca = 0;
-        validaPeso = false;
-        descricao.clear();
         Label16->clear();
         MostraAvisoFaixa(parentWidget() ? parentWidget() : this, TextoLoteInvalido());
         if (Edit1->isEnabled() && Edit1->isVisible())
@@ -154,10 +151,7 @@ bool TF_ImpressaoEtiquetasAlteraLote::ValidaLoteInformado()
         return false;
     }
     idParametroLote = NumeroCampo(Q_ParametroLote, "ID_PARAMETRO_LOTE");
-    validaQtdePeca = NumeroCampo(Q_ParametroLote, "VALIDA_QTDE_PECA");
-    validaPeso = NumeroCampo(Q_ParametroLote, "VALIDA_PESO") == 1;
-    descricao = Q_ParametroLote.fieldByName(QStringLiteral("DESCRICAO")).asString();
-    Label16->setText(descricao);
+    Label16->setText(Q_ParametroLote.fieldByName(QStringLiteral("DESCRICAO")).asString());
     return true;
 }
 

@@ -32,9 +32,6 @@ public:
 
     // The lot found by the last validation (0 while none).
     double idParametroLote = 0;
-    double validaQtdePeca = 0;
-    bool validaPeso = false;
-    QString descricao;
 
     void Edit1Exit();
     void Edit1KeyDown(int& key, Qt::KeyboardModifiers shift);
