@@ -82,6 +82,12 @@ inline void PesagemDoProduto(TF_ImpressaoEtiquetas* t)
     MostraPesoExibido(t->lblPesoLiq, 12.5);
 }
 
+// The label job started last on `e` has ended.
+inline bool TrabalhoTerminado(const TEstadoImpressaoEtiquetas& e)
+{
+    return e.v_gera_etiqueta && e.v_gera_etiqueta->processoTerminado();
+}
+
 // The screen shown on line 1 after the login (ImpressaoTest::LoginNaLinha), production started
 // with F1 and the weighing of PesagemDoProduto on it. FechaTelaEmProducao ends it.
 inline TF_ImpressaoEtiquetas* TelaEmProducao(TF_ImpressaoEtiquetasLogin* login)

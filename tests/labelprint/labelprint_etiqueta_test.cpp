@@ -50,8 +50,7 @@ protected:
     void TearDown() override
     {
         RegistraDialogoGrfProducao({});
-        delete F_ImpressaoEtiquetasLogin.data();
-        TGeraEtiquetaTesteira::CancelarEAguardarTodos();
+        FechaTelaEmProducao();
         ImpressaoTest::TearDown();
     }
 
@@ -59,15 +58,10 @@ protected:
     // 1 named, and 12.500 kg net on the scale.
     TF_ImpressaoEtiquetas* mostra()
     {
-        TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(LoginNaLinha());
-        guitest::showAndActivate(t);
-        guitest::pressKey(t, Qt::Key_F1);
-        PesagemDoProduto(t);
+        TF_ImpressaoEtiquetas* t = TelaEmProducao(LoginNaLinha());
         t->BitBtn3->setEnabled(true);
         return t;
     }
-
-    bool Terminou(TF_ImpressaoEtiquetas* t) { return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado(); }
 
     std::unique_ptr<TcpPrinterSink> impressora;
 };
@@ -78,7 +72,7 @@ TEST_F(EtiquetaTela, F5PrintsTheBoxLabelOfTheWeighing)
     ASSERT_EQ(t->vIdTabelaPcP, 1);
     guitest::pressKey(t, Qt::Key_F5);
     ASSERT_TRUE(t->v_gera_etiqueta);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Terminou(t); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
     EXPECT_EQ(servicos.messages.texts(), QStringList());
 
     const std::vector<QByteArray> jobs = impressora->waitForJobs(1);
@@ -141,7 +135,7 @@ TEST_F(EtiquetaTela, TheConfirmedBoxGetsItsSlaughterLotsAndItsInternalLabels)
 
     guitest::pressKey(t, Qt::Key_F5);
     ASSERT_TRUE(t->v_gera_etiqueta);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Terminou(t); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
     EXPECT_EQ(servicos.messages.texts(), QStringList());
     const QVariant caixa = valor(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA"));
     ASSERT_FALSE(caixa.isNull());
@@ -200,7 +194,7 @@ TEST_F(EtiquetaTela, TheBoxIsRecordedWithTheRecipientAndRodsOfTheTarePanel)
 
     guitest::pressKey(t, Qt::Key_F5);
     ASSERT_TRUE(t->v_gera_etiqueta);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Terminou(t); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
     const plantdb::ResultSet caixas = sql(QStringLiteral(
         "SELECT ID_RECIPIENTE_INDUSTRIAL, PESO_RECIPIENTE, QTDE_VARA, TARA_TOTAL_VARA FROM ZEFRA_PCP.LOTE_ENTRADA"));
     ASSERT_EQ(caixas.rows.size(), 1u);
@@ -229,7 +223,7 @@ TEST_F(EtiquetaTela, TheConfirmationRunsThePieceCountChecksAndStopsOnTheirRefusa
     guitest::pressKey(t, Qt::Key_F5);
     EXPECT_EQ(verificacoes, 2);
     ASSERT_TRUE(t->v_gera_etiqueta);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Terminou(t); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
 }
 
 TEST_F(EtiquetaTela, AWeightCaptionIsReadTheSameUnderEitherSeparator)
@@ -258,7 +252,7 @@ TEST_F(EtiquetaTela, MultipleLabelsRunThroughTheDialogAndTheBoxIsUncheckedAfterw
         EXPECT_FALSE(t->pesagemAtiva);
         F_ImpressaoEtiquetaQuantidade->nedQtdEtq->SetValue(3);
         F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Terminou(t); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
         EXPECT_EQ(F_ImpressaoEtiquetaQuantidade->Gauge1->value(), 3);
         // The run's first box number, quoted.
         EXPECT_TRUE(t->clausula_in.startsWith(QLatin1Char('\''))) << t->clausula_in.toStdString();

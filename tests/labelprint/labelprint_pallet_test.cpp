@@ -323,7 +323,7 @@ protected:
         t->BitBtn3->setEnabled(true);
         guitest::pressKey(t, Qt::Key_F5);
         const std::vector<QByteArray> recebidos = impressos(jobs);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
         return recebidos;
     }
     QVariant pallet(const QString& coluna, double id)
@@ -442,7 +442,7 @@ TEST_F(PalletTela, AMultipleLabelRunGoesOnOntoTheNextPalletOnceOneIsFull)
         // Three boxes and, after the second, the full pallet's label.
         EXPECT_EQ(impressos(4).size(), 4u);
         // The dialog follows the box run, not the pallet label's job.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
         parouNoFim = t->v_gera_etiqueta && t->v_gera_etiqueta->resultado().etiquetas == 3;
         F_ImpressaoEtiquetaQuantidade->B_Sair->click();
     });

@@ -80,8 +80,7 @@ protected:
     }
     void TearDown() override
     {
-        delete F_ImpressaoEtiquetasLogin.data();
-        TGeraEtiquetaTesteira::CancelarEAguardarTodos();
+        FechaTelaEmProducao();
         ImpressaoTest::TearDown();
     }
 
@@ -141,16 +140,12 @@ protected:
     // The label job started last has ended (boxes recorded, label sent).
     bool esperaEtiqueta(TF_ImpressaoEtiquetas* t, size_t n)
     {
-        const bool terminou = Espera([&] { return caixas().rows.size() >= n && Terminou(t); });
+        const bool terminou = Espera([&] { return caixas().rows.size() >= n && TrabalhoTerminado(*t); });
         EXPECT_TRUE(terminou) << servicos.messages.texts().join(QLatin1Char('|')).toStdString();
         return terminou;
     }
     static qlonglong Sequencia(const QString& numero) { return numero.left(9).toLongLong(); }
 
-    static bool Terminou(TF_ImpressaoEtiquetas* t)
-    {
-        return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado();
-    }
     static bool Espera(const std::function<bool()>& condicao, int ms = 20000) { return QTest::qWaitFor(condicao, ms); }
 
     Pty balanca;
@@ -271,8 +266,7 @@ protected:
     }
     void TearDown() override
     {
-        delete F_ImpressaoEtiquetasLogin.data();
-        TGeraEtiquetaTesteira::CancelarEAguardarTodos();
+        FechaTelaEmProducao();
         ImpressaoDemoTest::TearDown();
     }
 
@@ -333,7 +327,7 @@ TEST_F(DemoPesagem, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return t->lblPesoBruto->text() == QLatin1String("12.600") && t->BitBtn3->isEnabled(); }, 20000));
     guitest::pressKey(t, Qt::Key_F5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
     EXPECT_EQ(servicos.messages.texts(), QStringList());
     const std::vector<QByteArray> etiquetas = impressora->waitForJobs(1);
     ASSERT_EQ(etiquetas.size(), 1u) << "one box label, no pallet label";
@@ -367,7 +361,7 @@ TEST_F(DemoPesagem, TheStandardWeightOfferedFor10003PrintsWithoutTheScaleAlsoInC
     guitest::pressKey(t, Qt::Key_Return);
     ASSERT_TRUE(t->BitBtn3->isEnabled());
     guitest::pressKey(t, Qt::Key_F5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
     EXPECT_EQ(servicos.messages.texts(), QStringList());
     const std::vector<QByteArray> etiquetas = impressora->waitForJobs(1);
     ASSERT_EQ(etiquetas.size(), 1u);
@@ -383,7 +377,7 @@ TEST_F(DemoPesagem, TheStandardWeightOfferedFor10003PrintsWithoutTheScaleAlsoInC
         F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
         F_ImpressaoEtiquetaQuantidade->nedQtdEtq->SetValue(2);
         F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
         F_ImpressaoEtiquetaQuantidade->B_Sair->click();
     });
     guitest::pressKey(t, Qt::Key_F5);

@@ -83,8 +83,6 @@ protected:
         return r;
     }
 
-    bool Terminou() { return estado.v_gera_etiqueta && estado.v_gera_etiqueta->processoTerminado(); }
-
     QWidget dono;
     QWidget painel;
     TEstadoImpressaoEtiquetas estado;
@@ -107,7 +105,7 @@ TEST_F(QuantidadeTest, TheCompanysLimitRefusesMoreAndPrintsUpToIt)
         EXPECT_EQ(jobs, 0);
         dialogo->nedQtdEtq->SetValue(50);
         dialogo->SpeedButton2->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Terminou(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(estado); }, 60000));
         EXPECT_EQ(dialogo->Label2->text(), QStringLiteral("Processando Impressão de Etiquetas..."));
         EXPECT_EQ(dialogo->qtde_etiquetas, 50);
     });
@@ -129,7 +127,7 @@ TEST_F(QuantidadeTest, WithoutALimitAnyPositiveCountAndNoneIsRefused)
         dialogo->SpeedButton2->click();
         dialogo->nedQtdEtq->SetValue(3);
         dialogo->SpeedButton2->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Terminou(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(estado); }, 60000));
     });
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("25 1 ") + TF_ImpressaoEtiquetaQuantidade::TextoInformeQuantidade()});
     EXPECT_EQ(impressora->waitForJobs(3).size(), 3u);
@@ -166,7 +164,7 @@ TEST_F(QuantidadeTest, CancellingAJobOfAHundredStopsAfterTheLabelInHand)
         naHora = dialogo->Gauge1->value();
         EXPECT_EQ(dialogo->Label2->text(), QStringLiteral("Processo Cancelado"));
         EXPECT_FALSE(dialogo->SpeedButton1->isEnabled());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Terminou(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(estado); }, 20000));
         // The gauge keeps the labels printed.
         EXPECT_LE(dialogo->Gauge1->value(), naHora + 1);
         EXPECT_EQ(dialogo->Gauge1->maximum(), 100);

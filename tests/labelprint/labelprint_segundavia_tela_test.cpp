@@ -55,8 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        delete F_ImpressaoEtiquetasLogin.data();
-        TGeraEtiquetaTesteira::CancelarEAguardarTodos();
+        FechaTelaEmProducao();
         ImpressaoTest::TearDown();
     }
 
@@ -91,8 +90,6 @@ protected:
         });
     }
 
-    bool Terminou(TF_ImpressaoEtiquetas* t) { return t->v_gera_etiqueta && t->v_gera_etiqueta->processoTerminado(); }
-
     std::unique_ptr<TcpPrinterSink> impressora;
     std::unique_ptr<guitest::ModalAnswer> senha, dialogo;
     QString usuarioProposto;
@@ -108,7 +105,7 @@ TEST_F(SegundaViaTela, F10PrintsBothLayoutsOfTheBoxAndRecordsTheCopy)
     ASSERT_TRUE(dialogo && dialogo->answered());
     EXPECT_EQ(dialogo->title(), QStringLiteral("Segunda Via"));
     ASSERT_TRUE(t->v_gera_etiqueta);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Terminou(t); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
     EXPECT_EQ(servicos.messages.texts(), QStringList());
 
     const std::vector<QByteArray> jobs = impressora->waitForJobs(2);
@@ -143,7 +140,7 @@ TEST_F(SegundaViaTela, F8ReprintsTheStationsLastBoxAfterTheLoginUsersPassword)
     ASSERT_TRUE(senha->answered());
     EXPECT_EQ(usuarioProposto, kUsuario);
     ASSERT_TRUE(t->v_gera_etiqueta);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Terminou(t); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
     const std::vector<QByteArray> jobs = impressora->waitForJobs(2);
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(QString::fromUtf8(jobs[0]).trimmed(), QStringLiteral("PRIMARIA ") + kCaixa);
