@@ -11,6 +11,7 @@
 #include "support/GuiTest.h"
 #include "support/TemplateDatabase.h"
 
+#include "frame/StationSettings.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/db/Query.h"
@@ -29,7 +30,49 @@ inline const QString kUsuario = QStringLiteral("ZEFRA");
 inline const QString kSenha = QStringLiteral("zefra");
 inline const QString kEstacao = QStringLiteral("ESTACAO07");
 
-class ImpressaoTest : public ::testing::Test {
+// One frame of the generic scale (ImpressaoTest::balancaGenerica): `corpo` between STX and ETX.
+inline QByteArray Quadro(const char* corpo)
+{
+    return QByteArray("\x02") + corpo + QByteArray("\x03");
+}
+
+// What every test of the screen and its login stands on: the station "ESTACAO07" in a private
+// folder, a copy of a plant database in that folder adopted as "Data_Base" for ZEFRA of company
+// 1 (the file in its parameters, as the host hands it over), and the message and sound fakes.
+class EstacaoTest : public ::testing::Test {
+protected:
+    // The station and a fresh copy of `modelo` in the file `nome` of the folder.
+    void abre(const plantdb::test::TemplateDatabase& modelo, const QString& nome)
+    {
+        ASSERT_TRUE(dir.isValid());
+        plantdb::test::UsePrivateStation(dir);
+        qputenv("ClientName", kEstacao.toUtf8());
+        arquivo = dir.filePath(nome);
+        servicos.messages.clear();
+        servicos.sounds.clear();
+        conexao = modelo.openCopy(arquivo);
+        conexao->session().setUser(kUsuario);
+        conexao->session().setCompany(1);
+        base = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
+        base->setParams({QStringLiteral("SERVER NAME=") + arquivo, QStringLiteral("DATABASE FILE=") + arquivo});
+        base->adoptHandle(conexao.get());
+    }
+
+    void TearDown() override
+    {
+        base.reset();
+        conexao.reset();
+    }
+
+public:
+    QTemporaryDir dir;
+    QString arquivo;
+    std::unique_ptr<plantdb::Connection> conexao;
+    std::unique_ptr<db::Database> base;
+    FakeServices servicos;
+};
+
+class ImpressaoTest : public EstacaoTest {
 protected:
     static const plantdb::test::TemplateDatabase& modelo()
     {
@@ -40,27 +83,10 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        plantdb::test::UsePrivateStation(dir);
-        qputenv("ClientName", kEstacao.toUtf8());
         // A table of cases sets the plant up again in the same folder: each time a file of its own.
         static int copias = 0;
-        arquivo = dir.filePath(QStringLiteral("plant%1.db").arg(++copias));
-        servicos.messages.clear();
-        servicos.sounds.clear();
-        conexao = modelo().openCopy(arquivo);
-        conexao->session().setUser(kUsuario);
-        conexao->session().setCompany(1);
-        base = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
-        base->setParams({QStringLiteral("SERVER NAME=") + arquivo, QStringLiteral("DATABASE FILE=") + arquivo});
-        base->adoptHandle(conexao.get());
+        ASSERT_NO_FATAL_FAILURE(abre(modelo(), QStringLiteral("plant%1.db").arg(++copias)));
         Planta();
-    }
-
-    void TearDown() override
-    {
-        base.reset();
-        conexao.reset();
     }
 
 public:
@@ -124,6 +150,29 @@ public:
             {{QStringLiteral("D"), plantdb::BindType::Text, descricao}, {QStringLiteral("P"), plantdb::BindType::Text, porta}});
     }
 
+    // The station's scale on COM1, which leads to `caminhoCom1` (a pseudo-terminal), sending
+    // the demo plant's generic frames: STX, status (S stable, M moving), blank, 7 characters of
+    // weight with 2 implied decimals, ETX.
+    void balancaGenerica(const QString& caminhoCom1)
+    {
+        StationSettings::setValue(QStringLiteral("ports/COM1"), caminhoCom1);
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 0, POSICOES_ESTAB = 2, "
+                           "POSICOES_PESO = 4, TAMANHO_STRING = 7, NUMERO_DECIMAIS = 2, CARACTER_ESTAB = 'S', "
+                           "CARACTER_ZERADA = 'M', UTILIZA_ESTABILIZACAO_BALANCA = 1, BITS_SEGUNDOS = 9600"));
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA_ITEM SET PORTA = 'COM1'"));
+    }
+
+    // The station's reader: "S" a serial reader on `porta` (its codes end in CR LF), anything
+    // else the keyboard; the station has a scale port.
+    void leitor(const QString& tipo, const QString& porta = QString())
+    {
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 0, TIPO_LEITOR = :T, "
+                           "PORTA_LEITOR = :P, BITS_SEGUNDOS_LEITOR = 9600, BITS_DADOS_LEITOR = 8, BITS_PARADA_LEITOR = 1, "
+                           "PARIDADE_LEITOR = 'Nenhum', CONTROLE_FLUXO_LEITOR = 'Nenhum', "
+                           "STRING_FIM_LEITOR = CHR(13) || CHR(10)"),
+            {{QStringLiteral("T"), plantdb::BindType::Text, tipo}, {QStringLiteral("P"), plantdb::BindType::Text, porta}});
+    }
+
     // A line of ZEFRA's (type D unless said), with a started order when asked.
     void linha(int id, const QString& descricao, const QString& tipo = QStringLiteral("D"), bool ordemIniciada = true,
                const QString& extras = QString())
@@ -157,12 +206,14 @@ public:
             {{QStringLiteral("S"), plantdb::BindType::Text, saida}});
     }
 
-    // The login context as after a successful login on the first line, hidden again.
-    static TF_ImpressaoEtiquetasLogin* LoginNaLinha()
+    // The login context as after a successful login on the first line, hidden again; with
+    // `direitosEstorno` the user's reversal rights are read as the login's OK reads them.
+    static TF_ImpressaoEtiquetasLogin* LoginNaLinha(bool direitosEstorno = true)
     {
         TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
         guitest::showAndActivate(login);
-        login->AbreDireitosUsuarioEstorno();
+        if (direitosEstorno)
+            login->AbreDireitosUsuarioEstorno();
         login->hide();
         return login;
     }
@@ -178,38 +229,14 @@ public:
         guitest::showAndActivate(tela);
         return tela;
     }
-
-    QTemporaryDir dir;
-    QString arquivo;
-    std::unique_ptr<plantdb::Connection> conexao;
-    std::unique_ptr<db::Database> base;
-    FakeServices servicos;
 };
 
-// The demo plant as the README walks it: a copy of the seeded database for each test, adopted
-// as "Data_Base" for ZEFRA of company 1, at the station "ESTACAO07" in a private folder.
-class ImpressaoDemoTest : public ::testing::Test {
+// The demo plant as the README walks it: a copy of the seeded database for each test.
+class ImpressaoDemoTest : public EstacaoTest {
 protected:
     void SetUp() override
     {
         static const plantdb::test::TemplateDatabase demo([](plantdb::Connection& c) { plantdb::seedDemo(c); });
-        ASSERT_TRUE(dir.isValid());
-        plantdb::test::UsePrivateStation(dir);
-        qputenv("ClientName", kEstacao.toUtf8());
-        conexao = demo.openCopy(dir.filePath(QStringLiteral("demo.db")));
-        conexao->session().setUser(kUsuario);
-        conexao->session().setCompany(1);
-        base = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
-        base->adoptHandle(conexao.get());
+        ASSERT_NO_FATAL_FAILURE(abre(demo, QStringLiteral("demo.db")));
     }
-    void TearDown() override
-    {
-        base.reset();
-        conexao.reset();
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<plantdb::Connection> conexao;
-    std::unique_ptr<db::Database> base;
-    FakeServices servicos;
 };

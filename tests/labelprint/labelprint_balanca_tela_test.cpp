@@ -18,7 +18,6 @@
 #include "support/Pty.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,25 +28,10 @@
 
 namespace {
 
-const QByteArray STX("\x02");
-const QByteArray ETX("\x03");
-
 // Runs the event loop until the condition holds or `ms` have passed.
 bool Espera(const std::function<bool()>& condicao, int ms = 10000)
 {
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!condicao()) {
-        if (relogio.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
-QByteArray Quadro(const char* corpo)
-{
-    return STX + QByteArray(corpo) + ETX;
+    return QTest::qWaitFor(condicao, ms);
 }
 
 class BalancaTela : public ImpressaoTest {
@@ -56,15 +40,9 @@ protected:
     {
         ImpressaoTest::SetUp();
         ASSERT_TRUE(balanca1.valid() && balanca3.valid());
-        StationSettings::setValue(QStringLiteral("ports/COM1"), balanca1.path);
         StationSettings::setValue(QStringLiteral("ports/COM3"), balanca3.path);
         linha(1, QStringLiteral("DESOSSA"));
-        // The demo plant's generic frames: STX, status (S stable, M moving), blank, 7 characters
-        // of weight with 2 implied decimals, ETX.
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 0, POSICOES_ESTAB = 2, "
-                           "POSICOES_PESO = 4, TAMANHO_STRING = 7, NUMERO_DECIMAIS = 2, CARACTER_ESTAB = 'S', "
-                           "CARACTER_ZERADA = 'M', UTILIZA_ESTABILIZACAO_BALANCA = 1, BITS_SEGUNDOS = 9600"));
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA_ITEM SET PORTA = 'COM1'"));
+        balancaGenerica(balanca1.path);
     }
     void TearDown() override
     {
@@ -74,9 +52,7 @@ protected:
 
     TF_ImpressaoEtiquetas* mostra()
     {
-        TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
-        guitest::showAndActivate(login);
-        login->hide();
+        TF_ImpressaoEtiquetasLogin* login = LoginNaLinha(false);
         TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
         t->Passos.TrataPesagemConcluida = [this] { ++tomadas; };
         t->Passos.BitBtn31Click = [this] { ++confirmacoes; };

@@ -129,9 +129,7 @@ public:
         sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (1, 111, 'P')"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
                            "SITUACAO, PRIORIDADE_PRODUCAO) VALUES (201, 1, 1, 'A', 1)"));
-        TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
-        guitest::showAndActivate(login);
-        login->hide();
+        TF_ImpressaoEtiquetasLogin* login = LoginNaLinha(false);
         TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
         guitest::showAndActivate(t);
         t->Edit2->setEnabled(true);
@@ -155,13 +153,10 @@ public:
 
 TEST_F(ConferenciaTela, ASerialReaderReadsTheLabelsAndOkMakesThemTheBoxsPieces)
 {
-    Pty leitor;
-    ASSERT_TRUE(leitor.valid());
-    StationSettings::setValue(QStringLiteral("ports/COM7"), leitor.path);
-    sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 0, TIPO_LEITOR = 'S', "
-                       "PORTA_LEITOR = 'COM7', BITS_SEGUNDOS_LEITOR = 9600, BITS_DADOS_LEITOR = 8, BITS_PARADA_LEITOR = 1, "
-                       "STRING_FIM_LEITOR = :F"),
-        {{QStringLiteral("F"), plantdb::BindType::Text, QStringLiteral("\r\n")}});
+    Pty pty;
+    ASSERT_TRUE(pty.valid());
+    StationSettings::setValue(QStringLiteral("ports/COM7"), pty.path);
+    leitor(QStringLiteral("S"), QStringLiteral("COM7"));
     TF_ImpressaoEtiquetas* t = mostra();
     ASSERT_TRUE(ConfigurarPortaLeitor(t->ComPortLeitor, t->DataPacketLeitor, t->parametroPeriferico));
     t->codigoProtudoEtiquetaInterna = Etiqueta(201, 111, 1);   // read in the product field
@@ -174,11 +169,11 @@ TEST_F(ConferenciaTela, ASerialReaderReadsTheLabelsAndOkMakesThemTheBoxsPieces)
         leitorDaTelaFechado = !t->ComPortLeitor->connected();
         EXPECT_EQ(d->lblLidas->text(), QStringLiteral("001")) << "the product field's label is the first";
         EXPECT_TRUE(d->edtCodBarManual->isReadOnly()) << "a serial station reads, it does not type";
-        leitor.send(QByteArray("LEITOR=") + Etiqueta(201, 111, 2).toLatin1() + "\r\n");
+        pty.send(QByteArray("LEITOR=") + Etiqueta(201, 111, 2).toLatin1() + "\r\n");
         EXPECT_TRUE(lidas(d, QStringLiteral("002")));
-        leitor.send(Etiqueta(201, 111, 3).toLatin1() + "\r\n");
+        pty.send(Etiqueta(201, 111, 3).toLatin1() + "\r\n");
         EXPECT_TRUE(lidas(d, QStringLiteral("003")));
-        leitor.send(Etiqueta(201, 111, 3).toLatin1() + "\r\n");
+        pty.send(Etiqueta(201, 111, 3).toLatin1() + "\r\n");
         EXPECT_TRUE(QTest::qWaitFor([&] { return !servicos.messages.calls().empty(); }, 5000));
         edicao = d->edtCodBarManual->text();
         guitest::pressKey(d, Qt::Key_F5);

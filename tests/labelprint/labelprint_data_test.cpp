@@ -48,9 +48,7 @@ class DataTela : public ImpressaoTest {
 public:
     TF_ImpressaoEtiquetas* mostra()
     {
-        TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
-        guitest::showAndActivate(login);
-        login->hide();
+        TF_ImpressaoEtiquetasLogin* login = LoginNaLinha(false);
         TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
         guitest::showAndActivate(t);
         dados = t->Comportamento<TDataImpressaoTela>();

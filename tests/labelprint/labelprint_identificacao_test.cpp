@@ -724,16 +724,6 @@ protected:
         Identificacao::TearDown();
     }
 
-    // The station's reader: "S" a serial reader on `porta` (its codes end in CR LF), anything
-    // else the keyboard; the station has a scale port.
-    void leitor(const QString& tipo, const QString& porta = QString())
-    {
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 0, TIPO_LEITOR = :T, "
-                           "PORTA_LEITOR = :P, BITS_SEGUNDOS_LEITOR = 9600, BITS_DADOS_LEITOR = 8, BITS_PARADA_LEITOR = 1, "
-                           "PARIDADE_LEITOR = 'Nenhum', CONTROLE_FLUXO_LEITOR = 'Nenhum', "
-                           "STRING_FIM_LEITOR = CHR(13) || CHR(10)"),
-            {{QStringLiteral("T"), plantdb::BindType::Text, tipo}, {QStringLiteral("P"), plantdb::BindType::Text, porta}});
-    }
     void codigoBarras(bool sim)
     {
         sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET IDENTIFICA_PRODUTO_PRODUZIR = '%1'")
@@ -743,10 +733,7 @@ protected:
     // The screen shown on the login's line, production started (F1), loads counted.
     TF_ImpressaoEtiquetas* producao()
     {
-        TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
-        guitest::showAndActivate(login);
-        login->AbreDireitosUsuarioEstorno();
-        login->hide();
+        TF_ImpressaoEtiquetasLogin* login = LoginNaLinha();
         TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
         t->Passos.BuscaLote = [this] { ++cargas; };
         guitest::showAndActivate(t);

@@ -50,10 +50,7 @@ public:
     // The screen shown on line 1, its line combo offering every line of the plant.
     TF_ImpressaoEtiquetas* mostra()
     {
-        TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
-        guitest::showAndActivate(login);
-        login->AbreDireitosUsuarioEstorno();
-        login->hide();
+        TF_ImpressaoEtiquetasLogin* login = LoginNaLinha();
         login->Q_Linha.close();
         login->Q_Linha.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.LINHA_PRODUCAO ORDER BY ID_LINHA_PRODUCAO"));
         login->Q_Linha.open();

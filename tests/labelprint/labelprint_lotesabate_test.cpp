@@ -236,9 +236,7 @@ public:
     }
     TF_ImpressaoEtiquetas* mostra(const QString& detalhes)
     {
-        TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
-        guitest::showAndActivate(login);
-        login->hide();
+        TF_ImpressaoEtiquetasLogin* login = LoginNaLinha(false);
         TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
         guitest::showAndActivate(t);
         t->Q_DetalhesProduto.setSql(QStringLiteral("SELECT 111 CODIGO_PRODUTO, %1 FROM DUAL").arg(detalhes));

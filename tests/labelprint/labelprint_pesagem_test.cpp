@@ -36,26 +36,14 @@ namespace {
 
 constexpr int kLayout = 701;
 
-QByteArray Quadro(const char* corpo)
-{
-    return QByteArray("\x02") + corpo + QByteArray("\x03");
-}
-
 class PesagemEtiqueta : public ImpressaoTest {
 protected:
     void SetUp() override
     {
         ImpressaoTest::SetUp();
         ASSERT_TRUE(balanca.valid());
-        StationSettings::setValue(QStringLiteral("ports/COM1"), balanca.path);
+        balancaGenerica(balanca.path);
         impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
-
-        // The scale: STX, status (S stable, M moving), blank, 7 characters of weight with 2
-        // implied decimals, ETX.
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 0, POSICOES_ESTAB = 2, "
-                           "POSICOES_PESO = 4, TAMANHO_STRING = 7, NUMERO_DECIMAIS = 2, CARACTER_ESTAB = 'S', "
-                           "CARACTER_ZERADA = 'M', UTILIZA_ESTABILIZACAO_BALANCA = 1, BITS_SEGUNDOS = 9600"));
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA_ITEM SET PORTA = 'COM1'"));
 
         // A deboning line with today's order; its item of product 10001 (a 0.300 kg box, 30 days
         // of shelf life) prints the ZPL layout.

@@ -281,9 +281,7 @@ TEST_F(TaraTest, ANegativeTareIsRefusedUntilAComputationGivesZeroOrMore)
 TEST_F(TaraTest, ScreenShowsTheTaresAndTheTareButtonReachesTheRecipients)
 {
     sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET UTILIZA_RECIPIENTE_INDUSTRIAL = 1, TARA_VARA = 0.2, ID_EMBALAGEM = 5"));
-    TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
-    guitest::showAndActivate(login);
-    login->hide();
+    TF_ImpressaoEtiquetasLogin* login = LoginNaLinha(false);
     TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
     guitest::showAndActivate(t);
     auto* tela = t->Comportamento<TTaraTela>();

@@ -405,9 +405,7 @@ TEST_F(Tela, PortsShowCloseAndDestroy)
     sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET TIPO_LEITOR = 'S', PORTA_LEITOR = :P"),
         {{QStringLiteral("P"), plantdb::BindType::Text, leitor.path}});
 
-    TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
-    guitest::showAndActivate(login);
-    login->hide();
+    TF_ImpressaoEtiquetasLogin* login = LoginNaLinha(false);
     QPointer<TF_ImpressaoEtiquetas> t = CriarF_ImpressaoEtiquetas(login);
     t->ComPortBalanca->setPort(balanca.path);
     ASSERT_TRUE(t->ComPortBalanca->open());
