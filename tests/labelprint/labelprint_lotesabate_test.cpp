@@ -11,8 +11,8 @@
 #include "labelprint/LotesAbateTela.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "platform/ui/DataGrid.h"
+#include "support/FaixaMensagem.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -301,14 +301,9 @@ TEST_F(LotesTela, ThePieceCountMustLieWithinTheItemsLimitsWhenTheLotChecksIt)
         t->valida_qtde_peca = c.validaPecas;
         t->TavrelSpinEdit1->setValue(c.pecas);
         EXPECT_FALSE(t->pesagemAtiva) << "no weight while the pieces change";
-        QString texto;
-        guitest::ModalAnswer resposta([&](QWidget* w) {
-            if (auto* m = qobject_cast<TF_ImpressaoEtiquetasMensagem*>(w)) {
-                texto = m->Label1->text();
-                m->SpeedButton1->click();
-            }
-        });
+        FaixaMensagem faixa;
         const bool passou = Guard([&] { RunExitHandler(t->TavrelSpinEdit1); });
+        const QString texto = faixa.vistas.empty() ? QString() : faixa.vistas.front().label1;
         const bool refusada = c.validaPecas == 1 && c.pecas != 0;
         EXPECT_EQ(texto, refusada ? TLotesAbateTela::TextoForaDoIntervalo(QStringLiteral("0"), QStringLiteral("0")) : QString());
         EXPECT_EQ(passou, c.aceita);
