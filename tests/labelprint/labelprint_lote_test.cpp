@@ -105,9 +105,7 @@ protected:
     // ----- the answers of the dialogs the lot button opens; each records what it saw -----
     RoteiroModal::Acao login(const QString& usuario, const QString& senha)
     {
-        return [this, usuario, senha](QWidget* w) {
-            auto* d = qobject_cast<TF_LoginLiberacaoPesagemDesossa*>(w);
-            ASSERT_NE(d, nullptr) << w->metaObject()->className();
+        return acao::Com<TF_LoginLiberacaoPesagemDesossa>([this, usuario, senha](TF_LoginLiberacaoPesagemDesossa* d) {
             vistos.dialogos << QStringLiteral("login");
             EXPECT_EQ(d->Edit1->text(), kUsuario) << "the database user is offered";
             if (usuario.isEmpty()) {
@@ -117,31 +115,28 @@ protected:
             d->Edit1->setText(usuario);
             d->Edit2->setText(senha);
             d->SpeedButton2->click();
-        };
+        });
     }
     // The lot dialog: each number typed and OK, then Cancel unless the last was taken.
     RoteiroModal::Acao loteDialogo(const QString& numero, bool definitivo = false, bool cancela = false)
     {
-        return [this, numero, definitivo, cancela](QWidget* w) {
-            auto* d = qobject_cast<TF_ImpressaoEtiquetasAlteraLote*>(w);
-            ASSERT_NE(d, nullptr) << w->metaObject()->className();
-            vistos.dialogos << QStringLiteral("lote");
-            d->Edit1->setText(numero);
-            d->CheckBox1->setChecked(definitivo);
-            if (cancela)
-                d->SpeedButton1->click();
-            else
-                d->SpeedButton2->click();
-        };
+        return acao::Com<TF_ImpressaoEtiquetasAlteraLote>(
+            [this, numero, definitivo, cancela](TF_ImpressaoEtiquetasAlteraLote* d) {
+                vistos.dialogos << QStringLiteral("lote");
+                d->Edit1->setText(numero);
+                d->CheckBox1->setChecked(definitivo);
+                if (cancela)
+                    d->SpeedButton1->click();
+                else
+                    d->SpeedButton2->click();
+            });
     }
     RoteiroModal::Acao faixa()
     {
-        return [this](QWidget* w) {
-            auto* m = qobject_cast<TF_ImpressaoEtiquetasMensagem*>(w);
-            ASSERT_NE(m, nullptr) << w->metaObject()->className();
+        return acao::Com<TF_ImpressaoEtiquetasMensagem>([this](TF_ImpressaoEtiquetasMensagem* m) {
             vistos.dialogos << (m->Label1->text().isEmpty() ? m->Panel1->caption() : m->Label1->text());
             m->SpeedButton1->click();
-        };
+        });
     }
 
     // Presses the lot button with the dialogs answered in order.

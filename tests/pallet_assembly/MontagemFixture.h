@@ -46,13 +46,6 @@ inline const QString kSenhaOperador = QStringLiteral("operador");
 // Actions on the modal dialogs the roads show.
 namespace acao {
 
-inline void clica(QWidget* janela, const char* botao)
-{
-    auto* b = janela->findChild<QAbstractButton*>(QLatin1String(botao));
-    ASSERT_NE(b, nullptr) << botao << " in " << janela->windowTitle().toStdString();
-    b->click();
-}
-
 // The message strip's OK (a notice) and Sim (a question).
 inline RoteiroModal::Acao Ok()
 {
@@ -78,16 +71,6 @@ inline RoteiroModal::Acao Login(const QString& usuario, const QString& senha)
         w->findChild<QLineEdit*>(QStringLiteral("Usuario"))->setText(usuario);
         w->findChild<QLineEdit*>(QStringLiteral("Senha"))->setText(senha);
         clica(w, "SpeedButton2");
-    };
-}
-// Anything else, with the dialog in hand.
-template <typename Dialogo>
-RoteiroModal::Acao Com(std::function<void(Dialogo*)> fn)
-{
-    return [fn](QWidget* w) {
-        auto* d = qobject_cast<Dialogo*>(w);
-        ASSERT_NE(d, nullptr) << w->metaObject()->className();
-        fn(d);
     };
 }
 

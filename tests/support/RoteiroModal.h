@@ -3,12 +3,15 @@
 // A script that answers the modal dialogs a road opens, one after the other: each new modal
 // dialog gets the next action, and one nobody scripted is closed and counted.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
@@ -82,3 +85,27 @@ private:
     QStringList titulos_;
     int inesperados_ = 0;
 };
+
+// Actions on the modal dialogs the roads show.
+namespace acao {
+
+// Clicks the button named `botao` of `janela`.
+inline void clica(QWidget* janela, const char* botao)
+{
+    auto* b = janela->findChild<QAbstractButton*>(QLatin1String(botao));
+    ASSERT_NE(b, nullptr) << botao << " in " << janela->windowTitle().toStdString();
+    b->click();
+}
+
+// Anything else, with the dialog in hand.
+template <typename Dialogo>
+RoteiroModal::Acao Com(std::function<void(Dialogo*)> fn)
+{
+    return [fn](QWidget* w) {
+        auto* d = qobject_cast<Dialogo*>(w);
+        ASSERT_NE(d, nullptr) << w->metaObject()->className();
+        fn(d);
+    };
+}
+
+} // namespace acao
