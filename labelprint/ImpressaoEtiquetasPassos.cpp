@@ -9,6 +9,7 @@
 #include "labelprint/CamposConsulta.h"
 #include "labelprint/ConferenciaEtiquetasTela.h"
 #include "labelprint/DataImpressao.h"
+#include "labelprint/DeteccaoOcioso.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/EstornoEtiquetaTela.h"
 #include "labelprint/EtiquetaOrdemProducaoTela.h"
@@ -157,6 +158,8 @@ void TF_ImpressaoEtiquetas::LigaPassos()
         if (F_ControleParadaProducao)
             F_ControleParadaProducao->setIdTabelaPCP(ordem);
     };
+    // A confirmation is production: the idle countdown of the stop control starts afresh.
+    Passos.AvisaAtividade = [this] { TDeteccaoOcioso::PostaPesagemConfirmada(this); };
     Passos.b_pararClick = [this] {
         if (!pnlParar->isVisible() || !F_ControleParadaProducao)
             return;

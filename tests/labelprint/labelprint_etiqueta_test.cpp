@@ -10,6 +10,7 @@
 #include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/DeteccaoOcioso.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/LotesAbateTela.h"
@@ -224,6 +225,37 @@ TEST_F(EtiquetaTela, TheConfirmationRunsThePieceCountChecksAndStopsOnTheirRefusa
     EXPECT_EQ(verificacoes, 2);
     ASSERT_TRUE(t->v_gera_etiqueta);
     ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
+}
+
+// Counts the "weighing confirmed" events that reach an object.
+class ContaPesagensConfirmadas : public QObject {
+public:
+    int eventos = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == TDeteccaoOcioso::EventoPesagemConfirmada())
+            ++eventos;
+        return false;
+    }
+};
+
+TEST_F(EtiquetaTela, AConfirmationCountsAsActivityWhileStopsAreControlled)
+{
+    for (const bool paradas : {true, false}) {
+        SCOPED_TRACE(paradas ? "stops controlled" : "no stop control");
+        TF_ImpressaoEtiquetas* t = mostra();
+        t->pnlParar->setVisible(paradas);
+        ContaPesagensConfirmadas contador;
+        t->installEventFilter(&contador);
+        guitest::pressKey(t, Qt::Key_F5);
+        QCoreApplication::sendPostedEvents(t);
+        EXPECT_EQ(contador.eventos, paradas ? 1 : 0);
+        t->removeEventFilter(&contador);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
+        FechaTelaEmProducao();
+    }
 }
 
 TEST_F(EtiquetaTela, AWeightCaptionIsReadTheSameUnderEitherSeparator)
