@@ -171,6 +171,8 @@ void TTelaEtiquetaProducao::ConsultaReaberta(TConsultaTela qual, db::Query& cons
     Q_UNUSED(consulta);
     if (qual == TConsultaTela::Resumo && p_.resumoReaberto)
         p_.resumoReaberto();
+    if (qual == TConsultaTela::Rastreabilidade && p_.rastreabilidadeReaberta)
+        p_.rastreabilidadeReaberta();
     // Closing a full pallet is the screen's own action: its failures reach the operator like
     // any other of the screen, never the worker's quiet log.
     if (qual == TConsultaTela::BuscaPallet && p_.buscaPalletReaberta)
@@ -380,6 +382,13 @@ std::shared_ptr<TTelaEtiqueta> TImpressaoEtiquetaTela::TelaTrabalho(const Partes
         // The summary stands on its newest box again: the lot panel follows it.
         if (auto* ordem = tela->Comportamento<TOrdemProducaoTela>())
             ordem->Ordem.Q_ResumoAfterScroll();
+    };
+    p.rastreabilidadeReaberta = [tela] {
+        if (!tela)
+            return;
+        db::Query& det = tela->Q_DetalhesProduto;
+        if (tela->utilizaControlePC && det.active() && !det.isEmpty())
+            tela->Passos.AbreRastreabilidade(CampoTexto(det, "CODIGO_PRODUTO"), CampoNumero(det, "ID_ITEM_TABELA_PCP"));
     };
     p.buscaPalletReaberta = [tela] {
         if (tela)

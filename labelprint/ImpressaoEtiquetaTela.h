@@ -38,6 +38,8 @@ public:
         db::Query* saldo = nullptr;
         db::Query* etiquetaInterna = nullptr;
         std::function<void()> resumoReaberto;
+        // The traceability figures shown again from the reopened query.
+        std::function<void()> rastreabilidadeReaberta;
         // The pallet query's after-open step (counters, and a full pallet closed and renewed).
         std::function<void()> buscaPalletReaberta;
         // The pallet on the line now (0: none).

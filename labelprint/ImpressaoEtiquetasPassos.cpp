@@ -67,6 +67,7 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.DefineDataImpressao = [&data] { data.DefineDataImpressao(); };
     Passos.AtualizaRastreabilidadeDataImpressao = [&data] { data.AtualizaRastreabilidadeDataImpressao(); };
     Passos.AbreRastreabilidade = [&data](const QString& codigo, double item) { data.AbreRastreabilidade(codigo, item); };
+    Passos.ConsultaRastreabilidade = [&data] { return &data.Rastreabilidade.Q_Rastreabilidade; };
 
     // Scale reading.
     auto& balanca = Adiciona<TBalancaTela>(*this);

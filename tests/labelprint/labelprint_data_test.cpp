@@ -6,6 +6,7 @@
 #include "frame/KeyDispatcher.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/DataImpressao.h"
+#include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/RastreabilidadePecas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "support/ExpectedExceptions.h"
@@ -302,6 +303,34 @@ TEST_F(Rastreio, CarcassesOfTheSlaughterDayByTheDestination)
         EXPECT_EQ(f[QStringLiteral("QUANTIDADE_PC_ENTRADA_CONV")], c.entrada);
         EXPECT_EQ(f[QStringLiteral("QUANTIDADE_PC_RESTANTE")], c.entrada);
     }
+}
+
+TEST_F(Rastreio, ALabelJobReopensThePanelsFiguresAndThePanelShowsTheNewBox)
+{
+    ordem(QStringLiteral("D"));
+    caixa(201, 1, 4);
+    TF_ImpressaoEtiquetas* t = mostra();
+    t->utilizaControlePC = true;
+    t->Q_DetalhesProduto.setSql(QStringLiteral("SELECT '111' CODIGO_PRODUTO, 201 ID_ITEM_TABELA_PCP FROM DUAL"));
+    t->Q_DetalhesProduto.open();
+    t->Passos.AbreRastreabilidade(QStringLiteral("111"), 201);
+    ASSERT_EQ(t->txtPcProduzidas->text(), QStringLiteral("2"));
+
+    auto* etiqueta = t->Comportamento<TImpressaoEtiquetaTela>();
+    ASSERT_TRUE(etiqueta);
+    TTelaImpressaoEtiqueta::PartesTrabalho partes;
+    partes.rastreabilidade = true;
+    const std::shared_ptr<TTelaEtiqueta> trabalho = etiqueta->TelaTrabalho(partes);
+    ASSERT_TRUE(trabalho->oferece(TParteTela::Rastreabilidade));
+    db::Query* q = trabalho->Consulta(TConsultaTela::Rastreabilidade);
+    ASSERT_EQ(q, &dados->Rastreabilidade.Q_Rastreabilidade);
+
+    // The worker records a box and reopens the query, as after each label.
+    caixa(201, 1, 4);
+    q->close();
+    q->open();
+    trabalho->ConsultaReaberta(TConsultaTela::Rastreabilidade, *q);
+    EXPECT_EQ(t->txtPcProduzidas->text(), QStringLiteral("4"));
 }
 
 TEST_F(Rastreio, ThePanelShowsTheFiguresAndStaysEmptyAndSilentWhenTheyFail)
