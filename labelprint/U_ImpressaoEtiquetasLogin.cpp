@@ -263,6 +263,25 @@ void TF_ImpressaoEtiquetasLogin::FormShow()
     arquivo_balanca = arquivo.isNull() ? QString() : arquivo.toString();
 }
 
+void TF_ImpressaoEtiquetasLogin::AbreLinha(const QVariant& idLinha)
+{
+    db::Query& q = Q_Linha;
+    q.close();
+    q.setSql(QStringList{
+        S("SELECT /*PRG# 6312*/ L.ID_LINHA_PRODUCAO, L.CODIGO_EMPRESA, L.DESCRICAO, L.TIPO_PROCESSO,"),
+        S("       L.CODIGO_ALMOXARIFADO_PRODUCAO, L.CODIGO_FABRICA, L.DESATIVAR_CONTROLE_PC_PRODUZ,"),
+        S("       L.PERMITE_SELECIONAR_OP, L.LOTE_ABATE_ETIQUETA_OP_DESTINO, L.INFORMAR_QTDE_PECAS,"),
+        S("       L.POSSUI_ETAPAS_PRODUCAO, L.LOCALIZA_OP_SAID_PROD_CODBARRA, L.IDENTIFICA_PRODUTO_PRODUZIR,"),
+        S("       L.PERMITE_ALT_DT_IMPRES_SD_PRD, l.ID_LAYOUT_ETQ_ENTRADA_DESOSSA, L.UTILIZA_ESTEIRA_AUTOMATIZADA"),
+        S("  FROM ZEFRA_PCP.LINHA_PRODUCAO L"),
+        S(" WHERE L.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
+    });
+    db::Param& p = q.paramByName(QStringLiteral("ID_LINHA_PRODUCAO"));
+    p.setDataType(db::ParamType::Float);
+    p.setValue(idLinha);
+    q.open();
+}
+
 void TF_ImpressaoEtiquetasLogin::Q_LinhaAfterScroll()
 {
     AjustaProcessosLinha();

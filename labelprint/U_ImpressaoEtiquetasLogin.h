@@ -56,6 +56,9 @@ public:
     void DBLookupComboBox2CloseUp();
     void DBLookupComboBox2Exit();
     void Q_LinhaAfterScroll();
+    // Puts Q_Linha on the one line `idLinha` (none when null), in place of the user's lines:
+    // the pallet screen's second copy stands the context on the box's own line.
+    void AbreLinha(const QVariant& idLinha);
     // Opens Q_DireitosUsuarioEstorno for the current line's company.
     void AbreDireitosUsuarioEstorno();
 

@@ -29,26 +29,6 @@ void Aviso(TF_Pallet& tela, const QString& texto, TLocalMensagem local, bool sil
     tela.MostraMensagem(m);
 }
 
-// The login context stands on the box's own line.
-void LinhaDaCaixa(TF_ImpressaoEtiquetasLogin& login, const QVariant& idLinha)
-{
-    db::Query& q = login.Q_Linha;
-    q.close();
-    q.setSql(QStringList{
-        S("SELECT /*PRG# 6312*/ L.ID_LINHA_PRODUCAO, L.CODIGO_EMPRESA, L.DESCRICAO, L.TIPO_PROCESSO,"),
-        S("       L.CODIGO_ALMOXARIFADO_PRODUCAO, L.CODIGO_FABRICA, L.DESATIVAR_CONTROLE_PC_PRODUZ,"),
-        S("       L.PERMITE_SELECIONAR_OP, L.LOTE_ABATE_ETIQUETA_OP_DESTINO, L.INFORMAR_QTDE_PECAS,"),
-        S("       L.POSSUI_ETAPAS_PRODUCAO, L.LOCALIZA_OP_SAID_PROD_CODBARRA, L.IDENTIFICA_PRODUTO_PRODUZIR,"),
-        S("       L.PERMITE_ALT_DT_IMPRES_SD_PRD, l.ID_LAYOUT_ETQ_ENTRADA_DESOSSA, L.UTILIZA_ESTEIRA_AUTOMATIZADA"),
-        S("  FROM ZEFRA_PCP.LINHA_PRODUCAO L"),
-        S(" WHERE L.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
-    });
-    db::Param& p = q.paramByName(QStringLiteral("ID_LINHA_PRODUCAO"));
-    p.setDataType(db::ParamType::Float);
-    p.setValue(idLinha);
-    q.open();
-}
-
 // From the dialog on, with the forms of the production subsystem created hidden and released in
 // reverse order on every way out.
 void CopiaDaCaixa(TF_Pallet& tela)
@@ -85,9 +65,10 @@ void CopiaDaCaixa(TF_Pallet& tela)
     const QVariant idCaixa = dialogo->Q_Etiqueta.active() && !dialogo->Q_Etiqueta.isEmpty()
                                  ? dialogo->Q_Etiqueta.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).value()
                                  : QVariant();
-    LinhaDaCaixa(*login, dialogo->Q_Etiqueta.active() && !dialogo->Q_Etiqueta.isEmpty()
-                             ? dialogo->Q_Etiqueta.fieldByName(QStringLiteral("Id_Linha_Producao")).value()
-                             : QVariant());
+    // The login context stands on the box's own line.
+    login->AbreLinha(dialogo->Q_Etiqueta.active() && !dialogo->Q_Etiqueta.isEmpty()
+                         ? dialogo->Q_Etiqueta.fieldByName(QStringLiteral("Id_Linha_Producao")).value()
+                         : QVariant());
 
     db::Query& produto = producao->Comportamento<TSegundaViaEtiquetaTela>()->SegundaVia.Q_Produto;
     const bool achou = AbreProdutoCaixa(produto, numero, idCaixa);
