@@ -8,9 +8,14 @@
 // A column of a query's current row, read the way the production screen reads its rows: a
 // closed or empty query, or a column the query does not have, reads as nothing (null, 0, "").
 
+inline db::Field* CampoLinha(db::Query& q, const QString& nome)
+{
+    return q.active() && !q.isEmpty() ? q.findField(nome) : nullptr;
+}
+
 inline db::Field* CampoLinha(db::Query& q, const char* nome)
 {
-    return q.active() && !q.isEmpty() ? q.findField(QLatin1String(nome)) : nullptr;
+    return CampoLinha(q, QString::fromLatin1(nome));
 }
 
 inline QVariant CampoValor(db::Query& q, const char* nome)
@@ -25,8 +30,13 @@ inline double CampoNumero(db::Query& q, const char* nome)
     return f ? f->asFloat() : 0;
 }
 
-inline QString CampoTexto(db::Query& q, const char* nome)
+inline QString CampoTexto(db::Query& q, const QString& nome)
 {
     db::Field* f = CampoLinha(q, nome);
     return f ? f->asString() : QString();
+}
+
+inline QString CampoTexto(db::Query& q, const char* nome)
+{
+    return CampoTexto(q, QString::fromLatin1(nome));
 }

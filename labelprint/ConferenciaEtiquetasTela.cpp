@@ -3,7 +3,7 @@
 #include "devices/PacketSplitter.h"
 #include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
-#include "labelprint/CampoConsulta.h"
+#include "labelprint/CamposConsulta.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
@@ -30,7 +30,7 @@ TConferenciaEtiquetasTela::TConferenciaEtiquetasTela(TF_ImpressaoEtiquetas& tela
 
 bool TConferenciaEtiquetasTela::ExigeLeituraEtiqueta() const
 {
-    return NumeroCampo(t_.Q_DetalhesProduto, "EXIGE_ETIQUETA_INTERNA") == 1;
+    return CampoNumero(t_.Q_DetalhesProduto, "EXIGE_ETIQUETA_INTERNA") == 1;
 }
 
 bool TConferenciaEtiquetasTela::ConfereEtiquetasInternas(bool force)
@@ -58,8 +58,8 @@ void TConferenciaEtiquetasTela::Conferencia(bool& leitorAberto)
     qEtq.clear();
     F_ImpressaoEtiquetaConferencia = new TF_ImpressaoEtiquetaConferencia(nullptr);
     TF_ImpressaoEtiquetaConferencia& d = *F_ImpressaoEtiquetaConferencia;
-    d.vIdItemTabelaPCP = NumeroCampo(t_.Q_OrdemProducao, "ID_ITEM_TABELA_PCP");
-    d.codigoEmpresa = NumeroCampo(t_.Login().Q_Linha, "CODIGO_EMPRESA");
+    d.vIdItemTabelaPCP = CampoNumero(t_.Q_OrdemProducao, "ID_ITEM_TABELA_PCP");
+    d.codigoEmpresa = CampoNumero(t_.Login().Q_Linha, "CODIGO_EMPRESA");
     d.aposLeitura = [this] { t_.codigoProtudoEtiquetaInterna.clear(); };
     d.zeraPecas = [this] { t_.TavrelSpinEdit1->setValue(0); };
     // 2.

@@ -2,18 +2,10 @@
 
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
-#include "labelprint/CampoConsulta.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/ConsultasImpressaoEtiquetas.h"
 
 namespace {
-
-QString TextoDe(db::Query& q, const QString& campo)
-{
-    if (!q.active() || q.isEmpty())
-        return {};
-    db::Field* f = q.findField(campo);
-    return f ? f->asString() : QString();
-}
 
 void Numero(db::Query& q, const char* nome, double valor)
 {
@@ -94,31 +86,31 @@ void TLoteProducao::BuscaLote()
 
     db::Query& ordem = tela_.OrdemProducao();
     const QVariant programacao = BuscaValorCampo(QStringLiteral("ZEFRA_PCP.TABELA_PCP"), QStringLiteral("DATA_PROGRAMACAO"),
-                                                 QStringLiteral("ID_TABELA_PCP"), NumeroCampo(ordem, "ID_TABELA_PCP"));
+                                                 QStringLiteral("ID_TABELA_PCP"), CampoNumero(ordem, "ID_TABELA_PCP"));
     db::Query& det = tela_.DetalhesProduto();
     db::Query& q = tela_.BuscaLote();
     q.close();
     if (!programacao.isNull() && det.active() && !tela_.TextoProduto().isEmpty()) {
         q.setSql(l_.sqlBuscaLoteOP);
-        Numero(q, "id_tabela_pcp", NumeroCampo(det, "ID_TABELA_PCP"));
-        Numero(q, "id_item_tabela_pcp", NumeroCampo(det, "ID_ITEM_TABELA_PCP"));
+        Numero(q, "id_tabela_pcp", CampoNumero(det, "ID_TABELA_PCP"));
+        Numero(q, "id_item_tabela_pcp", CampoNumero(det, "ID_ITEM_TABELA_PCP"));
     } else {
         q.setSql(l_.sqlBuscaLote);
         Texto(q, "operacao", e_.Operacao);
     }
-    Numero(q, "codigo_empresa", NumeroCampo(tela_.Linha(), "CODIGO_EMPRESA"));
+    Numero(q, "codigo_empresa", CampoNumero(tela_.Linha(), "CODIGO_EMPRESA"));
     Texto(q, "origem", e_.Origem);
     Texto(q, "username", GetUsuarioBanco());
     q.open();
 
-    l_.operacao_lote = TextoDe(q, S("Operação")).toUpper();
+    l_.operacao_lote = CampoTexto(q, S("Operação")).toUpper();
     if (q.isEmpty()) {
         tela_.SetNumeroLote(QString());
         tela_.AvisoRotulo(TextoLoteNaoCadastrado());
         return;
     }
-    tela_.SetNumeroLote(TextoDe(q, S("Número do Lote")));
-    tela_.SetDescricaoLote(TextoDe(q, S("Descrição")));
+    tela_.SetNumeroLote(CampoTexto(q, S("Número do Lote")));
+    tela_.SetDescricaoLote(CampoTexto(q, S("Descrição")));
     CarregaParametroLote();
 }
 
@@ -129,7 +121,7 @@ void TLoteProducao::CarregaParametroLote()
         return;
     db::Query& q = tela_.ParametroLote();
     q.close();
-    Numero(q, "codigo_empresa", NumeroCampo(tela_.Linha(), "CODIGO_EMPRESA"));
+    Numero(q, "codigo_empresa", CampoNumero(tela_.Linha(), "CODIGO_EMPRESA"));
     // A lot number that is no number names no lot.
     bool ehNumero = false;
     const double n = numero.trimmed().toDouble(&ehNumero);
@@ -139,12 +131,12 @@ void TLoteProducao::CarregaParametroLote()
         tela_.Aviso(TextoLoteInvalido(), 13);
         return;
     }
-    l_.parametro_lote = NumeroCampo(q, "ID_PARAMETRO_LOTE");
-    l_.valida_qtde_peca = NumeroCampo(q, "VALIDA_QTDE_PECA");
-    l_.validaPesoMinimoMaximo = NumeroCampo(q, "VALIDA_PESO") == 1;
-    l_.operacao_lote = TextoDe(q, QStringLiteral("OPERACAO_LOTE"));
-    tela_.SetDescricaoLote(TextoDe(q, QStringLiteral("DESCRICAO")));
-    l_.loteSobra = NumeroCampo(q, "SOBRA_PRODUCAO");
+    l_.parametro_lote = CampoNumero(q, "ID_PARAMETRO_LOTE");
+    l_.valida_qtde_peca = CampoNumero(q, "VALIDA_QTDE_PECA");
+    l_.validaPesoMinimoMaximo = CampoNumero(q, "VALIDA_PESO") == 1;
+    l_.operacao_lote = CampoTexto(q, QStringLiteral("OPERACAO_LOTE"));
+    tela_.SetDescricaoLote(CampoTexto(q, QStringLiteral("DESCRICAO")));
+    l_.loteSobra = CampoNumero(q, "SOBRA_PRODUCAO");
     if (l_.operacao_lote == QLatin1String("RC"))
         e_.reclassifica = true;
     tela_.ConfiguraPesoPadrao();
@@ -166,12 +158,12 @@ void TLoteProducao::B_LoteClick()
     Q_Funcionario.open();
     if (Q_Funcionario.isEmpty())
         return;
-    if (NumeroCampo(Q_Funcionario, "PERMITE_ALTERAR_LOTE_IMP_EQTA") == 0) {
+    if (CampoNumero(Q_Funcionario, "PERMITE_ALTERAR_LOTE_IMP_EQTA") == 0) {
         tela_.Aviso(TextoSemPermissao(GetUsuarioBanco()), 13);
         return;
     }
     bool permitido = true;
-    if (NumeroCampo(Q_Funcionario, "SOLICITA_SENHA_ALTERA_LOTE") == 1) {
+    if (CampoNumero(Q_Funcionario, "SOLICITA_SENHA_ALTERA_LOTE") == 1) {
         // Someone who may change the lot proves it with a login of his own.
         const QString usuario = tela_.LoginLiberacao();
         permitido = !usuario.isEmpty() && FuncionarioPermite("PERMITE_ALTERAR_LOTE_IMP_EQTA", usuario);
@@ -223,7 +215,7 @@ void TLoteProducao::AlteraLote()
         l_.gerandoCaixaEmLoteEspecificadoPeloUsuario = true;
         return;
     }
-    if (NumeroCampo(tela_.OrdemProducao(), "ID_TABELA_PCP") == 0) {
+    if (CampoNumero(tela_.OrdemProducao(), "ID_TABELA_PCP") == 0) {
         tela_.Aviso(TextoDefinitivoSemOrdem(), 15);
         return;
     }
@@ -238,7 +230,7 @@ void TLoteProducao::GravaLoteDefinitivo()
                          QStringLiteral("  where id_tabela_pcp     = :id_tabela_pcp "),
                          QStringLiteral("    and sequencial_produto = :sequencial_produto ")});
     Numero(q, "id_parametro_lote", l_.parametro_lote);
-    Numero(q, "id_tabela_pcp", NumeroCampo(tela_.OrdemProducao(), "ID_TABELA_PCP"));
-    Numero(q, "sequencial_produto", NumeroCampo(tela_.DetalhesProduto(), "SEQUENCIAL_PRODUTO"));
+    Numero(q, "id_tabela_pcp", CampoNumero(tela_.OrdemProducao(), "ID_TABELA_PCP"));
+    Numero(q, "sequencial_produto", CampoNumero(tela_.DetalhesProduto(), "SEQUENCIAL_PRODUTO"));
     q.execSql();
 }

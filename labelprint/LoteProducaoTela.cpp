@@ -3,7 +3,7 @@
 #include "devices/PacketSplitter.h"
 #include "devices/SerialPort.h"
 #include "frame/C_Login.h"
-#include "labelprint/CampoConsulta.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/U_ImpressaoEtiquetasAlteraLote.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
@@ -129,7 +129,7 @@ QString TLoteProducaoTela::LoginLiberacao()
 TLoteInformado TLoteProducaoTela::InformaLote()
 {
     F_ImpressaoEtiquetasAlteraLote =
-        new TF_ImpressaoEtiquetasAlteraLote(&t_, NumeroCampo(Linha(), "CODIGO_EMPRESA"), t_.Origem, t_.Operacao);
+        new TF_ImpressaoEtiquetasAlteraLote(&t_, CampoNumero(Linha(), "CODIGO_EMPRESA"), t_.Origem, t_.Operacao);
     Liberacao<TF_ImpressaoEtiquetasAlteraLote> libera{F_ImpressaoEtiquetasAlteraLote};
     TF_ImpressaoEtiquetasAlteraLote& d = *F_ImpressaoEtiquetasAlteraLote;
     d.ShowModal();

@@ -1,6 +1,6 @@
 #include "labelprint/LotesAbate.h"
 
-#include "labelprint/CampoConsulta.h"
+#include "labelprint/CamposConsulta.h"
 #include "frame/EventGuard.h"
 #include "frame/Texto.h"
 
@@ -195,16 +195,16 @@ void TLotesAbate::Exclui()
 void TLotesAbate::ExibePainelLoteAbate()
 {
     db::Query& d = tela_.DetalhesProduto();
-    bool quer = d.active() && !d.isEmpty() && NumeroCampo(d, "LOTE_ABATE_ETIQUETA") == 1;
-    if (quer && NumeroCampo(tela_.Linha(), "LOTE_ABATE_ETIQUETA_OP_DESTINO") == 1)
-        quer = DestinoExigeLoteAbate(NumeroCampo(d, "ID_ORDEM_VENDA"));
+    bool quer = d.active() && !d.isEmpty() && CampoNumero(d, "LOTE_ABATE_ETIQUETA") == 1;
+    if (quer && CampoNumero(tela_.Linha(), "LOTE_ABATE_ETIQUETA_OP_DESTINO") == 1)
+        quer = DestinoExigeLoteAbate(CampoNumero(d, "ID_ORDEM_VENDA"));
     tela_.MostraPaineis(quer);
     if (quer) {
         tela_.PecasSomenteLeitura(true);
         tela_.AbreResumoLote();
     } else {
-        tela_.PecasSomenteLeitura(NumeroCampo(tela_.Linha(), "INFORMAR_QTDE_PECAS") != 1
-                                  || NumeroCampo(d, "EXIGE_ETIQUETA_INTERNA") == 1);
+        tela_.PecasSomenteLeitura(CampoNumero(tela_.Linha(), "INFORMAR_QTDE_PECAS") != 1
+                                  || CampoNumero(d, "EXIGE_ETIQUETA_INTERNA") == 1);
     }
 }
 
@@ -225,7 +225,7 @@ bool TLotesAbate::DestinoExigeLoteAbate(double idOrdemVenda)
                              QStringLiteral("  where d.mercado_interno = 1  "), QStringLiteral("    and d.tipo_destino = 'D' ")});
         q.open();
     }
-    return NumeroCampo(q, "LOTE_ABATE_TESTEIRA") == 1;
+    return CampoNumero(q, "LOTE_ABATE_TESTEIRA") == 1;
 }
 
 void TLotesAbate::AbreLotesOrdem(double idTabelaPcp, const QString& sequencia)
@@ -262,7 +262,7 @@ void TLotesAbate::CarregaUltimoLoteInformado()
             return;
         Q_UltimoLoteInformado.close();
         Q_UltimoLoteInformado.paramByName(QStringLiteral("codigo_produto"))
-            .setAsFloat(NumeroCampo(tela_.DetalhesProduto(), "CODIGO_PRODUTO"));
+            .setAsFloat(CampoNumero(tela_.DetalhesProduto(), "CODIGO_PRODUTO"));
         Q_UltimoLoteInformado.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(tela_.OrdemAtual());
         Q_UltimoLoteInformado.open();
         for (Q_UltimoLoteInformado.first(); !Q_UltimoLoteInformado.eof(); Q_UltimoLoteInformado.next()) {

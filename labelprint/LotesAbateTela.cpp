@@ -1,6 +1,6 @@
 #include "labelprint/LotesAbateTela.h"
 
-#include "labelprint/CampoConsulta.h"
+#include "labelprint/CamposConsulta.h"
 #include "frame/EventGuard.h"
 #include "frame/U_MensagemPadrao.h"
 #include "frame/KeyDispatcher.h"
@@ -186,8 +186,8 @@ void TLotesAbateTela::TavrelSpinEdit1Exit()
     if (t_.Edit2->text().isEmpty())
         return;
     db::Query& d = t_.Q_DetalhesProduto;
-    const int minimo = int(NumeroCampo(d, "QTD_MINIMA_PECAS"));
-    const int maximo = int(NumeroCampo(d, "QTD_MAXIMA_PECAS"));
+    const int minimo = int(CampoNumero(d, "QTD_MINIMA_PECAS"));
+    const int maximo = int(CampoNumero(d, "QTD_MAXIMA_PECAS"));
     AtualizaTara();
     const int v = t_.TavrelSpinEdit1->text().trimmed().isEmpty() ? 0 : t_.TavrelSpinEdit1->value();
     const bool semArquivoBalanca = t_.Login().arquivo_balanca.isEmpty();
@@ -218,7 +218,7 @@ void TLotesAbateTela::TavrelSpinEdit1Exit()
         f->SpeedButton2->setVisible(false);
         f->SpeedButton3->setVisible(false);
         f->ShowModal();
-        if (NumeroCampo(d, "LOTE_ABATE_ETIQUETA") != 0) {
+        if (CampoNumero(d, "LOTE_ABATE_ETIQUETA") != 0) {
             t_.TavrelSpinEdit1->setValue(0);
             return;
         }
@@ -241,7 +241,7 @@ db::Query& TLotesAbateTela::Linha()
 
 double TLotesAbateTela::OrdemAtual()
 {
-    return NumeroCampo(t_.Q_OrdemProducao, "ID_TABELA_PCP");
+    return CampoNumero(t_.Q_OrdemProducao, "ID_TABELA_PCP");
 }
 
 int TLotesAbateTela::Pecas()

@@ -5,6 +5,7 @@
 #include "devices/TcpClient.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
@@ -27,14 +28,6 @@ void Fundo(QWidget* w, bool cinza)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, cinza ? QColor(240, 240, 240) : QColor(Qt::white));
     w->setPalette(p);
-}
-
-double Campo(db::Query& q, const char* nome)
-{
-    if (!q.active() || q.isEmpty())
-        return 0;
-    db::Field* f = q.findField(QLatin1String(nome));
-    return f ? f->asFloat() : 0;
 }
 
 } // namespace
@@ -214,23 +207,17 @@ void TSegundaViaEtiquetaTela::FechaDetalhesProduto()
 
 QVariant TSegundaViaEtiquetaTela::EmpresaLinha()
 {
-    db::Query& linha = t_.Login().Q_Linha;
-    if (!linha.active() || linha.isEmpty())
-        return QVariant();
-    return linha.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
+    return CampoValor(t_.Login().Q_Linha, "CODIGO_EMPRESA");
 }
 
 double TSegundaViaEtiquetaTela::OrdemSelecionada()
 {
-    return Campo(t_.Q_OrdemProducao, "ID_TABELA_PCP");
+    return CampoNumero(t_.Q_OrdemProducao, "ID_TABELA_PCP");
 }
 
 QVariant TSegundaViaEtiquetaTela::LimiteSegundaVia()
 {
-    db::Query& p = t_.Q_Parametros;
-    if (!p.active() || p.isEmpty())
-        return QVariant();
-    return p.fieldByName(QStringLiteral("quantidade_segunda_via")).value();
+    return CampoValor(t_.Q_Parametros, "quantidade_segunda_via");
 }
 
 QString TSegundaViaEtiquetaTela::PortaImpressora()

@@ -6,7 +6,7 @@
 #include "frame/KeyDispatcher.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
-#include "labelprint/CampoConsulta.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 
 #include <QCheckBox>
@@ -150,7 +150,7 @@ bool TF_ImpressaoEtiquetasAlteraLote::ValidaLoteInformado()
             Edit1->setFocus();
         return false;
     }
-    idParametroLote = NumeroCampo(Q_ParametroLote, "ID_PARAMETRO_LOTE");
+    idParametroLote = CampoNumero(Q_ParametroLote, "ID_PARAMETRO_LOTE");
     Label16->setText(Q_ParametroLote.fieldByName(QStringLiteral("DESCRICAO")).asString());
     return true;
 }

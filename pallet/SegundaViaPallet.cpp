@@ -2,6 +2,7 @@
 
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/ProdutoCaixa.h"
 #include "labelprint/SegundaViaEtiquetaTela.h"
@@ -62,13 +63,9 @@ void CopiaDaCaixa(TF_Pallet& tela)
         return;
     producao->numero_caixa = numero;
 
-    const QVariant idCaixa = dialogo->Q_Etiqueta.active() && !dialogo->Q_Etiqueta.isEmpty()
-                                 ? dialogo->Q_Etiqueta.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).value()
-                                 : QVariant();
+    const QVariant idCaixa = CampoValor(dialogo->Q_Etiqueta, "ID_LOTE_ENTRADA");
     // The login context stands on the box's own line.
-    login->AbreLinha(dialogo->Q_Etiqueta.active() && !dialogo->Q_Etiqueta.isEmpty()
-                         ? dialogo->Q_Etiqueta.fieldByName(QStringLiteral("Id_Linha_Producao")).value()
-                         : QVariant());
+    login->AbreLinha(CampoValor(dialogo->Q_Etiqueta, "Id_Linha_Producao"));
 
     db::Query& produto = producao->Comportamento<TSegundaViaEtiquetaTela>()->SegundaVia.Q_Produto;
     const bool achou = AbreProdutoCaixa(produto, numero, idCaixa);
@@ -86,10 +83,8 @@ void CopiaDaCaixa(TF_Pallet& tela)
         return;
     }
 
-    QVariant maximo;
-    if (tela.Q_Parametros.active() && !tela.Q_Parametros.isEmpty())
-        maximo = tela.Q_Parametros.fieldByName(QStringLiteral("quantidade_segunda_via")).value();
-    const TLimiteSegundaVia limite = TSegundaViaEtiqueta::LimiteSegundaVia(produto, numero, maximo);
+    const TLimiteSegundaVia limite
+        = TSegundaViaEtiqueta::LimiteSegundaVia(produto, numero, CampoValor(tela.Q_Parametros, "quantidade_segunda_via"));
     if (limite.aviso) {
         // The strip keeps this size for the pallet screen's later notices.
         TF_ImpressaoEtiquetasMensagem* faixa = CriaImpressaoEtiquetasMensagem(&tela);
