@@ -15,10 +15,8 @@ TParteTela ParteDaConsulta(TConsultaTela qual)
         return TParteTela::BuscaPallet;
     case TConsultaTela::SaldoProducao:
         return TParteTela::SaldoProducao;
-    case TConsultaTela::EtiquetaInterna:
-        return TParteTela::EtiquetaInterna;
     }
-    return TParteTela::EtiquetaInterna;
+    return TParteTela::SaldoProducao;
 }
 
 TTelaEtiqueta::TTelaEtiqueta(QObject* dono, TPartesTela partes)

@@ -21,9 +21,8 @@ struct TResultadoEtiqueta {
     bool falhou() const { return fim == Fim::Falhou; }
 };
 
-// The caller's queries that the worker reopens after each label, and the internal labels read
-// for the box, whose rows it links to the new box row.
-enum class TConsultaTela { Rastreabilidade, Resumo, BuscaPallet, SaldoProducao, EtiquetaInterna };
+// The caller's queries that the worker reopens after each label.
+enum class TConsultaTela { Rastreabilidade, Resumo, BuscaPallet, SaldoProducao };
 
 // What a screen's side of a job offers besides messages and the end of the run. The worker
 // makes no synchronised call for a part that is not offered (a job without a gauge does not
@@ -36,7 +35,6 @@ enum class TParteTela : unsigned {
     Resumo = 1u << 4,
     BuscaPallet = 1u << 5,
     SaldoProducao = 1u << 6,
-    EtiquetaInterna = 1u << 7,
 };
 using TPartesTela = QFlags<TParteTela>;
 Q_DECLARE_OPERATORS_FOR_FLAGS(TPartesTela)

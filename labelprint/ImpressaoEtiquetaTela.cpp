@@ -107,8 +107,6 @@ TPartesTela TTelaEtiquetaProducao::Oferecidas(const Partes& p)
         partes |= TParteTela::BuscaPallet;
     if (p.saldo)
         partes |= TParteTela::SaldoProducao;
-    if (p.etiquetaInterna)
-        partes |= TParteTela::EtiquetaInterna;
     return partes;
 }
 
@@ -160,8 +158,6 @@ db::Query* TTelaEtiquetaProducao::Consulta(TConsultaTela qual)
         return p_.buscaPallet;
     case TConsultaTela::SaldoProducao:
         return p_.saldo;
-    case TConsultaTela::EtiquetaInterna:
-        return p_.etiquetaInterna;
     }
     return nullptr;
 }
@@ -373,7 +369,6 @@ std::shared_ptr<TTelaEtiqueta> TImpressaoEtiquetaTela::TelaTrabalho(const Partes
         p.buscaPallet = t_.Passos.ConsultaBuscaPallet();
     if (partes.saldo && F_ImpressaoEtiquetaSaldoProducao)
         p.saldo = &F_ImpressaoEtiquetaSaldoProducao->Q_SaldoProducao;
-    p.etiquetaInterna = t_.Passos.ConsultaEtiquetaInterna();
     QPointer<TF_ImpressaoEtiquetas> tela(&t_);
     p.resumoReaberto = [tela] {
         if (!tela)

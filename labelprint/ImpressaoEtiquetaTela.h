@@ -36,7 +36,6 @@ public:
         db::Query* resumo = nullptr;
         db::Query* buscaPallet = nullptr;
         db::Query* saldo = nullptr;
-        db::Query* etiquetaInterna = nullptr;
         std::function<void()> resumoReaberto;
         // The traceability figures shown again from the reopened query.
         std::function<void()> rastreabilidadeReaberta;

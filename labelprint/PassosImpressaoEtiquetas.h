@@ -166,7 +166,6 @@ struct TPassosImpressaoEtiquetas {
     TPasso<bool()> ExigeLeituraEtiqueta;
     TPasso<int()> EtiquetasLidas;                               // rows of qEtq
     TPasso<void()> DescartaEtiquetasLidas;                      // qEtq emptied
-    TPasso<db::Query*()> ConsultaEtiquetaInterna;               // qEtq
 
     // ----- pre-label reading -----
     TPasso<void()> AtualizaBotaoPreEtiqueta;

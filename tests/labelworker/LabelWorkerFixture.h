@@ -120,7 +120,7 @@ public:
         static TPartesTela partes(bool comPainel)
         {
             TPartesTela p = TParteTela::Progresso | TParteTela::Status | TParteTela::Rastreabilidade
-                | TParteTela::Resumo | TParteTela::BuscaPallet | TParteTela::SaldoProducao | TParteTela::EtiquetaInterna;
+                | TParteTela::Resumo | TParteTela::BuscaPallet | TParteTela::SaldoProducao;
             if (comPainel)
                 p |= TParteTela::PainelConfirmacao;
             return p;
