@@ -23,11 +23,25 @@ class ControlHooks : public QObject {
 public:
     explicit ControlHooks(QWidget* owner) : QObject(owner) { setObjectName(QStringLiteral("_controlHooks")); }
 
+    std::function<void()> enterHandler;
     std::function<void()> exitHandler;
     KeyDownHandler keyDown;
     KeyPressHandler keyPress;
     std::function<QVariant()> lookup;
     QPointer<QMenu> popupMenu;
+
+    // Filters the owner's events once it has an enter handler.
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (enterHandler && e->type() == QEvent::FocusIn) {
+            const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+                auto handler = enterHandler;   // the handler may replace itself
+                Guard(handler);
+            }
+        }
+        return false;
+    }
 };
 
 ControlHooks* hooksOf(const QWidget* w)
@@ -308,6 +322,14 @@ void SetExitHandler(QWidget* control, std::function<void()> handler)
 {
     KeyDispatcher::Install();
     hooksFor(control).exitHandler = std::move(handler);
+}
+
+void SetEnterHandler(QWidget* control, std::function<void()> handler)
+{
+    ControlHooks& h = hooksFor(control);
+    if (!h.enterHandler)
+        control->installEventFilter(&h);
+    h.enterHandler = std::move(handler);
 }
 
 void RunExitHandler(QWidget* control)

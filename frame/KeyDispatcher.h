@@ -24,6 +24,12 @@ void SetExitHandler(QWidget* control, std::function<void()> handler);
 // Runs the control's own checks (ExitValidator) and its exit handler now; a refusal throws.
 void RunExitHandler(QWidget* control);
 
+// Enter handler of an input control (the old OnEnter), run guarded when the focus comes to the
+// control, but not when its window only takes the focus back from a dialog or a pop-up: a
+// handler that shows a message would otherwise show it again each time it is answered.
+// Replaces any previous one.
+void SetEnterHandler(QWidget* control, std::function<void()> handler);
+
 // Runs the exit checks of the window's focused control and of the containers around it, as
 // when the focus is taken away from it (before a dialog's OK or Cancel). The focus stays
 // where it is; a refusal throws.

@@ -16,7 +16,6 @@
 #include "platform/ui/Switch.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,15 +29,6 @@ namespace {
 bool PodeFoco(const QWidget* w)
 {
     return w && w->isEnabled() && w->isVisible();
-}
-
-// The old OnEnter: the focus came from another control of the window, not back from a dialog.
-bool EntradaNoControle(const QEvent* evento)
-{
-    if (evento->type() != QEvent::FocusIn)
-        return false;
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
 void Aplica(QCheckBox* c, const TCaixaModo& m)
@@ -62,7 +52,7 @@ TIdentificacaoProdutoTela::TIdentificacaoProdutoTela(TF_ImpressaoEtiquetas& tela
     grande.setBold(true);
     t_.Edit2->setFont(grande);
     t_.SpeedButton1->setToolTip(S("Pesquisa Produto"));
-    t_.Edit2->installEventFilter(this);
+    SetEnterHandler(t_.Edit2, [this] { Produto.Edit2Enter(); });
     SetExitHandler(t_.Edit2, [this] { Produto.Edit2Exit(); });
     SetKeyDownHandler(t_.Edit2, [this](int& key, Qt::KeyboardModifiers) { Produto.Edit2KeyDown(key); });
     SetKeyPressHandler(t_.Edit2, [this](QChar& key) {
@@ -86,23 +76,12 @@ TIdentificacaoProdutoTela::TIdentificacaoProdutoTela(TF_ImpressaoEtiquetas& tela
         guardedConnect(c, &QCheckBox::clicked, this, [this] { PesoPadrao.CheckBox5Click(); });
     t_.ndtPesoPadrao->SetShowSeparator(true);
     t_.ndtPesoPadrao->SetAlignment(Qt::AlignRight);
-    t_.ndtPesoPadrao->installEventFilter(this);
+    SetEnterHandler(t_.ndtPesoPadrao, [this] { PesoPadrao.ndtPesoPadraoEnter(); });
     SetExitHandler(t_.ndtPesoPadrao, [this] { PesoPadrao.ndtPesoPadraoExit(); });
     SetKeyPressHandler(t_.ndtPesoPadrao, [this](QChar& key) {
         if (key == QLatin1Char('\r'))
             PesoPadrao.ndtPesoPadraoExit();
     });
-}
-
-bool TIdentificacaoProdutoTela::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (EntradaNoControle(evento)) {
-        if (objeto == t_.Edit2)
-            Guard([this] { Produto.Edit2Enter(); });
-        else if (objeto == t_.ndtPesoPadrao)
-            Guard([this] { PesoPadrao.ndtPesoPadraoEnter(); });
-    }
-    return QObject::eventFilter(objeto, evento);
 }
 
 void TIdentificacaoProdutoTela::AbreLeitorProduto()

@@ -98,9 +98,6 @@ public:
     void SetPesos(const QString& bruto, const QString& liquido) override;
     void Liga(bool ligado) override;
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     TF_ImpressaoEtiquetas& t_;
 };

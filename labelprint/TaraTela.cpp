@@ -15,7 +15,6 @@
 #include "platform/ui/QueryTableModel.h"
 #include "platform/ui/Switch.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,24 +29,6 @@ namespace {
 
 // The packaging weights as Q_TaraAfterOpen formats them.
 const QString kFormatoEmbalagem = QStringLiteral("###,###,###,##0.000");
-
-// Runs `acao` when the control takes the focus (the old OnEnter).
-class AoEntrar : public QObject {
-public:
-    AoEntrar(QWidget* controle, std::function<void()> acao) : QObject(controle), acao_(std::move(acao))
-    {
-        controle->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            Guard(acao_);
-        return false;
-    }
-
-private:
-    std::function<void()> acao_;
-};
 
 QLabel* Valor(QWidget* pai, const char* nome)
 {
@@ -66,7 +47,7 @@ TTaraTela::TTaraTela(TF_ImpressaoEtiquetas& tela) : Tara(*this, tela), t_(tela)
     cmbRecipienteIndustrial->SetListSource(dsRecipienteIndustrial, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
 
     guardedConnect(cmbRecipienteIndustrial, &ui::LookupComboBox::closeUp, &t_, [this] { Tara.CalculaTaraRecipiente(); });
-    new AoEntrar(edtVaras, [this] { Tara.CalculaTaraRecipiente(); });
+    SetEnterHandler(edtVaras, [this] { Tara.CalculaTaraRecipiente(); });
     SetExitHandler(edtVaras, [this] { Tara.CalculaTaraRecipiente(); });
     SetKeyDownHandler(edtVaras, [this](int& key, Qt::KeyboardModifiers) { t_.teclaPressionada = key; });
     SetKeyPressHandler(edtVaras, [this](QChar& key) {

@@ -400,6 +400,33 @@ TEST(ExitOnMove, ContainerExitRunsWhenTheFocusLeavesIt)
     EXPECT_EQ(log, (QStringList{"inner2", "box"}));
 }
 
+TEST(EnterOnMove, RunsWhenTheFocusComesFromAControlNotBackToTheWindow)
+{
+    Dialog d;
+    int entradas = 0;
+    SetEnterHandler(d.ui.Edit2, [&] { ++entradas; });
+    guitest::showAndActivate(&d);
+    const struct {
+        Qt::FocusReason razao;
+        int entradas;
+    } casos[] = {
+        {Qt::TabFocusReason, 1},
+        {Qt::BacktabFocusReason, 1},
+        {Qt::MouseFocusReason, 1},
+        {Qt::OtherFocusReason, 1},
+        {Qt::ShortcutFocusReason, 1},
+        {Qt::ActiveWindowFocusReason, 0},   // back from a dialog or another window
+        {Qt::PopupFocusReason, 0},          // back from a menu or a drop-down
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.razao));
+        focus(d.ui.Edit1);
+        entradas = 0;
+        d.ui.Edit2->setFocus(c.razao);
+        EXPECT_EQ(entradas, c.entradas);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Order of a key: menu short-cut, then the form's preview, then the control
 

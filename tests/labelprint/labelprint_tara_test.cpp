@@ -18,7 +18,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <functional>
@@ -108,6 +110,23 @@ protected:
                                          "WHERE P.CODIGO_PRODUTO = 1001")
                               .arg(colunas));
         t.detalhes.open();
+    }
+
+    // The production screen, shown over its login.
+    TF_ImpressaoEtiquetas* AbreTela()
+    {
+        TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(LoginNaLinha(false));
+        guitest::showAndActivate(t);
+        return t;
+    }
+
+    // Product 1001 typed on the screen, with its details row.
+    static void ProdutoNaTela(TF_ImpressaoEtiquetas* t)
+    {
+        t->Edit2->setText(QStringLiteral("1001"));
+        t->Q_DetalhesProduto.setSql(QStringLiteral("SELECT CODIGO_PRODUTO, TIPO_CLASSIFICACAO, TARA_CARRETILHA, "
+                                                   "UTILIZA_GANCHEIRA, TARA_GANCHEIRA FROM ZEFRA_VEN.PRODUTO"));
+        t->Q_DetalhesProduto.open();
     }
 };
 
@@ -281,9 +300,7 @@ TEST_F(TaraTest, ANegativeTareIsRefusedUntilAComputationGivesZeroOrMore)
 TEST_F(TaraTest, ScreenShowsTheTaresAndTheTareButtonReachesTheRecipients)
 {
     sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET UTILIZA_RECIPIENTE_INDUSTRIAL = 1, TARA_VARA = 0.2, ID_EMBALAGEM = 5"));
-    TF_ImpressaoEtiquetasLogin* login = LoginNaLinha(false);
-    TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
-    guitest::showAndActivate(t);
+    TF_ImpressaoEtiquetas* t = AbreTela();
     auto* tela = t->Comportamento<TTaraTela>();
     ASSERT_TRUE(tela);
     EXPECT_FALSE(t->B_Tara->isEnabled()) << "no product: no recipient";
@@ -292,10 +309,7 @@ TEST_F(TaraTest, ScreenShowsTheTaresAndTheTareButtonReachesTheRecipients)
     EXPECT_EQ(F_ImpressaoEtiquetasTara->windowTitle(), QStringLiteral("Informe a Tara..."));
     EXPECT_FALSE(F_ImpressaoEtiquetasTara->isVisible());
 
-    t->Edit2->setText(QStringLiteral("1001"));
-    t->Q_DetalhesProduto.setSql(QStringLiteral("SELECT CODIGO_PRODUTO, TIPO_CLASSIFICACAO, TARA_CARRETILHA, "
-                                               "UTILIZA_GANCHEIRA, TARA_GANCHEIRA FROM ZEFRA_VEN.PRODUTO"));
-    t->Q_DetalhesProduto.open();
+    ProdutoNaTela(t);
     t->Passos.ConfiguraRecipienteIndustrial();
     t->Passos.SugereRecipienteIndustrial();
     EXPECT_TRUE(t->B_Tara->isEnabled());
@@ -319,6 +333,49 @@ TEST_F(TaraTest, ScreenShowsTheTaresAndTheTareButtonReachesTheRecipients)
     guitest::focus(t->Edit2);
     guitest::pressKey(t, Qt::Key_F6, Qt::AltModifier);
     EXPECT_EQ(t->focusWidget(), tela->cmbRecipienteIndustrial) << "Alt+F6 reaches the recipients";
+}
+
+// Each warning a real box on top of the screen: the focus leaves the rods when it shows and
+// comes back to them when the operator answers.
+struct AvisosNaTela : MessageService {
+    int avisos = 0;
+
+    int messageBox(QWidget* pai, const QString& texto, const QString& titulo, MsgIcon, int) override
+    {
+        // A warning that keeps coming back is answered without a box after the third.
+        if (++avisos > 3)
+            return MsgOk;
+        QMessageBox caixa(QMessageBox::Warning, titulo, texto, QMessageBox::Ok, pai);
+        guitest::ModalAnswer responde([](QWidget* c) { c->close(); });
+        caixa.exec();
+        return MsgOk;
+    }
+    void mensagemPadrao(QWidget*, const QString&, int, bool) override {}
+};
+
+TEST_F(TaraTest, TheNegativeTareWarningIsNotRepeatedWhenTheFocusComesBackToTheRods)
+{
+    testsupport::ExpectExceptions();
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET UTILIZA_RECIPIENTE_INDUSTRIAL = 1, TARA_PADRAO = -5"));
+    TF_ImpressaoEtiquetas* t = AbreTela();
+    auto* tela = t->Comportamento<TTaraTela>();
+    ASSERT_TRUE(tela);
+    ProdutoNaTela(t);
+    t->Passos.ConfiguraRecipienteIndustrial();
+    ASSERT_TRUE(tela->edtVaras->isVisible());
+
+    AvisosNaTela avisos;
+    SetMessages(&avisos);
+    const auto restaura = qScopeGuard([this] { SetMessages(&servicos.messages); });
+
+    guitest::focus(tela->edtVaras);
+    // The desktop hands the screen its activation back when the box closes, and with it the
+    // focus to the rods; the offscreen platform leaves that to the test.
+    t->activateWindow();
+    QApplication::setActiveWindow(t);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == tela->edtVaras; }, 10000));
+    EXPECT_EQ(avisos.avisos, 1);
+    EXPECT_TRUE(t->taraNegativa);
 }
 
 } // namespace
