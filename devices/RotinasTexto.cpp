@@ -1,10 +1,24 @@
 #include "devices/RotinasTexto.h"
 
+#include <algorithm>
+
 QString SubstituirCaractere(const QString& texto, QChar de, QChar para)
 {
     QString t = texto;
     t.replace(de, para);
     return t;
+}
+
+QString Copia(const QString& s, int index, int count)
+{
+    if (count <= 0)
+        return QString();
+    return s.mid(std::max(index, 1) - 1, count);
+}
+
+QString MarcaQuadro(int codigo)
+{
+    return codigo > 0 && codigo <= 0xFFFF ? QString(QChar(char16_t(codigo))) : QString();
 }
 
 QString SomenteNumeros(const QString& texto)

@@ -9,6 +9,13 @@
 // The text with every occurrence of `de` replaced by `para`.
 QString SubstituirCaractere(const QString& texto, QChar de, QChar para);
 
+// `count` characters from the 1-based `index`; an index before the text starts at its beginning.
+QString Copia(const QString& s, int index, int count);
+
+// The character a scale's frame starts or ends with, from its code in the station's
+// parameters; no character for 0 or a code beyond one UTF-16 unit.
+QString MarcaQuadro(int codigo);
+
 // The characters 0 to 9 of the text, in order; everything else dropped.
 QString SomenteNumeros(const QString& texto);
 

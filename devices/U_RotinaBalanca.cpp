@@ -18,14 +18,6 @@ QString Limpo(const QString& frame)
     return t;
 }
 
-// `count` characters from the 1-based `index`; an index before the text starts at its beginning.
-QString Copia(const QString& s, int index, int count)
-{
-    if (count <= 0)
-        return QString();
-    return s.mid(std::max(index, 1) - 1, count);
-}
-
 void RemovePrimeiro(QString& s, QChar c)
 {
     const qsizetype i = s.indexOf(c);

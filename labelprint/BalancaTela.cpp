@@ -2,6 +2,7 @@
 
 #include "devices/CaminhoPorta.h"
 #include "devices/PacketSplitter.h"
+#include "devices/RotinasTexto.h"
 #include "devices/SerialPort.h"
 #include "devices/TcpClient.h"
 #include "devices/U_RotinaBalanca.h"
@@ -27,11 +28,6 @@ namespace {
 
 const QColor kBtnFace(240, 240, 240);
 const QColor kJanela(255, 255, 255);
-
-QString Caracter(int codigo)
-{
-    return codigo > 0 && codigo <= 0xFFFF ? QString(QChar(char16_t(codigo))) : QString();
-}
 
 } // namespace
 
@@ -182,8 +178,8 @@ void TBalancaTela::ConectarBalanca()
         if (SerialPort* porta = PortaDaLista(CampoTexto(t_.qryBalanca, "PORTA"), indice))
             t_.ComPortBalanca = porta;
         t_.ComDataPacketBalanca->setPort(t_.ComPortBalanca);
-        t_.ComDataPacketBalanca->setStartString(Caracter(p.CaracterInicio));
-        t_.ComDataPacketBalanca->setStopString(Caracter(p.CaracterFim));
+        t_.ComDataPacketBalanca->setStartString(MarcaQuadro(p.CaracterInicio));
+        t_.ComDataPacketBalanca->setStopString(MarcaQuadro(p.CaracterFim));
         if (t_.ComPortBalanca->connected())
             t_.ComPortBalanca->close();
         ConfigurarPortaBalanca(t_.ComPortBalanca, p);

@@ -31,14 +31,6 @@ int Pos(const QString& marca, const QString& s)
     return int(s.indexOf(marca)) + 1;
 }
 
-// `count` characters from the 1-based `index`; an index before the text starts at its beginning.
-QString Copia(const QString& s, int index, int count)
-{
-    if (count <= 0)
-        return QString();
-    return s.mid(std::max(index, 1) - 1, count);
-}
-
 // Whole grams, so that readings compare as the scale shows them.
 // Whole grams, kept in a double: a frame can carry any number of digits, and an integer
 // would overflow on them.
@@ -67,11 +59,6 @@ bool TLeituraBalanca::Numero(const QString& texto, double& valor) const
     if (ok)
         valor = v;
     return ok;
-}
-
-QString TLeituraBalanca::Marca(int codigo) const
-{
-    return codigo > 0 && codigo <= 0xFFFF ? QString(QChar(char16_t(codigo))) : QString();
 }
 
 double TLeituraBalanca::DivisorModelo() const
@@ -281,7 +268,7 @@ void TLeituraBalanca::LeituraLider(const QString& vString)
         return;
     const TParametrizacaoPeriferico& p = e_.parametroPeriferico;
     e_.Linha = vString;
-    const QString payload = e_.parametrizado ? PayloadLider(vString, Marca(p.CaracterInicio), Marca(p.CaracterFim))
+    const QString payload = e_.parametrizado ? PayloadLider(vString, MarcaQuadro(p.CaracterInicio), MarcaQuadro(p.CaracterFim))
                                              : PayloadLider(vString, kStx, kEtx);
     const QString instavel = e_.parametrizado ? p.CaracterOsc : QStringLiteral("I");
     const QString status = payload.right(1);
@@ -313,7 +300,7 @@ void TLeituraBalanca::LeituraToledo(const QString& vString)
     if (!e_.pesagemAtiva || SemDescricaoProduto())
         return;
     const TParametrizacaoPeriferico& p = e_.parametroPeriferico;
-    e_.Linha = PayloadToledo(vString, Marca(p.CaracterInicio), Marca(p.CaracterFim));
+    e_.Linha = PayloadToledo(vString, MarcaQuadro(p.CaracterInicio), MarcaQuadro(p.CaracterFim));
     const QString& payload = e_.Linha;
 
     if (const int instavel = Pos(p.CaracterOsc, payload); instavel > 0) {
@@ -347,7 +334,7 @@ void TLeituraBalanca::LeituraLibraTek(const QString& vString)
     if (!e_.pesagemAtiva || SemDescricaoProduto())
         return;
     const TParametrizacaoPeriferico& p = e_.parametroPeriferico;
-    e_.Linha = PayloadLibraTek(vString, Marca(p.CaracterInicio), Marca(p.CaracterFim));
+    e_.Linha = PayloadLibraTek(vString, MarcaQuadro(p.CaracterInicio), MarcaQuadro(p.CaracterFim));
     const QString& payload = e_.Linha;
 
     if (payload.size() == TamanhoPayloadLibraTek && Pos(p.CaracterEstab, payload) > 0) {
@@ -372,7 +359,7 @@ void TLeituraBalanca::LeituraDigitron(const QString& vString)
     if (!e_.pesagemAtiva || SemDescricaoProduto())
         return;
     const TParametrizacaoPeriferico& p = e_.parametroPeriferico;
-    e_.Linha = PayloadDigitron(vString, Marca(p.CaracterInicio), Marca(p.CaracterFim));
+    e_.Linha = PayloadDigitron(vString, MarcaQuadro(p.CaracterInicio), MarcaQuadro(p.CaracterFim));
     const QString& payload = e_.Linha;
     if (payload.isEmpty())
         return;

@@ -74,7 +74,6 @@ public:
 
 private:
     bool Numero(const QString& texto, double& valor) const;
-    QString Marca(int codigo) const;
     double DivisorModelo() const;
     // Shows the weight (gross, net; plastic packaging adds its aggregated tare back to the
     // gross shown) and keeps the net to record.
