@@ -191,24 +191,9 @@ void TControleParadaProducao::TimerOciosoTimer()
 
 void TControleParadaProducao::registraParada(bool aviso)
 {
-    registraParadaSaidaProducao(aviso);
-    registraParadaEntradaProducao(aviso);
-}
-
-void TControleParadaProducao::registraParadaSaidaProducao(bool aviso)
-{
-    registraParadaPrograma(TPrograma::SaidaProducao, Q_PesquisaOPAtivaSaidaProducao, aviso);
-}
-
-void TControleParadaProducao::registraParadaEntradaProducao(bool aviso)
-{
-    registraParadaPrograma(TPrograma::EntradaProducao, Q_PesquisaOPAtivaEntradaProducao, aviso);
-}
-
-void TControleParadaProducao::registraParadaPrograma(TPrograma programa, db::Query& ordemAtiva, bool aviso)
-{
-    if (programaAtivo_ != programa)
-        return;
+    // Each program looks for the station's active order in its own way.
+    db::Query& ordemAtiva = programaAtivo_ == TPrograma::SaidaProducao ? Q_PesquisaOPAtivaSaidaProducao
+                                                                        : Q_PesquisaOPAtivaEntradaProducao;
     ordemAtiva.close();
     ordemAtiva.paramByName(QStringLiteral("NOME_TERMINAL")).setAsString(nomeTerminal_);
     ordemAtiva.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(vIdLinhaProducaoAtiva);
@@ -219,7 +204,7 @@ void TControleParadaProducao::registraParadaPrograma(TPrograma programa, db::Que
             tela_.Aviso(TextoSemOrdemAtiva());
         return;
     }
-    InsereParada(ordemAtiva, int(programa));
+    InsereParada(ordemAtiva, int(programaAtivo_));
 }
 
 void TControleParadaProducao::InsereParada(db::Query& ordemAtiva, int origem)

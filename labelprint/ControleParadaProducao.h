@@ -61,9 +61,6 @@ public:
 
     int IntervaloOciosoMs() const { return intervaloMs_; }
     const QDateTime& dataInicial() const { return dataInicial_; }
-    TPrograma programaAtivo() const { return programaAtivo_; }
-    double IdLinhaProducaoAtiva() const { return vIdLinhaProducaoAtiva; }
-    double IdTabelaPCP() const { return vIdTabelaPCP; }
 
     // The idle interval of a TEMPO_OCIOSO_CTRL_PARADAS value (minutes; null, 0 or negative:
     // half a minute).
@@ -83,10 +80,6 @@ private:
     void AbreParadasEstacao();
     // Opens a stop for the active program; `aviso` shows the missing-order warning.
     void registraParada(bool aviso);
-    void registraParadaSaidaProducao(bool aviso);
-    void registraParadaEntradaProducao(bool aviso);
-    // Each program looks for the station's active order in its own way.
-    void registraParadaPrograma(TPrograma programa, db::Query& ordemAtiva, bool aviso);
     void InsereParada(db::Query& ordemAtiva, int origem);
 
     TTelaControleParada& tela_;

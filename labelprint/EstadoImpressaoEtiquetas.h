@@ -169,8 +169,6 @@ struct TEstadoBalanca {
     double nPeso2 = 0;
     double nPeso3 = 0;
     double npeso4 = 0;
-    int contador_botao = 0;             // confirmation-button state shared with the confirmation
-    int habilita_botao = 0;
     std::unique_ptr<TBalanca> objBalanca;          // owned by the screen
     QList<QPointer<QObject>> FListaDeBalanca;      // the station's scale ports and sockets
 };

@@ -561,7 +561,6 @@ QString TImpressaoEtiqueta::ImprimeEtiqueta(int qtdEtq, const QString& numeroCai
     // 17.
     e_.segunda_via = false;
     e_.numero_caixa.clear();
-    e_.habilita_botao = 0;
     tela_.DesligaConfirmacao();
     if (e_.replicar == 1) {
         const QString caixa = QLatin1Char('\'') + e.numeroCaixa + QLatin1Char('\'');

@@ -31,7 +31,6 @@ int Pos(const QString& marca, const QString& s)
     return int(s.indexOf(marca)) + 1;
 }
 
-// Whole grams, so that readings compare as the scale shows them.
 // Whole grams, kept in a double: a frame can carry any number of digits, and an integer
 // would overflow on them.
 double Gramas(double peso)
@@ -160,7 +159,6 @@ void TLeituraBalanca::GuardaLeitura(double peso, double limite, int& contador, i
     if (limite > peso && e_.validaPesoMinimoMaximo) {
         // Below the product's limit: different values, so that new equal readings are needed.
         Apaga();
-        e_.habilita_botao = 0;
         contador = 0;
         for (int i = 0; i < quantas; ++i)
             *leituras[i] = i + 1;
@@ -400,7 +398,6 @@ void TLeituraBalanca::Liga()
     e_.nPeso1 = 1;
     e_.nPeso2 = 2;
     e_.nPeso3 = 3;
-    e_.habilita_botao = 0;
     Apaga();
 }
 
@@ -421,8 +418,6 @@ bool TLeituraBalanca::LeituraArquivo(const QString& primeiraLinha, const QString
         return true;
 
     const double limite = tela_.LimitePeso();
-    if (e_.ligou == 1)
-        e_.contador_botao = 0;
     Aquecimento(e_.nPeso, limite);
     GuardaLeitura(e_.nPeso, limite, e_.contador, 3);
 
@@ -441,7 +436,6 @@ bool TLeituraBalanca::LeituraArquivo(const QString& primeiraLinha, const QString
     const bool estavel = diferenca == 0 || diferenca == 100;
     if (estavel && e_.nPeso > 0 && !e_.taraNegativa) {
         tela_.Confirmacao(true);
-        e_.habilita_botao = 1;
         // A resting load is taken once.
         if (e_.Nova_Pesagem) {
             e_.Nova_Pesagem = false;
@@ -449,7 +443,6 @@ bool TLeituraBalanca::LeituraArquivo(const QString& primeiraLinha, const QString
         }
     } else {
         Apaga();
-        e_.habilita_botao = 0;
     }
     return true;
 }
