@@ -91,6 +91,16 @@ QString TPalletLinha::Formata(double valor) const
     return ui::FormatNumberMask(valor, QStringLiteral(",0.000"), f.decimalSeparator, f.thousandSeparator);
 }
 
+// The empty open pallet `idVazio` is closed and the line goes back to `idAnterior`.
+void TPalletLinha::VoltaParaPallet(double idVazio, double idAnterior)
+{
+    ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral(" update zefra_pcp.pallet  "),
+                  QStringLiteral("    set situacao = 'E'  "), QStringLiteral("  where id_pallet = :id_pallet; "),
+                  QStringLiteral(" update zefra_pcp.pallet  "), QStringLiteral("    set situacao = 'I'  "),
+                  QStringLiteral("  where id_pallet = :id_pallet_anterior; "), QStringLiteral(" end; ")},
+                 {{"id_pallet", idVazio}, {"id_pallet_anterior", idAnterior}});
+}
+
 void TPalletLinha::ExecutaBloco(const QStringList& linhas, std::initializer_list<std::pair<const char*, double>> parametros)
 {
     db::Query bloco;
@@ -221,11 +231,7 @@ void TPalletLinha::habilitarPallet(int ativa)
                 if (tela_.ModoEstorno() && programada > produzidaAnterior) {
                     // A reversal freed room on the previous pallet: the line goes back to it and
                     // the empty one is given up, so the item keeps one open pallet.
-                    ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral(" update zefra_pcp.pallet  "),
-                                  QStringLiteral("    set situacao = 'E'  "), QStringLiteral("  where id_pallet = :id_vazio; "),
-                                  QStringLiteral(" update zefra_pcp.pallet  "), QStringLiteral("    set situacao = 'I'  "),
-                                  QStringLiteral("  where id_pallet = :id_pallet; "), QStringLiteral(" end; ")},
-                                 {{"id_vazio", e_.nId_Pallet}, {"id_pallet", anterior}});
+                    VoltaParaPallet(e_.nId_Pallet, anterior);
                     e_.nId_Pallet = anterior;
                     e_.nId_PalletAnterior = 0;
                     tela_.MostraReabrir(false, S("<F6> Reabrir ") + IdTexto(anterior));
@@ -254,13 +260,9 @@ double TPalletLinha::CriaPalletLinha(const QString& produto, double almoxarifado
 {
     double sequencial = 0;
     try {
-        db::Query q;
-        q.setSql(QStringList{QStringLiteral("SELECT SEQUENCIAL_PRODUTO FROM ZEFRA_VEN.PRODUTO "),
-                             QStringLiteral(" WHERE CODIGO_PRODUTO = :PRODUTO")});
-        q.paramByName(QStringLiteral("PRODUTO")).setDataType(db::ParamType::Text);
-        q.paramByName(QStringLiteral("PRODUTO")).setAsString(produto);
-        q.open();
-        sequencial = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat();
+        const QVariant v = BuscaValorCampo(QStringLiteral("ZEFRA_VEN.PRODUTO"), QStringLiteral("SEQUENCIAL_PRODUTO"),
+                                           QStringLiteral("CODIGO_PRODUTO"), produto);
+        sequencial = v.isNull() ? 0 : v.toDouble();
     } catch (...) {
         sequencial = 0;
     }
@@ -345,11 +347,7 @@ void TPalletLinha::b_reabrirpalletClick()
         return;
     if (!tela_.Pergunta(S("Deseja reabrir o Pallet: ") + IdTexto(e_.nId_PalletAnterior) + QStringLiteral(" ?")))
         return;
-    ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral(" update zefra_pcp.pallet  "),
-                  QStringLiteral("    set situacao = 'E'  "), QStringLiteral("  where id_pallet = :id_pallet; "),
-                  QStringLiteral(" update zefra_pcp.pallet  "), QStringLiteral("    set situacao = 'I'  "),
-                  QStringLiteral("  where id_pallet = :id_pallet_anterior; "), QStringLiteral(" end; ")},
-                 {{"id_pallet", e_.nId_Pallet}, {"id_pallet_anterior", e_.nId_PalletAnterior}});
+    VoltaParaPallet(e_.nId_Pallet, e_.nId_PalletAnterior);
     tela_.MostraPallet(IdTexto(e_.nId_PalletAnterior));
     e_.nId_Pallet = e_.nId_PalletAnterior;
     ReabreBuscaPallet();

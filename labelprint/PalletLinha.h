@@ -75,6 +75,7 @@ private:
     // The previous pallet of the item before `idPallet` (0 when none) and its production.
     double BuscaAnterior(double idPallet, double& produzida);
     void ExecutaBloco(const QStringList& linhas, std::initializer_list<std::pair<const char*, double>> parametros);
+    void VoltaParaPallet(double idVazio, double idAnterior);
 
     TTelaPalletLinha& tela_;
     TEstadoPalletLinha& e_;
