@@ -4,18 +4,6 @@ QPointer<TF_ImpressaoEtiquetasTara> F_ImpressaoEtiquetasTara;
 QPointer<TF_ImpressaoEtiquetaSaldoProducao> F_ImpressaoEtiquetaSaldoProducao;
 QPointer<TF_ImpressaoEtiquetaQuantidade> F_ImpressaoEtiquetaQuantidade;
 
-namespace {
-
-TFormBase* Reservado(QWidget* owner, const QString& nome)
-{
-    auto* f = new TFormBase(owner);
-    f->setObjectName(nome);
-    f->hide();
-    return f;
-}
-
-} // namespace
-
 void CriaF_ImpressaoEtiquetasTara(QWidget* owner)
 {
     F_ImpressaoEtiquetasTara = new TF_ImpressaoEtiquetasTara(owner);

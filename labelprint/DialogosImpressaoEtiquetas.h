@@ -2,8 +2,7 @@
 
 // The dialogs that the production-exit screen creates, owned by itself, when it is created
 // (tare, production balance, multiple-label quantity, production stops), as globals named as
-// the forms. A dialog not built yet is a hidden placeholder form with the dialog's name; its
-// behaviour replaces the placeholder's type and creation here.
+// the forms.
 
 #include "frame/FormBase.h"
 #include "labelprint/U_ControleParadaProducao.h"

@@ -113,10 +113,6 @@ public:
     db::Query Q_GRF;
     db::Query Q_CarregaGRF;
 
-    // The id-list keys of the order's GRF packages and of their layouts.
-    static constexpr int ChaveOrdemGrf = 88;
-    static constexpr int ChaveLayoutsGrf = 99;
-
     static QString TextoLayoutInativo(const QString& idLayout);
 
 private:
