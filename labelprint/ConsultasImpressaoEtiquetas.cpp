@@ -262,19 +262,6 @@ QVariant TConsultasImpressaoEtiquetas::UtilizaPesoPadrao(const QString& usuario)
                : QVariant(q.fieldByName(QStringLiteral("UTILIZA_PESO_PADRAO")).asFloat());
 }
 
-bool FuncionarioPermite(const char* coluna, const QString& usuario)
-{
-    const QString c = QString::fromLatin1(coluna);
-    db::Query q;
-    q.setSql(QStringList{QStringLiteral("SELECT /*PRG# 4902*/ ") + c + QStringLiteral(" FROM ZEFRA_RH.FUNCIONARIO"),
-                         QStringLiteral("WHERE UPPER(USERNAME) = UPPER(:USERNAME)"),
-                         QStringLiteral("  AND ") + c + QStringLiteral(" = 1 ")});
-    q.paramByName(QStringLiteral("USERNAME")).setDataType(db::ParamType::Text);
-    q.paramByName(QStringLiteral("USERNAME")).setAsString(usuario);
-    q.open();
-    return !q.isEmpty();
-}
-
 bool TConsultasImpressaoEtiquetas::EstacaoTemProdutos(const QString& estacao)
 {
     db::Query q;

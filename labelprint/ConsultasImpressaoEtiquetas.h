@@ -34,7 +34,3 @@ public:
     // True when the station has products assigned to its process terminals.
     static bool EstacaoTemProdutos(const QString& estacao);
 };
-
-// True when an employee row of `usuario` (in any case) has 1 in the right `coluna`. The column
-// is named by this program, never by an operator.
-bool FuncionarioPermite(const char* coluna, const QString& usuario);

@@ -142,6 +142,17 @@ void TLoteProducao::CarregaParametroLote()
     tela_.ConfiguraPesoPadrao();
 }
 
+bool TLoteProducao::UsuarioPodeAlterarLote(const QString& usuario)
+{
+    db::Query q;
+    q.setSql(QStringList{QStringLiteral("SELECT /*PRG# 4902*/ 1 FROM ZEFRA_RH.FUNCIONARIO"),
+                         QStringLiteral("WHERE UPPER(USERNAME) = UPPER(:USERNAME)"),
+                         QStringLiteral("  AND PERMITE_ALTERAR_LOTE_IMP_EQTA = 1")});
+    Texto(q, "USERNAME", usuario);
+    q.open();
+    return !q.isEmpty();
+}
+
 void TLoteProducao::B_LoteClick()
 {
     if (!tela_.BotaoLoteHabilitado())
@@ -166,7 +177,7 @@ void TLoteProducao::B_LoteClick()
     if (CampoNumero(Q_Funcionario, "SOLICITA_SENHA_ALTERA_LOTE") == 1) {
         // Someone who may change the lot proves it with a login of his own.
         const QString usuario = tela_.LoginLiberacao();
-        permitido = !usuario.isEmpty() && FuncionarioPermite("PERMITE_ALTERAR_LOTE_IMP_EQTA", usuario);
+        permitido = !usuario.isEmpty() && UsuarioPodeAlterarLote(usuario);
         if (!usuario.isEmpty() && !permitido)
             tela_.Aviso(TextoSemPermissao(usuario), 13);
     }

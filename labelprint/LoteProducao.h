@@ -63,6 +63,9 @@ public:
     void CarregaParametroLote();
     void B_LoteClick();
 
+    // True when the user's employee row allows changing the lot.
+    static bool UsuarioPodeAlterarLote(const QString& usuario);
+
     static QString TextoLoteNaoCadastrado();
     static QString TextoLoteInvalido();
     static QString TextoSemPermissao(const QString& usuario);

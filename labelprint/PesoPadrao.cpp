@@ -1,13 +1,25 @@
 #include "labelprint/PesoPadrao.h"
 
 #include "frame/U_ZEFRA.h"
-#include "labelprint/ConsultasImpressaoEtiquetas.h"
 
 namespace {
 
 bool Aberta(const db::Query& q)
 {
     return q.active() && !q.isEmpty();
+}
+
+// The employee row of the database user when it allows standard weights.
+bool UsuarioPesoPadrao()
+{
+    db::Query q;
+    q.setSql(QStringList{QStringLiteral("SELECT /*PRG# 4902*/ UTILIZA_PESO_PADRAO FROM ZEFRA_RH.FUNCIONARIO"),
+                         QStringLiteral("WHERE UPPER(USERNAME) = UPPER(:USERNAME)"),
+                         QStringLiteral("  AND UTILIZA_PESO_PADRAO = 1 ")});
+    q.paramByName(QStringLiteral("USERNAME")).setDataType(db::ParamType::Text);
+    q.paramByName(QStringLiteral("USERNAME")).setAsString(GetUsuarioBanco());
+    q.open();
+    return !q.isEmpty();
 }
 
 } // namespace
@@ -92,7 +104,7 @@ bool TPesoPadrao::PesoPadraoAutomaticoSobra() const
 void TPesoPadrao::ConfiguraPesoPadrao(bool produtoInformado)
 {
     TEntradaModosPeso e;
-    e.usuarioPesoPadrao = FuncionarioPermite("UTILIZA_PESO_PADRAO", GetUsuarioBanco());
+    e.usuarioPesoPadrao = UsuarioPesoPadrao();
     e.detalhesAbertos = Aberta(Q_DetalhesProduto_);
     if (e.detalhesAbertos) {
         e.permitePesoPadrao = Campo("PERMITE_PESO_PADRAO");
