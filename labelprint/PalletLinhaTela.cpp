@@ -6,7 +6,6 @@
 #include "frame/Services.h"
 #include "frame/Texto.h"
 #include "frame/U_MensagemPadrao.h"
-#include "frame/U_ZEFRA.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 
 #include <QComboBox>
@@ -26,6 +25,10 @@ double Campo(db::Query& q, const char* campo)
 TPalletLinhaTela::TPalletLinhaTela(TF_ImpressaoEtiquetas& tela, db::Query& layoutPallet)
     : Pallet(*this, tela), t_(tela), Q_LayoutPallet(layoutPallet)
 {
+    Q_Arquivos.setSql(QStringList{
+        QStringLiteral("SELECT /*PRG# 4902*/ L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO, L.ID_IDIOMA, L.ATIVO"),
+        QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP L"), QStringLiteral(" WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT")});
+    Q_Arquivos.paramByName(QStringLiteral("ID_LAYOUT")).setDataType(db::ParamType::Float);
 }
 
 db::Query& TPalletLinhaTela::OrdemProducao()
@@ -131,7 +134,10 @@ void TPalletLinhaTela::ImprimeEtiquetaPallet(double idPallet)
     db::Query& item = t_.Q_OrdemProducao;
     const bool layoutItem = item.active() && !item.isEmpty() && !item.fieldByName(QStringLiteral("ID_LAYOUT_ETIQUETA_PALLET")).isNull();
     const double layout = layoutItem ? Campo(item, "ID_LAYOUT_ETIQUETA_PALLET") : Campo(Q_LayoutPallet, "LAYOUT_PALLET_HOMOGENEO");
-    if (LayoutExpAtivo(layout) == 0) {
+    Q_Arquivos.close();
+    Q_Arquivos.paramByName(QStringLiteral("ID_LAYOUT")).setAsFloat(layout);
+    Q_Arquivos.open();
+    if (Campo(Q_Arquivos, "ATIVO") == 0) {
         Messages().messageBox(&t_, S("O Layout (") + QString::number(qlonglong(layout)) + S(") encontra-se inativo! Por favor, verifique! "),
                               S("Erro"), MsgIcon::Error, MsgOk);
         Abort();

@@ -12,6 +12,7 @@ public:
     TPalletLinhaTela(TF_ImpressaoEtiquetas& tela, db::Query& layoutPallet);
 
     TPalletLinha Pallet;
+    db::Query Q_Arquivos;
 
     db::Query& OrdemProducao() override;
     double AlmoxarifadoNovoPallet() override;

@@ -63,7 +63,15 @@ TEtiqueta TFechamentoPallet::EtiquetaCaixa(double idLayout, const QString& numer
 
 bool TFechamentoPallet::LayoutAtivo(double idLayout)
 {
-    if (LayoutExpAtivo(idLayout) != 0)
+    db::Query arquivos;
+    arquivos.setSql(QStringList{
+        QStringLiteral("SELECT /*PRG# 6312*/ L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO, L.ATIVO"),
+        QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP L"),
+        QStringLiteral(" WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT"),
+    });
+    arquivos.paramByName(QStringLiteral("ID_LAYOUT")).setAsFloat(idLayout);
+    arquivos.open();
+    if (!arquivos.isEmpty() && arquivos.fieldByName(QStringLiteral("ATIVO")).asInteger() != 0)
         return true;
     ErroBox(S("O Layout (") + db::moduleSession().formats.formatFloat(idLayout)
             + S(") encontra-se inativo! Por favor, verifique! "));

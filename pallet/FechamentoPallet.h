@@ -17,7 +17,7 @@ class QWidget;
 // the worker's messages over the screen and nothing else: no gauge, status or query of it.
 //
 // The screen's queries (Q_Layout, the id list of the grid) are used as they stand; the statements
-// of this side (the pallet's labels) are its own.
+// of this side (Q_Arquivos, Q_EtiquetasPallet) are its own.
 class TFechamentoPallet {
 public:
     // `tela`: the screen whose jobs these are (the owner of the worker's messages), or none.
