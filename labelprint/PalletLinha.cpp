@@ -260,9 +260,13 @@ double TPalletLinha::CriaPalletLinha(const QString& produto, double almoxarifado
 {
     double sequencial = 0;
     try {
-        const QVariant v = BuscaValorCampo(QStringLiteral("ZEFRA_VEN.PRODUTO"), QStringLiteral("SEQUENCIAL_PRODUTO"),
-                                           QStringLiteral("CODIGO_PRODUTO"), produto);
-        sequencial = v.isNull() ? 0 : v.toDouble();
+        db::Query q;
+        q.setSql(QStringList{QStringLiteral("SELECT SEQUENCIAL_PRODUTO FROM ZEFRA_VEN.PRODUTO "),
+                             QStringLiteral(" WHERE CODIGO_PRODUTO = :PRODUTO")});
+        q.paramByName(QStringLiteral("PRODUTO")).setDataType(db::ParamType::Text);
+        q.paramByName(QStringLiteral("PRODUTO")).setAsString(produto);
+        q.open();
+        sequencial = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat();
     } catch (...) {
         sequencial = 0;
     }
