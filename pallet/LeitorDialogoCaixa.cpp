@@ -1,5 +1,6 @@
 #include "pallet/LeitorDialogoCaixa.h"
 
+#include "devices/ConfiguraPortaSerial.h"
 #include "devices/PacketSplitter.h"
 #include "devices/SerialPort.h"
 #include "devices/U_PortaImpressao.h"
@@ -9,7 +10,6 @@
 #include "devices/Rotinas.h"
 #include "frame/C_Global_Form5.h"
 #include "frame/U_ZEFRA.h"
-#include "pallet/ConfiguraPortaSerial.h"
 #include "pallet/MensagemDialogoPallet.h"
 #include "pallet/MensagemDlg.h"
 #include "platform/db/Query.h"

@@ -1,5 +1,6 @@
 #include "pallet/U_EnderecamentoPallet.h"
 
+#include "devices/ConfiguraPortaSerial.h"
 #include "devices/PacketSplitter.h"
 #include "devices/SerialPort.h"
 #include "frame/C_PesquisaGlobal5.h"
@@ -9,7 +10,6 @@
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
-#include "pallet/ConfiguraPortaSerial.h"
 #include "pallet/MensagemDlg.h"
 #include "pallet/U_ConsultaPallet.h"
 #include "pallet/U_EnderecamentoCaixaTransferencia.h"

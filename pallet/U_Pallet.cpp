@@ -1,5 +1,6 @@
 #include "pallet/U_Pallet.h"
 
+#include "devices/ConfiguraPortaSerial.h"
 #include "devices/PacketSplitter.h"
 #include "devices/SerialPort.h"
 #include "frame/EventGuard.h"
@@ -10,7 +11,6 @@
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
-#include "pallet/ConfiguraPortaSerial.h"
 #include "pallet/FechamentoPallet.h"
 #include "platform/ui/DataGrid.h"
 

@@ -1,4 +1,4 @@
-#include "pallet/ConfiguraPortaSerial.h"
+#include "devices/ConfiguraPortaSerial.h"
 
 #include "devices/SerialPort.h"
 #include "frame/FormBase.h"
