@@ -4,6 +4,8 @@
 #include "frame/Texto.h"
 #include "platform/db/Query.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // A text as a number; 0 when it is not one.
@@ -51,6 +53,10 @@ void TLeituraPreEtiqueta::edtEtiquetaExit(const QString& texto)
 {
     if (texto.isEmpty())
         return;
+    // Whatever refuses the pre-label below leaves none behind: neither the confirm button nor
+    // leaving the piece edit hands a refused pre-label back.
+    vID_PreEtiqueta = 0;
+    auto recusada = qScopeGuard([this] { Esquece(); });
     // 1. The layout: product, pre-label id, pieces.
     FProduto = Posicoes(texto, 1, 9);
     FNumeroCaixa = Posicoes(texto, 10, 19);
@@ -74,6 +80,7 @@ void TLeituraPreEtiqueta::edtEtiquetaExit(const QString& texto)
         }
     }
     if (FProduto.trimmed().isEmpty() || FNumeroCaixa.trimmed().isEmpty()) {
+        recusada.dismiss();
         AtualizaConfirmar();
         return;
     }
@@ -139,6 +146,7 @@ void TLeituraPreEtiqueta::edtEtiquetaExit(const QString& texto)
         Abort();
     }
 
+    recusada.dismiss();
     // 10. Without a quantity label the pre-label's count is the box's.
     if (tela_.LinhaUtilizaQuantidade() != 1) {
         tela_.SetPecas(FQtdePecas);
@@ -146,6 +154,15 @@ void TLeituraPreEtiqueta::edtEtiquetaExit(const QString& texto)
         return;
     }
     tela_.FocaPecas();
+    AtualizaConfirmar();
+}
+
+void TLeituraPreEtiqueta::Esquece()
+{
+    FProduto.clear();
+    FNumeroCaixa.clear();
+    FQtdePecas.clear();
+    vID_PreEtiqueta = 0;
     AtualizaConfirmar();
 }
 

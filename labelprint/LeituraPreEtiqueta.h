@@ -57,6 +57,8 @@ public:
 
 private:
     void AtualizaConfirmar();
+    // A refused pre-label: nothing read is kept and the confirm button goes off.
+    void Esquece();
 
     TTelaLeituraPreEtiqueta& tela_;
 };

@@ -66,7 +66,16 @@ void TPreEtiquetaTela::btnLerPreEtiquetaClick()
     t_.TimerLeitorUSB->stop();
     t_.TavrelSpinEdit1->setValue(dialogo->Leitura.FQtdePecas.trimmed().toInt());
     t_.vPreEtiquetasQtdePecas = t_.TavrelSpinEdit1->value();
-    RunExitHandler(t_.TavrelSpinEdit1);
+    try {
+        RunExitHandler(t_.TavrelSpinEdit1);
+    } catch (...) {
+        // A count the item refuses drops the pre-label: with product and pieces still open to
+        // the operator, a pre-label kept here could end on a box of another product.
+        t_.vPreEtiquetasID = 0;
+        t_.vPreEtiquetasQtdePecas = 0;
+        t_.vPreEtiquetasEtiqueta.clear();
+        throw;
+    }
     t_.TavrelSpinEdit1->setReadOnly(true);
     t_.Edit2->setReadOnly(true);
 }
@@ -84,9 +93,14 @@ void TPreEtiquetaTela::FixaOrdem(double idPreEtiqueta)
     q.open();
     if (q.isEmpty())
         return;
+    // The pre-label's own order is the one fixed; a pre-label made without an order leaves the
+    // product's default order.
+    const double ordemPreEtiqueta = q.fieldByName(QStringLiteral("ID_TABELA_PCP")).asFloat();
     auto* ordem = t_.Comportamento<TOrdemProducaoTela>();
     db::Query* padrao = ordem ? &ordem->Ordem.Q_OrdemProducaoDefault : nullptr;
-    if (padrao && padrao->active() && !padrao->isEmpty())
+    if (ordemPreEtiqueta != 0)
+        GravaClausulaIn(ChaveOrdensProducao, ordemPreEtiqueta);
+    else if (padrao && padrao->active() && !padrao->isEmpty())
         GravaClausulaIn(ChaveOrdensProducao,
                         padrao->fieldByName(QStringLiteral("ID_TABELA_PCP")).asString().trimmed().toDouble());
     t_.Passos.AbreOrdemProducao();

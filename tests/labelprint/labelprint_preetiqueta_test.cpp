@@ -3,18 +3,21 @@
 // pre-label), and the order label's two kinds through a recording screen.
 
 #include "ImpressaoFixture.h"
+#include "support/FaixaMensagem.h"
 
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/EtiquetaOrdemProducao.h"
 #include "labelprint/LeituraPreEtiqueta.h"
+#include "labelprint/LotesAbateTela.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "labelprint/U_LeituraPreEtiqueta.h"
 #include "platform/ui/LookupComboBox.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 namespace {
@@ -122,7 +125,7 @@ TEST_F(PreEtiqueta, ThePreLabelIsCutLookedUpAndRefusedInOrder)
         {"no such box", Etiqueta(10001, QStringLiteral("9999"), 5), true, false, naoExiste, false, 0},
         {"the box of another product", Etiqueta(10002, QStringLiteral("1001"), 5), true, false, naoExiste, false, 0},
         {"an id that is no number is 0", Etiqueta(10001, QStringLiteral("10X1"), 5), true, false, naoExiste, false, 0},
-        {"a box already labelled", Etiqueta(10001, QStringLiteral("1002"), 5), true, false, usada, true, 1002},
+        {"a box already labelled", Etiqueta(10001, QStringLiteral("1002"), 5), true, false, usada, true, 0},
         {"a sample not collected, samples controlled", Etiqueta(10001, QStringLiteral("1003"), 5), true, false, amostra,
          false, 0},
         {"a sample not collected, samples not controlled", Etiqueta(10001, QStringLiteral("1003"), 5), false, false, {},
@@ -204,6 +207,32 @@ TEST_F(PreEtiqueta, AQuantityLabelIsReadIntoAWritableEditThatRefusesZero)
     EXPECT_EQ(vazio.mensagens, QStringList{QStringLiteral("A leitura da Pré-Etiqueta não foi realizada.")});
 }
 
+// A refused pre-label leaves nothing behind: an accepted one read before it is forgotten too,
+// and a piece count typed afterwards neither enables the confirm button nor confirms.
+TEST_F(PreEtiqueta, ARefusedPreLabelIsNeverHandedBack)
+{
+    for (const QString& recusada :
+         {Etiqueta(10001, QStringLiteral("1002"), 5), Etiqueta(10001, QStringLiteral("1004"), 5),
+          Etiqueta(10001, QStringLiteral("9999"), 5)}) {
+        SCOPED_TRACE(recusada.toStdString());
+        DialogoGravado d;
+        d.quantidade = 1;
+        TLeituraPreEtiqueta leitura(d);
+        leitura.edtEtiquetaExit(Etiqueta(10001, QStringLiteral("1001"), 5));
+        ASSERT_EQ(leitura.vID_PreEtiqueta, 1001);
+        EXPECT_FALSE(Guard([&] { leitura.edtEtiquetaExit(recusada); }));
+        EXPECT_EQ(leitura.vID_PreEtiqueta, 0);
+        EXPECT_FALSE(d.confirmar);
+        d.mensagens.clear();
+        d.pecas = QStringLiteral("5");
+        leitura.edtQtdePecasExit();
+        EXPECT_FALSE(d.confirmar);
+        leitura.btnConfirmarClick();
+        EXPECT_EQ(d.mensagens, QStringList{QStringLiteral("A leitura da Pré-Etiqueta não foi realizada.")});
+        EXPECT_FALSE(d.fechou);
+    }
+}
+
 // F9 on the production screen.
 class PreEtiquetaTela : public PreEtiqueta {
 protected:
@@ -234,6 +263,19 @@ protected:
         });
     }
     QStringList passos;
+
+    // F9 with the pre-label read into the dialog, which closes itself when it accepts it; true
+    // when the dialog came.
+    bool leComF9(TF_ImpressaoEtiquetas* tela, const QString& etiqueta)
+    {
+        ModalAnswer le([&](QWidget* d) {
+            guitest::focus(d->findChild<QLineEdit*>(QStringLiteral("edtEtiqueta")));
+            guitest::typeText(d, etiqueta);
+            guitest::pressKey(d, Qt::Key_Return);
+        });
+        guitest::pressKey(tela, Qt::Key_F9);
+        return le.answered();
+    }
 };
 
 TEST_F(PreEtiquetaTela, F9WithoutWeighingOnlySaysSo)
@@ -261,14 +303,7 @@ TEST_F(PreEtiquetaTela, CancelEndsTheAutomaticReadingOKFixesTheOrderAndLocksTheC
     EXPECT_FALSE(F_LeituraPreEtiqueta) << "the dialog is freed";
 
     sql(QStringLiteral("INSERT INTO ZEFRA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (9, 4242)"));
-    ModalAnswer le([&](QWidget* d) {
-        auto* edt = d->findChild<QLineEdit*>(QStringLiteral("edtEtiqueta"));
-        guitest::focus(edt);
-        guitest::typeText(d, Etiqueta(10001, QStringLiteral("1001"), 6));
-        guitest::pressKey(d, Qt::Key_Return);
-    });
-    guitest::pressKey(tela, Qt::Key_F9);
-    ASSERT_TRUE(le.answered());
+    ASSERT_TRUE(leComF9(tela, Etiqueta(10001, QStringLiteral("1001"), 6)));
     EXPECT_TRUE(servicos.messages.texts().isEmpty()) << servicos.messages.texts().join('|').toStdString();
     EXPECT_EQ(tela->vPreEtiquetasID, 1001);
     EXPECT_EQ(tela->vPreEtiquetasEtiqueta, Etiqueta(10001, QStringLiteral("1001"), 6));
@@ -284,6 +319,92 @@ TEST_F(PreEtiquetaTela, CancelEndsTheAutomaticReadingOKFixesTheOrderAndLocksTheC
     EXPECT_EQ(tela->cmbPrioridadeOP->KeyValue().toDouble(), 1);
     EXPECT_FALSE(tela->cmbPrioridadeOP->isEnabled());
     EXPECT_EQ(tela->id_item_tabela_pcp_new, QStringLiteral("11"));
+}
+
+// The order a pre-label fixes is its own: here the product's default order (programmed for the
+// production day) is another one than the order the screen works on and the pre-label names.
+TEST_F(PreEtiquetaTela, ThePreLabelFixesItsOwnOrder)
+{
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, "
+                       "SITUACAO, DATA_PROGRAMACAO, PRIORIDADE) VALUES (2, 'OP 2', 1, 1, 'A', TRUNC(SYSDATE) - 1, 0)"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, "
+                       "ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (2, 2, 'A', SYSDATE)"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                       "SITUACAO, PRIORIDADE_PRODUCAO) VALUES (21, 2, 1, 'A', 1)"));
+    preEtiqueta(1009, 1, 5, QStringLiteral("ID_TABELA_PCP = 2"));
+    TF_ImpressaoEtiquetas* tela = mostra();
+    tela->pesagemAtiva = true;
+    ASSERT_TRUE(leComF9(tela, Etiqueta(10001, QStringLiteral("1009"), 5)));
+    EXPECT_TRUE(servicos.messages.texts().isEmpty()) << servicos.messages.texts().join('|').toStdString();
+    ASSERT_EQ(tela->vPreEtiquetasID, 1009);
+    const plantdb::ResultSet lista = sql(QStringLiteral("SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 9"));
+    ASSERT_EQ(lista.rows.size(), 1u);
+    EXPECT_EQ(lista.rows[0][0].toInt(), 2);
+    EXPECT_EQ(tela->cmbPrioridadeOP->KeyValue().toDouble(), 2);
+    EXPECT_FALSE(tela->cmbPrioridadeOP->isEnabled());
+    EXPECT_EQ(tela->id_item_tabela_pcp_new, QStringLiteral("21"));
+}
+
+// The real dialog on F9 at a line with quantity labels: a pre-label already in a box is refused,
+// and emptying its field, typing the pieces and leaving them gives the screen no pre-label.
+TEST_F(PreEtiquetaTela, APreLabelAlreadyInABoxIsRefusedForGood)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET UTILIZA_PRE_ETQ_QUANTIDADE = 1"));
+    TF_ImpressaoEtiquetas* tela = mostra();
+    tela->pesagemAtiva = true;
+    servicos.messages.clear();
+    bool confirmar = true;
+    ModalAnswer le([&](QWidget* d) {
+        auto* dialogo = qobject_cast<TF_LeituraPreEtiqueta*>(d);
+        ASSERT_TRUE(dialogo);
+        guitest::focus(dialogo->edtEtiqueta);
+        guitest::typeText(d, Etiqueta(10001, QStringLiteral("1002"), 5));
+        guitest::pressKey(d, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dialogo->edtEtiqueta) << "the refusal keeps the field";
+        dialogo->edtEtiqueta->clear();
+        guitest::pressKey(d, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dialogo->edtQtdePecas);
+        guitest::typeText(d, QStringLiteral("5"));
+        guitest::pressKey(d, Qt::Key_Return);
+        confirmar = dialogo->btnConfirmar->isEnabled();
+        if (confirmar)
+            dialogo->btnConfirmar->click();
+        else
+            guitest::pressKey(d, Qt::Key_Escape);
+    });
+    guitest::pressKey(tela, Qt::Key_F9);
+    ASSERT_TRUE(le.answered());
+    EXPECT_EQ(servicos.messages.texts().value(0), TLeituraPreEtiqueta::TextoJaUtilizada());
+    EXPECT_FALSE(confirmar);
+    EXPECT_EQ(tela->vPreEtiquetasID, 0);
+    EXPECT_TRUE(tela->vPreEtiquetasEtiqueta.isEmpty());
+    EXPECT_FALSE(tela->Edit2->isReadOnly());
+}
+
+// A piece count that the item refuses drops the pre-label: the product is not fixed by it, so no
+// pre-label may stay taken for another product's box.
+TEST_F(PreEtiquetaTela, APieceCountOutOfTheItemsRangeDropsThePreLabel)
+{
+    TF_ImpressaoEtiquetas* tela = mostraTela([this](TF_ImpressaoEtiquetas* t) {
+        t->Passos.Edit2Exit = [t] {
+            t->codigo_produto_new = t->Edit2->text();
+            t->Passos.LocalizaOrdemProducao(t->codigo_produto_new);
+        };
+    });
+    tela->Q_DetalhesProduto.close();
+    tela->Q_DetalhesProduto.setSql(QStringLiteral(
+        "SELECT 10001 CODIGO_PRODUTO, 1 QTD_MINIMA_PECAS, 4 QTD_MAXIMA_PECAS, 0 LOTE_ABATE_ETIQUETA FROM DUAL"));
+    tela->Q_DetalhesProduto.open();
+    tela->valida_qtde_peca = 1;
+    tela->pesagemAtiva = true;
+    FaixaMensagem faixa;
+    ASSERT_TRUE(leComF9(tela, Etiqueta(10001, QStringLiteral("1001"), 6)));
+    ASSERT_EQ(faixa.vistas.size(), 1u);
+    EXPECT_EQ(faixa.vistas[0].label1, TLotesAbateTela::TextoForaDoIntervalo(QStringLiteral("1"), QStringLiteral("4")));
+    EXPECT_EQ(tela->vPreEtiquetasID, 0);
+    EXPECT_EQ(tela->vPreEtiquetasQtdePecas, 0);
+    EXPECT_TRUE(tela->vPreEtiquetasEtiqueta.isEmpty());
+    EXPECT_FALSE(tela->Edit2->isReadOnly()) << "the product is not fixed by a pre-label that was dropped";
 }
 
 // The order label through a recording screen.
