@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <vector>
@@ -409,6 +410,18 @@ void ClickButton(QAbstractButton* button)
 {
     if (button)
         emit button->clicked(button->isChecked());
+}
+
+void CheckButton(QAbstractButton* button, bool checked)
+{
+    if (!button || button->isChecked() == checked)
+        return;
+    button->setChecked(checked);
+    // An exclusive group keeps its checked radio button; a radio button turned off leaves the
+    // work to the one the operator turns on.
+    if (button->isChecked() != checked || (!checked && qobject_cast<QRadioButton*>(button)))
+        return;
+    ClickButton(button);
 }
 
 QWidget* OwnerControl(QWidget* focusWidget)

@@ -65,6 +65,11 @@ void SetLookupHandler(QWidget* field, std::function<QVariant()> lookup);
 // The old Click: runs the button's click handlers even when it is hidden or disabled.
 void ClickButton(QAbstractButton* button);
 
+// The old Checked set in code: the choice runs the button's click handlers as the operator's
+// click would, where Qt's setChecked runs none. A check box runs them when its state changes, a
+// radio button when it becomes checked; an unchanged choice runs nothing.
+void CheckButton(QAbstractButton* button, bool checked);
+
 // The control that owns the focus widget (a composite control rather than its inner editor).
 QWidget* OwnerControl(QWidget* focusWidget);
 

@@ -2,6 +2,7 @@
 
 #include "devices/SerialPort.h"
 #include "devices/TcpClient.h"
+#include "frame/KeyDispatcher.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
@@ -123,15 +124,13 @@ std::optional<TCaixaEstorno> TEstornoEtiquetaTela::PedeCaixa(const QString& form
     CriaDialogo();
     TF_ImpressaoEtiquetasDetalhe* d = F_ImpressaoEtiquetasDetalhe;
     // "L": the reader only; "M": by hand only; anything else both, with the reader chosen.
+    // Each choice runs the dialog's rules for it, as the operator's click would.
     const bool manual = formaLeitura != QLatin1String("L");
     d->TavrelRadioButton2->setEnabled(manual);
-    d->TavrelRadioButton2->setChecked(manual);
+    CheckButton(d->TavrelRadioButton2, manual);
     const bool leitor = formaLeitura != QLatin1String("M");
     d->TavrelRadioButton1->setEnabled(leitor);
-    if (leitor)
-        d->TavrelRadioButton1->setChecked(true);
-    else
-        d->TavrelRadioButton1->setChecked(false);
+    CheckButton(d->TavrelRadioButton1, leitor);
     if (d->ShowModal() != mrOk)
         return std::nullopt;
     return CaixaDoDialogo();
@@ -141,8 +140,8 @@ std::optional<TCaixaEstorno> TEstornoEtiquetaTela::CaixaUltimaEtiqueta(const QSt
 {
     CriaDialogo();
     TF_ImpressaoEtiquetasDetalhe* d = F_ImpressaoEtiquetasDetalhe;
-    d->TavrelRadioButton2->setChecked(true);
-    d->CheckBox1->setChecked(true);
+    CheckButton(d->TavrelRadioButton2, true);
+    CheckButton(d->CheckBox1, true);
     d->Edit1->setText(numero);
     d->v_OrigemEstorno = QStringLiteral("ULTIMA_ETIQUETA");
     d->Edit1Exit();

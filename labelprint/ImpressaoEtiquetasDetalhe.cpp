@@ -370,11 +370,22 @@ void TImpressaoEtiquetasDetalhe::Edit1Exit()
     const QString produto = tela_.Texto(TCampoDetalhe::Produto).trimmed();
     if (produto.isEmpty())
         return;
+    const QString semCaixa
+        = S("Produto inválido ou com caixas já expedidas!\rCaso as caixas forem expedidas, utilize a reimpressão.");
     ReabreProduto(produto.toDouble());
     if (Q_Produto.isEmpty()) {
-        Recusa(S("Produto inválido ou com caixas já expedidas!\rCaso as caixas forem expedidas, utilize a reimpressão."));
+        Recusa(semCaixa);
         return;
     }
+    // The product's box becomes the box named, as if its number had been typed: the callers
+    // read the number field and Q_Etiqueta, and act on the box shown.
+    const QString numero = Q_Produto.fieldByName(QStringLiteral("numero_caixa")).asString().trimmed();
+    ReabreEtiqueta(numero, false);
+    if (Q_Etiqueta.isEmpty()) {
+        Recusa(semCaixa);
+        return;
+    }
+    tela_.SetTexto(TCampoDetalhe::Etiqueta, numero);
     tela_.MostraDetalhes(Detalhes(Q_Produto, false), false);
     tela_.SetIdiomaPadrao(Q_Produto.fieldByName(QStringLiteral("id_idioma")).asFloat());
     tela_.HabilitaOk(true);

@@ -1,6 +1,8 @@
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 
+#include "devices/ConfiguraPortaSerial.h"
 #include "devices/PacketSplitter.h"
+#include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
 #include "frame/C_PesquisaGlobal5.h"
 #include "frame/EventGuard.h"
@@ -242,9 +244,12 @@ void TF_ImpressaoEtiquetasDetalhe::FormShow()
     MostraDetalhes(TDetalhesEtiqueta(), true);
     TavrelRadioButton1Click();
 
+    // Checking a reading choice here applies its rules as the operator's click does, even when
+    // a caller checked it before the dialog was shown.
     auto manual = [this] {
         TavrelRadioButton2->setChecked(true);
         TavrelRadioButton2->setFocus();
+        TavrelRadioButton2Click();
         CheckBox1->setChecked(true);
         CheckBox1Click();
         Edit1->setFocus();
@@ -258,6 +263,7 @@ void TF_ImpressaoEtiquetasDetalhe::FormShow()
     } else if (TavrelRadioButton1->isEnabled()) {
         TavrelRadioButton1->setChecked(true);
         TavrelRadioButton1->setFocus();
+        TavrelRadioButton1Click();
     } else if (TavrelRadioButton2->isEnabled()) {
         manual();
     }
@@ -298,9 +304,14 @@ void TF_ImpressaoEtiquetasDetalhe::B_ConfigScannerClick()
 {
     if (!B_ConfigScanner->isEnabled() || !LeitorSerial())
         return;
-    // The reader's line settings come from the station record; reopening applies them again
-    // and starts from empty buffers.
-    AbreLeitor();
+    FechaLeitor();
+    ConfiguraPortaSerial(*ComPortLeitor, this);
+    // Kept under the port's name in the station's port file: a station without its reader row
+    // opens the reader with these settings next time.
+    SalvarConfiguracaoPorta(ComPortLeitor, QString(), QStringLiteral("PORT.INI"));
+    DataPacketLeitor->setStopString(QStringLiteral("\r\n"));
+    ComPortLeitor->open();
+    ComLed3->SetStateOn(ComPortLeitor->connected());
     if (ComPortLeitor->connected())
         ComPortLeitor->clearBuffers();
 }
@@ -317,6 +328,13 @@ void TF_ImpressaoEtiquetasDetalhe::Estilo(QLineEdit* edit, bool editavel, bool c
     edit->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+void TF_ImpressaoEtiquetasDetalhe::EsqueceCaixa()
+{
+    MostraDetalhes(TDetalhesEtiqueta(), true);
+    MostraIdPreEtiqueta(QVariant());
+    HabilitaOk(false);
+}
+
 void TF_ImpressaoEtiquetasDetalhe::TavrelRadioButton1Click()
 {
     CheckBox1->setChecked(true);
@@ -329,15 +347,19 @@ void TF_ImpressaoEtiquetasDetalhe::TavrelRadioButton1Click()
     Edit2->clear();
     Estilo(Edit2, false, true, false);
     SpeedButton5->setEnabled(false);
-    MostraDetalhes(TDetalhesEtiqueta(), true);
+    EsqueceCaixa();
 }
 
 void TF_ImpressaoEtiquetasDetalhe::TavrelRadioButton2Click()
 {
     CheckBox1Click();
+    // A copy or a reversal names its box by number or pre-label, never by the product's last
+    // box; a "Produto" left checked would still choose that road.
     const bool reimprime = F_ImpressaoEtiquetas && (F_ImpressaoEtiquetas->segunda_via || F_ImpressaoEtiquetas->Estorno);
     CheckBox2->setEnabled(!reimprime);
-    MostraDetalhes(TDetalhesEtiqueta(), true);
+    if (reimprime && CheckBox2->isChecked())
+        CheckBox1->setChecked(true);
+    EsqueceCaixa();
     if (isActiveWindow())
         Edit1->setFocus();
     CheckBox1Click();
@@ -351,6 +373,7 @@ void TF_ImpressaoEtiquetasDetalhe::CheckBox1Click()
     CheckBox3->setChecked(false);
     if (!TavrelRadioButton2->isChecked())
         return;
+    EsqueceCaixa();
     Estilo(Edit1, true, false, true);
     Edit4->clear();
     Estilo(Edit4, false, false, true);
@@ -367,6 +390,7 @@ void TF_ImpressaoEtiquetasDetalhe::CheckBox2Click()
     CheckBox3->setChecked(false);
     if (!TavrelRadioButton2->isChecked())
         return;
+    EsqueceCaixa();
     Estilo(Edit1, false, true, true);
     Estilo(Edit4, false, true, true);
     Estilo(Edit2, true, false, true);
@@ -382,6 +406,7 @@ void TF_ImpressaoEtiquetasDetalhe::CheckBox3Click()
     CheckBox2->setChecked(false);
     if (!TavrelRadioButton2->isChecked())
         return;
+    EsqueceCaixa();
     Edit1->clear();
     Estilo(Edit1, false, false, true);
     Estilo(Edit4, true, false, true);
@@ -436,9 +461,14 @@ void TF_ImpressaoEtiquetasDetalhe::SpeedButton2Click()
 {
     if (!SpeedButton2->isEnabled())
         return;
+    // A number typed and not yet left is looked up first: the checks below, and the caller
+    // after them, see the box the dialog shows; a lookup that refused keeps the dialog open.
+    ExitActiveControl(this);
+    if (!SpeedButton2->isEnabled())
+        return;
     if (!Detalhe.Confirma())
         return;
-    TFilter5::SpeedButton2Click();
+    SetModalResult(mrOk);
 }
 
 void TF_ImpressaoEtiquetasDetalhe::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
@@ -446,11 +476,16 @@ void TF_ImpressaoEtiquetasDetalhe::FormKeyDown(int& key, Qt::KeyboardModifiers s
     TFilter5::FormKeyDown(key, shift);
     switch (key) {
     case Qt::Key_F5:
-    case Qt::Key_F8:
         // OK only once a box was found: a dialog closed with OK always names one.
         key = 0;
         if (SpeedButton2->isEnabled())
             ClickButton(SpeedButton2);
+        break;
+    case Qt::Key_F8:
+        // The key its caption names: setting the reader up never confirms a copy or a reversal.
+        key = 0;
+        if (!B_ConfigScanner->isHidden())
+            ClickButton(B_ConfigScanner);
         break;
     case Qt::Key_F4:
         key = 0;

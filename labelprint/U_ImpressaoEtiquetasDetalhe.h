@@ -122,6 +122,9 @@ private:
     // A field's look: editable (white), or read-only in white or grey, with or without tab stop.
     static void Estilo(QLineEdit* edit, bool editavel, bool cinza, bool tabStop);
     void Pesquisa(QLineEdit* edit, const QString& sql);
+    // A new way of naming the box drops the box shown: its details go and OK waits for the
+    // next lookup.
+    void EsqueceCaixa();
 };
 
 extern QPointer<TF_ImpressaoEtiquetasDetalhe> F_ImpressaoEtiquetasDetalhe;

@@ -277,7 +277,8 @@ bool TF_PalletMontar::Marcado(TMarcaMontagem marca)
 
 void TF_PalletMontar::Marca(TMarcaMontagem marca, bool marcado)
 {
-    Botao(marca)->setChecked(marcado);
+    // The fields that hang on the box follow it, as after the operator's click.
+    CheckButton(Botao(marca), marcado);
 }
 
 void TF_PalletMontar::Mensagem(const QString& texto, const QString& titulo, MsgIcon icone)

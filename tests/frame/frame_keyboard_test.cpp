@@ -11,10 +11,12 @@
 #include "support/FakeServices.h"
 #include "support/GuiTest.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -546,6 +548,53 @@ TEST(Lookup, ChosenValueGoesIntoTheFieldAndItsExitHandlerRuns)
     pressKey(&d, Qt::Key_F3);
     EXPECT_EQ(d.ui.Edit1->text(), "9");
     EXPECT_EQ(exits, QStringList{"123"});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choices made in code
+
+// The old controls ran their click handler when checked in code: a check box on every change of
+// state, a radio button when it became checked. Each step records which handlers ran.
+TEST(CheckButton, RunsTheClickHandlersAsTheOldControlsDid)
+{
+    QWidget janela;
+    auto* a = new QRadioButton(QStringLiteral("A"), &janela);
+    auto* b = new QRadioButton(QStringLiteral("B"), &janela);
+    auto* caixa = new QCheckBox(QStringLiteral("C"), &janela);
+    QStringList cliques;
+    for (QAbstractButton* botao : std::initializer_list<QAbstractButton*>{a, b, caixa})
+        QObject::connect(botao, &QAbstractButton::clicked, [&cliques, botao] {
+            cliques << botao->text() + (botao->isChecked() ? QStringLiteral("+") : QStringLiteral("-"));
+        });
+    const struct {
+        const char* caso;
+        QAbstractButton* botao;
+        bool marcado;
+        QStringList cliques;
+    } passos[] = {
+        {"a radio button checked", a, true, {QStringLiteral("A+")}},
+        {"checked again: unchanged", a, true, {}},
+        {"the other radio button checked", b, true, {QStringLiteral("B+")}},
+        {"the checked radio button of the group cannot be turned off", b, false, {}},
+        {"a radio button turned off runs nothing", a, false, {}},
+        {"a check box ticked", caixa, true, {QStringLiteral("C+")}},
+        {"ticked again: unchanged", caixa, true, {}},
+        {"a check box unticked", caixa, false, {QStringLiteral("C-")}},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.caso);
+        cliques.clear();
+        CheckButton(p.botao, p.marcado);
+        EXPECT_EQ(cliques, p.cliques);
+    }
+    EXPECT_TRUE(b->isChecked());
+    EXPECT_FALSE(a->isChecked());
+
+    // A disabled control still runs its handler, as the old ones did.
+    caixa->setEnabled(false);
+    cliques.clear();
+    CheckButton(caixa, true);
+    EXPECT_EQ(cliques, QStringList{QStringLiteral("C+")});
 }
 
 } // namespace

@@ -10,18 +10,23 @@
 #include "support/Pty.h"
 #include "support/TemplateDatabase.h"
 
+#include "devices/Rotinas.h"
+#include "devices/SerialPort.h"
 #include "frame/EventGuard.h"
+#include "frame/IniFile.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/StationSettings.h"
-#include "devices/SerialPort.h"
 #include "labelprint/ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "platform/db/Query.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QScopeGuard>
@@ -94,6 +99,7 @@ protected:
         banco->adoptHandle(&planta.db());
         linhas.product({.seq = 1, .code = 10001, .description = QStringLiteral("PICANHA")});
         linhas.product({.seq = 2, .code = 10002, .description = QStringLiteral("MAMINHA")});
+        linhas.product({.seq = 3, .code = 10003, .description = QStringLiteral("ALCATRA")});
         linhas.barcodeLayout(1, 16);
         linhas.barcodePiece(1, QStringLiteral("NUMERO_CAIXA"), 1, 9);
         linhas.barcodePiece(1, QStringLiteral("CODIGO_FABRICA"), 10, 3);
@@ -111,6 +117,8 @@ protected:
         caixa(3, QStringLiteral("000000103"), 1, QStringLiteral("EXPEDIDO = 1, PRODUCAO = 1"));
         caixa(4, QStringLiteral("000000104"), 2, QStringLiteral("PRODUCAO = 1, ID_TABELA_PCP = 71, CANCELADO = 1"));
         caixa(5, QStringLiteral("000000105"), 2, QStringLiteral("PRODUCAO = 1, ID_TABELA_PCP = 70, CANCELADO = 1"));
+        // The last box of product 10003 is loaded for a sales order: no longer in stock.
+        caixa(6, QStringLiteral("000000106"), 3, QStringLiteral("PRODUCAO = 1, ID_ITEM_PEDIDO_LOTE = 1"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_LOTE_ENTRADA, "
                            "PESAGEM_GERADA_PROCESSO_AUTOM) VALUES (1, 5, 1)"));
         // Pre-labels: 9001 produced box 1; 9002 never produced, with the automatic process's error.
@@ -221,6 +229,9 @@ TEST_F(Detalhe, ManualEntryRefusesWhatNamesNoLiveBox)
         {"product without a box in stock", QStringLiteral("10009"), TTipoEntrada::Produto,
          QStringLiteral("Produto inválido ou com caixas já expedidas!\rCaso as caixas forem expedidas, utilize a "
                         "reimpressão.")},
+        {"product whose last box is on a sales order", QStringLiteral("10003"), TTipoEntrada::Produto,
+         QStringLiteral("Produto inválido ou com caixas já expedidas!\rCaso as caixas forem expedidas, utilize a "
+                        "reimpressão.")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -245,10 +256,15 @@ TEST_F(Detalhe, PreLabelsAndProductsNameTheirBox)
     EXPECT_EQ(tela.idPreEtiqueta.toInt(), 9001);
     EXPECT_EQ(detalhe.NumeroCaixa(), QStringLiteral("000000101"));
 
-    // A product names its last box produced and not shipped (box 3 is larger but shipped).
+    // A product names its last box produced and not shipped (box 3 is larger but shipped), and
+    // that box becomes the box named: the number field and Q_Etiqueta hold it for the callers.
+    tela.textos[TCampoDetalhe::Etiqueta] = QStringLiteral("000000101");
     ASSERT_TRUE(digita(QStringLiteral("10001"), TTipoEntrada::Produto));
     EXPECT_EQ(tela.ok, true);
     EXPECT_EQ(tela.detalhes.numeroCaixa, QStringLiteral("000000102007"));
+    EXPECT_EQ(tela.textos[TCampoDetalhe::Etiqueta], QStringLiteral("000000102007"));
+    EXPECT_EQ(detalhe.NumeroCaixa(), QStringLiteral("000000102007"));
+    EXPECT_EQ(detalhe.Q_Etiqueta.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asInteger(), 2);
 }
 
 TEST_F(Detalhe, ReaderKindLLooksUpTheNumberCutFromATypedCode)
@@ -377,6 +393,9 @@ TEST_F(Detalhe, TheDialogNamesATypedBoxAndClosesWithItsReason)
     dialogo.Edit3->setText(QStringLiteral("1"));
     RunExitHandler(dialogo.Edit3);
     EXPECT_EQ(dialogo.Label21->text(), QStringLiteral("ETIQUETA RASGADA"));
+    // F8 is "<F8> Configurar": without a serial reader it does nothing, and never confirms.
+    guitest::pressKey(&dialogo, Qt::Key_F8);
+    EXPECT_EQ(dialogo.ModalResult(), mrNone);
     dialogo.SpeedButton2->click();
     EXPECT_EQ(dialogo.ModalResult(), mrOk);
     EXPECT_EQ(dialogo.Detalhe.NumeroCaixa(), QStringLiteral("000000101"));
@@ -386,6 +405,57 @@ TEST_F(Detalhe, TheDialogNamesATypedBoxAndClosesWithItsReason)
     cancelado.SpeedButton1->click();
     EXPECT_TRUE(cancelado.cancelou);
     EXPECT_EQ(cancelado.ModalResult(), mrCancel);
+}
+
+// Each way of naming the box forgets the box shown before: its details go and OK waits for the
+// next lookup. A box named by its product becomes the box in the number field, and OK acts on it.
+TEST_F(Detalhe, ChangingHowTheBoxIsNamedForgetsTheBoxShown)
+{
+    FakeServices servicos;
+    TF_ImpressaoEtiquetasDetalhe dialogo;
+    guitest::showAndActivate(&dialogo);
+    dialogo.pnlPreEtiqueta->setVisible(true);
+    auto nomeia = [&](QLineEdit* campo, const QString& texto) {
+        campo->setText(texto);
+        RunExitHandler(campo);
+    };
+    auto esquecida = [&] { return !dialogo.SpeedButton2->isEnabled() && dialogo.Label10->text().isEmpty(); };
+
+    nomeia(dialogo.Edit1, QStringLiteral("000000101"));
+    ASSERT_TRUE(dialogo.SpeedButton2->isEnabled());
+    dialogo.CheckBox3->click();   // "Pré-Etiqueta"
+    EXPECT_TRUE(esquecida());
+
+    nomeia(dialogo.Edit4, QStringLiteral("9001"));
+    ASSERT_TRUE(dialogo.SpeedButton2->isEnabled());
+    EXPECT_TRUE(dialogo.pnlIDPreEtiqueta->isVisibleTo(&dialogo));
+    dialogo.CheckBox1->click();   // "Etiqueta": the pre-label's number field is emptied
+    EXPECT_TRUE(esquecida());
+    EXPECT_FALSE(dialogo.pnlIDPreEtiqueta->isVisibleTo(&dialogo));
+
+    nomeia(dialogo.Edit1, QStringLiteral("000000101"));
+    dialogo.CheckBox2->click();   // "Produto"
+    EXPECT_TRUE(esquecida());
+    dialogo.Edit2->setText(QStringLiteral("10001"));
+    guitest::pressKey(&dialogo, Qt::Key_F9);
+    EXPECT_EQ(dialogo.Label10->text(), QStringLiteral("000000102007"));
+    EXPECT_EQ(dialogo.Edit1->text(), QStringLiteral("000000102007"));
+    ASSERT_TRUE(dialogo.SpeedButton2->isEnabled());
+    dialogo.Edit3->setText(QStringLiteral("1"));
+    dialogo.SpeedButton2->click();
+    EXPECT_EQ(dialogo.ModalResult(), mrOk);
+    EXPECT_EQ(dialogo.Detalhe.NumeroCaixa(), QStringLiteral("000000102007"));
+    EXPECT_EQ(dialogo.Q_Etiqueta.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asInteger(), 2);
+
+    // Back to the reader: the box goes too.
+    TF_ImpressaoEtiquetasDetalhe leitor;
+    guitest::showAndActivate(&leitor);
+    nomeia(leitor.Edit1, QStringLiteral("000000101"));
+    ASSERT_TRUE(leitor.SpeedButton2->isEnabled());
+    leitor.TavrelRadioButton1->setEnabled(true);
+    leitor.TavrelRadioButton1->click();
+    EXPECT_FALSE(leitor.SpeedButton2->isEnabled());
+    EXPECT_TRUE(leitor.Label10->text().isEmpty());
 }
 
 // The dialog at a station whose reader is serial: it opens its own port from the station record,
@@ -424,6 +494,33 @@ TEST_F(Detalhe, TheDialogReadsCodesFromItsOwnSerialReader)
     EXPECT_FALSE(dialogo.ComPortLeitor->muted());
     leitor.send((codigo(QStringLiteral("000000101")) + QStringLiteral("\r\n")).toLatin1());
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogo.SpeedButton2->isEnabled(); }, 20000));
+
+    // F8 "<F8> Configurar": the serial set-up dialog, its settings kept under the reader's name in
+    // the station's port file, and the reader listening again with them; the box stays chosen.
+    {
+        guitest::ModalAnswer configura([](QWidget* w) {
+            EXPECT_EQ(w->objectName(), QStringLiteral("ComPortSetup"));
+            auto* baud = w->findChild<QComboBox*>(QStringLiteral("BaudRate"));
+            ASSERT_NE(baud, nullptr);
+            baud->setCurrentIndex(baud->findText(QStringLiteral("19200")));
+            w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        // The dialog is the operator's window again after the strip's notice.
+        guitest::showAndActivate(&dialogo);
+        guitest::pressKey(&dialogo, Qt::Key_F8);
+        ASSERT_TRUE(configura.answered());
+    }
+    EXPECT_EQ(dialogo.ModalResult(), mrNone);
+    EXPECT_TRUE(dialogo.SpeedButton2->isEnabled());
+    EXPECT_TRUE(dialogo.ComPortLeitor->connected());
+    EXPECT_EQ(dialogo.ComPortLeitor->baudRate(), 19200);
+    const IniFile portas(DiretorioTemporario() + QStringLiteral("PORT.INI"));
+    EXPECT_EQ(portas.readString(QStringLiteral("ComPortLeitor"), QStringLiteral("BaudRate"), QString()),
+              QStringLiteral("19200"));
+    EXPECT_EQ(portas.readString(QStringLiteral("ComPortLeitor"), QStringLiteral("Port"), QString()),
+              QStringLiteral("COM7"));
+    leitor.send((codigo(QStringLiteral("000000103")) + QStringLiteral("\r\n")).toLatin1());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogo.SpeedButton2->isEnabled(); }, 20000)) << "the next code is read";
 
     dialogo.close();
     EXPECT_FALSE(dialogo.ComPortLeitor->connected());

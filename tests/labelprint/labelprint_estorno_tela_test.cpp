@@ -10,10 +10,14 @@
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <tuple>
 
 namespace {
 
@@ -100,6 +104,82 @@ TEST_F(EstornoTela, F11ReversesTheTypedBoxWithItsReason)
     ASSERT_TRUE(outra->answered());
     ASSERT_EQ(faixa.vistas.size(), 2u);
     EXPECT_EQ(faixa.vistas[1].texto(), QStringLiteral("A Etiqueta ") + kCaixa + QStringLiteral(" já passou pelo Estorno!"));
+}
+
+// A user who types boxes only ("M"): the screen chooses "Manual" in code, and that choice locks
+// "Produto" as the operator's click would. The box reversed is always the box the dialog shows:
+// a number typed and not yet left is looked up by OK, and its checks apply to it.
+TEST_F(EstornoTela, ManualChosenInCodeLocksProductAndOkReversesTheBoxShown)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO SET FORMA_LEITURA = 'M'"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, "
+                       "SITUACAO, ORIGEM) VALUES (2, 'OP 2', 1, 1, 'E', 'P')"));
+    const QString outra = QStringLiteral("000000005002");
+    const QString fechada = QStringLiteral("000000005003");
+    for (const auto& [id, numero, ordem] : {std::tuple{6, outra, 1}, std::tuple{7, fechada, 2}})
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, "
+                "PRODUCAO, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, ID_LINHA_PRODUCAO, NOME_TERMINAL, DATA_ETIQUETA, "
+                "CANCELADO, EXPEDIDO) VALUES (%1, :N, 1, 10, 1, %2, 11, 1, :E, SYSDATE, 0, 0)")
+                .arg(id)
+                .arg(ordem),
+            {{QStringLiteral("N"), plantdb::BindType::Text, numero},
+             {QStringLiteral("E"), plantdb::BindType::Text, kEstacao}});
+
+    TF_ImpressaoEtiquetas* t = mostraTela();
+    guitest::pressKey(t, Qt::Key_F1);
+    FaixaMensagem faixa;
+    struct {
+        bool manual = false, leitorLivre = true, produtoLivre = true, etiqueta = false;
+        QString mostradaAposFechada;
+        bool abertaAposFechada = false;
+        QString mostradaNoOk;
+    } visto;
+    guitest::ModalAnswer dialogo([&](QWidget* w) {
+        auto* d = qobject_cast<TF_ImpressaoEtiquetasDetalhe*>(w);
+        ASSERT_TRUE(d);
+        visto.manual = d->TavrelRadioButton2->isChecked();
+        visto.leitorLivre = d->TavrelRadioButton1->isEnabled();
+        visto.produtoLivre = d->CheckBox2->isEnabled();
+        d->CheckBox2->click();   // refused: the operator cannot name the box by its product here
+        visto.etiqueta = d->CheckBox1->isChecked() && !d->CheckBox2->isChecked();
+        auto digita = [&](QWidget* campo, const QString& texto) {
+            guitest::focus(campo);
+            static_cast<QLineEdit*>(campo)->selectAll();
+            guitest::typeText(d, texto);
+        };
+        digita(d->Edit1, kCaixa);
+        guitest::pressKey(d, Qt::Key_Return);
+        digita(d->edtMotivoEstorno, QStringLiteral("3"));
+        // A box of a closed order typed over it: OK looks it up and refuses it.
+        digita(d->Edit1, fechada);
+        guitest::pressKey(d, Qt::Key_F5);
+        visto.mostradaAposFechada = d->Label10->text();
+        visto.abertaAposFechada = d->isVisible() && d->ModalResult() == mrNone;
+        digita(d->Edit1, kCaixa);
+        guitest::pressKey(d, Qt::Key_Return);
+        // Another box typed over it and OK pressed at once: that box is reversed.
+        digita(d->Edit1, outra);
+        guitest::pressKey(d, Qt::Key_F5);
+        visto.mostradaNoOk = d->Label10->text();
+    });
+    guitest::pressKey(t, Qt::Key_F11);
+    ASSERT_TRUE(dialogo.answered());
+    EXPECT_TRUE(visto.manual);
+    EXPECT_FALSE(visto.leitorLivre);
+    EXPECT_FALSE(visto.produtoLivre) << "Manual chosen in code disables Produto in a reversal";
+    EXPECT_TRUE(visto.etiqueta);
+    EXPECT_EQ(visto.mostradaAposFechada, fechada);
+    EXPECT_TRUE(visto.abertaAposFechada) << "a refused lookup keeps the dialog open";
+    EXPECT_EQ(visto.mostradaNoOk, outra);
+
+    ASSERT_FALSE(faixa.vistas.empty());
+    EXPECT_EQ(faixa.vistas.front().texto(), QStringLiteral("A Ordem de Produção 2 já foi encerrada."));
+    EXPECT_EQ(faixa.vistas.back().texto(), QStringLiteral("Estorno de Etiqueta realizado com sucesso!"));
+    const plantdb::ResultSet estornos
+        = sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE NVL(ESTORNO, 0) = 1"));
+    ASSERT_EQ(estornos.rows.size(), 1u);
+    EXPECT_EQ(estornos.rows[0][0].toInt(), 6) << "the box shown when OK was pressed";
 }
 
 } // namespace

@@ -13,11 +13,15 @@
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "pallet/U_VerificaSenha.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -70,20 +74,30 @@ protected:
     // label-number dialog with the box typed by hand and the reason `motivo`.
     void responde(const QString& caixa = QString(), const QString& motivo = QString())
     {
-        senha = std::make_unique<guitest::ModalAnswer>([this, caixa, motivo](QWidget* w) {
+        std::function<void(TF_ImpressaoEtiquetasDetalhe*)> numero;
+        if (!caixa.isEmpty())
+            numero = [caixa, motivo](TF_ImpressaoEtiquetasDetalhe* n) {
+                n->TavrelRadioButton2->setChecked(true);
+                n->Edit1->setText(caixa);
+                RunExitHandler(n->Edit1);
+                n->Edit3->setText(motivo);
+                RunExitHandler(n->Edit3);
+                n->SpeedButton2->click();
+            };
+        responde(numero);
+    }
+    // The same, with the label-number dialog answered by `numero` (none: it is not expected).
+    void responde(std::function<void(TF_ImpressaoEtiquetasDetalhe*)> numero)
+    {
+        senha = std::make_unique<guitest::ModalAnswer>([this, numero](QWidget* w) {
             auto* d = qobject_cast<TF_VerificaSenha*>(w);
             ASSERT_TRUE(d);
             usuarioProposto = d->Usuario->text();
-            if (!caixa.isEmpty())
-                dialogo = std::make_unique<guitest::ModalAnswer>([caixa, motivo](QWidget* w2) {
+            if (numero)
+                dialogo = std::make_unique<guitest::ModalAnswer>([numero](QWidget* w2) {
                     auto* n = qobject_cast<TF_ImpressaoEtiquetasDetalhe*>(w2);
                     ASSERT_TRUE(n);
-                    n->TavrelRadioButton2->setChecked(true);
-                    n->Edit1->setText(caixa);
-                    RunExitHandler(n->Edit1);
-                    n->Edit3->setText(motivo);
-                    RunExitHandler(n->Edit3);
-                    n->SpeedButton2->click();
+                    numero(n);
                 });
             d->Senha->setText(kSenha);
             d->SpeedButton2->click();
@@ -148,6 +162,51 @@ TEST_F(SegundaViaTela, F8ReprintsTheStationsLastBoxAfterTheLoginUsersPassword)
                   .rows[0][0]
                   .toInt(),
               1);
+}
+
+// The dialog chooses "Manual" in code at a station without a serial reader; in a second copy
+// that choice locks "Produto" as the operator's click would, and the box copied is the one the
+// dialog shows when OK is pressed, also when its number was typed over the box looked up first.
+TEST_F(SegundaViaTela, ManualChosenInCodeLocksProductAndTheCopyIsOfTheBoxShown)
+{
+    const QString outra = QStringLiteral("000000005002");
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, "
+                       "TARA_TOTAL, QUANTIDADE, PRODUCAO, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, ID_LINHA_PRODUCAO, "
+                       "NOME_TERMINAL, DATA_ETIQUETA, DATA_PRODUCAO, CANCELADO, EXPEDIDO) "
+                       "VALUES (6, :N, 1, 12, 0.5, 1, 1, 1, 11, 1, :E, SYSDATE, TRUNC(SYSDATE), 0, 0)"),
+        {{QStringLiteral("N"), plantdb::BindType::Text, outra},
+         {QStringLiteral("E"), plantdb::BindType::Text, kEstacao}});
+    TF_ImpressaoEtiquetas* t = emProducao();
+    bool manual = false, produtoLivre = true;
+    QString mostrada;
+    responde([&](TF_ImpressaoEtiquetasDetalhe* n) {
+        manual = n->TavrelRadioButton2->isChecked();
+        produtoLivre = n->CheckBox2->isEnabled();
+        guitest::focus(n->Edit1);
+        guitest::typeText(n, kCaixa);
+        guitest::pressKey(n, Qt::Key_Return);
+        guitest::focus(n->Edit3);
+        guitest::typeText(n, QStringLiteral("2"));
+        guitest::focus(n->Edit1);
+        n->Edit1->selectAll();
+        guitest::typeText(n, outra);
+        guitest::pressKey(n, Qt::Key_F5);
+        mostrada = n->Label10->text();
+    });
+    guitest::pressKey(t, Qt::Key_F10);
+    ASSERT_TRUE(senha->answered());
+    ASSERT_TRUE(dialogo && dialogo->answered());
+    EXPECT_TRUE(manual);
+    EXPECT_FALSE(produtoLivre) << "Manual chosen in code disables Produto in a second copy";
+    EXPECT_EQ(mostrada, outra);
+    ASSERT_TRUE(t->v_gera_etiqueta);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
+    const std::vector<QByteArray> jobs = impressora->waitForJobs(2);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(QString::fromUtf8(jobs[0]).trimmed(), QStringLiteral("PRIMARIA ") + outra);
+    const plantdb::ResultSet copias = sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.SEGUNDA_VIA"));
+    ASSERT_EQ(copias.rows.size(), 1u);
+    EXPECT_EQ(copias.rows[0][0].toInt(), 6);
 }
 
 } // namespace

@@ -16,8 +16,10 @@
 #include "pallet/U_Pallet.h"
 #include "pallet/U_VerificaSenha.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -236,6 +238,45 @@ TEST_F(SegundaViaPalletTest, TheLimitRefusesOnlyABoxAlreadyMarked)
         EXPECT_EQ(trabalhosImpressora(impressos).size(), impressos);
         formsLiberados();
     }
+}
+
+// The label-number dialog chooses "Manual" in code at a station without a serial reader: in the
+// pallet screen's copy that choice locks "Produto" as the operator's click would, and the box
+// copied is the one the dialog shows when OK is pressed, also when its number was typed over the
+// box looked up first.
+TEST_F(SegundaViaPalletTest, ManualChosenInCodeLocksProductAndTheCopyIsOfTheBoxShown)
+{
+    const QString outra = QStringLiteral("000000003");
+    caixa(3, outra, 11);
+    abre();
+    bool manual = false, produtoLivre = true;
+    QString mostrada;
+    RoteiroModal roteiro;
+    roteiro.depois(acao::Login(kSupervisor, kSenhaSupervisor))
+        .depois(acao::Com<TF_ImpressaoEtiquetasDetalhe>([&](TF_ImpressaoEtiquetasDetalhe* d) {
+            manual = d->TavrelRadioButton2->isChecked();
+            produtoLivre = d->CheckBox2->isEnabled();
+            guitest::focus(d->Edit1);
+            guitest::typeText(d, kComLayout);
+            guitest::pressKey(d, Qt::Key_Return);
+            guitest::focus(d->Edit3);
+            guitest::typeText(d, QStringLiteral("1"));
+            guitest::focus(d->Edit1);
+            d->Edit1->selectAll();
+            guitest::typeText(d, outra);
+            d->SpeedButton2->click();
+            mostrada = d->Label10->text();
+        }));
+    ASSERT_TRUE(f8(roteiro));
+    EXPECT_TRUE(manual);
+    EXPECT_FALSE(produtoLivre) << "Manual chosen in code disables Produto in a second copy";
+    EXPECT_EQ(mostrada, outra);
+    EXPECT_EQ(trabalhosImpressora(2),
+              (QStringList{QStringLiteral("^XA^FDCAIXA ") + outra + QStringLiteral("^FS^XZ"),
+                           QStringLiteral("^XA^FDVERSO ") + outra + QStringLiteral("^FS^XZ")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return contar(QStringLiteral("ZEFRA_PCP.SEGUNDA_VIA")) == 1; }, 20000));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.SEGUNDA_VIA")).toInt(), 3);
+    formsLiberados();
 }
 
 } // namespace
