@@ -4,11 +4,11 @@
 #include "devices/TcpClient.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/SegundaViaEtiquetaTela.h"
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "platform/ui/Switch.h"
 
 #include <QCheckBox>
