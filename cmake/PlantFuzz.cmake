@@ -1,7 +1,8 @@
-# The fuzz build (PLANT_FUZZ): clang compiles the engine, the frame and the devices with
-# coverage for libFuzzer and with the address and undefined-behaviour sanitizers, then the
-# targets of tests/fuzz. The screens, the plug-ins and the unit tests are not part of it: the
-# normal build compiles those, and this one stays small enough to run beside it in CI.
+# The fuzz build (PLANT_FUZZ): clang compiles the engine, the frame, the devices and the
+# production screen's decisions with coverage for libFuzzer and with the address and
+# undefined-behaviour sanitizers, then the targets of tests/fuzz. The screens, the plug-ins and
+# the unit tests are not part of it: the normal build compiles those, and this one stays small
+# enough to run beside it in CI.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "PLANT_FUZZ needs clang: configure a build folder of its own with "
                       "-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ (scripts/fuzz.sh does)")
@@ -12,12 +13,15 @@ set(PLANT_FUZZ_FLAGS -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-saniti
 add_compile_options(${PLANT_FUZZ_FLAGS})
 add_link_options(-fsanitize=address,undefined)
 
+add_subdirectory(platform/db)
 add_subdirectory(platform/plantdb)
 # The fuzz targets call the engine's parsers, which the library keeps to itself elsewhere.
-set_target_properties(plantdb PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+set_target_properties(plantdb plant_dbclient PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
 add_subdirectory(platform/ui)
 add_subdirectory(frame)
 add_subdirectory(devices)
+# Only the production screen's decisions, not its screens.
+add_subdirectory(labelprint)
 add_subdirectory(tests/fuzz)
 
 # Parsing Qt's headers is most of this build's time: each library parses them once.

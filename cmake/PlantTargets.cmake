@@ -37,4 +37,6 @@ function(plant_plugin name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${P_LINKS})
   target_link_options(${name} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+  # Beside the engine, in the lib/ where the host looks for its plug-ins.
+  install(TARGETS ${name} LIBRARY DESTINATION lib)
 endfunction()

@@ -5,11 +5,11 @@
 #include "frame/KeyDispatcher.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/SegundaViaEtiquetaTela.h"
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "platform/ui/Switch.h"
 
 #include <QCheckBox>

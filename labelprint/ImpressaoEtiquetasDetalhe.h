@@ -1,7 +1,7 @@
 #pragma once
 
+#include "devices/LayoutCodigoBarras.h"
 #include "devices/Rotinas.h"
-#include "pallet/LayoutCodigoBarras.h"
 #include "platform/db/Query.h"
 
 #include <QDate>

@@ -3,10 +3,10 @@
 #include "devices/PacketSplitter.h"
 #include "devices/SerialPort.h"
 #include "frame/C_Login.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "labelprint/CamposConsulta.h"
 #include "labelprint/U_ImpressaoEtiquetasAlteraLote.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "labelprint/U_LoginLiberacaoPesagemDesossa.h"
 
 #include <QCheckBox>

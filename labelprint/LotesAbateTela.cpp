@@ -1,5 +1,6 @@
 #include "labelprint/LotesAbateTela.h"
 
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "labelprint/CamposConsulta.h"
 #include "frame/EventGuard.h"
 #include "frame/U_MensagemPadrao.h"
@@ -8,7 +9,6 @@
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
 #include "devices/SerialPort.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "platform/ui/Switch.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/DataGrid.h"

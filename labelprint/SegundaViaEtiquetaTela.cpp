@@ -5,12 +5,12 @@
 #include "devices/TcpClient.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
+#include "frame/U_VerificaSenha.h"
 #include "labelprint/CamposConsulta.h"
 #include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
-#include "pallet/U_VerificaSenha.h"
 #include "platform/ui/Switch.h"
 
 #include <QComboBox>

@@ -5,9 +5,9 @@
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/Texto.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/CamposConsulta.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -9,10 +9,10 @@
 #include "frame/KeyDispatcher.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "platform/ui/Switch.h"
 
 #include <QCheckBox>

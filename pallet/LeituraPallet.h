@@ -1,7 +1,7 @@
 #pragma once
 
+#include "devices/LayoutCodigoBarras.h"
 #include "pallet/ConsultasPallet.h"
-#include "pallet/LayoutCodigoBarras.h"
 
 #include <QString>
 

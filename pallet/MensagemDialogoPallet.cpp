@@ -1,6 +1,6 @@
 #include "pallet/MensagemDialogoPallet.h"
 
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "pallet/U_Pallet.h"
 
 #include <QLabel>

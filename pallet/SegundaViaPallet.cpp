@@ -1,6 +1,8 @@
 #include "pallet/SegundaViaPallet.h"
 
 #include "frame/Texto.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
+#include "frame/U_VerificaSenha.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/CamposConsulta.h"
 #include "labelprint/ImpressaoEtiquetaTela.h"
@@ -9,9 +11,7 @@
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "pallet/U_Pallet.h"
-#include "pallet/U_VerificaSenha.h"
 
 #include <QComboBox>
 #include <QLabel>

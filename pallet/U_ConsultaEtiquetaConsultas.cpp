@@ -1,6 +1,6 @@
 #include "pallet/U_ConsultaEtiquetaConsultas.h"
 
-#include "pallet/LayoutCodigoBarras.h"
+#include "devices/LayoutCodigoBarras.h"
 
 namespace {
 

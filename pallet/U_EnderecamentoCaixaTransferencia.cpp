@@ -5,8 +5,8 @@
 #include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
 #include "frame/Texto.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/U_ZEFRA.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "pallet/MensagemDlg.h"
 #include "platform/ui/DataGrid.h"
 

@@ -9,8 +9,8 @@
 #include "frame/LibraryBoundary.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/U_ZEFRA.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "pallet/FechamentoPallet.h"
 #include "platform/ui/DataGrid.h"
 

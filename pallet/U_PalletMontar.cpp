@@ -6,9 +6,9 @@
 #include "frame/NumEdit.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
+#include "frame/U_VerificaSenha.h"
 #include "frame/U_ZEFRA.h"
 #include "pallet/U_Pallet.h"
-#include "pallet/U_VerificaSenha.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -12,4 +12,5 @@ $SUDO apt-get install -y -q --no-install-recommends \
   libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev libfuzzer-14-dev \
   libcups2-dev cups cups-bsd cups-client \
-  fonts-dejavu-core poppler-utils
+  fonts-dejavu-core poppler-utils \
+  file

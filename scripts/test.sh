@@ -9,6 +9,10 @@ cmake --build "$BUILD_DIR" -j"$(nproc)"
 bash scripts/cups-test-queue.sh || echo "no CUPS queue: the spooler tests will skip"
 (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600)
 
+# The installed program: a staged install, the installed host's smoke run on a fresh demo plant,
+# and the Debian package.
+BUILD_DIR="$BUILD_DIR" bash scripts/install-check.sh
+
 # The fuzz targets, a few seconds each, in a clang build of their own that compiles only the
 # parsers' libraries.
 if command -v clang++ >/dev/null 2>&1; then

@@ -15,10 +15,13 @@
 
 namespace {
 
-QString defaultLibrary()
+// The plug-ins live in ../lib beside the host's bin/, in the build folder as in an installed
+// tree, whatever its prefix. A plug-in given by its file name alone is looked for there.
+QString pluginPath(const QString& library)
 {
-    // The built plug-in lives in ../lib beside bin/.
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libpalletmod.so");
+    if (library.contains(QLatin1Char('/')))
+        return library;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/") + library;
 }
 
 QString demoDatabase()
@@ -39,7 +42,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Loads a shop-floor plug-in on the plant database."));
     parser.addHelpOption();
     QCommandLineOption databaseOpt(QStringLiteral("database"), QStringLiteral("Plant database file (default: the demo database, created and seeded on first run)."), QStringLiteral("FILE"));
-    QCommandLineOption libraryOpt(QStringLiteral("library"), QStringLiteral("Plug-in to load (default: the built libpalletmod.so)."), QStringLiteral("PATH"));
+    QCommandLineOption libraryOpt(QStringLiteral("library"), QStringLiteral("Plug-in to load: a path, or a file name in the host's plug-in folder ../lib (default: libpalletmod.so)."), QStringLiteral("PATH"), QStringLiteral("libpalletmod.so"));
     QCommandLineOption exportOpt(QStringLiteral("export"), QStringLiteral("Screen export to call (default Ex_F_Pallet)."), QStringLiteral("NAME"), QStringLiteral("Ex_F_Pallet"));
     QCommandLineOption modelessOpt(QStringLiteral("modeless"), QStringLiteral("Open the screen modelessly."));
     QCommandLineOption languageOpt(QStringLiteral("language"), QStringLiteral("Interface language: 1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("N"), QStringLiteral("1"));
@@ -51,7 +54,7 @@ int main(int argc, char** argv)
 
     HostOptions options;
     options.database = parser.isSet(databaseOpt) ? parser.value(databaseOpt) : demoDatabase();
-    options.library = parser.isSet(libraryOpt) ? parser.value(libraryOpt) : defaultLibrary();
+    options.library = pluginPath(parser.value(libraryOpt));
     options.exportName = parser.value(exportOpt);
     options.modal = !parser.isSet(modelessOpt);
     options.language = parser.value(languageOpt).toInt();

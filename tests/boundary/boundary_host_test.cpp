@@ -70,6 +70,20 @@ TEST_F(Host, ModelessScreenThenLibExit)
     EXPECT_TRUE(r.out.contains(QStringLiteral("Manutenção Pallet"))) << qPrintable(r.out);
 }
 
+// A plug-in named by its file name alone is the one in the host's plug-in folder, as in an
+// installed tree; a name with a folder is taken as it stands.
+TEST_F(Host, FindsAPlugInByItsNameBesideItself)
+{
+    HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--library"), QStringLiteral("libconsultaetq.so"),
+                         QStringLiteral("--export"), QStringLiteral("Ex_F_ConsultaEtiqueta"), QStringLiteral("--exit-after"), QStringLiteral("0")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("closing window \"Consulta Etiqueta\""))) << qPrintable(r.out);
+
+    r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--library"), QStringLiteral("./libconsultaetq.so")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot load the library ./libconsultaetq.so"))) << qPrintable(r.err);
+}
+
 TEST_F(Host, ReportsFailuresWithoutDying)
 {
     HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--library"), QStringLiteral("/nonexistent/lib.so")});

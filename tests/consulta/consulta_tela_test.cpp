@@ -9,7 +9,7 @@
 #include "support/GuiTest.h"
 
 #include "devices/SerialPort.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "frame/EventGuard.h"
 #include "frame/NumEdit.h"
 #include "frame/StationSettings.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "pallet/U_EnderecamentoPallet.h"
 #include "pallet/U_Pallet.h"
 #include "platform/ui/DataGrid.h"

@@ -8,7 +8,7 @@
 #include "FuzzDatabase.h"
 #include "FuzzInput.h"
 
-#include "pallet/LayoutCodigoBarras.h"
+#include "devices/LayoutCodigoBarras.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 

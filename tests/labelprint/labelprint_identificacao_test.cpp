@@ -11,9 +11,9 @@
 #include "devices/SerialPort.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/StationSettings.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 
 #include <QLabel>
 #include <QPushButton>

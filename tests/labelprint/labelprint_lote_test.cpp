@@ -6,11 +6,11 @@
 #include "support/RoteiroModal.h"
 
 #include "frame/KeyDispatcher.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "labelprint/LoteProducao.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasAlteraLote.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "labelprint/U_LoginLiberacaoPesagemDesossa.h"
 
 #include <QAbstractButton>

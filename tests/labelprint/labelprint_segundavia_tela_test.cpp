@@ -8,10 +8,10 @@
 
 #include "devices/PacketSplitter.h"
 #include "frame/KeyDispatcher.h"
+#include "frame/U_VerificaSenha.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
-#include "pallet/U_VerificaSenha.h"
 
 #include <QCheckBox>
 #include <QLabel>

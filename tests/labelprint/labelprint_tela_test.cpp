@@ -5,11 +5,11 @@
 
 #include "frame/EventGuard.h"
 #include "frame/NumEdit.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "devices/PacketSplitter.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "platform/ui/LookupComboBox.h"
 #include "platform/ui/Switch.h"
 

@@ -3,8 +3,8 @@
 
 #include "BancoPallet.h"
 
+#include "devices/LayoutCodigoBarras.h"
 #include "pallet/ConsultasPallet.h"
-#include "pallet/LayoutCodigoBarras.h"
 
 #include <gtest/gtest.h>
 

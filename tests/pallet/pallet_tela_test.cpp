@@ -8,10 +8,10 @@
 #include "PlantaTeste.h"
 
 #include "devices/SerialPort.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/EventGuard.h"
 #include "frame/IniFile.h"
 #include "frame/KeyDispatcher.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "pallet/U_Pallet.h"
 #include "platform/ui/DataGrid.h"
 #include "support/GuiTest.h"

@@ -6,15 +6,15 @@
 #include "support/Pty.h"
 
 #include "devices/SerialPort.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
+#include "frame/U_VerificaSenha.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/StationSettings.h"
 #include "pallet/SegundaViaPallet.h"
 #include "pallet/U_Pallet.h"
-#include "pallet/U_VerificaSenha.h"
 
 #include <QCheckBox>
 #include <QComboBox>

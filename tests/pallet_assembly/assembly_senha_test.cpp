@@ -4,7 +4,7 @@
 
 #include "MontagemFixture.h"
 
-#include "pallet/U_VerificaSenha.h"
+#include "frame/U_VerificaSenha.h"
 
 namespace {
 

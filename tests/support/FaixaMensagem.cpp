@@ -1,7 +1,7 @@
 #include "support/FaixaMensagem.h"
 
 #include "frame/KeyDispatcher.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"

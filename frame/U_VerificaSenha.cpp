@@ -1,4 +1,4 @@
-#include "pallet/U_VerificaSenha.h"
+#include "frame/U_VerificaSenha.h"
 
 #include "frame/C_Login.h"
 #include "frame/EventGuard.h"

@@ -1,4 +1,4 @@
-#include "pallet/LayoutCodigoBarras.h"
+#include "devices/LayoutCodigoBarras.h"
 
 TLayoutCodigoBarras::TLayoutCodigoBarras(db::Query& layout, const QString& programa)
     : layout_(layout), programa_(programa)
