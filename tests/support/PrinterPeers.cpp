@@ -55,7 +55,7 @@ void TcpPrinterSink::run()
 {
     size_t aceitas = 0;
     while (!stop_) {
-        // A printer switched off listens no more (poll just waits on a closed descriptor).
+        // A printer switched off listens no more (poll ignores the descriptor -1 and only waits).
         pollfd p{listen_, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0)
             continue;
