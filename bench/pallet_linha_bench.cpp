@@ -40,7 +40,7 @@ void PovoaPlanta(plantdb::Connection& c)
     const QString caixa = QStringLiteral(
         "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_PALLET, ID_ITEM_TABELA_PCP, PESO) "
         "VALUES (:L, :L, :P, :I, 20)");
-    const QString estorno = QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA_ESTORNO (ID_LOTE_ENTRADA) VALUES (:L)");
+    const QString estorno = QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ESTORNO = 1 WHERE ID_LOTE_ENTRADA = :L");
     int idPallet = 0;
     int idCaixa = 0;
     for (int item : {11, 12}) {

@@ -172,16 +172,20 @@ void TGeraEtiquetaTesteira::ReprocessarCaixaAnterior()
     q.execSql();
 }
 
-// The internal labels confirmed for the box point to it.
+// The internal labels confirmed for the box point to it. They are the pieces of one weighing:
+// the first box of a run takes them, the run's other labels find the list empty.
 void TGeraEtiquetaTesteira::VincularEtiquetasInternas()
 {
     if (etiqueta.idsEtiquetasInternas.isEmpty())
         return;
+    const QList<double> ids = std::move(etiqueta.idsEtiquetasInternas);
+    etiqueta.idsEtiquetasInternas = {};
+    etiquetasInternasVinculadas_ = true;
     db::Query q(dataBaseNameThread);
     q.setSql(QStringList{QStringLiteral("Begin"), QStringLiteral("UPDATE ZEFRA_PCP.ETIQUETA_INTERNA"),
                          QStringLiteral("SET ID_LOTE_ENTRADA  = :id_lote_entrada"),
                          QStringLiteral("WHERE ID_ETIQUETA_INTERNA = :ID_ETIQUETA_INTERNA;"), QStringLiteral("END;")});
-    for (const double id : std::as_const(etiqueta.idsEtiquetasInternas)) {
+    for (const double id : ids) {
         numero(q, "id_lote_entrada", etiqueta.idLoteEntradaGerado);
         numero(q, "ID_ETIQUETA_INTERNA", id);
         q.execSql();

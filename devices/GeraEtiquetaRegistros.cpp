@@ -96,14 +96,20 @@ void TGeraEtiquetaTesteira::CancelarEtiqueta(const QString& motivo)
     auto restaura = qScopeGuard([this] { EsperaBanco(esperaBancoMs_); });
     bool executou = false;
     db::Query q(dataBaseNameThread);
-    if (etiqueta.atualizaPrateleira) {
-        q.setSql(QStringList{QStringLiteral("UPDATE /*PRG #8214*/ zefra_pcp.item_prateleira"),
+    // The rows of `tabela` that point to the box point to none again.
+    auto solta = [&](const char* tabela) {
+        q.setSql(QStringList{QStringLiteral("UPDATE /*PRG #8214*/ zefra_pcp.") + QLatin1String(tabela),
                              QStringLiteral("SET id_lote_entrada = null"),
                              QStringLiteral("WHERE id_lote_entrada = :id_lote_entrada")});
         bindId(q, etiqueta.idLoteEntradaGerado);
         q.execSql();
         executou = true;
-    }
+    };
+    if (etiqueta.atualizaPrateleira)
+        solta("item_prateleira");
+    // The pieces may be read again for another box.
+    if (etiquetasInternasVinculadas_)
+        solta("etiqueta_interna");
     if (etiqueta.geraLoteEntrada) {
         q.setSql(QStringList{QStringLiteral("begin"), QStringLiteral("begin"),
                              QStringLiteral("zefra_pcp.pkg_lote_entrada.v_cancelando_impressao ::= 1;"),

@@ -121,8 +121,9 @@ struct TEtiqueta {
     double pesoRecipiente = 0;
     QString rastreabilidade;
     bool etiquetaInterna = false;
-    // The internal labels confirmed for the box (their ids), pointed to the new box row. The
-    // job's own copy, taken when the record is filled: the next box's reading cannot change it.
+    // The internal labels confirmed for the box (their ids), pointed to the run's first box row,
+    // which empties the list. The job's own copy, taken when the record is filled: the next
+    // box's reading cannot change it.
     QList<double> idsEtiquetasInternas;
     bool atualizarQuantidadeEtiquetasInternasImpressas = false;
     QString dataBaseName;

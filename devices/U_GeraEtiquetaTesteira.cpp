@@ -243,6 +243,7 @@ void TGeraEtiquetaTesteira::executarEtiqueta()
     etiquetaCancelada_ = false;
     etiquetaEnviada_ = false;
     reprocessamentoRealizado = false;
+    etiquetasInternasVinculadas_ = false;
 
     try {
         produzirEtiqueta();

@@ -166,6 +166,9 @@ private:
     bool temPainelConfirmacao_ = false;
     bool etiquetaCancelada_ = false;
     bool etiquetaEnviada_ = false;   // the current label's primary layout went out
+    // Set when the current label linked the run's internal labels to its box, so that a
+    // cancellation frees them again rather than leave them on a box that is gone.
+    bool etiquetasInternasVinculadas_ = false;
     // How long the run's statements wait for a database that another connection keeps busy (a
     // station setting), and the longer wait of a cancellation, which must not leave a
     // half-made label behind.

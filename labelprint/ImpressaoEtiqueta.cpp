@@ -68,6 +68,17 @@ QString FormataNumeroCaixa(double sequencia, const QString& mascara, bool imprim
     return numero;
 }
 
+QString TImpressaoEtiqueta::TextoProdutoNaoEncontrado(const QString& codigoProduto)
+{
+    return S("Produto ") + codigoProduto.trimmed() + S(" não encontrado no Cadastro de Produtos! A etiqueta não foi gerada.");
+}
+
+QString TImpressaoEtiqueta::ProdutoDaEtiqueta()
+{
+    const QString produto = CampoTexto(tela_.DetalhesProduto(), "CODIGO_PRODUTO").trimmed();
+    return produto.isEmpty() ? tela_.TextoProduto().trimmed() : produto;
+}
+
 QString TImpressaoEtiqueta::TextoLayoutInativo(const QString& idLayout)
 {
     return S("Layout (") + idLayout
@@ -197,6 +208,10 @@ bool TImpressaoEtiqueta::ImprimirEtiqueta(const QString& codigo_produto)
     q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setDataType(db::ParamType::Text);
     q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(codigo_produto);
     q.open();
+    // A product that says "don't print" is a choice of the plant; one that is not there at all
+    // is a fault that would leave a box without its label, unnoticed.
+    if (q.isEmpty())
+        throw Exception(TextoProdutoNaoEncontrado(codigo_produto));
     if (CampoNumero(q, "IMPRIMIR_ETIQUETA_PRODUCAO") != 1)
         return false;
     if (!tela_.ProcessoVisivel())
@@ -426,7 +441,8 @@ TEtiqueta TImpressaoEtiqueta::PreencheEtiqueta(int qtdEtq, const QString& numero
         e.PreEtiquetasLeitura = e_.vPreEtiquetasEtiqueta;
     }
     e.validaTesteira = !somenteImpressao;
-    e.imprimeTesteira = ImprimirEtiqueta(tela_.TextoProduto());
+    // The box's own product: after a portioned code the field still holds the code read.
+    e.imprimeTesteira = ImprimirEtiqueta(ProdutoDaEtiqueta());
     e.pesoPadraoReal = e_.vPesoPadraoReal;
     e.qtdEtiquetas = qtdEtq;
 

@@ -90,6 +90,7 @@ public:
     // Fills the record and starts one job of `qtdEtq` labels; returns the first box number.
     QString ImprimeEtiqueta(int qtdEtq, const QString& numeroCaixa, bool somenteImpressao);
     // Whether a label is physically printed for the product on the current line process.
+    // Throws (TextoProdutoNaoEncontrado) for a product that is not registered.
     bool ImprimirEtiqueta(const QString& codigo_produto);
     double BuscaLayoutImpressao();
     double buscaLayoutImpressaoSecundario();
@@ -114,8 +115,11 @@ public:
     db::Query Q_CarregaGRF;
 
     static QString TextoLayoutInativo(const QString& idLayout);
+    static QString TextoProdutoNaoEncontrado(const QString& codigoProduto);
 
 private:
+    // The product the label is made for: the details row's, else the product field's.
+    QString ProdutoDaEtiqueta();
     TEtiqueta PreencheEtiqueta(int qtdEtq, const QString& numeroCaixa, bool somenteImpressao);
     void Pesos(TEtiqueta& e, int qtdEtq);
     QString NumeroCaixa(const QString& dado);

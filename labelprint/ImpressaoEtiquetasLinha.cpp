@@ -121,9 +121,8 @@ void TF_ImpressaoEtiquetas::DBLookupComboBox2CloseUp()
             B_Producao->setText(QStringLiteral("F1-Embutidos"));
     }
     // 10.
-    bool numero = false;
-    const double tipo = db::moduleSession().formats.parseFloat(Q_Parametros.fieldByName(QStringLiteral("PRODUCAO")).asString(), &numero);
-    tipo_movimento = numero ? tipo : 0;
+    tipo_movimento = TipoMovimentoProducao(Q_Parametros.fieldByName(QStringLiteral("PRODUCAO")).asString(), empresa,
+                                           db::moduleSession().formats);
     pesagemAtiva = false;
     // 11. The scales of the line's company.
     if (Numero(qryBalanca, "CODIGO_EMPRESA") != empresa) {

@@ -197,6 +197,10 @@ void TF_ImpressaoEtiquetas::MontaPainelProduto(QWidget* pai)
     g->addWidget(cbDataFixa, 2, 3);
     lblFixar = Rotulo(p, S("&Fixar"), "lblFixar");
     g->addWidget(lblFixar, 2, 4);
+    // The captions' letters are mnemonics of the check boxes beside them (Alt+D, Alt+F click
+    // them, as the old captions did).
+    lblDataImpressao->setBuddy(Checkbox_Data);
+    lblFixar->setBuddy(cbDataFixa);
 
     g->addWidget(Rotulo(p, S("Peso Bruto")), 3, 0);
     lblPesoBruto = Peso(p, "lblPesoBruto");
@@ -315,7 +319,7 @@ void TF_ImpressaoEtiquetas::MontaPainelResumo(QWidget* pai)
     PnlResumo = Painel(pai, "PnlResumo");
     auto* v = new QVBoxLayout(PnlResumo);
     DBCtrlGrid1 = Nomeado(new ui::DataGrid(PnlResumo), "DBCtrlGrid1");
-    DBCtrlGrid1->Model()->setColumns({QStringLiteral("PESO"), QStringLiteral("NUMERO_CAIXA"), QStringLiteral("PRODUTO")},
+    DBCtrlGrid1->Model()->setColumns({QStringLiteral("PESO"), QStringLiteral("NUMERO_CAIXA"), QStringLiteral("CODIGO_PRODUTO")},
                                      {S("Peso"), S("Etiqueta"), S("Produto")});
     v->addWidget(DBCtrlGrid1);
     pnlResumoLote = Nomeado(new QFrame(PnlResumo), "pnlResumoLote");

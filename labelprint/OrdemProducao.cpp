@@ -182,7 +182,9 @@ TOrdemProducao::TOrdemProducao(TTelaOrdemProducao& tela, TEstadoImpressaoEtiquet
         QStringLiteral("   and l.sequencial_produto = pr.sequencial_produto"),
         QStringLiteral("   and l.nome_terminal = :nome_terminal"),
         QStringLiteral("   and ((:filtra_processo = 0) or (:filtra_processo = 1 and l.id_processo = :id_processo))"),
-        QStringLiteral(" order by l.data_etiqueta DESC"),
+        // Label dates are whole seconds: of two boxes labelled in the same second the later
+        // one is on top too.
+        QStringLiteral(" order by l.data_etiqueta DESC, l.id_lote_entrada DESC"),
     });
     Q_Resumo_.paramByName(QStringLiteral("id_tabela_pcp")).setDataType(db::ParamType::Float);
     Q_Resumo_.paramByName(QStringLiteral("nome_terminal")).setDataType(db::ParamType::Text);

@@ -10,10 +10,11 @@
 
 namespace {
 
-// The boxes that count on a pallet: neither cancelled nor reversed.
+// The boxes that count on a pallet: neither cancelled nor reversed (the reversal marks the
+// box's own row).
 const char* const kCaixasValidas =
     "   and nvl(le.cancelado,0) = 0\n"
-    "   and not exists (select 1 from zefra_pcp.lote_entrada_estorno e where e.id_lote_entrada = le.id_lote_entrada)\n";
+    "   and nvl(le.estorno,0) = 0\n";
 
 QString IdTexto(double id)
 {

@@ -2,6 +2,10 @@
 
 #include "frame/Texto.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRegras, "plant.labelprint.regras", QtInfoMsg)
+
 std::optional<TOrigemLinha> OrigemDaLinha(const QString& v_origem)
 {
     if (v_origem == QLatin1String("D"))
@@ -110,4 +114,17 @@ void RestauraSeparadoresNumericos(db::FormatSettings& formatos)
 {
     formatos.decimalSeparator = QLatin1Char(',');
     formatos.thousandSeparator = QLatin1Char('.');
+}
+
+double TipoMovimentoProducao(const QString& producao, double codigoEmpresa, const db::FormatSettings& formatos)
+{
+    bool numero = false;
+    const double tipo = formatos.parseFloat(producao, &numero);
+    if (numero)
+        return tipo;
+    // Every box would go to the stock with movement type 0: whoever looks into the station's
+    // log must find why.
+    qCWarning(lcRegras).noquote() << "the production parameter PRODUCAO of company" << qlonglong(codigoEmpresa) << "is"
+                                  << ("'" + producao + "',") << "not a movement type number: boxes get movement type 0";
+    return 0;
 }

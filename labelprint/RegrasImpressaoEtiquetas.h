@@ -65,6 +65,10 @@ TControlesEntrada Habilita_Desabilita_Botoes(bool situacao, const TEntradaHabili
 // product does not need internal labels read.
 bool PecasHabilitadas(bool informarQtdePecas, bool produtoExigeLeituraEtiqueta);
 
+// The stock movement type of production: the company's parameter PRODUCAO read as a number.
+// A code that is no number gives 0 and says so in the log, naming the parameter and the company.
+double TipoMovimentoProducao(const QString& producao, double codigoEmpresa, const db::FormatSettings& formatos);
+
 // True when `Linha` converts to a number under `formatos`.
 bool TestaReal(const QString& Linha, const db::FormatSettings& formatos);
 // The text between the last complete pair of the one-character marks cIni and cFim in sS.

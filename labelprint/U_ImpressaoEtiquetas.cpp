@@ -328,11 +328,10 @@ void TF_ImpressaoEtiquetas::FormShow()
         AplicaDireitoEstorno();
     }
 
-    // 16. The movement type is a code: one that is not a number leaves 0, never an error.
-    bool numero = false;
-    const double tipo =
-        db::moduleSession().formats.parseFloat(Q_Parametros.fieldByName(QStringLiteral("PRODUCAO")).asString(), &numero);
-    tipo_movimento = numero ? tipo : 0;
+    // 16. The movement type is a code: one that is not a number leaves 0 (and a warning in the
+    // log), never an error.
+    tipo_movimento = TipoMovimentoProducao(Q_Parametros.fieldByName(QStringLiteral("PRODUCAO")).asString(), empresa,
+                                           db::moduleSession().formats);
 
     // 17, 18.
     PesoPadraoPorDireito();

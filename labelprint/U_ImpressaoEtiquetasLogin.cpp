@@ -2,6 +2,7 @@
 
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
+#include "frame/LibraryBoundary.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
 #include "frame/U_MensagemPadrao.h"
@@ -55,11 +56,19 @@ TF_ImpressaoEtiquetasLogin* CriarF_ImpressaoEtiquetasLogin(QWidget* owner)
     return F_ImpressaoEtiquetasLogin;
 }
 
-void ExecutaImpressaoEtiquetas(QWidget* owner)
+TF_ImpressaoEtiquetasLogin* CriarLoginImpressaoEtiquetas()
 {
-    QPointer<TF_ImpressaoEtiquetasLogin> login = CriarF_ImpressaoEtiquetasLogin(owner);
-    const auto libera = qScopeGuard([&login] { delete login.data(); });
-    login->ShowModal();
+    auto* login = ApplicationLibrary().CreateForm<TF_ImpressaoEtiquetasLogin>(nullptr);
+    login->telaPropria_ = true;
+    F_ImpressaoEtiquetasLogin = login;
+    return login;
+}
+
+void TF_ImpressaoEtiquetasLogin::FormClose(TCloseAction& action)
+{
+    // A modal run is freed by whoever showed it; a modeless one goes when it is closed.
+    if (telaPropria_)
+        action = TCloseAction::caFree;
 }
 
 QString TF_ImpressaoEtiquetasLogin::TextoSemLocalProducao(const QString& usuario)

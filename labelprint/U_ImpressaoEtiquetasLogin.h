@@ -78,6 +78,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormClose(TCloseAction& action) override;
 
 private:
     void MontaTela();
@@ -87,6 +88,11 @@ private:
     bool ProvaSenha();
 
     TParametrizacaoPeriferico parametroPeriferico;
+    // The login is label printing's own screen (not a context of another screen's): closing it
+    // frees it.
+    bool telaPropria_ = false;
+
+    friend TF_ImpressaoEtiquetasLogin* CriarLoginImpressaoEtiquetas();
 };
 
 // The context while it exists.
@@ -95,5 +101,7 @@ extern QPointer<TF_ImpressaoEtiquetasLogin> F_ImpressaoEtiquetasLogin;
 // Creates the form into F_ImpressaoEtiquetasLogin, owned by `owner` (hidden use: the pallet
 // screen; label printing: none).
 TF_ImpressaoEtiquetasLogin* CriarF_ImpressaoEtiquetasLogin(QWidget* owner);
-// Label printing's way in: creates the login, shows it modally and frees it.
-void ExecutaImpressaoEtiquetas(QWidget* owner = nullptr);
+// Label printing's way in, for the library's export to show: the login created into
+// F_ImpressaoEtiquetasLogin by the library's application object, without owner. Shown
+// modelessly, it frees itself (and the production screen it owns) when it is closed.
+TF_ImpressaoEtiquetasLogin* CriarLoginImpressaoEtiquetas();

@@ -1,8 +1,10 @@
-// The exports of libpalletmod.so. The host calls DBSync once, Ex_F_Pallet any number of times
-// and LibExit before unloading; the load-time block runs when the library is loaded.
+// The exports of libpalletmod.so. The host calls DBSync once, the screen exports (Ex_F_Pallet,
+// Ex_F_ImpressaoEtiquetas) any number of times and LibExit before unloading; the load-time
+// block runs when the library is loaded.
 
 #include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/LibraryBoundary.h"
+#include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "pallet/FechamentoPallet.h"
 #include "pallet/U_ConsultaEtiqueta.h"
 #include "pallet/U_EnderecamentoPallet.h"
@@ -44,6 +46,13 @@ PLANT_EXPORT void Ex_F_Pallet(void* /*reserved*/, bool modal)
     RegistraDialogosPallet();
     CriarF_Pallet(nullptr);
     ExibeTela(F_Pallet, modal);
+}
+
+// Label printing at the production exit: its login, whose OK opens the production-exit screen.
+PLANT_EXPORT void Ex_F_ImpressaoEtiquetas(void* /*reserved*/, bool modal)
+{
+    ConfirmaCarga();
+    ExibeTela(CriarLoginImpressaoEtiquetas(), modal);
 }
 
 PLANT_EXPORT void LibExit()

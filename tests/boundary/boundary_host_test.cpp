@@ -52,6 +52,23 @@ TEST_F(Host, OpensThePalletScreenAndLeavesNoHandOverRows)
     EXPECT_TRUE(fixture.sql(QStringLiteral("select * from zefra.zefra_session")).rows.empty());
 }
 
+// The production exit's way in: the host shows its login, modal or not, and the time limit ends
+// the run as an operator's Esc would.
+TEST_F(Host, OpensTheLabelPrintingLogin)
+{
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "modal" : "modeless");
+        QStringList args{QStringLiteral("--database"), fixture.path(), QStringLiteral("--export"),
+                         QStringLiteral("Ex_F_ImpressaoEtiquetas"), QStringLiteral("--exit-after"), QStringLiteral("0")};
+        if (!modal)
+            args << QStringLiteral("--modeless");
+        const HostRun r = runHost(args);
+        EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("closing window \"Login\""))) << qPrintable(r.out);
+        EXPECT_FALSE(r.err.contains(QStringLiteral("plant-host:"))) << qPrintable(r.err);
+    }
+}
+
 TEST_F(Host, RefusesTheScreenWhenTheServerClockIsThreeHoursOff)
 {
     QProcessEnvironment env;
@@ -105,7 +122,7 @@ TEST_F(Host, ReportsFailuresWithoutDying)
     EXPECT_FALSE(r.err.isEmpty());
 }
 
-TEST(PluginExports, OnlyTheThreeEntryPoints)
+TEST(PluginExports, OnlyTheEntryPoints)
 {
     const QByteArray path = (buildDir() + QStringLiteral("/lib/libpalletmod.so")).toLocal8Bit();
     QProcess nm;
@@ -118,7 +135,8 @@ TEST(PluginExports, OnlyTheThreeEntryPoints)
             exported << parts[2];
     }
     exported.sort();
-    EXPECT_EQ(exported, (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_Pallet"), QStringLiteral("LibExit")}));
+    EXPECT_EQ(exported, (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_ImpressaoEtiquetas"),
+                                     QStringLiteral("Ex_F_Pallet"), QStringLiteral("LibExit")}));
 }
 
 } // namespace

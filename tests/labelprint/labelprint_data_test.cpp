@@ -55,6 +55,17 @@ public:
         dados = t->Comportamento<TDataImpressaoTela>();
         return t;
     }
+    // The screen on a line that lets the print date change, for a user who may change it,
+    // with the date rules applied.
+    TF_ImpressaoEtiquetas* mostraComDataLivre()
+    {
+        linha(1, QStringLiteral("L"), QStringLiteral("D"), true, QStringLiteral("PERMITE_ALT_DT_IMPRES_SD_PRD = 1"));
+        sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_ALTERAR_DATA_IMPRESSA = 1"));
+        TF_ImpressaoEtiquetas* t = mostra();
+        dados->AtualizaRastreabilidadeDataImpressao();
+        dados->DefineDataImpressao();
+        return t;
+    }
     void TearDown() override
     {
         delete F_ImpressaoEtiquetasLogin.data();
@@ -101,13 +112,22 @@ TEST_F(DataTela, TheLineTheRightAndFixarDecideTheControls)
     }
 }
 
+// The captions beside the date's check boxes carry their mnemonics (no literal "&"): Alt+D
+// clicks "Data Impressão" as the old caption did.
+TEST_F(DataTela, TheDateCaptionsAreTheirCheckBoxesMnemonics)
+{
+    TF_ImpressaoEtiquetas* t = mostraComDataLivre();
+    EXPECT_EQ(t->lblDataImpressao->buddy(), t->Checkbox_Data);
+    EXPECT_EQ(t->lblFixar->buddy(), t->cbDataFixa);
+    ASSERT_TRUE(t->Checkbox_Data->isEnabled());
+    ASSERT_TRUE(t->Checkbox_Data->isChecked());
+    guitest::pressKey(t, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !t->Checkbox_Data->isChecked(); }, 2000));
+}
+
 TEST_F(DataTela, AFixedDateSurvivesAndAFutureDateIsRefusedOnLeavingTheEdit)
 {
-    linha(1, QStringLiteral("L"), QStringLiteral("D"), true, QStringLiteral("PERMITE_ALT_DT_IMPRES_SD_PRD = 1"));
-    sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_ALTERAR_DATA_IMPRESSA = 1"));
-    TF_ImpressaoEtiquetas* t = mostra();
-    dados->AtualizaRastreabilidadeDataImpressao();
-    dados->DefineDataImpressao();
+    TF_ImpressaoEtiquetas* t = mostraComDataLivre();
     const QDate hoje = DataHoraServidor().date();
 
     t->cbDataFixa->setChecked(true);

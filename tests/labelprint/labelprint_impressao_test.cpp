@@ -6,6 +6,7 @@
 #include "ImpressaoFixture.h"
 #include "support/PrintTo.h"
 
+#include "frame/EventGuard.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/ConsultasImpressaoEtiquetas.h"
 #include "labelprint/ImpressaoEtiqueta.h"
@@ -362,7 +363,13 @@ TEST_F(ImpressaoEtiquetaTest, WhetherALabelIsPrintedForTheProductAndProcess)
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO_PROCESSO (ID_LINHA_PRODUCAO_PROCESSO, ID_LINHA_PRODUCAO, "
                        "ID_PROCESSO, SEQUENCIA, IMPRIMIR_ETIQUETA) VALUES (1, 5, 2, 1, 0)"));
     EXPECT_TRUE(imp->ImprimirEtiqueta(QStringLiteral("10001")));
-    EXPECT_FALSE(imp->ImprimirEtiqueta(QStringLiteral("99999")));
+    // A product that is not there is no "don't print": the label cannot be made at all.
+    try {
+        imp->ImprimirEtiqueta(QStringLiteral("99999"));
+        ADD_FAILURE() << "an unknown product passed";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), TImpressaoEtiqueta::TextoProdutoNaoEncontrado(QStringLiteral("99999")));
+    }
     tela.processoVisivel = true;
     tela.processo = 3;   // no row for the process: printed
     EXPECT_TRUE(imp->ImprimirEtiqueta(QStringLiteral("10001")));

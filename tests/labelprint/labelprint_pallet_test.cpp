@@ -53,7 +53,8 @@ public:
                     .arg(id)
                     .arg(pallet));
             if (extras == QLatin1String("estornada"))
-                sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA_ESTORNO (ID_LOTE_ENTRADA) VALUES (%1)").arg(id));
+                // As the screen's reversal leaves it: through the boxes' package.
+                sql(QStringLiteral("BEGIN ZEFRA_PCP.PKG_LOTE_ENTRADA.ESTORNA_LOTE_ENTRADA(%1, 3); END;").arg(id));
             else if (!extras.isEmpty())
                 sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET %1 WHERE ID_LOTE_ENTRADA = %2").arg(extras).arg(id));
         }
@@ -116,7 +117,6 @@ TEST_F(PalletLinha, ThePanelShowsTheItemsOpenPalletCreatingOrHandingBackAsNeeded
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         sql(QStringLiteral("DELETE FROM ZEFRA_PCP.LOTE_ENTRADA"));
-        sql(QStringLiteral("DELETE FROM ZEFRA_PCP.LOTE_ENTRADA_ESTORNO"));
         sql(QStringLiteral("DELETE FROM ZEFRA_PCP.PALLET"));
         c.planta(*this);
         TelaPallet tela;
@@ -398,6 +398,44 @@ TEST_F(PalletTela, TheBoxThatFillsThePalletClosesAddressesAndLabelsItAndTheNextO
     const std::vector<QByteArray> depois = impressos(5);
     ASSERT_EQ(depois.size(), 5u);
     EXPECT_EQ(QString::fromUtf8(depois[4]).trimmed(), QStringLiteral("ISENTO PALLET %1").arg(qlonglong(segundo)));
+}
+
+// A box reversed on the screen (Alt+F11, through the boxes' package) no longer counts on the
+// line's pallet: its room is taken by the next box, and the pallet fills with two live boxes.
+TEST_F(PalletTela, AReversedBoxFreesItsRoomOnTheLinePallet)
+{
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO (CODIGO_EMPRESA, USUARIO, TIPO_PERMISSAO_ESTORNO, "
+                       "FORMA_LEITURA) VALUES (1, 'ZEFRA', 'T', 'A')"));
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.MOTIVO_ESTORNO_PRODUCAO (ID_MOTIVO_ESTORNO_PRODUCAO, ID_MOTIVO_ESTORNO, "
+                       "DESCRICAO) VALUES (3, 3, 'PESO INCORRETO')"));
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET ID_MOTIVO_ESTORNO = 3, LIMITE_TEMPO_ESTORNO_ETIQUETA = 600"));
+    TF_ImpressaoEtiquetas* t = mostra();
+    const double idPallet = t->nId_Pallet;
+    pesa(t, 1);
+    ASSERT_EQ(t->lb_Produzido->text(), QStringLiteral("1"));
+
+    servicos.messages.clear();
+    servicos.messages.answer(MsgYes);
+    ASSERT_TRUE(t->b_EstornaUltimaEtiqueta->isEnabled());
+    guitest::pressKey(t, Qt::Key_F11, Qt::AltModifier);
+    EXPECT_EQ(servicos.messages.texts(), QStringList{QStringLiteral("Deseja estornar a última pesagem?")});
+    ASSERT_EQ(valor(QStringLiteral("SELECT ESTORNO FROM ZEFRA_PCP.LOTE_ENTRADA")).toInt(), 1) << "reversed by the package";
+    EXPECT_EQ(t->nId_Pallet, idPallet);
+    EXPECT_EQ(t->lb_Produzido->text(), QStringLiteral("0"));
+    EXPECT_EQ(t->lb_Saldo->text(), QStringLiteral("2"));
+
+    // Production again (the reversal closed the entry): one more box leaves room for a second;
+    // the second closes the pallet and prints its label.
+    guitest::pressKey(t, Qt::Key_F1);
+    PesagemDoProduto(t);
+    pesa(t, 2);
+    EXPECT_EQ(pallet(QStringLiteral("SITUACAO"), idPallet).toString(), QStringLiteral("I"));
+    EXPECT_EQ(t->lb_Produzido->text(), QStringLiteral("1"));
+    const std::vector<QByteArray> jobs = pesa(t, 4);
+    ASSERT_EQ(jobs.size(), 4u);
+    EXPECT_EQ(QString::fromUtf8(jobs[3]).trimmed(), QStringLiteral("ISENTO PALLET %1").arg(qlonglong(idPallet)));
+    EXPECT_EQ(pallet(QStringLiteral("SITUACAO"), idPallet).toString(), QStringLiteral("C"));
+    EXPECT_EQ(caixasNoPallet(idPallet), 3) << "the reversed box stays on it, uncounted";
 }
 
 TEST_F(PalletTela, AnInactivePalletLayoutShowsTheErrorBoxAndPrintsNoPalletLabel)

@@ -13,13 +13,14 @@
 #include "frame/StationSettings.h"
 #include "labelprint/ConfirmacaoPesagem.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetaConferencia.h"
 #include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupComboBox.h"
 #include "platform/ui/Switch.h"
 
-#include <QApplication>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -240,6 +241,121 @@ TEST_F(PesagemEtiqueta, AnOnDemandScaleIsAskedByF5AndItsAnswerPrints)
     EXPECT_EQ(servicos.messages.texts(), QStringList());
 }
 
+TEST_F(PesagemEtiqueta, EveryBoxCarriesTheMomentOfItsLabelAndTheSummaryShowsTheNewestOnTop)
+{
+    TF_ImpressaoEtiquetas* t = producao(false);
+    const QDateTime antes = conexao->serverNow();
+    balanca.send(Quadro("S 0012.80"));
+    ASSERT_TRUE(Espera([&] { return t->LedConfirma->StateOn(); }));
+    guitest::pressKey(t, Qt::Key_F5);
+    ASSERT_TRUE(esperaEtiqueta(t, 1));
+    balanca.send(Quadro("S 0000.00") + Quadro("S 0013.10"));
+    ASSERT_TRUE(Espera([&] { return t->LedConfirma->StateOn(); }));
+    guitest::pressKey(t, Qt::Key_F5);
+    ASSERT_TRUE(esperaEtiqueta(t, 2));
+    const QDateTime depois = conexao->serverNow();
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+
+    const plantdb::ResultSet linhas = sql(QStringLiteral(
+        "SELECT NUMERO_CAIXA, TO_CHAR(DATA_ETIQUETA, 'DD/MM/YYYY HH24:MI:SS') FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY ID_LOTE_ENTRADA"));
+    ASSERT_EQ(linhas.rows.size(), 2u);
+    for (const auto& caixa : linhas.rows) {
+        const QDateTime etiqueta = QDateTime::fromString(caixa[1].toString(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        ASSERT_TRUE(etiqueta.isValid()) << "box " << caixa[0].toString().toStdString() << " has no label date";
+        EXPECT_GE(etiqueta, antes);
+        EXPECT_LE(etiqueta, depois);
+    }
+
+    // Newest first, with the columns the station reads: weight, box number, product.
+    const QString ultima = linhas.rows[1][0].toString();
+    EXPECT_EQ(guitest::gridTitles(t->DBCtrlGrid1), (QStringList{QStringLiteral("Peso"), QStringLiteral("Etiqueta"),
+                                                                 QStringLiteral("Produto")}));
+    ASSERT_TRUE(Espera([&] { return guitest::gridRows(t->DBCtrlGrid1).size() == 2; }));
+    const QList<QStringList> resumo = guitest::gridRows(t->DBCtrlGrid1);
+    EXPECT_EQ(resumo[0].value(1), ultima);
+    EXPECT_EQ(resumo[0].value(2), QStringLiteral("10001"));
+    EXPECT_EQ(resumo[1].value(1), linhas.rows[0][0].toString());
+}
+
+// The pieces of one weighing, read as internal labels, belong to the first box of a counted run:
+// the run's other boxes do not take them, and a label that fails later leaves them there.
+TEST_F(PesagemEtiqueta, TheInternalLabelsOfACountedRunGoToItsFirstBoxOnly)
+{
+    for (const bool falhaNaTerceira : {false, true}) {
+        SCOPED_TRACE(falhaNaTerceira ? "the printer goes off before the third label" : "three labels");
+        TearDown();
+        SetUp();
+        // Product 10001 now needs its pieces' internal labels, and ZEFRA may label it by its
+        // standard weight, which offers the counted run.
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET OPERACAO = 'P' WHERE ID_TABELA_PCP = 1"));
+        sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET EXIGE_ETIQUETA_INTERNA = 1, PERMITE_PESO_PADRAO = 1, "
+                           "TIPO_PESO_PADRAO = 'A' WHERE SEQUENCIAL_PRODUTO = 1"));
+        sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1"));
+        // A text layout of one line, the box number: a label that cannot be sent is undone,
+        // its box row deleted.
+        LayoutDeUmaLinha(*conexao, 702, QStringLiteral("SELECT :NUMERO_CAIXA V FROM DUAL"), QStringLiteral("V"));
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_LAYOUT_EXP = 702 WHERE ID_ITEM_TABELA_PCP = 11"));
+        const auto codigo = [](int n) { return QStringLiteral("0000000011000100010%1").arg(n, 3, 10, QLatin1Char('0')); };
+        for (int n : {1, 2})
+            sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, CODIGO_BARRA) VALUES (%1, :C)").arg(n),
+                {{QStringLiteral("C"), plantdb::BindType::Text, codigo(n)}});
+        if (falhaNaTerceira)
+            impressora->switchOffAfter(2);
+
+        TF_ImpressaoEtiquetas* t = mostraTela();
+        guitest::pressKey(t, Qt::Key_F1);
+        guitest::focus(t->Edit2);
+        QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
+        guitest::pressKey(t, Qt::Key_Return);
+        ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
+        guitest::pressKey(t, Qt::Key_Return);
+
+        // F3: the two labels typed by a keyboard wedge, F5 takes them as the box's pieces.
+        guitest::ModalAnswer leitura([&](QWidget* w) {
+            auto* d = qobject_cast<TF_ImpressaoEtiquetaConferencia*>(w);
+            ASSERT_NE(d, nullptr);
+            for (int n : {1, 2}) {
+                guitest::focus(d->edtCodBarManual);
+                QTest::keyClicks(d->edtCodBarManual, codigo(n));
+                QTest::keyClick(d->edtCodBarManual, Qt::Key_Return);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return d->lblLidas->text() == QStringLiteral("00%1").arg(n); }, 5000));
+            }
+            guitest::pressKey(d, Qt::Key_F5);
+        });
+        guitest::pressKey(t, Qt::Key_F3);
+        ASSERT_TRUE(leitura.answered());
+        ASSERT_EQ(t->etiquetaInterna.size(), 2u);
+        EXPECT_EQ(servicos.messages.texts(), QStringList());
+
+        // Three labels of the weighing.
+        ASSERT_TRUE(t->CheckBox1->isEnabled());
+        t->CheckBox1->click();
+        t->BitBtn3->setEnabled(true);
+        guitest::ModalAnswer quantidade([&](QWidget*) {
+            F_ImpressaoEtiquetaQuantidade->nedQtdEtq->SetValue(3);
+            F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
+            EXPECT_TRUE(Espera([&] { return TrabalhoTerminado(*t); }));
+            F_ImpressaoEtiquetaQuantidade->B_Sair->click();
+        });
+        guitest::pressKey(t, Qt::Key_F5);
+        ASSERT_TRUE(quantidade.answered());
+
+        const plantdb::ResultSet caixasGravadas =
+            sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY ID_LOTE_ENTRADA"));
+        EXPECT_EQ(impressora->waitForJobs(3, falhaNaTerceira ? 300 : 20000).size(), falhaNaTerceira ? 2u : 3u);
+        ASSERT_EQ(caixasGravadas.rows.size(), falhaNaTerceira ? 2u : 3u) << "no box without its label";
+        const QVariant primeira = caixasGravadas.rows[0][0];
+        const plantdb::ResultSet vinculos =
+            sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.ETIQUETA_INTERNA ORDER BY ID_ETIQUETA_INTERNA"));
+        ASSERT_EQ(vinculos.rows.size(), 2u);
+        EXPECT_EQ(vinculos.rows[0][0].toLongLong(), primeira.toLongLong());
+        EXPECT_EQ(vinculos.rows[1][0].toLongLong(), primeira.toLongLong());
+        if (falhaNaTerceira)
+            EXPECT_FALSE(servicos.messages.texts().isEmpty()) << "the failed label is told";
+        else
+            EXPECT_EQ(servicos.messages.texts(), QStringList());
+    }
+}
 
 // ----- the demo plant, as the README walks it -----
 
@@ -272,6 +388,17 @@ protected:
         guitest::showAndActivate(t);
         guitest::pressKey(t, Qt::Key_F1);
         return t;
+    }
+
+    // F5 and the one label it printed, with nothing said on the way ("" when not one label).
+    QString confirmaUmaEtiqueta(TF_ImpressaoEtiquetas* t)
+    {
+        guitest::pressKey(t, Qt::Key_F5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
+        EXPECT_EQ(servicos.messages.texts(), QStringList());
+        const std::vector<QByteArray> etiquetas = impressora->waitForJobs(1);
+        EXPECT_EQ(etiquetas.size(), 1u) << "one box label, no pallet label";
+        return etiquetas.size() == 1 ? QString::fromUtf8(etiquetas.front()) : QString();
     }
 
     Pty balanca;
@@ -314,12 +441,8 @@ TEST_F(DemoPesagem, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
     balanca.send(Quadro("S 0012.60"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return t->lblPesoBruto->text() == QLatin1String("12.600") && t->BitBtn3->isEnabled(); }, 20000));
-    guitest::pressKey(t, Qt::Key_F5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
-    EXPECT_EQ(servicos.messages.texts(), QStringList());
-    const std::vector<QByteArray> etiquetas = impressora->waitForJobs(1);
-    ASSERT_EQ(etiquetas.size(), 1u) << "one box label, no pallet label";
-    const QString etiqueta = QString::fromUtf8(etiquetas.front());
+    const QString etiqueta = confirmaUmaEtiqueta(t);
+    ASSERT_FALSE(etiqueta.isEmpty());
     const QString caixa = conexao
                               ->execute(QStringLiteral("SELECT NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA "
                                                        "WHERE ID_TABELA_PCP = 9011 AND NOME_TERMINAL = 'ESTACAO07'"))
@@ -332,6 +455,36 @@ TEST_F(DemoPesagem, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
                                  QStringLiteral("Validade: ") + hoje.addDays(60).toString(QStringLiteral("dd/MM/yyyy")),
                                  QStringLiteral("^FD") + caixa + QStringLiteral("^FS")})
         EXPECT_TRUE(etiqueta.contains(parte)) << parte.toStdString() << "\n" << etiqueta.toStdString();
+}
+
+// A portioned code names its product inside: the box and its label are that product's.
+TEST_F(DemoPesagem, APortionedCodePrintsOneLabelForTheProductItCarries)
+{
+    const qlonglong ultimaAntes =
+        conexao->execute(QStringLiteral("SELECT NVL(MAX(ID_LOTE_ENTRADA), 0) FROM ZEFRA_PCP.LOTE_ENTRADA")).rows.at(0).at(0).toLongLong();
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    // Product 10003, 20.500 kg gross, 20.000 net, 4 pieces, made today.
+    const QString codigo = QStringLiteral("F00010003020500020000004") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"));
+    guitest::focus(t->Edit2);
+    QTest::keyClicks(t->Edit2, codigo);
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(t->Label5->text(), QStringLiteral("CONTRA FILE BOVINO RESFRIADO"));
+    EXPECT_EQ(t->TavrelSpinEdit1->value(), 4);
+    ASSERT_TRUE(t->CheckBox5->isChecked());
+    ASSERT_TRUE(t->BitBtn3->isEnabled());
+    const QString etiqueta = confirmaUmaEtiqueta(t);
+    ASSERT_FALSE(etiqueta.isEmpty()) << "the box's label reached the printer";
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("^FDCONTRA FILE BOVINO RESFRIADO^FS"))) << etiqueta.toStdString();
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("Peso líquido: 20,000 kg"))) << etiqueta.toStdString();
+    const plantdb::ResultSet caixas = conexao->execute(
+        QStringLiteral("SELECT P.CODIGO_PRODUTO, L.QUANTIDADE, L.PESO, L.NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA L, "
+                       "ZEFRA_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO AND L.ID_LOTE_ENTRADA > %1")
+            .arg(ultimaAntes));
+    ASSERT_EQ(caixas.rows.size(), 1u);
+    EXPECT_EQ(caixas.rows[0][0].toInt(), 10003);
+    EXPECT_EQ(caixas.rows[0][1].toInt(), 4);
+    EXPECT_DOUBLE_EQ(caixas.rows[0][2].toDouble(), 20.0);
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("^FD") + caixas.rows[0][3].toString() + QStringLiteral("^FS")));
 }
 
 TEST_F(DemoPesagem, TheStandardWeightOfferedFor10003PrintsWithoutTheScaleAlsoInCountedRuns)
@@ -348,12 +501,8 @@ TEST_F(DemoPesagem, TheStandardWeightOfferedFor10003PrintsWithoutTheScaleAlsoInC
 
     guitest::pressKey(t, Qt::Key_Return);
     ASSERT_TRUE(t->BitBtn3->isEnabled());
-    guitest::pressKey(t, Qt::Key_F5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
-    EXPECT_EQ(servicos.messages.texts(), QStringList());
-    const std::vector<QByteArray> etiquetas = impressora->waitForJobs(1);
-    ASSERT_EQ(etiquetas.size(), 1u);
-    const QString etiqueta = QString::fromUtf8(etiquetas.front());
+    const QString etiqueta = confirmaUmaEtiqueta(t);
+    ASSERT_FALSE(etiqueta.isEmpty());
     EXPECT_TRUE(etiqueta.contains(QStringLiteral("Peso líquido: 19,500 kg"))) << etiqueta.toStdString();
     EXPECT_TRUE(etiqueta.contains(QStringLiteral("Peso bruto: 20,350 kg"))) << etiqueta.toStdString();
 

@@ -2,6 +2,7 @@
 
 #include "labelprint/RegrasImpressaoEtiquetas.h"
 #include "labelprint/TeclasImpressaoEtiquetas.h"
+#include "support/AvisosGravados.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,19 @@ TEST(TestaReal, FollowsTheModuleSeparator)
     EXPECT_FALSE(TestaReal(QStringLiteral("1.5"), f));
     EXPECT_EQ(EscolheValor(true, 1, 2), 1);
     EXPECT_EQ(EscolheValor(false, 1, 2), 2);
+}
+
+TEST(TipoMovimento, ANumberIsTheTypeAndACodeThatIsNoneSaysSoInTheLog)
+{
+    db::FormatSettings f;
+    AjustaSeparadoresNumericos(f);
+    AvisosGravados log("plant.labelprint.regras");
+    EXPECT_EQ(TipoMovimentoProducao(QStringLiteral("10"), 1, f), 10);
+    EXPECT_TRUE(log.avisos.isEmpty());
+    EXPECT_EQ(TipoMovimentoProducao(QStringLiteral("PRD"), 1, f), 0);
+    ASSERT_EQ(log.avisos.size(), 1);
+    EXPECT_TRUE(log.avisos[0].contains(QLatin1String("PRODUCAO"))) << log.avisos[0].toStdString();
+    EXPECT_TRUE(log.avisos[0].contains(QLatin1String("'PRD'"))) << log.avisos[0].toStdString();
 }
 
 // ----- the key table -----

@@ -315,22 +315,36 @@ TEST_F(Registros, LogDeProducaoAutomaticaGuardaALeituraDoControlador)
     }
 }
 
-TEST_F(Registros, EtiquetasInternasDoTrabalhoApontamParaACaixa)
+// The internal labels of a job are the pieces of one weighing: its first box takes them, the
+// run's other boxes do not, and a first box that is undone gives them back for another box.
+TEST_F(Registros, EtiquetasInternasDoTrabalhoApontamParaAPrimeiraCaixa)
 {
-    for (const char* linha : {"(1, NULL)", "(2, NULL)", "(3, 900)"})
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, ID_LOTE_ENTRADA) VALUES ")
-            + QLatin1String(linha));
-    TEtiqueta e = comCaixa();
-    e.idsEtiquetasInternas = {1, 2};
-    EXPECT_FALSE(executa(e).falhou());
+    for (const bool impressoraDesligada : {false, true}) {
+        SCOPED_TRACE(impressoraDesligada ? "no label can be sent" : "a run of three");
+        sql(QStringLiteral("DELETE FROM ZEFRA_PCP.ETIQUETA_INTERNA"));
+        sql(QStringLiteral("DELETE FROM ZEFRA_PCP.LOTE_ENTRADA"));
+        for (const char* linha : {"(1, NULL)", "(2, NULL)", "(3, 900)"})
+            sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, ID_LOTE_ENTRADA) VALUES ")
+                + QLatin1String(linha));
+        if (impressoraDesligada)
+            StationSettings::setValue(QStringLiteral("printers/LPT2"),
+                                      QStringLiteral("socket://127.0.0.1:%1").arg(TcpPrinterSink::closedPort()));
+        TEtiqueta e = comCaixa(3);
+        e.idsEtiquetasInternas = {1, 2};
+        executa(e);
 
-    const double caixa = idDaCaixa(kCaixa);
-    const plantdb::ResultSet r =
-        sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.ETIQUETA_INTERNA ORDER BY ID_ETIQUETA_INTERNA"));
-    ASSERT_EQ(r.rows.size(), 3u);
-    EXPECT_EQ(r.rows[0][0].toDouble(), caixa);
-    EXPECT_EQ(r.rows[1][0].toDouble(), caixa);
-    EXPECT_EQ(r.rows[2][0].toInt(), 900);
+        const plantdb::ResultSet caixas =
+            sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY ID_LOTE_ENTRADA"));
+        ASSERT_EQ(caixas.rows.size(), impressoraDesligada ? 0u : 3u);
+        const QVariant primeira = impressoraDesligada ? QVariant() : caixas.rows[0][0];
+        const plantdb::ResultSet r =
+            sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.ETIQUETA_INTERNA ORDER BY ID_ETIQUETA_INTERNA"));
+        ASSERT_EQ(r.rows.size(), 3u);
+        EXPECT_EQ(r.rows[0][0].isNull(), impressoraDesligada);
+        EXPECT_EQ(r.rows[0][0].toLongLong(), primeira.toLongLong());
+        EXPECT_EQ(r.rows[1][0].toLongLong(), primeira.toLongLong());
+        EXPECT_EQ(r.rows[2][0].toInt(), 900) << "another box's label stays";
+    }
 }
 
 // Shelves and their slots (slot id = shelf * 100 + order); a slot holding a box or free.

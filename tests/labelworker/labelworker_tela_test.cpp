@@ -2,6 +2,7 @@
 // how it ends, against a recording screen without any window.
 
 #include "LabelWorkerFixture.h"
+#include "support/AvisosGravados.h"
 
 #include <QLoggingCategory>
 
@@ -43,31 +44,6 @@ public:
     QStringList chamadas;
     std::vector<TResultadoEtiqueta> fins;
     std::function<void()> aoAvancar;
-};
-
-// The warnings of the label worker while it lives.
-class AvisosGravados {
-public:
-    AvisosGravados()
-    {
-        atual_ = this;
-        anterior_ = qInstallMessageHandler(&AvisosGravados::grava);
-    }
-    ~AvisosGravados()
-    {
-        qInstallMessageHandler(anterior_);
-        atual_ = nullptr;
-    }
-    QStringList avisos;
-
-private:
-    static void grava(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
-    {
-        if (atual_ && tipo == QtWarningMsg && qstrcmp(contexto.category, "plant.devices.labelworker") == 0)
-            atual_->avisos << texto;
-    }
-    static inline AvisosGravados* atual_ = nullptr;
-    QtMessageHandler anterior_ = nullptr;
 };
 
 class TelaDoTrabalho : public LabelWorkerTest {
@@ -130,7 +106,7 @@ TEST_F(TelaDoTrabalho, LayoutInexistenteFalhaComUmaMensagemNaTelaEUmAviso)
 {
     TEtiqueta e = etiquetaCaixa(99, kCaixa, 2);
     e.tela = tela;
-    AvisosGravados avisos;
+    AvisosGravados avisos("plant.devices.labelworker");
     const TResultadoEtiqueta r = executa(e);
 
     EXPECT_EQ(tela->chamadas, (QStringList{QStringLiteral("status* Etiquetas : 1 de 2"), QStringLiteral("progresso 0 de 2"),
@@ -156,7 +132,7 @@ TEST_F(TelaDoTrabalho, ErroInesperadoViraMensagemAvisoEFalhaComOTexto)
     e.idLoteEntrada = 50.0;
     e.tela = std::make_shared<TelaFalsa>(TPartesTela{});   // messages and the end only
     auto* falsa = static_cast<TelaFalsa*>(e.tela.get());
-    AvisosGravados avisos;
+    AvisosGravados avisos("plant.devices.labelworker");
     const TResultadoEtiqueta r = executa(e);
 
     EXPECT_EQ(falsa->chamadas, (QStringList{QStringLiteral("mensagem 12! Problemas ao gerar Etiqueta Testeira! "),

@@ -27,7 +27,8 @@ TcpPrinterSink::~TcpPrinterSink()
 {
     stop_ = true;
     thread_.join();
-    ::close(listen_);
+    if (listen_ >= 0)
+        ::close(listen_);
 }
 
 std::vector<QByteArray> TcpPrinterSink::waitForJobs(size_t count, int timeoutMs)
@@ -52,13 +53,19 @@ quint16 TcpPrinterSink::closedPort()
 
 void TcpPrinterSink::run()
 {
+    size_t aceitas = 0;
     while (!stop_) {
+        // A printer switched off listens no more (poll ignores the descriptor -1 and only waits).
         pollfd p{listen_, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0)
             continue;
         const int c = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
         if (c < 0)
             continue;
+        if (++aceitas == offAfter_) {
+            ::close(listen_);
+            listen_ = -1;
+        }
         QByteArray job;
         char buf[4096];
         for (;;) {

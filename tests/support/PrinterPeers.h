@@ -29,6 +29,10 @@ public:
 
     quint16 port() const { return port_; }
 
+    // From the `jobs`-th connection on the printer is off: it stops listening once it took that
+    // many, and later labels find nobody at the port. Call before the first job.
+    void switchOffAfter(size_t jobs) { offAfter_ = jobs; }
+
     // The jobs received once `count` connections have ended (fewer on timeout).
     std::vector<QByteArray> waitForJobs(size_t count, int timeoutMs = 20000);
 
@@ -39,6 +43,7 @@ private:
     void run();
 
     qsizetype closeAfter_;
+    std::atomic<size_t> offAfter_{0};
     int listen_ = -1;
     quint16 port_ = 0;
     std::atomic<bool> stop_{false};

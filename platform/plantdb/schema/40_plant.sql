@@ -123,6 +123,9 @@ CREATE TABLE ZEFRA_PCP.LOTE_ENTRADA (
   ID_ITEM_TABELA_PCP          NUMBER(10),
   ID_IDIOMA                   NUMBER(5),
   DATA_IMPRESSA               DATE,
+  -- The moment the box's label was made, by the database's clock: the station's summary,
+  -- the last-label reprint and the reversal's time limit go by it.
+  DATA_ETIQUETA               DATE DEFAULT SYSDATE,
   DATA_ABATE                  DATE,
   ID_LOTE_ANTERIOR            NUMBER(15),
   DATA_CONGELAMENTO           DATE,

@@ -5,7 +5,6 @@
 -- downgrades and reclassifications.
 
 -- The box's own columns that its history reads.
-ALTER TABLE ZEFRA_PCP.LOTE_ENTRADA ADD (DATA_ETIQUETA DATE);
 ALTER TABLE ZEFRA_PCP.LOTE_ENTRADA ADD (USUARIO_CANCELAMENTO VARCHAR2(30));
 ALTER TABLE ZEFRA_PCP.LOTE_ENTRADA ADD (DATA_CANCELAMENTO DATE);
 -- When the box left the stock (cancelled, consumed).
