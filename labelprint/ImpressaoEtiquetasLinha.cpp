@@ -70,6 +70,16 @@ void TF_ImpressaoEtiquetas::ReiniciaEntrada()
     pesagemAtiva = false;
 }
 
+void TF_ImpressaoEtiquetas::DBLookupComboBox2Enter()
+{
+    Edit2->clear();
+}
+
+void TF_ImpressaoEtiquetas::cmbProcessoDetalheEnter()
+{
+    Edit2->clear();
+}
+
 void TF_ImpressaoEtiquetas::DBLookupComboBox2CloseUp()
 {
     TF_ImpressaoEtiquetasLogin& login = Login();

@@ -8,6 +8,7 @@
 #include "devices/TcpClient.h"
 #include "frame/C_Global_Form5.h"
 #include "frame/EventGuard.h"
+#include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
 #include "frame/Texto.h"
 #include "platform/ui/DataGrid.h"
@@ -415,6 +416,8 @@ void TF_ImpressaoEtiquetas::LigaBotoes()
     liga(BitBtn3, [this] { Passos.BitBtn3Click(); });
     guardedConnect(DBLookupComboBox2, &ui::LookupComboBox::closeUp, this, [this] { DBLookupComboBox2CloseUp(); });
     guardedConnect(cmbProcessoDetalhe, &ui::LookupComboBox::closeUp, this, [this] { cmbProcessoDetalheCloseUp(); });
+    SetEnterHandler(DBLookupComboBox2, [this] { DBLookupComboBox2Enter(); });
+    SetEnterHandler(cmbProcessoDetalhe, [this] { cmbProcessoDetalheEnter(); });
     liga(b_confirmaLote, [this] { Passos.b_confirmaLoteClick(); });
     liga(b_pallet, [this] { Passos.b_palletClick(); });
     liga(b_reabrirpallet, [this] { Passos.b_reabrirpalletClick(); });

@@ -211,6 +211,10 @@ public:
     // A line or a process chosen on the screen.
     void DBLookupComboBox2CloseUp();
     void cmbProcessoDetalheCloseUp();
+    // Entering the line or the process combo empties the product field: the next product is
+    // named on the line and process chosen there.
+    void DBLookupComboBox2Enter();
+    void cmbProcessoDetalheEnter();
     // The notice on the reading screens' message strip: the text in its panel, OK only.
     void MostraMensagemFaixa(const QString& texto, int tamanhoFonte);
     // The question on the strip: the text in its panel, "&Sim" and "&Não"; true for Sim.

@@ -14,6 +14,7 @@
 #include "support/Pty.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -74,6 +75,23 @@ public:
 
     QStringList passos;
 };
+
+TEST_F(Linha, EnteringTheLineOrTheProcessComboEmptiesTheProductField)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET POSSUI_ETAPAS_PRODUCAO = 1"));
+    processo(1, 11, QStringLiteral("CORTE"), 1);
+    TF_ImpressaoEtiquetas* t = mostra();
+    guitest::pressKey(t, Qt::Key_F1);
+    ASSERT_TRUE(t->pnlProcesso->isVisible());
+    for (QWidget* combo : {static_cast<QWidget*>(t->DBLookupComboBox2), static_cast<QWidget*>(t->cmbProcessoDetalhe)}) {
+        SCOPED_TRACE(combo->objectName().toStdString());
+        guitest::focus(t->Edit2);
+        t->Edit2->setText(QStringLiteral("1234"));
+        combo->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(combo->hasFocus());
+        EXPECT_TRUE(t->Edit2->text().isEmpty());
+    }
+}
 
 TEST_F(Linha, OnlyAnotherLineTextOrAProcessChangeForgetsTheOrders)
 {
