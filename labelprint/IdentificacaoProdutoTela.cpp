@@ -262,10 +262,10 @@ void TIdentificacaoProdutoTela::LigaPesagem()
 
 void TIdentificacaoProdutoTela::Desliga()
 {
-    if (t_.Passos.Desliga.Ligado())
-        t_.Passos.Desliga();
-    else
-        t_.b_Liga->SetStateOn(false);
+    // The switch itself goes off (its off action stops the scale file's reading), so that the
+    // product's switching on starts the reading again instead of finding it already on.
+    t_.b_Liga->SetStateOn(false);
+    t_.Passos.Desliga();
 }
 
 void TIdentificacaoProdutoTela::MostraAguardandoPesagem()

@@ -14,7 +14,10 @@
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
+#include "platform/ui/Switch.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
@@ -798,6 +801,49 @@ TEST_F(IdentificacaoTela, GtinPacketsOfASerialReaderOnABarcodeLine)
     QTest::qWait(100);
     EXPECT_EQ(cargas, 3);
     EXPECT_TRUE(t->Edit2->text().isEmpty());
+}
+
+TEST_F(IdentificacaoTela, AReaderPacketLeavesAFileScaleReadingAgainOnceTheProductLoads)
+{
+    const QString arquivo = dir.filePath(QStringLiteral("peso.txt"));
+    sql(QStringLiteral("INSERT INTO ZEFRA.CONFIG_ZEFRA (ID_CONFIG_ZEFRA, ARQUIVO_BALANCA) VALUES (1, :A)"),
+        {{QStringLiteral("A"), plantdb::BindType::Text, arquivo}});
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.BALANCA SET NOME_MODELO_BALANCA = 'LIDER', ROTINA = 'L'"));
+    Pty pty;
+    ASSERT_TRUE(pty.valid());
+    StationSettings::setValue(QStringLiteral("ports/COM7"), pty.path);
+    leitor(QStringLiteral("S"), QStringLiteral("COM7"));
+    TF_ImpressaoEtiquetas* t = producao();
+    ASSERT_TRUE(t->ComPortLeitor->connected());
+    QTest::mouseClick(t->CheckBox2, Qt::LeftButton);
+    ASSERT_TRUE(t->CheckBox2->isChecked()) << "automatic weighing";
+    auto grava = [&](const QByteArray& linha) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(linha);
+    };
+
+    // Each packet turns the weighing switch off; the product it names turns it on again.
+    const struct {
+        const char* pacote;
+        QString descricao;
+    } leituras[] = {{"1234\r\n", QStringLiteral("PICANHA")},
+                    {"2222\r\n", QStringLiteral("FRALDINHA BOVINA RESFRIADA EMBALADA A VACUO")}};
+    for (const auto& l : leituras) {
+        SCOPED_TRACE(l.pacote);
+        const int antes = cargas;
+        pty.send(l.pacote);
+        ASSERT_TRUE(espera([&] { return cargas == antes + 1; }));
+        EXPECT_EQ(t->Label5->text(), l.descricao);
+        EXPECT_TRUE(t->b_Liga->StateOn());
+        EXPECT_TRUE(t->Timer2->isActive()) << "the switch on means the scale file is read";
+        grava("00000.00\r\n");
+        ASSERT_TRUE(espera([&] { return !QFile::exists(arquivo); }));
+        grava("00012.40\r\n");
+        ASSERT_TRUE(espera([&] { return !QFile::exists(arquivo); }));
+        EXPECT_EQ(t->lblPesoBruto->text(), QStringLiteral("12.400"));
+        t->lblPesoBruto->setText(QStringLiteral("0.000"));
+    }
 }
 
 TEST_F(IdentificacaoTela, AKeyboardWedgeReaderMustFinishWithinTheWindow)
