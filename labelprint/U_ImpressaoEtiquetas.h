@@ -107,6 +107,9 @@ public:
     QLabel* lblPesoBruto = nullptr;
     QLabel* lblTara = nullptr;
     QLabel* lblPesoLiq = nullptr;
+    // The weights panel: standard weight, automatic weighing and the weighing switch, locked
+    // together while slaughter lots are entered.
+    QFrame* PnlPesos = nullptr;
     QCheckBox* CheckBox5 = nullptr;     // standard weight
     QCheckBox* cbPesoPadraoVariavel = nullptr;
     TNumEdit* ndtPesoPadrao = nullptr;
