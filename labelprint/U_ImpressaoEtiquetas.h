@@ -218,6 +218,9 @@ public:
     // named on the line and process chosen there.
     void DBLookupComboBox2Enter();
     void cmbProcessoDetalheEnter();
+    // "&Múltiplas Etiquetas" or "&Pesagem Automática" clicked, or set by the screen: a replicated
+    // weighing exactly while "&Múltiplas Etiquetas" is checked.
+    void CheckBox1Click();
     // The notice on the reading screens' message strip: the text in its panel, OK only.
     void MostraMensagemFaixa(const QString& texto, int tamanhoFonte);
     // The question on the strip: the text in its panel, "&Sim" and "&Não"; true for Sim.

@@ -10,6 +10,7 @@
 #include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
 #include "frame/KeyDispatcher.h"
+#include "frame/NumEdit.h"
 #include "frame/StationSettings.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
@@ -844,6 +845,48 @@ TEST_F(IdentificacaoTela, AReaderPacketLeavesAFileScaleReadingAgainOnceTheProduc
         EXPECT_EQ(t->lblPesoBruto->text(), QStringLiteral("12.400"));
         t->lblPesoBruto->setText(QStringLiteral("0.000"));
     }
+}
+
+TEST_F(IdentificacaoTela, TheModeBoxesTheProductSetsActAsTheirClicks)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A' WHERE CODIGO_PRODUTO = 1234"));
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'V' WHERE CODIGO_PRODUTO = 2222"));
+    produto(3, 3333, QStringLiteral("ACEM"), 8, QStringLiteral("7890000033330"));
+    item(103, 3);
+    leitor(QStringLiteral("T"));
+    TF_ImpressaoEtiquetas* t = producao();
+    auto digita = [&](const QString& codigo) {
+        guitest::focus(t->Edit2);
+        t->Edit2->clear();
+        QTest::keyClicks(t->Edit2, codigo);
+        guitest::pressKey(t, Qt::Key_Return);
+    };
+
+    // A fixed standard weight offers multiple labels: the operator asks for them.
+    digita(QStringLiteral("1234"));
+    ASSERT_TRUE(t->CheckBox5->isChecked());
+    ASSERT_TRUE(t->CheckBox1->isEnabled());
+    t->CheckBox1->click();
+    EXPECT_EQ(t->replicar, 1);
+
+    // A variable standard weight: "Peso Padrão" unticked by the screen switches the mode off.
+    digita(QStringLiteral("2222"));
+    EXPECT_FALSE(t->CheckBox5->isChecked());
+    EXPECT_TRUE(t->cbPesoPadraoVariavel->isChecked());
+    EXPECT_FALSE(t->ndtPesoPadrao->isVisibleTo(t));
+    EXPECT_EQ(t->replicar, t->CheckBox1->isChecked() ? 1 : 0) << "the box shown is the one counted";
+
+    // No standard weight: the variable box and the multiple-label box unticked by the screen
+    // act as when unticked by hand.
+    t->b_Liga->click();
+    ASSERT_FALSE(t->b_Liga->StateOn());
+    digita(QStringLiteral("3333"));
+    EXPECT_FALSE(t->cbPesoPadraoVariavel->isChecked());
+    EXPECT_FALSE(t->CheckBox1->isChecked());
+    EXPECT_EQ(t->replicar, 0) << "no multiple labels for a box whose box is unticked";
+    EXPECT_TRUE(t->b_Liga->StateOn()) << "the standard-weight mode switched off restores weighing";
+    EXPECT_TRUE(t->b_Liga->isEnabled());
 }
 
 TEST_F(IdentificacaoTela, AKeyboardWedgeReaderMustFinishWithinTheWindow)
