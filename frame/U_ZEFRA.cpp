@@ -1,5 +1,7 @@
 #include "frame/U_ZEFRA.h"
 
+#include "frame/NumEdit.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -333,14 +335,14 @@ void HabilitaControles(QWidget* container, bool habilita)
         if (!child->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
             HabilitaControles(child, habilita);
         // A plain edit stays enabled and only turns read-only, so its text can still be
-        // selected and copied.
-        if (auto* edit = qobject_cast<QLineEdit*>(child)) {
+        // selected and copied. The numeric edit is an edit of another kind: it is disabled.
+        if (auto* edit = qobject_cast<QLineEdit*>(child); edit && !qobject_cast<TNumEdit*>(child)) {
             if (!qobject_cast<QComboBox*>(child->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(child->parentWidget())) {
                 edit->setReadOnly(!habilita);
                 continue;
             }
         }
-        if (qobject_cast<QAbstractButton*>(child) || qobject_cast<QComboBox*>(child)
+        if (qobject_cast<QAbstractButton*>(child) || qobject_cast<TNumEdit*>(child) || qobject_cast<QComboBox*>(child)
             || qobject_cast<QAbstractSpinBox*>(child) || qobject_cast<QAbstractItemView*>(child)
             || qobject_cast<QTextEdit*>(child) || qobject_cast<QPlainTextEdit*>(child)
             || (qobject_cast<QGroupBox*>(child) && qobject_cast<QGroupBox*>(child)->isCheckable()))

@@ -245,6 +245,13 @@ void TControleParadaProducao::InsereParada(db::Query& ordemAtiva, int origem)
     tela_.MostraParada();
 }
 
+void TControleParadaProducao::AbreCategorias()
+{
+    Q_CategoriaParada.close();
+    Q_CategoriaParada.open();
+    AbreMotivos(CampoNumero(Q_CategoriaParada, "ID_CATEGORIA_PARADA"));
+}
+
 void TControleParadaProducao::AbreMotivos(double idCategoria)
 {
     Q_CategoriaParadaMotivo.close();
@@ -291,7 +298,10 @@ bool TControleParadaProducao::FormCloseQuery()
     });
     if (!gravou)
         tela_.Erro(S("Erro ao gravar o motivo da parada!"));
-    AbreParadasEstacao();
+    // The screen closes whatever the database says: with the database gone the re-read fails
+    // too, and the stop it leaves open is taken up again at the next arming.
+    if (!Tenta([this] { AbreParadasEstacao(); }))
+        Q_ControleParadaProducao.close();
     return true;
 }
 

@@ -56,6 +56,8 @@ public:
     // Logoff: asks, and on Yes asks the application to end; the stop stays open.
     void B_LogoffClick();
 
+    // Reopens the categories at the first one, with that category's reasons.
+    void AbreCategorias();
     // Reopens the reasons of a category (the category grid's current row).
     void AbreMotivos(double idCategoria);
 

@@ -104,7 +104,7 @@ void TDataImpressaoTela::DefineDataImpressao()
                                     ? linha.fieldByName(QStringLiteral("PERMITE_ALT_DT_IMPRES_SD_PRD")).asFloat()
                                     : 0;
     if (LinhaRestringeData(tipo, permiteLinha)) {
-        t_.Checkbox_Data->setChecked(false);
+        MarcaCheckbox_Data(false);
         t_.Checkbox_Data->setEnabled(false);
         t_.Checkbox_Data->setVisible(false);
         t_.TavrelDateTimeEdit1->setEnabled(false);
@@ -165,7 +165,7 @@ void TDataImpressaoTela::AtualizaRastreabilidadeDataImpressao()
     const bool habilita = !LinhaRestringeData(login.v_origem, permiteLinha) && !t_.data_etiqueta_informada_op
                           && !t_.DataProducaoDataAbate && !t_.leituraEtiquetaPorcionado && t_.permite_alterar_data_impressa;
     t_.Checkbox_Data->setEnabled(habilita);
-    t_.Checkbox_Data->setChecked(habilita);
+    MarcaCheckbox_Data(habilita);
     // 5.
     if (t_.leituraEtiquetaPorcionado) {
         t_.TavrelDateTimeEdit1->setDateTime(QDateTime(t_.etiquetaPorcionado.dataProducao, QTime(0, 0)));
@@ -226,12 +226,16 @@ void TDataImpressaoTela::Checkbox_DataClick()
     t_.cbDataFixa->setEnabled(marcado);
 }
 
+void TDataImpressaoTela::MarcaCheckbox_Data(bool marcado)
+{
+    t_.Checkbox_Data->setChecked(marcado);
+    Checkbox_DataClick();
+}
+
 void TDataImpressaoTela::lblDataImpressaoClick()
 {
-    if (t_.Checkbox_Data->isEnabled() && t_.Checkbox_Data->isVisible()) {
-        t_.Checkbox_Data->setChecked(!t_.Checkbox_Data->isChecked());
-        Checkbox_DataClick();
-    }
+    if (t_.Checkbox_Data->isEnabled() && t_.Checkbox_Data->isVisible())
+        MarcaCheckbox_Data(!t_.Checkbox_Data->isChecked());
 }
 
 void TDataImpressaoTela::lblFixarClick()

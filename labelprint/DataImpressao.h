@@ -40,6 +40,9 @@ public:
     void TavrelDateTimeEdit1PropertiesChange();
     void TavrelDateTimeEdit1Exit();
     void Checkbox_DataClick();
+    // Checks or unchecks the print-date box as a click does: the date edit and "Fixar" follow
+    // the box whoever sets it.
+    void MarcaCheckbox_Data(bool marcado);
     void lblDataImpressaoClick();
     void lblFixarClick();
 

@@ -90,7 +90,7 @@ public:
     // Weighing.
     virtual bool PesagemAutomatica() = 0;                    // CheckBox2
     virtual void LigaPesagem() = 0;                          // b_Liga enabled and on
-    virtual void Desliga() = 0;                              // the weighing switch's off action
+    virtual void Desliga() = 0;                              // the weighing switch turned off
     virtual void Confirmacao(bool pronta) = 0;               // BitBtn3 enabled and LedConfirma on, or both off
     virtual void MostraAguardandoPesagem() = 0;
     virtual void DesmarcaDataFixa() = 0;                     // cbDataFixa

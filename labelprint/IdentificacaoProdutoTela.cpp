@@ -114,6 +114,11 @@ bool TIdentificacaoProdutoTela::PesoPadraoMarcado()
     return t_.CheckBox5->isChecked();
 }
 
+bool TIdentificacaoProdutoTela::PesoPadraoVariavelMarcado()
+{
+    return t_.cbPesoPadraoVariavel->isChecked();
+}
+
 void TIdentificacaoProdutoTela::Confirmacao(bool pronta)
 {
     t_.BitBtn3->setEnabled(pronta);
@@ -262,10 +267,10 @@ void TIdentificacaoProdutoTela::LigaPesagem()
 
 void TIdentificacaoProdutoTela::Desliga()
 {
-    if (t_.Passos.Desliga.Ligado())
-        t_.Passos.Desliga();
-    else
-        t_.b_Liga->SetStateOn(false);
+    // The switch itself goes off (its off action stops the scale file's reading), so that the
+    // product's switching on starts the reading again instead of finding it already on.
+    t_.b_Liga->SetStateOn(false);
+    t_.Passos.Desliga();
 }
 
 void TIdentificacaoProdutoTela::MostraAguardandoPesagem()
@@ -450,6 +455,8 @@ void TIdentificacaoProdutoTela::AplicaModos(const TModosPeso& modos)
     Aplica(t_.CheckBox2, modos.pesagemAutomatica);
     Aplica(t_.CheckBox1, modos.multiplasEtiquetas);
     Aplica(t_.cbPesoPadraoVariavel, modos.pesoPadraoVariavel);
+    // The multiple-label box set here counts as it does when clicked.
+    t_.CheckBox1Click();
 }
 
 void TIdentificacaoProdutoTela::MostraPesoPadrao(bool visivel)

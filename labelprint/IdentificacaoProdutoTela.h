@@ -28,6 +28,7 @@ public:
     QString ArquivoBalanca() override;
     bool ProdutoHabilitado() override;
     bool PesoPadraoMarcado() override;
+    bool PesoPadraoVariavelMarcado() override;
     void Confirmacao(bool pronta) override;
     void LimpaBufferBalanca() override;
     void Atualiza_Tara() override;

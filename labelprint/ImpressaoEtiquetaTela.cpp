@@ -10,6 +10,7 @@
 #include "frame/U_MensagemPadrao.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/CamposConsulta.h"
+#include "labelprint/DataImpressao.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
@@ -190,8 +191,8 @@ TImpressaoEtiquetaTela::TImpressaoEtiquetaTela(TF_ImpressaoEtiquetas& tela)
     pausa_ = new QTimer(this);
     pausa_->setSingleShot(true);
     connect(pausa_, &QTimer::timeout, this, [this] { Guard([this] { Confirmacao.FimPausa(); }); });
-    guardedConnect(t_.CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-    guardedConnect(t_.CheckBox2, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    guardedConnect(t_.CheckBox1, &QCheckBox::clicked, this, [this] { t_.CheckBox1Click(); });
+    guardedConnect(t_.CheckBox2, &QCheckBox::clicked, this, [this] { t_.CheckBox1Click(); });
 }
 
 db::Query& TImpressaoEtiquetaTela::Linha()
@@ -522,6 +523,7 @@ void TImpressaoEtiquetaTela::MostraAguardandoPesagem()
 void TImpressaoEtiquetaTela::DesmarcaMultiplas()
 {
     t_.CheckBox1->setChecked(false);
+    t_.CheckBox1Click();
 }
 
 void TImpressaoEtiquetaTela::MostraMultiplasEtiquetas()
@@ -578,7 +580,8 @@ void TImpressaoEtiquetaTela::ReiniciaPorcionado()
     p.setColor(QPalette::Text, Qt::black);
     t_.TavrelSpinEdit1->setPalette(p);
     t_.Checkbox_Data->setEnabled(true);
-    t_.Checkbox_Data->setChecked(false);
+    if (auto* data = t_.Comportamento<TDataImpressaoTela>())
+        data->MarcaCheckbox_Data(false);
     MostraPesoExibido(t_.lblPesoBruto, 0);
     MostraPesoExibido(t_.lblTara, 0);
     MostraPesoExibido(t_.lblPesoLiq, 0);
@@ -609,9 +612,4 @@ void TImpressaoEtiquetaTela::btnCarregarGRFClick()
 {
     Impressao.GravaLayoutsGRF();
     dialogoGrf()(&t_);
-}
-
-void TImpressaoEtiquetaTela::CheckBox1Click()
-{
-    t_.replicar = t_.CheckBox1->isChecked() ? 1 : 0;
 }

@@ -75,8 +75,6 @@ public:
     // "&Carregar GRF" follows the order's packages.
     void AtualizaGRF();
     void btnCarregarGRFClick();
-    // "&Múltiplas Etiquetas" or "&Pesagem Automática" clicked.
-    void CheckBox1Click();
 
     // Shared by both interfaces.
     db::Query& Linha() override;

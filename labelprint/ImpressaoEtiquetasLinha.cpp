@@ -38,6 +38,11 @@ double Numero(db::Query& q, const char* campo)
 
 } // namespace
 
+void TF_ImpressaoEtiquetas::CheckBox1Click()
+{
+    replicar = CheckBox1->isChecked() ? 1 : 0;
+}
+
 void TF_ImpressaoEtiquetas::AplicaPesagemAutomatica()
 {
     if (parametroPeriferico.protocoloBalancaPrix == 1)
@@ -51,6 +56,7 @@ void TF_ImpressaoEtiquetas::AplicaPesagemAutomatica()
     else if (tipo == QLatin1String("T"))
         automatica = Numero(Q_Parametros, "IMPRESSAO_AUTOMATICA_TENDAL") == 1;
     CheckBox2->setChecked(automatica);
+    CheckBox1Click();
 }
 
 void TF_ImpressaoEtiquetas::ReiniciaEntrada()
@@ -68,6 +74,16 @@ void TF_ImpressaoEtiquetas::ReiniciaEntrada()
     if (login.Q_Linha.fieldByName(QStringLiteral("INFORMAR_QTDE_PECAS")).asFloat() == 0)
         TavrelSpinEdit1->setValue(1);
     pesagemAtiva = false;
+}
+
+void TF_ImpressaoEtiquetas::DBLookupComboBox2Enter()
+{
+    Edit2->clear();
+}
+
+void TF_ImpressaoEtiquetas::cmbProcessoDetalheEnter()
+{
+    Edit2->clear();
 }
 
 void TF_ImpressaoEtiquetas::DBLookupComboBox2CloseUp()
@@ -109,6 +125,8 @@ void TF_ImpressaoEtiquetas::DBLookupComboBox2CloseUp()
         lblTara->setText(QStringLiteral("0.000"));
         lblPesoLiq->setText(QStringLiteral("0.000"));
         CheckBox5->setChecked(false);
+        // Unticked here as by the operator: the standard-weight mode is switched off.
+        Passos.CheckBox5Click();
     }
     // 9. Origin by line type.
     if (const auto origem = OrigemDaLinha(login.v_origem)) {

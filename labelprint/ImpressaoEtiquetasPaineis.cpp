@@ -8,6 +8,7 @@
 #include "devices/TcpClient.h"
 #include "frame/C_Global_Form5.h"
 #include "frame/EventGuard.h"
+#include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
 #include "frame/Texto.h"
 #include "platform/ui/DataGrid.h"
@@ -212,16 +213,22 @@ void TF_ImpressaoEtiquetas::MontaPainelProduto(QWidget* pai)
     lblPesoLiq = Peso(p, "lblPesoLiq");
     g->addWidget(lblPesoLiq, 3, 5);
 
-    CheckBox5 = Nomeado(new QCheckBox(S("Peso Padrão"), p), "CheckBox5");
-    g->addWidget(CheckBox5, 4, 0);
-    cbPesoPadraoVariavel = Nomeado(new QCheckBox(S("&Peso Padrão Variável"), p), "cbPesoPadraoVariavel");
-    g->addWidget(cbPesoPadraoVariavel, 4, 1);
-    ndtPesoPadrao = Nomeado(new TNumEdit(p), "ndtPesoPadrao");
+    PnlPesos = Nomeado(new QFrame(p), "PnlPesos");
+    auto* pesos = new QHBoxLayout(PnlPesos);
+    pesos->setContentsMargins(0, 0, 0, 0);
+    g->addWidget(PnlPesos, 4, 0, 1, 4);
+    CheckBox5 = Nomeado(new QCheckBox(S("Peso Padrão"), PnlPesos), "CheckBox5");
+    pesos->addWidget(CheckBox5);
+    cbPesoPadraoVariavel = Nomeado(new QCheckBox(S("&Peso Padrão Variável"), PnlPesos), "cbPesoPadraoVariavel");
+    pesos->addWidget(cbPesoPadraoVariavel);
+    ndtPesoPadrao = Nomeado(new TNumEdit(PnlPesos), "ndtPesoPadrao");
     ndtPesoPadrao->SetDecimals(3);
-    g->addWidget(ndtPesoPadrao, 4, 2);
-    CheckBox2 = Nomeado(new QCheckBox(S("&Pesagem Automática"), p), "CheckBox2");
+    pesos->addWidget(ndtPesoPadrao);
+    CheckBox2 = Nomeado(new QCheckBox(S("&Pesagem Automática"), PnlPesos), "CheckBox2");
     CheckBox2->setToolTip(S("Registra a pesagem automaticamente assim que a balança é estabilizada"));
-    g->addWidget(CheckBox2, 4, 3);
+    pesos->addWidget(CheckBox2);
+    b_Liga = Nomeado(new ui::Switch(PnlPesos), "b_Liga");
+    pesos->addWidget(b_Liga);
     CheckBox1 = Nomeado(new QCheckBox(S("&Múltiplas Etiquetas"), p), "CheckBox1");
     g->addWidget(CheckBox1, 4, 4);
 
@@ -230,8 +237,6 @@ void TF_ImpressaoEtiquetas::MontaPainelProduto(QWidget* pai)
     g->addWidget(BitBtn3, 5, 0);
     LedConfirma = Nomeado(new ui::Switch(p), "LedConfirma");
     g->addWidget(LedConfirma, 5, 1);
-    b_Liga = Nomeado(new ui::Switch(p), "b_Liga");
-    g->addWidget(b_Liga, 5, 2);
     pnlEtiquetaExpedida = Nomeado(new QFrame(p), "pnlEtiquetaExpedida");
     auto* exp = new QVBoxLayout(pnlEtiquetaExpedida);
     exp->setContentsMargins(0, 0, 0, 0);
@@ -419,6 +424,8 @@ void TF_ImpressaoEtiquetas::LigaBotoes()
     liga(BitBtn3, [this] { Passos.BitBtn3Click(); });
     guardedConnect(DBLookupComboBox2, &ui::LookupComboBox::closeUp, this, [this] { DBLookupComboBox2CloseUp(); });
     guardedConnect(cmbProcessoDetalhe, &ui::LookupComboBox::closeUp, this, [this] { cmbProcessoDetalheCloseUp(); });
+    SetEnterHandler(DBLookupComboBox2, [this] { DBLookupComboBox2Enter(); });
+    SetEnterHandler(cmbProcessoDetalhe, [this] { cmbProcessoDetalheEnter(); });
     liga(b_confirmaLote, [this] { Passos.b_confirmaLoteClick(); });
     liga(b_pallet, [this] { Passos.b_palletClick(); });
     liga(b_reabrirpallet, [this] { Passos.b_reabrirpalletClick(); });

@@ -109,6 +109,7 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     // Whichever behaviour holds the piece count's exit checks, the confirmation runs them.
     Passos.TavrelSpinEdit1Exit = [this] { RunExitHandler(TavrelSpinEdit1); };
     Passos.ndtPesoPadraoExit = [&pesoPadrao] { pesoPadrao.ndtPesoPadraoExit(); };
+    Passos.CheckBox5Click = [&pesoPadrao] { pesoPadrao.CheckBox5Click(); };
     Passos.ConfiguraPesoPadrao = [&pesoPadrao](bool informado) { pesoPadrao.ConfiguraPesoPadrao(informado); };
     Passos.AtualizaPesoPadrao = [&pesoPadrao] { pesoPadrao.AtualizaPesoPadrao(); };
 

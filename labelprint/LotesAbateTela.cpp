@@ -104,6 +104,7 @@ bool TLotesAbateTela::eventFilter(QObject* objeto, QEvent* evento)
 void TLotesAbateTela::GroupBox3Enter()
 {
     Lotes.CarregaUltimoLoteInformado();
+    TravaPesos();
     t_.pesagemAtiva = false;
     t_.b_confirmaLote->setEnabled(true);
     t_.BitBtn3->setEnabled(false);
@@ -113,10 +114,35 @@ void TLotesAbateTela::b_confirmaLoteClick()
 {
     if (!Lotes.b_confirmaLoteClick())
         return;
+    DestravaPesos();
     t_.pesagemAtiva = true;
     if (t_.BitBtn3->isEnabled() && t_.BitBtn3->isVisible())
         t_.BitBtn3->setFocus();
     t_.b_confirmaLote->setEnabled(false);
+}
+
+void TLotesAbateTela::TravaPesos()
+{
+    // Entered again before "Confirma (F5)": the states kept are those from before the lock.
+    if (!pesosTravados_.empty())
+        return;
+    for (QWidget* w : t_.PnlPesos->findChildren<QWidget*>()) {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        pesosTravados_.push_back({w, !w->testAttribute(Qt::WA_ForceDisabled), edit && edit->isReadOnly()});
+    }
+    HabilitaControles(t_.PnlPesos, false);
+}
+
+void TLotesAbateTela::DestravaPesos()
+{
+    for (const TEstadoControle& c : pesosTravados_) {
+        if (!c.controle)
+            continue;
+        c.controle->setEnabled(c.habilitado);
+        if (auto* edit = qobject_cast<QLineEdit*>(c.controle.data()))
+            edit->setReadOnly(c.somenteLeitura);
+    }
+    pesosTravados_.clear();
 }
 
 void TLotesAbateTela::NavegaLotesAbate(bool abaixo)
@@ -280,6 +306,9 @@ void TLotesAbateTela::FocaPecas()
 
 void TLotesAbateTela::MostraPaineis(bool visiveis)
 {
+    // A product without lots leaves no lots to enter: the weights are not kept locked for them.
+    if (!visiveis)
+        DestravaPesos();
     t_.pnlLoteAbate->setVisible(visiveis);
     t_.pnlResumoLote->setVisible(visiveis);
 }

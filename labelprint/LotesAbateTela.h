@@ -4,6 +4,9 @@
 #include "labelprint/U_ImpressaoEtiquetas.h"
 
 #include <QObject>
+#include <QPointer>
+
+#include <vector>
 
 // The slaughter-lot panel of the production-exit screen: the grid of the box's lots with its
 // two entry fields, "Confirma (F5)", and the road behind them.
@@ -51,5 +54,16 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The weights panel's controls locked while lots are entered; unlocking gives back to each
+    // the state it had, so what the weighing modes disabled stays disabled.
+    void TravaPesos();
+    void DestravaPesos();
+
     TF_ImpressaoEtiquetas& t_;
+    struct TEstadoControle {
+        QPointer<QWidget> controle;
+        bool habilitado;
+        bool somenteLeitura;
+    };
+    std::vector<TEstadoControle> pesosTravados_;
 };

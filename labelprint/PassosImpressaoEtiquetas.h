@@ -96,6 +96,7 @@ struct TPassosImpressaoEtiquetas {
 
     // ----- standard weight -----
     TPasso<void()> ndtPesoPadraoExit;
+    TPasso<void()> CheckBox5Click;                              // "Peso Padrão" switched on or off
     // The three weighing modes decided again (true when a product was just identified).
     TPasso<void(bool produtoInformado)> ConfiguraPesoPadrao;
     TPasso<void()> AtualizaPesoPadrao;

@@ -124,10 +124,11 @@ void TPesoPadrao::ConfiguraPesoPadrao(bool produtoInformado)
         e.automaticaTendal = par.fieldByName(QStringLiteral("IMPRESSAO_AUTOMATICA_TENDAL")).asFloat();
     }
     const bool antes = tela_.PesoPadraoMarcado();
+    const bool variavelAntes = tela_.PesoPadraoVariavelMarcado();
     tela_.AplicaModos(DecideModosPeso(e));
-    // The mode's box changed: its switching runs as when the operator clicks it, so the
+    // Either box of the mode changed: its switching runs as when the operator clicks it, so the
     // weighing switch is never left on under a standard weight.
-    if (tela_.PesoPadraoMarcado() != antes)
+    if (tela_.PesoPadraoMarcado() != antes || tela_.PesoPadraoVariavelMarcado() != variavelAntes)
         CheckBox5Click();
 }
 

@@ -59,6 +59,7 @@ public:
 
     virtual void AplicaModos(const TModosPeso& modos) = 0;
     virtual bool PesoPadraoMarcado() = 0;                   // CheckBox5
+    virtual bool PesoPadraoVariavelMarcado() = 0;           // cbPesoPadraoVariavel
     virtual void MostraPesoPadrao(bool visivel) = 0;        // ndtPesoPadrao
     virtual double ValorPesoPadrao() = 0;
     virtual void SetValorPesoPadrao(double valor) = 0;

@@ -255,12 +255,8 @@ void TF_ControleParadaProducao::FormShow()
     lblEstacaoTrabalho->setText(CampoTexto(parada, "DESCRICAO_ESTACAO_TRABALHO"));
     lblOperador->setText(CampoTexto(parada, "OPERADOR"));
 
-    Controle.Q_CategoriaParada.close();
-    Controle.Q_CategoriaParada.open();
+    Controle.AbreCategorias();
     MontaCategorias();
-    Controle.AbreMotivos(Controle.Q_CategoriaParada.isEmpty()
-                             ? 0
-                             : Controle.Q_CategoriaParada.fieldByName(QStringLiteral("ID_CATEGORIA_PARADA")).asFloat());
     MontaMotivos();
 
     // The server's clock is read once; the stopwatch then ticks on the local clock.

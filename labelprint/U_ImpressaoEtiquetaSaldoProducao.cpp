@@ -30,6 +30,9 @@ TF_ImpressaoEtiquetaSaldoProducao::TF_ImpressaoEtiquetaSaldoProducao(QWidget* ow
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetaSaldoProducao"));
     setWindowTitle(S("Saldo Produção"));
+    // The system menu in the title bar, and with it the close button: a window that stays on top
+    // must be one the operator can put away.
+    setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* g = new QGridLayout(this);
     auto linha = [&](int r, const QString& rotulo, QLabel* valor) {
         g->addWidget(new QLabel(rotulo, this), r, 0);

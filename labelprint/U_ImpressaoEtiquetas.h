@@ -107,6 +107,9 @@ public:
     QLabel* lblPesoBruto = nullptr;
     QLabel* lblTara = nullptr;
     QLabel* lblPesoLiq = nullptr;
+    // The weights panel: standard weight, automatic weighing and the weighing switch, locked
+    // together while slaughter lots are entered.
+    QFrame* PnlPesos = nullptr;
     QCheckBox* CheckBox5 = nullptr;     // standard weight
     QCheckBox* cbPesoPadraoVariavel = nullptr;
     TNumEdit* ndtPesoPadrao = nullptr;
@@ -211,6 +214,13 @@ public:
     // A line or a process chosen on the screen.
     void DBLookupComboBox2CloseUp();
     void cmbProcessoDetalheCloseUp();
+    // Entering the line or the process combo empties the product field: the next product is
+    // named on the line and process chosen there.
+    void DBLookupComboBox2Enter();
+    void cmbProcessoDetalheEnter();
+    // "&Múltiplas Etiquetas" or "&Pesagem Automática" clicked, or set by the screen: a replicated
+    // weighing exactly while "&Múltiplas Etiquetas" is checked.
+    void CheckBox1Click();
     // The notice on the reading screens' message strip: the text in its panel, OK only.
     void MostraMensagemFaixa(const QString& texto, int tamanhoFonte);
     // The question on the strip: the text in its panel, "&Sim" and "&Não"; true for Sim.

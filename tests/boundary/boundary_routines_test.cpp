@@ -1,6 +1,7 @@
 // The database and text routines that every screen calls, on a fresh plant database adopted by
 // this module's "Data_Base".
 
+#include "frame/NumEdit.h"
 #include "frame/U_ZEFRA.h"
 
 #include "support/PlantDbFixture.h"
@@ -194,14 +195,18 @@ TEST(Controls, HabilitaControlesLeavesEditsEnabledButReadOnly)
     auto* edit = new QLineEdit(inner);
     auto* button = new QPushButton(&root);
     auto* label = new QLabel(&root);
+    auto* numero = new TNumEdit(inner);
     HabilitaControles(&root, false);
     EXPECT_TRUE(edit->isEnabled());
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(label->isEnabled());
+    EXPECT_FALSE(numero->isEnabled()) << "the numeric edit is not a plain edit";
+    EXPECT_FALSE(numero->isReadOnly());
     HabilitaControles(&root, true);
     EXPECT_FALSE(edit->isReadOnly());
     EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(numero->isEnabled());
 }
 
 } // namespace

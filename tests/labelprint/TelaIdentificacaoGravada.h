@@ -50,6 +50,7 @@ public:
     QString ArquivoBalanca() override { return arquivoBalanca; }
     bool ProdutoHabilitado() override { return habilitado; }
     bool PesoPadraoMarcado() override { return pesoPadrao.marcada.value_or(false); }
+    bool PesoPadraoVariavelMarcado() override { return variavel.marcada.value_or(false); }
     void Confirmacao(bool p) override { confirmacao = p; }
     void LimpaBufferBalanca() override {}
     void Atualiza_Tara() override {}

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMap>
 
+#include <functional>
+
 namespace {
 
 const QDate kDia(2024, 3, 15);
@@ -123,6 +125,61 @@ TEST_F(DataTela, TheDateCaptionsAreTheirCheckBoxesMnemonics)
     ASSERT_TRUE(t->Checkbox_Data->isChecked());
     guitest::pressKey(t, Qt::Key_D, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !t->Checkbox_Data->isChecked(); }, 2000));
+}
+
+TEST_F(DataTela, TheDateEditAndFixarFollowThePrintDateBoxWhoeverSetsIt)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(DataTela&, TF_ImpressaoEtiquetas*)> depois;
+        bool aberta;
+    };
+    const Caso casos[] = {
+        {"an order that fixes the label date",
+         [](DataTela&, TF_ImpressaoEtiquetas* t) { t->data_etiqueta_informada_op = true; }, false},
+        {"a user without the right",
+         [](DataTela& d, TF_ImpressaoEtiquetas*) {
+             d.sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_ALTERAR_DATA_IMPRESSA = 0"));
+         },
+         false},
+        {"the operator had unticked it, the rules tick it again",
+         [](DataTela&, TF_ImpressaoEtiquetas* t) {
+             t->Checkbox_Data->click();
+             EXPECT_FALSE(t->TavrelDateTimeEdit1->isEnabled());
+         },
+         true},
+    };
+    TF_ImpressaoEtiquetas* t = nullptr;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        linha(1, QStringLiteral("L"), QStringLiteral("D"), true, QStringLiteral("PERMITE_ALT_DT_IMPRES_SD_PRD = 1"));
+        sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_ALTERAR_DATA_IMPRESSA = 1"));
+        t = mostra();
+        dados->AtualizaRastreabilidadeDataImpressao();
+        ASSERT_TRUE(t->Checkbox_Data->isChecked());
+        EXPECT_TRUE(t->TavrelDateTimeEdit1->isEnabled());
+        EXPECT_TRUE(t->cbDataFixa->isEnabled());
+
+        c.depois(*this, t);
+        dados->AtualizaRastreabilidadeDataImpressao();
+        dados->DefineDataImpressao();
+        EXPECT_EQ(t->Checkbox_Data->isChecked(), c.aberta);
+        EXPECT_EQ(t->TavrelDateTimeEdit1->isEnabled(), c.aberta) << "the confirmation takes the edit's date";
+        EXPECT_EQ(t->cbDataFixa->isEnabled(), c.aberta);
+    }
+
+    // After a portioned code the screen is readied for the next code: the box unticked, the
+    // edit and "Fixar" with it.
+    ASSERT_TRUE(t->TavrelDateTimeEdit1->isEnabled());
+    auto* etiqueta = t->Comportamento<TImpressaoEtiquetaTela>();
+    ASSERT_TRUE(etiqueta);
+    etiqueta->ReiniciaPorcionado();
+    EXPECT_TRUE(t->Checkbox_Data->isEnabled());
+    EXPECT_FALSE(t->Checkbox_Data->isChecked());
+    EXPECT_FALSE(t->TavrelDateTimeEdit1->isEnabled());
+    EXPECT_FALSE(t->cbDataFixa->isEnabled());
 }
 
 TEST_F(DataTela, AFixedDateSurvivesAndAFutureDateIsRefusedOnLeavingTheEdit)

@@ -10,11 +10,15 @@
 #include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
 #include "frame/KeyDispatcher.h"
+#include "frame/NumEdit.h"
 #include "frame/StationSettings.h"
 #include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
+#include "platform/ui/Switch.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
@@ -798,6 +802,91 @@ TEST_F(IdentificacaoTela, GtinPacketsOfASerialReaderOnABarcodeLine)
     QTest::qWait(100);
     EXPECT_EQ(cargas, 3);
     EXPECT_TRUE(t->Edit2->text().isEmpty());
+}
+
+TEST_F(IdentificacaoTela, AReaderPacketLeavesAFileScaleReadingAgainOnceTheProductLoads)
+{
+    const QString arquivo = dir.filePath(QStringLiteral("peso.txt"));
+    sql(QStringLiteral("INSERT INTO ZEFRA.CONFIG_ZEFRA (ID_CONFIG_ZEFRA, ARQUIVO_BALANCA) VALUES (1, :A)"),
+        {{QStringLiteral("A"), plantdb::BindType::Text, arquivo}});
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.BALANCA SET NOME_MODELO_BALANCA = 'LIDER', ROTINA = 'L'"));
+    Pty pty;
+    ASSERT_TRUE(pty.valid());
+    StationSettings::setValue(QStringLiteral("ports/COM7"), pty.path);
+    leitor(QStringLiteral("S"), QStringLiteral("COM7"));
+    TF_ImpressaoEtiquetas* t = producao();
+    ASSERT_TRUE(t->ComPortLeitor->connected());
+    QTest::mouseClick(t->CheckBox2, Qt::LeftButton);
+    ASSERT_TRUE(t->CheckBox2->isChecked()) << "automatic weighing";
+    auto grava = [&](const QByteArray& linha) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(linha);
+    };
+
+    // Each packet turns the weighing switch off; the product it names turns it on again.
+    const struct {
+        const char* pacote;
+        QString descricao;
+    } leituras[] = {{"1234\r\n", QStringLiteral("PICANHA")},
+                    {"2222\r\n", QStringLiteral("FRALDINHA BOVINA RESFRIADA EMBALADA A VACUO")}};
+    for (const auto& l : leituras) {
+        SCOPED_TRACE(l.pacote);
+        const int antes = cargas;
+        pty.send(l.pacote);
+        ASSERT_TRUE(espera([&] { return cargas == antes + 1; }));
+        EXPECT_EQ(t->Label5->text(), l.descricao);
+        EXPECT_TRUE(t->b_Liga->StateOn());
+        EXPECT_TRUE(t->Timer2->isActive()) << "the switch on means the scale file is read";
+        grava("00000.00\r\n");
+        ASSERT_TRUE(espera([&] { return !QFile::exists(arquivo); }));
+        grava("00012.40\r\n");
+        ASSERT_TRUE(espera([&] { return !QFile::exists(arquivo); }));
+        EXPECT_EQ(t->lblPesoBruto->text(), QStringLiteral("12.400"));
+        t->lblPesoBruto->setText(QStringLiteral("0.000"));
+    }
+}
+
+TEST_F(IdentificacaoTela, TheModeBoxesTheProductSetsActAsTheirClicks)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A' WHERE CODIGO_PRODUTO = 1234"));
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'V' WHERE CODIGO_PRODUTO = 2222"));
+    produto(3, 3333, QStringLiteral("ACEM"), 8, QStringLiteral("7890000033330"));
+    item(103, 3);
+    leitor(QStringLiteral("T"));
+    TF_ImpressaoEtiquetas* t = producao();
+    auto digita = [&](const QString& codigo) {
+        guitest::focus(t->Edit2);
+        t->Edit2->clear();
+        QTest::keyClicks(t->Edit2, codigo);
+        guitest::pressKey(t, Qt::Key_Return);
+    };
+
+    // A fixed standard weight offers multiple labels: the operator asks for them.
+    digita(QStringLiteral("1234"));
+    ASSERT_TRUE(t->CheckBox5->isChecked());
+    ASSERT_TRUE(t->CheckBox1->isEnabled());
+    t->CheckBox1->click();
+    EXPECT_EQ(t->replicar, 1);
+
+    // A variable standard weight: "Peso Padrão" unticked by the screen switches the mode off.
+    digita(QStringLiteral("2222"));
+    EXPECT_FALSE(t->CheckBox5->isChecked());
+    EXPECT_TRUE(t->cbPesoPadraoVariavel->isChecked());
+    EXPECT_FALSE(t->ndtPesoPadrao->isVisibleTo(t));
+    EXPECT_EQ(t->replicar, t->CheckBox1->isChecked() ? 1 : 0) << "the box shown is the one counted";
+
+    // No standard weight: the variable box and the multiple-label box unticked by the screen
+    // act as when unticked by hand.
+    t->b_Liga->click();
+    ASSERT_FALSE(t->b_Liga->StateOn());
+    digita(QStringLiteral("3333"));
+    EXPECT_FALSE(t->cbPesoPadraoVariavel->isChecked());
+    EXPECT_FALSE(t->CheckBox1->isChecked());
+    EXPECT_EQ(t->replicar, 0) << "no multiple labels for a box whose box is unticked";
+    EXPECT_TRUE(t->b_Liga->StateOn()) << "the standard-weight mode switched off restores weighing";
+    EXPECT_TRUE(t->b_Liga->isEnabled());
 }
 
 TEST_F(IdentificacaoTela, AKeyboardWedgeReaderMustFinishWithinTheWindow)

@@ -6,14 +6,17 @@
 
 #include "devices/SerialPort.h"
 #include "frame/EventGuard.h"
+#include "frame/NumEdit.h"
 #include "labelprint/ProdutosProcessosTela.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/LookupComboBox.h"
+#include "platform/ui/Switch.h"
 #include "support/ExpectedExceptions.h"
 #include "support/Pty.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -74,6 +77,42 @@ public:
 
     QStringList passos;
 };
+
+TEST_F(Linha, EnteringTheLineOrTheProcessComboEmptiesTheProductField)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET POSSUI_ETAPAS_PRODUCAO = 1"));
+    processo(1, 11, QStringLiteral("CORTE"), 1);
+    TF_ImpressaoEtiquetas* t = mostra();
+    guitest::pressKey(t, Qt::Key_F1);
+    ASSERT_TRUE(t->pnlProcesso->isVisible());
+    for (QWidget* combo : {static_cast<QWidget*>(t->DBLookupComboBox2), static_cast<QWidget*>(t->cmbProcessoDetalhe)}) {
+        SCOPED_TRACE(combo->objectName().toStdString());
+        guitest::focus(t->Edit2);
+        t->Edit2->setText(QStringLiteral("1234"));
+        combo->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(combo->hasFocus());
+        EXPECT_TRUE(t->Edit2->text().isEmpty());
+    }
+}
+
+TEST_F(Linha, TheStandardWeightUntickedByALineChangeIsSwitchedOffAsByHand)
+{
+    outraLinha(2, QStringLiteral("DESOSSA 2"), QStringLiteral("D"));
+    TF_ImpressaoEtiquetas* t = mostra();
+    t->CheckBox5->setVisible(true);
+    t->CheckBox5->setEnabled(true);
+    t->CheckBox5->click();
+    ASSERT_TRUE(t->CheckBox5->isChecked());
+    ASSERT_FALSE(t->b_Liga->isEnabled()) << "weighing is off under a standard weight";
+    ASSERT_FALSE(t->CheckBox2->isEnabled());
+
+    escolheLinha(t, 2);
+    EXPECT_FALSE(t->CheckBox5->isChecked());
+    EXPECT_FALSE(t->ndtPesoPadrao->isVisibleTo(t));
+    EXPECT_TRUE(t->b_Liga->isEnabled()) << "as when the operator unticks it";
+    EXPECT_TRUE(t->b_Liga->StateOn());
+    EXPECT_TRUE(t->CheckBox2->isEnabled()) << "automatic weighing can be chosen again";
+}
 
 TEST_F(Linha, OnlyAnotherLineTextOrAProcessChangeForgetsTheOrders)
 {

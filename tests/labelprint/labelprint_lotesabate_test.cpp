@@ -12,6 +12,7 @@
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Switch.h"
 #include "support/FaixaMensagem.h"
 
 #include <QCheckBox>
@@ -335,9 +336,28 @@ TEST_F(LotesTela, ThePanelsGridFollowsTheEntryFieldsAndConfirmReturnsToWeighing)
     t->Passos.CarregaLotesAbateOrdem(20);
     EXPECT_FALSE(t->dbeNumeroLote->isReadOnly());
 
+    // The weights as the modes left them: standard weight, automatic weighing and the switch
+    // offered, the variable standard weight not.
+    for (QWidget* w : std::initializer_list<QWidget*>{t->CheckBox5, t->ndtPesoPadrao, t->CheckBox2, t->b_Liga})
+        w->setEnabled(true);
+    t->cbPesoPadraoVariavel->setEnabled(false);
+    auto habilitados = [&] {
+        QStringList nomes;
+        for (QWidget* w : t->PnlPesos->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isEnabled())
+                nomes << w->objectName();
+        return nomes;
+    };
+    const QStringList antes = habilitados();
+    EXPECT_EQ(antes, (QStringList{QStringLiteral("CheckBox5"), QStringLiteral("ndtPesoPadrao"), QStringLiteral("CheckBox2"),
+                                  QStringLiteral("b_Liga")}));
+
     guitest::focus(t->dbeNumeroLote);
     EXPECT_FALSE(t->pesagemAtiva) << "entering the panel stops weighing";
     EXPECT_TRUE(t->b_confirmaLote->isEnabled());
+    EXPECT_FALSE(t->BitBtn3->isEnabled());
+    EXPECT_TRUE(habilitados().isEmpty()) << "the weights are locked while lots are entered";
+    EXPECT_TRUE(t->PnlPesos->isEnabled()) << "the panel itself stays as it is";
     QTest::keyClicks(t->dbeNumeroLote, QStringLiteral("1"));
     QTest::keyClick(t->dbeNumeroLote, Qt::Key_Return);
     QTest::keyClicks(t->dbeQuantidadePecas, QStringLiteral("3"));
@@ -345,11 +365,26 @@ TEST_F(LotesTela, ThePanelsGridFollowsTheEntryFieldsAndConfirmReturnsToWeighing)
     QTest::keyClicks(t->dbeNumeroLote, QStringLiteral("2"));
     QTest::keyClick(t->dbeNumeroLote, Qt::Key_Return);
     QTest::keyClicks(t->dbeQuantidadePecas, QStringLiteral("5"));
+    guitest::focus(t->CheckBox1);
+    guitest::focus(t->dbeQuantidadePecas);
+    EXPECT_TRUE(habilitados().isEmpty()) << "entered again, still locked";
     ClickButton(t->b_confirmaLote);
+    EXPECT_EQ(habilitados(), antes) << "the confirmation gives each control back the state it had";
     EXPECT_EQ(t->TavrelSpinEdit1->value(), 8);
     EXPECT_EQ(lotes->DBCtrlGrid3->model()->rowCount(), 3) << "two lots and the empty row the confirmation posts";
     EXPECT_TRUE(t->pesagemAtiva);
     EXPECT_FALSE(t->b_confirmaLote->isEnabled());
+
+    // Locked again, then the next product names no lots: the panel goes, the lock with it.
+    guitest::focus(t->CheckBox1);
+    guitest::focus(t->dbeNumeroLote);
+    ASSERT_TRUE(habilitados().isEmpty());
+    t->Q_DetalhesProduto.close();
+    t->Q_DetalhesProduto.setSql(QStringLiteral("SELECT 111 CODIGO_PRODUTO, 0 LOTE_ABATE_ETIQUETA FROM DUAL"));
+    t->Q_DetalhesProduto.open();
+    t->Passos.ExibePainelLoteAbate();
+    EXPECT_FALSE(t->pnlLoteAbate->isVisible());
+    EXPECT_EQ(habilitados(), antes);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "labelprint/U_ControleParadaProducao.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
+#include "platform/plantdb/Engine.h"
 #include "support/ExpectedExceptions.h"
 
 #include <QLabel>
@@ -18,6 +19,8 @@
 
 #include <cmath>
 #include <cstdio>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -351,6 +354,36 @@ TEST_F(Paradas, WritesThatFailAreReportedAndTheStopStaysOpen)
     EXPECT_FALSE(tela->isVisible());
     EXPECT_EQ(servicos.messages.texts(), QStringList{QStringLiteral("Erro ao gravar o motivo da parada!")});
     EXPECT_EQ(paradas(QStringLiteral("DATA_HORA_FINAL IS NULL")), 1);
+}
+
+TEST_F(Paradas, WithTheDatabaseUnreachableTheStopScreenStillClosesAfterItsMessage)
+{
+    caixaHoje();
+    tela->gerenciarParada(TPrograma::SaidaProducao, 1);
+    tela->setIdTabelaPCP(1);
+    sqlite3* base = conexao->engine().handle();
+    // The database goes out of reach: from now on every statement of the station fails, reads
+    // as well as writes.
+    auto foraDeAlcance = [base](bool sim) {
+        sqlite3_set_authorizer(
+            base, sim ? +[](void*, int, const char*, const char*, const char*, const char*) { return SQLITE_DENY; } : nullptr,
+            nullptr);
+    };
+
+    ModalAnswer resposta([&](QWidget*) {
+        toca(QStringLiteral("lblDescricaoCategoriaParada"), QStringLiteral("MANUTENCAO"));
+        toca(QStringLiteral("lblDescricaoMotivo"), QStringLiteral("ESTEIRA"));
+        foraDeAlcance(true);
+        EXPECT_THROW(conexao->execute(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.CONTROLE_PARADA_PRODUCAO")),
+                     plantdb::DatabaseError);
+        guitest::pressKey(tela, Qt::Key_Escape);
+    });
+    tela->ativaParadaProducao();
+    foraDeAlcance(false);
+    EXPECT_TRUE(resposta.answered());
+    EXPECT_FALSE(tela->isVisible()) << "the operator is not kept on the stop screen";
+    EXPECT_EQ(servicos.messages.texts(), QStringList{QStringLiteral("Erro ao gravar o motivo da parada!")});
+    EXPECT_EQ(paradas(QStringLiteral("DATA_HORA_FINAL IS NULL")), 1) << "the stop stays open for the next arming";
 }
 
 // The child processes of the logoff test: one that logs off from a stop screen inside the

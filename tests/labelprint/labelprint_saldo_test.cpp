@@ -3,10 +3,12 @@
 #include "ImpressaoFixture.h"
 
 #include "frame/EventGuard.h"
+#include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetaSaldoProducao.h"
 
 #include <QLabel>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -135,6 +137,35 @@ TEST_F(Saldo, NoContractTheTimersLifeAndAReprintThatEmptiesIt)
 
     janela.Close();
     EXPECT_FALSE(janela.TimerSaldo->isActive());
+}
+
+TEST_F(Saldo, TheScreensBalanceWindowStaysOnTopAndClosesFromItsTitleBar)
+{
+    linha(1, QStringLiteral("DESOSSA"));
+    TF_ImpressaoEtiquetas* tela = mostraTela();
+    TF_ImpressaoEtiquetaSaldoProducao* janela = F_ImpressaoEtiquetaSaldoProducao;
+    ASSERT_TRUE(janela);
+    EXPECT_EQ(janela->parentWidget(), tela);
+    const Qt::WindowFlags f = janela->windowFlags();
+    EXPECT_EQ(f & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(f & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(f & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+
+    ordem(QStringLiteral("3"));
+    item(201, "U", 4);
+    detalhes.open();
+    B_SaldoProducaoClick(janela, QStringLiteral("111"), &detalhes);
+    ASSERT_TRUE(janela->isVisible());
+    ASSERT_TRUE(janela->TimerSaldo->isActive());
+    // The title bar's close button: the window system asks the window to close.
+    ASSERT_TRUE(janela->windowHandle());
+    EXPECT_TRUE(janela->windowHandle()->close());
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_FALSE(janela->TimerSaldo->isActive()) << "no more queries every 2 s";
+    delete F_ImpressaoEtiquetasLogin.data();
 }
 
 } // namespace
