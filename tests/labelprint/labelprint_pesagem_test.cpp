@@ -241,7 +241,7 @@ TEST_F(PesagemEtiqueta, AnOnDemandScaleIsAskedByF5AndItsAnswerPrints)
 }
 
 
-// ----- the demo plant, as the README walks it -----
+// ----- the demo plant, as docs/production.md walks it -----
 
 class DemoPesagem : public ImpressaoDemoTest {
 protected:
