@@ -7,7 +7,7 @@
 // left to the machine (sound files, port names, folders, the database role password). One INI
 // file in the user's configuration folder ($XDG_CONFIG_HOME/plantfloor/station.ini), or the
 // file named by the environment variable PLANTFLOOR_STATION_FILE. Keys are "group/name";
-// each subsystem documents its keys and defaults in the README.
+// the README lists every key with its default.
 namespace StationSettings {
 
 QString filePath();

@@ -231,7 +231,7 @@ public:
     }
 };
 
-// The demo plant as the README walks it: a copy of the seeded database for each test.
+// The demo plant as docs/production.md walks it: a copy of the seeded database for each test.
 class ImpressaoDemoTest : public EstacaoTest {
 protected:
     void SetUp() override

@@ -962,7 +962,7 @@ TEST_F(IdentificacaoTela, TypedCodesInternalLabelsAndQrCodesOnALineWithoutBarcod
     EXPECT_EQ(cargas, 3);
 }
 
-// ----- the demo plant, as the README walks it -----
+// ----- the demo plant, as docs/production.md walks it -----
 
 using DemoIdentificacao = ImpressaoDemoTest;
 

@@ -357,7 +357,7 @@ TEST_F(PesagemEtiqueta, TheInternalLabelsOfACountedRunGoToItsFirstBoxOnly)
     }
 }
 
-// ----- the demo plant, as the README walks it -----
+// ----- the demo plant, as docs/production.md walks it -----
 
 class DemoPesagem : public ImpressaoDemoTest {
 protected:
