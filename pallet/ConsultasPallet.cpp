@@ -262,7 +262,7 @@ bool PalletCheio(db::Query& b)
     const double minima = b.fieldByName(S("QUANTIDADE_MINIMA")).asFloat();
     const double caixas = b.fieldByName(S("QUANTIDADE_CAIXAS")).asFloat();
     const double restante = b.fieldByName(S("RESTANTE")).asFloat();
-    return caixas >= minima && caixas > 0 && restante <= 0;
+    return minima > 0 && caixas >= minima && restante <= 0;
 }
 
 bool LeNumeroCodigoPallet(const QString& codigo, QString* numero)

@@ -51,7 +51,8 @@ QStringList RetiraCaixa();        // the block that takes a box off its pallet (
 
 // A product pallet without customer that holds its minimum of boxes, as Q_BuscaPallet gives it
 // (false without a row). Past its minimum counts as full too: a pallet that took one box too
-// many must not take any number more.
+// many must not take any number more. A minimum of 0 (a product without a boxes-per-pallet
+// figure, a mixed pallet) is never reached: such a pallet takes boxes until it is closed.
 bool PalletCheio(db::Query& buscaPallet);
 
 // "P" or "p" followed by the pallet id; true when the code has that form. The id is characters
