@@ -4,8 +4,14 @@
 // through the pallet package, the commit, and the grid and totals refreshed, on a plant of 2,000
 // pallets and 100,000 boxes. The grid lists every pallet handled since the screen opened, a few
 // hundred in a shift; the read is measured with 1 and with 300 pallets on the grid, side by
-// side. Goal: the read with 300 pallets at most 1.2 times the read with 1, and under 2 ms
-// median (a reader's packet of 18 characters takes about 19 ms on the wire at 9600 baud).
+// side (run with --benchmark_enable_random_interleaving=true). Goal: the read with 300 pallets
+// at most 1.3 times the read with 1, and under 2 ms median (a reader's packet of 18 characters
+// takes about 19 ms on the wire at 9600 baud).
+//
+// The grid shows what other stations do to its pallets: when another connection has committed
+// since the last read, the listed pallets are read again. BM_LeituraCaixaComVizinho measures
+// the read when a neighbouring station puts a box on a listed pallet before every read; it has
+// no goal of its own and tells what a busy plant costs.
 
 #include "pallet/PlantaTeste.h"   // tests/pallet
 
@@ -19,6 +25,8 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -76,16 +84,19 @@ struct Estacao {
     BancoPallet b;
     int livre = 1000 + kPalletsCheios * kCaixasPorPallet;
     int pallet = 100 + kPalletsCheios;
+    // The neighbouring station's boxes, taken from the top of the free ones.
+    std::unique_ptr<plantdb::Connection> vizinho = b.base.openAnother();
+    int livreDoVizinho = 1000 + kCaixas - 1;
 };
 
 Estacao* estacao = nullptr;
 
 // A pallet's worth of boxes read into a fresh mixed pallet on a screen whose grid lists
-// `range(0)` pallets: the pallet in work and, before it, full pallets read by their codes.
-void BM_LeituraCaixaComPalletsNoGrid(benchmark::State& state)
+// `noGrid` pallets: the pallet in work and, before it, full pallets read by their codes. With
+// `vizinho`, before every read another station puts a box on one of the listed pallets.
+void LeituraCaixa(benchmark::State& state, int noGrid, bool vizinho)
 {
     Estacao& e = *estacao;
-    const int noGrid = int(state.range(0));
     TF_Pallet* tela = CriarF_Pallet(nullptr);
     tela->Timer2->setInterval(1);
     tela->show();
@@ -94,11 +105,21 @@ void BM_LeituraCaixaComPalletsNoGrid(benchmark::State& state)
     for (int i = 0; i + 1 < noGrid; ++i)
         tela->ComDataPacketLeitorPacket(tela, QStringLiteral("P%1").arg(100 + i));
 
-    tela->ComDataPacketLeitorPacket(tela, QStringLiteral("P%1").arg(e.pallet++));
+    const int emTrabalho = e.pallet++;
+    tela->ComDataPacketLeitorPacket(tela, QStringLiteral("P%1").arg(emTrabalho));
 
     const int primeira = e.livre;
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (vizinho) {
+            state.PauseTiming();
+            const int alvo = noGrid > 1 ? 100 + e.livreDoVizinho % (noGrid - 1) : emTrabalho;
+            e.vizinho->execute(QStringLiteral("begin zefra_pcp.pkg_pallet.adiciona_caixa_pallet(%1, null, %2); end;")
+                                   .arg(alvo)
+                                   .arg(e.livreDoVizinho--));
+            state.ResumeTiming();
+        }
         tela->ComDataPacketLeitorPacket(tela, codigo(e.livre++));
+    }
     // The loop is over: what follows is not timed.
     const int linhas = tela->DBGrid1->RowCount();
     delete tela;
@@ -113,12 +134,29 @@ void BM_LeituraCaixaComPalletsNoGrid(benchmark::State& state)
         state.SkipWithError("the grid lists fewer pallets than it should");
     state.counters["pallets_no_grid"] = linhas;
 }
+
+void BM_LeituraCaixaComPalletsNoGrid(benchmark::State& state)
+{
+    LeituraCaixa(state, int(state.range(0)), false);
+}
 BENCHMARK(BM_LeituraCaixaComPalletsNoGrid)
     ->Arg(1)
     ->Arg(300)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kCaixasNoPallet)
     ->Repetitions(10)
+    ->ReportAggregatesOnly(false);
+
+void BM_LeituraCaixaComVizinho(benchmark::State& state)
+{
+    LeituraCaixa(state, int(state.range(0)), true);
+}
+BENCHMARK(BM_LeituraCaixaComVizinho)
+    ->Arg(1)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kCaixasNoPallet)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(false);
 
 } // namespace

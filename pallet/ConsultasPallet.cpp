@@ -45,6 +45,38 @@ QStringList SqlGridPallet(const QString& filtro)
     return sql;
 }
 
+// The grid's columns that change while a pallet is listed, for every listed pallet in one
+// statement: the live boxes counted once for all of them through the boxes' pallet index, state,
+// weight, chamber and what "Restante" is made of. The grid's own conditions choose the rows, so
+// a pallet that left the list (closed for good) is missing from the result.
+QStringList SqlEstadoPallets()
+{
+    return {
+        S("select /*PRG# 6312*/ tmp.*,"),
+        S("       DECODE(TMP.CODIGO_CLIENTE, NULL, tmp.quantidade_minima - tmp.quantidade_caixas, 0) restante"),
+        S("  from (select p.id_pallet,"),
+        S("               nvl(cx.quantidade_caixas, 0) quantidade_caixas,"),
+        S("               nvl(pr.quantidade_caixa_pallet,0) quantidade_minima,"),
+        S("               p.codigo_cliente,"),
+        S("               decode(p.situacao, 'I', 'IMCOMPLETO', 'E', 'ENCERRADO', 'C', 'COMPLETO') situacao,"),
+        S("               p.peso, p.id_camara, ca.descricao camara"),
+        S("          from zefra_pcp.pallet p, zefra_ven.produto pr, zefra_mat.camara ca,"),
+        S("               (select le.id_pallet, count(*) quantidade_caixas"),
+        S("                  from zefra_pcp.lote_entrada le"),
+        S("                 where le.id_pallet in (select numero from zefra.clausula_in where chave = 0)"),
+        S("                   and le.expedido = 0"),
+        S("                   and le.cancelado = 0"),
+        S("                   and le.id_item_pedido_lote is null"),
+        S("                 group by le.id_pallet) cx"),
+        S("         where p.sequencial_produto = pr.sequencial_produto (+)"),
+        S("           and p.id_camara = ca.id_camara (+)"),
+        S("           and p.id_pallet = cx.id_pallet (+)"),
+        S("           and ((p.origem = 'E') OR (p.origem in ('P','R') and p.situacao <> 'I'))"),
+        S("           and p.situacao <> 'E'"),
+        S("           and p.id_pallet in (select numero from zefra.clausula_in where chave = 0)) tmp"),
+    };
+}
+
 } // namespace
 
 TConsultasPallet::TConsultasPallet()
@@ -53,6 +85,7 @@ TConsultasPallet::TConsultasPallet()
     Q_PalletLinha.setSql(SqlGridPallet(S("           and p.id_pallet = :ID_PALLET_MONTANDO")));
     Q_PalletLinha.paramByName(S("ID_PALLET_MONTANDO")).setDataType(db::ParamType::Float);
     Q_Pallet.paramByName(S("ID_PALLET_MONTANDO")).setDataType(db::ParamType::Float);
+    Q_PalletEstado.setSql(SqlEstadoPallets());
 
     Q_Totais.setSql(QStringList{
         S("SELECT lpad(SUM(decode(LE.ID_LOTE_ENTRADA, NULL, 0, 1)), 4, '0') QTDE_CAIXAS,"),
@@ -174,6 +207,11 @@ TConsultasPallet::TConsultasPallet()
 
 namespace {
 
+db::Database& BancoDaGrade(const db::Query& q)
+{
+    return db::moduleSession().database(q.databaseName());
+}
+
 // Closes a query, sets its one float parameter and opens it again.
 void Reabre(db::Query& q, const char* parametro, double valor)
 {
@@ -206,12 +244,26 @@ void TConsultasPallet::AbreTotais(double idPallet)
 
 void TConsultasPallet::AbrePallet(double idPalletMontando)
 {
+    // Taken before the rows: a commit while they are read is seen at the next look.
+    const qint64 versao = BancoDaGrade(Q_Pallet).dataVersion();
     Reabre(Q_Pallet, "ID_PALLET_MONTANDO", idPalletMontando);
+    versaoGrid_ = versao;
 }
 
 void TConsultasPallet::AbreLinhaPallet(double idPallet)
 {
     Reabre(Q_PalletLinha, "ID_PALLET_MONTANDO", idPallet);
+}
+
+bool TConsultasPallet::AbreEstadoPallets()
+{
+    const qint64 versao = BancoDaGrade(Q_PalletEstado).dataVersion();
+    if (versao >= 0 && versao == versaoGrid_)
+        return false;
+    Q_PalletEstado.close();
+    Q_PalletEstado.open();
+    versaoGrid_ = versao;
+    return true;
 }
 
 void TConsultasPallet::FechaPallet(double idPallet)
@@ -262,7 +314,7 @@ bool PalletCheio(db::Query& b)
     const double minima = b.fieldByName(S("QUANTIDADE_MINIMA")).asFloat();
     const double caixas = b.fieldByName(S("QUANTIDADE_CAIXAS")).asFloat();
     const double restante = b.fieldByName(S("RESTANTE")).asFloat();
-    return caixas >= minima && caixas > 0 && restante <= 0;
+    return minima > 0 && caixas >= minima && restante <= 0;
 }
 
 bool LeNumeroCodigoPallet(const QString& codigo, QString* numero)

@@ -11,6 +11,7 @@ struct TConsultasPallet {
 
     db::Query Q_Pallet;
     db::Query Q_PalletLinha;     // the grid's row of one pallet (the pallet in work)
+    db::Query Q_PalletEstado;    // what other stations change on the listed pallets
     db::Query Q_Totais;
     db::Query Q_Parametros;
     db::Query Q_Layout;
@@ -33,12 +34,24 @@ struct TConsultasPallet {
     void AbrePallet(double idPalletMontando);
     // Q_PalletLinha: the grid's row of one pallet as Q_Pallet gives it, when the grid lists it.
     void AbreLinhaPallet(double idPallet);
+    // Q_PalletEstado: for every pallet the grid lists, the columns that boxes read, closing and
+    // addressing change, by ID_PALLET. Rows known to be current are not read again: unless
+    // another connection has committed since the grid was last read (Q_Pallet or this query),
+    // or MarcaGridDesatualizado was called, nothing is read and the answer is false.
+    bool AbreEstadoPallets();
+    // This station changed pallets besides the one in work (a dialog of the screen): the next
+    // AbreEstadoPallets reads the listed pallets again.
+    void MarcaGridDesatualizado() { versaoGrid_ = -1; }
 
     // Closes a pallet through the pallet package, in a block that commits by itself.
     void FechaPallet(double idPallet);
 
     // A flag of Q_Parametros (0 when the company has no row or the column is null).
     int Parametro(const QString& coluna);
+
+private:
+    // The database's data version when the grid's rows were last read; -1: unknown.
+    qint64 versaoGrid_ = -1;
 };
 
 // The short-lived statements of the reading road.
@@ -51,7 +64,8 @@ QStringList RetiraCaixa();        // the block that takes a box off its pallet (
 
 // A product pallet without customer that holds its minimum of boxes, as Q_BuscaPallet gives it
 // (false without a row). Past its minimum counts as full too: a pallet that took one box too
-// many must not take any number more.
+// many must not take any number more. A minimum of 0 (a product without a boxes-per-pallet
+// figure, a mixed pallet) is never reached: such a pallet takes boxes until it is closed.
 bool PalletCheio(db::Query& buscaPallet);
 
 // "P" or "p" followed by the pallet id; true when the code has that form. The id is characters

@@ -374,6 +374,8 @@ void TEnderecamentoPallet::SaidaCamara()
     if (camara.isEmpty()) {
         tela_.MensagemDlg(S("Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por favor, verifique!"),
                           MsgIcon::Error);
+        // A refused chamber is no chamber: the next pallet read goes by the address's own.
+        tela_.setCodigoCamara(0);
         tela_.setDescricaoCamara(QString());
         tela_.FocaCamara();
         return;

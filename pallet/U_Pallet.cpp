@@ -523,8 +523,8 @@ void TF_Pallet::RecarregaGridPallet()
 
 void TF_Pallet::AtualizaGridPallet()
 {
-    // The reading road changes the pallet in work only: its row is the one to read again.
-    // Another pallet in work moves to the top and the former one to its place: a whole load.
+    // The reading road writes to the pallet in work only: its whole row is read again. Another
+    // pallet in work moves to the top and the former one to its place: a whole load.
     const QString numero = numero_pallet().trimmed();
     if (numero.isEmpty() || numeroNoGrid_.isNull() || numero != numeroNoGrid_) {
         RecarregaGridPallet();
@@ -533,7 +533,15 @@ void TF_Pallet::AtualizaGridPallet()
     const double id = numero.toDouble();
     Consultas.AbreLinhaPallet(id);
     // The pallet in work is listed first.
-    const int linha = DBGrid1->RefreshRow(QStringLiteral("ID_PALLET"), id, Consultas.Q_PalletLinha, 0);
+    DBGrid1->RefreshRow(QStringLiteral("ID_PALLET"), id, Consultas.Q_PalletLinha, 0);
+    // Other stations put boxes on the listed pallets, close and address them: when anything
+    // may have changed, what they change is read again for every row, in place. A pallet that
+    // came back to the list needs its whole row.
+    if (Consultas.AbreEstadoPallets() && !DBGrid1->RefreshRows(QStringLiteral("ID_PALLET"), Consultas.Q_PalletEstado)) {
+        RecarregaGridPallet();
+        return;
+    }
+    const int linha = DBGrid1->FindRow(QStringLiteral("ID_PALLET"), id, 0);
     if (linha >= 0)
         DBGrid1->SetCurrentRow(linha);
     AplicaRegraEncerrar();
@@ -871,6 +879,8 @@ void TF_Pallet::AbreSatelite(TSatelitePallet satelite, TArredoresSatelite arredo
     // the scope (the dialog's error may be on its way out already), so it is logged.
     const auto depois = qScopeGuard([this, arredores] {
         try {
+            // The dialog may have changed any listed pallet through this station's connection.
+            Consultas.MarcaGridDesatualizado();
             if (arredores.atualizaDepois)
                 RecarregaGridPallet();
             if (arredores.reiniciaLeitor)

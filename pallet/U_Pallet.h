@@ -150,9 +150,11 @@ public:
     void SuspendeLeituraPorta() override;
     void FechaLeituraPorta();
     void TocaSomOk() override;
-    // After a read: while the pallet in work is the one the grid was loaded with, only its row
-    // is read again (a read costs the same however many pallets the grid lists); otherwise,
-    // and always through RecarregaGridPallet, the whole grid.
+    // After a read: while the pallet in work is the one the grid was loaded with, its row is
+    // read again, and the other rows only where they may have changed (another connection
+    // committed, or a dialog ran), in place; a read costs the same however many pallets the
+    // grid lists while nothing else changes them. Otherwise, and always through
+    // RecarregaGridPallet, the whole grid.
     void AtualizaGridPallet() override;
     void RecarregaGridPallet();
     void AtualizaTotais(double idPallet) override;

@@ -201,6 +201,11 @@ bool Database::inTransaction() const
     return handle_ && handle_->inTransaction();
 }
 
+qint64 Database::dataVersion()
+{
+    return connectionForThisThread().dataVersion();
+}
+
 plantdb::Connection& Database::connectionForThisThread()
 {
     if (plantdb::Connection* c = session_.threadConnection(name_))

@@ -85,6 +85,10 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // Changes whenever another connection has committed since it was last asked on this
+    // thread's connection (see plantdb::Connection::dataVersion); -1 when it cannot tell.
+    qint64 dataVersion();
+
     // The connection a query on this database uses on the calling thread: a connection that
     // the thread registered for this name (a worker's own), else this database's.
     plantdb::Connection& connectionForThisThread();

@@ -79,6 +79,17 @@ void Connection::setBusyTimeout(int milliseconds)
     sqlite3_busy_timeout(engine_->handle(), milliseconds < 0 ? 0 : milliseconds);
 }
 
+qint64 Connection::dataVersion()
+{
+    sqlite3_stmt* s = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(engine_->handle(), "PRAGMA data_version", -1, &s, nullptr) == SQLITE_OK
+        && sqlite3_step(s) == SQLITE_ROW)
+        version = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return version;
+}
+
 const QString& Connection::path() const
 {
     return engine_->path();

@@ -87,6 +87,11 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // A number that changes whenever another connection has committed to the database since
+    // it was last asked, and never for this connection's own changes: rows read earlier are
+    // known to be current without reading them again. -1 when the database cannot tell.
+    qint64 dataVersion();
+
     // How long a statement waits for another connection's write lock before it fails with
     // ORA-00054 (SQLite lets one connection write at a time).
     void setBusyTimeout(int milliseconds);

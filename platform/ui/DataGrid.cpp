@@ -1,6 +1,7 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QAbstractItemDelegate>
+#include <QHash>
 #include <QHeaderView>
 #include <QStyleOptionViewItem>
 
@@ -82,6 +83,63 @@ int DataGrid::RefreshRow(const QString& keyField, const QVariant& key, const db:
     if (fitColumns_)
         widenColumnsFor(row);
     return row;
+}
+
+bool DataGrid::RefreshRows(const QString& keyField, const db::Query& query)
+{
+    const std::vector<plantdb::ResultColumn>& fields = query.columns();
+    int queryKey = -1;
+    for (int c = 0; c < int(fields.size()) && queryKey < 0; ++c)
+        if (fields[c].name.compare(keyField, Qt::CaseInsensitive) == 0)
+            queryKey = c;
+    const int gridKey = model_->resultIndex(keyField);
+    if (gridKey < 0 || queryKey < 0)
+        return false;
+    // Keys compared as numbers where they are numbers, as FindRow compares them.
+    auto keyText = [](const QVariant& v) {
+        bool numeric = false;
+        const double n = v.toDouble(&numeric);
+        return numeric ? QString::number(n, 'g', 17) : v.toString();
+    };
+    QHash<QString, int> rowOfKey;
+    for (int row = 0; row < model_->rowCount(); ++row)
+        rowOfKey.insert(keyText(model_->resultValue(row, gridKey)), row);
+
+    const std::vector<std::vector<QVariant>>& rows = query.rows();
+    std::vector<int> target(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto found = rowOfKey.constFind(keyText(rows[i][size_t(queryKey)]));
+        if (found == rowOfKey.constEnd())
+            return false;
+        target[i] = found.value();
+    }
+
+    // Query column -> grid column, for the columns that both hold.
+    std::vector<std::pair<int, int>> shared;
+    for (int c = 0; c < int(fields.size()); ++c)
+        if (const int g = model_->resultIndex(fields[c].name); g >= 0 && c != queryKey)
+            shared.emplace_back(c, g);
+
+    std::vector<bool> given(size_t(model_->rowCount()), false);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = target[i];
+        given[size_t(row)] = true;
+        bool changed = false;
+        for (const auto& [c, g] : shared) {
+            const QVariant& value = rows[i][size_t(c)];
+            const QVariant current = model_->resultValue(row, g);
+            if (value.isNull() != current.isNull() || value != current) {
+                model_->setResultValue(row, g, value);
+                changed = true;
+            }
+        }
+        if (changed && fitColumns_)
+            widenColumnsFor(row);
+    }
+    for (int row = model_->rowCount() - 1; row >= 0; --row)
+        if (!given[size_t(row)])
+            model_->removeRowAt(row);
+    return true;
 }
 
 void DataGrid::SetFitColumnsToContents(bool on)

@@ -25,6 +25,12 @@ public:
     // nothing, inserted at `insertAt` when the grid did not list it. Returns the row, or -1.
     // The grid's cost stays that of one row however many it lists.
     int RefreshRow(const QString& keyField, const QVariant& key, const db::Query& query, int insertAt = 0);
+    // Refreshes in place the rows that the query gives by `keyField`, from its columns that the
+    // grid holds too (the query may give fewer): a value is written where it differs, and a row
+    // whose key the query no longer gives is removed. The order of the rows, the current row
+    // (unless it was removed) and the view stay as they are. False, with nothing changed, when
+    // the query gives a key that the grid does not list: the caller loads the grid again.
+    bool RefreshRows(const QString& keyField, const db::Query& query);
     // The row whose `field` holds `value` (compared as numbers when both are), or -1; the row
     // `first` is tried before the others.
     int FindRow(const QString& field, const QVariant& value, int first = -1) const;

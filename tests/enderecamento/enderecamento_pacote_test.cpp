@@ -81,6 +81,7 @@ struct Refusal {
     QVariant pallet;
     QVariant endereco;
     const char* codigo;
+    QVariant camara = 3;
 };
 
 class PacoteRecusa : public PacoteEndereco, public ::testing::WithParamInterface<Refusal> {};
@@ -89,7 +90,7 @@ TEST_P(PacoteRecusa, RefusesAndWritesNothing)
 {
     const Refusal& r = GetParam();
     const QString antes = Armazem(b);
-    const QString texto = recusa([&] { aloca(r.pallet, r.endereco); });
+    const QString texto = recusa([&] { aloca(r.pallet, r.endereco, r.camara); });
     EXPECT_TRUE(texto.startsWith(QLatin1String(r.codigo))) << texto.toStdString();
     EXPECT_EQ(Armazem(b), antes);
 }
@@ -100,7 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"OpenPallet", 16, 31, "ORA-20010"}, Refusal{"ClosedPallet", 17, 31, "ORA-20010"},
                       Refusal{"MissingAddress", 10, 999, "ORA-20011"}, Refusal{"InactiveAddress", 10, 37, "ORA-20012"},
                       Refusal{"BlockedAddress", 10, 35, "ORA-20013"}, Refusal{"UniqueHeldByAnother", 10, 32, "ORA-20014"},
-                      Refusal{"CollectiveFull", 10, 38, "ORA-20015"}),
+                      Refusal{"CollectiveFull", 10, 38, "ORA-20015"},
+                      // An address lies in one chamber: another chamber is refused, even for a
+                      // pallet already stored there.
+                      Refusal{"ChamberOfAnotherAddress", 10, 34, "ORA-20016", 5},
+                      Refusal{"StoredPalletSentWithAnotherChamber", 21, 34, "ORA-20016", 5},
+                      Refusal{"AnotherCompanysAddressWithOurChamber", 10, 51, "ORA-20016", 3}),
     [](const ::testing::TestParamInfo<Refusal>& i) { return std::string(i.param.nome); });
 
 } // namespace

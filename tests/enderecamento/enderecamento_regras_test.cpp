@@ -402,6 +402,44 @@ TEST_F(Enderecamento, ChamberOfAnotherCompanyIsRefused)
                                                     "Por favor, verifique!"));
     EXPECT_EQ(tela.foco, QStringLiteral("camara"));
     EXPECT_TRUE(tela.lblCamara.isEmpty());
+    EXPECT_EQ(tela.camara, 0);
+}
+
+// A chamber refused after an address was taken leaves no chamber chosen: the next pallet goes by
+// the address's own chamber, whose no-mixing rule refuses another product, and is never stored
+// under the refused chamber. The chamber is typed, or read as its code.
+TEST_F(Enderecamento, ARefusedChamberLeavesTheAddresssOwnForTheNextRead)
+{
+    for (const bool lida : {false, true}) {
+        SCOPED_TRACE(lida ? "chamber code read" : "chamber typed");
+        escolhe(QStringLiteral("304"));
+        if (lida) {
+            le(QStringLiteral("C5"));
+        } else {
+            tela.camara = 5;
+            e.SaidaCamara();
+        }
+        ASSERT_EQ(tela.dlgs.size(), 1u);
+        EXPECT_EQ(tela.camara, 0);
+        EXPECT_EQ(e.V_ID_ENDERECO(), 34);
+
+        const QString antes = Armazem(b);
+        le(QStringLiteral("P10"));
+        EXPECT_EQ(tela.textos(), QStringList{QString::fromUtf8(
+                                     "Já existem 1 Pallets do Produto 222 - PRODUTO 222 endereçadas neste endereço, e não "
+                                     "é permitido misturar Produtos! Por favor, verifique!")});
+        EXPECT_EQ(e.V_ID_CAMARA(), 3);
+        EXPECT_EQ(Armazem(b), antes);
+        EXPECT_EQ(b.numero(QStringLiteral("SELECT ID_CAMARA FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 10")), 3);
+
+        // A pallet of the address's product goes there, in the address's chamber.
+        le(QStringLiteral("P12"));
+        EXPECT_EQ(EnderecoDoPallet(b, 12), 34);
+        EXPECT_EQ(b.numero(QStringLiteral("SELECT ID_CAMARA FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 12")), 3);
+        b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET ID_ENDERECO_ALMOXARIFADO = NULL WHERE ID_PALLET = 12"));
+        tela.mensagens.clear();
+        tela.dlgs.clear();
+    }
 }
 
 TEST_F(Enderecamento, LookupsOfferTheCompanysFreeAddressesOfTheChamber)

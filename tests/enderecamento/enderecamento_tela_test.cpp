@@ -108,6 +108,39 @@ TEST_F(TelaEnderecamento, StationWithoutReaderRowTypesItsCodes)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
 }
 
+// A chamber typed and refused is emptied: the pallet read next goes by the chosen address's
+// own chamber, whose no-mixing rule refuses another product.
+TEST_F(TelaEnderecamento, ARefusedChamberIsEmptiedAndTheAddresssOwnRulesApply)
+{
+    PreparaArmazem(b, 1);
+    estacao(QStringLiteral("T"));
+    enderecar([&](TF_EnderecamentoPallet* tela) {
+        auto digita = [&](const char* codigo) {
+            guitest::focus(tela->EdtCodBar);
+            guitest::typeText(tela, QLatin1String(codigo));
+            guitest::pressKey(tela, Qt::Key_Return);
+        };
+        digita("C3");
+        digita("E34");
+        ASSERT_EQ(tela->lblEndereco->text(), QStringLiteral("END 304"));
+        guitest::focus(tela->nEdtCamara);
+        tela->nEdtCamara->SetValue(5);
+        guitest::focus(tela->EdtCodBar);
+        EXPECT_EQ(tela->nEdtCamara->Value(), 0);
+        EXPECT_TRUE(tela->lblCamara->text().isEmpty());
+        EXPECT_EQ(tela->lblEndereco->text(), QStringLiteral("END 304"));
+        digita("P10");
+    });
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8("Atenção! Câmara não encontrada ou não pertence a Empresa "
+                                                              "conectada. Por favor, verifique!")});
+    ASSERT_FALSE(faixa.vistas.empty());
+    EXPECT_EQ(faixa.vistas.back().label1,
+              QString::fromUtf8("Já existem 1 Pallets do Produto 222 - PRODUTO 222 endereçadas neste endereço, e não é "
+                                "permitido misturar Produtos! Por favor, verifique!"));
+    EXPECT_EQ(EnderecoDoPallet(b, 10), 0);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(TelaEnderecamento, ChamberPanelFollowsTheCompanysOption)
 {
     PreparaArmazem(b, 0);

@@ -38,3 +38,11 @@ inline void PreparaPlanta(BancoPallet& b)
     b.pallet(10, QStringLiteral("N"), 1);
     b.caixa(1, numeroCaixa(1), 1, 10.5);
 }
+
+// Pallet 30, open, of product 5 (code 555, line 1), whose item carries `caixasPorPallet` boxes per
+// pallet; a null one is an item without that figure.
+inline void PalletDoProduto5(BancoPallet& b, const QVariant& caixasPorPallet)
+{
+    b.linhas.product({.seq = 5, .code = 555, .line = 1, .boxesPerPallet = caixasPorPallet});
+    b.pallet(30, QStringLiteral("N"), 5);
+}

@@ -71,6 +71,17 @@ protected:
         guitest::showAndActivate(tela);
         return tela;
     }
+    // A keyboard station's screen reading, with these pallets' codes read in this order (the
+    // last one is the pallet in work).
+    TF_Pallet* abreLendo(std::initializer_list<int> pallets)
+    {
+        estacao(QStringLiteral("T"));
+        TF_Pallet* tela = abre();
+        tecla(Qt::Key_F1);
+        for (int p : pallets)
+            digita(QStringLiteral("P%1").arg(p));
+        return tela;
+    }
     // Types a code into the code edit and leaves it with Enter, as a keyboard reader does.
     void digita(const QString& texto)
     {
@@ -672,12 +683,7 @@ TEST_F(TelaPallet, RefreshedRowShowsWhatAWholeReloadWould)
     b.pallet(12, QStringLiteral("M"), 0);
     b.caixa(2, numeroCaixa(2), 1, 7);
     b.caixa(3, numeroCaixa(3), 2, 8);
-    estacao(QStringLiteral("T"));
-    TF_Pallet* t = abre();
-    tecla(Qt::Key_F1);
-    digita(QStringLiteral("P11"));
-    digita(QStringLiteral("P12"));
-    digita(QStringLiteral("P10"));
+    TF_Pallet* t = abreLendo({11, 12, 10});
     digita(codigo(1));
     digita(codigo(2));
     digita(QStringLiteral("P10"));   // the same pallet again
@@ -697,6 +703,78 @@ TEST_F(TelaPallet, RefreshedRowShowsWhatAWholeReloadWould)
     t->AtualizaGridPallet();
     EXPECT_EQ(guitest::gridRows(t->DBGrid1), lidas);
     EXPECT_EQ(t->DBGrid1->CurrentValue(QStringLiteral("ID_PALLET")).toInt(), 10);
+}
+
+// Other stations put boxes on listed pallets and close them: after a read into the pallet in
+// work every row shows what the database holds, read in place (no reset of the view, the
+// current row kept), and the close action follows the state read.
+TEST_F(TelaPallet, AReadShowsWhatOtherStationsDidToEveryListedPallet)
+{
+    b.pallet(11, QStringLiteral("N"), 1);
+    b.pallet(12, QStringLiteral("N"), 1);
+    for (int i = 2; i <= 5; ++i)
+        b.caixa(i, numeroCaixa(i), 1, 1);
+    TF_Pallet* t = abreLendo({11, 12, 10});
+    ui::DataGrid* g = t->DBGrid1;
+    ASSERT_EQ(g->RowCount(), 3);
+    int reinicios = 0;
+    QObject::connect(g->Model(), &QAbstractItemModel::modelReset, t, [&] { ++reinicios; });
+    auto linhaDe = [&](int pallet) { return g->FindRow(QStringLiteral("ID_PALLET"), pallet); };
+    auto campo = [&](int pallet, const char* nome) {
+        return g->Model()->fieldValue(linhaDe(pallet), QLatin1String(nome)).toString();
+    };
+
+    // The other station: a box onto 11, which it then closes; 12 closed for good.
+    auto outra = b.base.openAnother();
+    outra->execute(QStringLiteral("begin zefra_pcp.pkg_pallet.adiciona_caixa_pallet(11, null, 5); end;"));
+    outra->execute(QStringLiteral("begin zefra_pcp.pkg_pallet.fechar_pallet(11); end;"));
+    outra->execute(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'E' WHERE ID_PALLET = 12"));
+    digita(codigo(1));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(g->RowCount(), 2);
+    EXPECT_EQ(linhaDe(12), -1);
+    EXPECT_EQ(campo(11, "QUANTIDADE_CAIXAS"), QStringLiteral("1"));
+    EXPECT_EQ(campo(11, "RESTANTE"), QStringLiteral("2"));
+    EXPECT_EQ(campo(11, "SITUACAO"), QStringLiteral("COMPLETO"));
+    EXPECT_EQ(campo(10, "QUANTIDADE_CAIXAS"), QStringLiteral("1"));
+    EXPECT_EQ(reinicios, 0);
+    EXPECT_EQ(g->CurrentValue(QStringLiteral("ID_PALLET")).toInt(), 10);
+    const QList<QStringList> lidas = guitest::gridRows(g);
+    t->RecarregaGridPallet();
+    EXPECT_EQ(guitest::gridRows(g), lidas);
+    reinicios = 0;
+
+    // A pallet back in the list comes back with its whole row.
+    outra->execute(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'I' WHERE ID_PALLET = 12"));
+    digita(codigo(2));
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(campo(12, "SITUACAO"), QStringLiteral("IMCOMPLETO"));
+    EXPECT_EQ(g->CurrentValue(QStringLiteral("ID_PALLET")).toInt(), 10);
+
+    // F3 on the row that the other station completed is disabled; on an open one, enabled.
+    tecla(Qt::Key_F1);
+    g->SetCurrentRow(linhaDe(11));
+    tecla(Qt::Key_F1);
+    EXPECT_FALSE(t->B_Encerrar->isEnabled());
+    tecla(Qt::Key_F1);
+    g->SetCurrentRow(linhaDe(12));
+    tecla(Qt::Key_F1);
+    EXPECT_TRUE(t->B_Encerrar->isEnabled());
+    tecla(Qt::Key_F1);
+
+    // A dialog of this screen changes a listed pallet through the screen's own connection: the
+    // next read shows it too.
+    RegistraSatelitePallet(TSatelitePallet::Consultar, [&](TF_Pallet&) {
+        b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = 12 WHERE ID_LOTE_ENTRADA = 4"));
+    });
+    tecla(Qt::Key_F7);
+    RegistraSatelitePallet(TSatelitePallet::Consultar, {});
+    tecla(Qt::Key_F1);
+    digita(QStringLiteral("P10"));
+    digita(codigo(3));
+    EXPECT_EQ(campo(12, "QUANTIDADE_CAIXAS"), QStringLiteral("1"));
+    EXPECT_EQ(campo(10, "QUANTIDADE_CAIXAS"), QStringLiteral("3"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
 // WCAG's contrast ratio of two colours.

@@ -50,6 +50,29 @@ TEST_F(Transactions, RollbackLeavesNothingAndAutocommitIsSeenElsewhere)
     EXPECT_EQ(count(*other, "zefra_pcp.caixa"), 1);
 }
 
+// A connection's data version tells it, without reading, that another connection has
+// committed since it last asked; its own changes, and the other's uncommitted ones, do not count.
+TEST_F(Transactions, DataVersionChangesOnlyForAnotherConnectionsCommits)
+{
+    auto other = fx.openAnother();
+    const qint64 v0 = fx.db().dataVersion();
+    ASSERT_GE(v0, 0);
+    fx.sql("insert into zefra_pcp.caixa values (1, 'own')");
+    fx.sql("insert into zefra.clausula_in values (0, 1)");
+    EXPECT_EQ(fx.db().dataVersion(), v0);
+
+    other->beginTransaction();
+    other->execute(QStringLiteral("insert into zefra_pcp.caixa values (2, 'other')"));
+    EXPECT_EQ(fx.db().dataVersion(), v0);
+    other->commit();
+    const qint64 v1 = fx.db().dataVersion();
+    EXPECT_NE(v1, v0);
+    EXPECT_EQ(fx.db().dataVersion(), v1);
+
+    other->execute(QStringLiteral("update zefra_pcp.caixa set origem = 'x' where id = 1"));
+    EXPECT_NE(fx.db().dataVersion(), v1);
+}
+
 TEST_F(Transactions, AFailingStatementUndoesOnlyItself)
 {
     fx.db().beginTransaction();

@@ -58,7 +58,8 @@ void atualizaAlocado(Connection& c, const QVariant& idEndereco)
 }
 
 // alocar_pallet(p_id_pallet, p_id_endereco_almoxarifado, p_id_camara): the pallet goes to the
-// address (out of any other); a chamber not given (null or 0) is the address's own.
+// address (out of any other); a chamber not given (null or 0) is the address's own, and another
+// chamber is refused: an address lies in one chamber.
 QVariant alocarPallet(CallContext& ctx, std::vector<QVariant>& args)
 {
     plantdb::requireArgs(args, 3, "ALOCAR_PALLET");
@@ -96,7 +97,10 @@ QVariant alocarPallet(CallContext& ctx, std::vector<QVariant>& args)
                               .arg(descricao, idText(end[3])));
     }
 
-    const QVariant idCamara = args[2].isNull() || args[2].toDouble() <= 0 ? end[4] : args[2];
+    const bool camaraDada = !args[2].isNull() && args[2].toDouble() > 0;
+    if (camaraDada && !end[4].isNull() && args[2].toDouble() != end[4].toDouble())
+        refuse(20016, QStringLiteral("Câmara %1 não é a câmara do endereço %2!").arg(idText(args[2]), descricao));
+    const QVariant idCamara = camaraDada ? args[2] : end[4];
     c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO,"
                                   "       ID_CAMARA = NVL(:ID_CAMARA, ID_CAMARA)"
                                   " WHERE ID_PALLET = :ID_PALLET"),
