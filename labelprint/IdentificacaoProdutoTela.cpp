@@ -4,6 +4,7 @@
 #include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
 #include "frame/C_PesquisaGlobal5.h"
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
@@ -25,11 +26,6 @@
 #include <QToolButton>
 
 namespace {
-
-bool PodeFoco(const QWidget* w)
-{
-    return w && w->isEnabled() && w->isVisible();
-}
 
 void Aplica(QCheckBox* c, const TCaixaModo& m)
 {

@@ -3,6 +3,7 @@
 #include "devices/PacketSplitter.h"
 #include "devices/U_ImpressaoEtiquetaInternaGRF.h"
 #include "devices/SerialPort.h"
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/NumEdit.h"
 #include "frame/Services.h"
@@ -39,12 +40,6 @@ TAbreDialogoGrfProducao& dialogoGrf()
     static TAbreDialogoGrfProducao abre = AbreImpressaoEtiquetaInternaGRF;
     return abre;
 }
-
-bool PodeFoco(const QWidget* w)
-{
-    return w && w->isEnabled() && w->isVisible();
-}
-
 
 } // namespace
 

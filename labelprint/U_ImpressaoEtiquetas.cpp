@@ -4,6 +4,7 @@
 #include "devices/SerialPort.h"
 #include "devices/TcpClient.h"
 #include "devices/U_RotinaBalanca.h"
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
@@ -46,11 +47,6 @@ void Colore(QWidget* w, TCorControle cor)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, cor == TCorControle::BtnFace ? kBtnFace : kBranco);
     w->setPalette(p);
-}
-
-bool PodeFoco(const QWidget* w)
-{
-    return w && w->isEnabled() && w->isVisible();
 }
 
 double CampoNumero(db::Query& q, const char* campo)
