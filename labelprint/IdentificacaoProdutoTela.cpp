@@ -185,11 +185,7 @@ void TIdentificacaoProdutoTela::SetEstadoPecas(TEstadoPecas estado)
     s->setReadOnly(estado != TEstadoPecas::Aberta);
     if (estado == TEstadoPecas::SomenteLeitura)
         return;
-    QPalette p = s->palette();
-    const bool cinza = estado == TEstadoPecas::Cinza;
-    p.setColor(QPalette::Base, cinza ? QColor(240, 240, 240) : QColor(Qt::white));
-    p.setColor(QPalette::Text, cinza ? QColor(160, 160, 160) : QColor(Qt::black));
-    s->setPalette(p);
+    CorCampo(s, estado == TEstadoPecas::Cinza, true);
 }
 
 void TIdentificacaoProdutoTela::SetDescricao(const QString& descricao, int tamanhoFonte)

@@ -568,10 +568,7 @@ void TImpressaoEtiquetaTela::ReiniciaPorcionado()
     t_.Edit2->clear();
     t_.TavrelSpinEdit1->setValue(0);
     t_.TavrelSpinEdit1->setReadOnly(false);
-    QPalette p = t_.TavrelSpinEdit1->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    t_.TavrelSpinEdit1->setPalette(p);
+    CorCampo(t_.TavrelSpinEdit1, false, true);
     t_.Checkbox_Data->setEnabled(true);
     t_.Checkbox_Data->setChecked(false);
     MostraPesoExibido(t_.lblPesoBruto, 0);

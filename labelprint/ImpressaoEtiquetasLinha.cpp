@@ -5,6 +5,7 @@
 #include "devices/PacketSplitter.h"
 #include "devices/SerialPort.h"
 #include "devices/TcpClient.h"
+#include "frame/Controles.h"
 #include "frame/NumEdit.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
@@ -23,13 +24,6 @@
 #include <QToolButton>
 
 namespace {
-
-void Cinza(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, QColor(240, 240, 240));
-    w->setPalette(p);
-}
 
 double Numero(db::Query& q, const char* campo)
 {
@@ -149,7 +143,7 @@ void TF_ImpressaoEtiquetas::DBLookupComboBox2CloseUp()
     // 14.
     Passos.ExibePainelLoteAbate();
     edtEtiqueta->setEnabled(false);
-    Cinza(edtEtiqueta);
+    CorCampo(edtEtiqueta, true);
     if (pnlProcesso->isVisible())
         Passos.AtualizaGridProdutosProcessos();
     btnCarregarGRF->setVisible(false);
@@ -172,7 +166,7 @@ void TF_ImpressaoEtiquetas::cmbProcessoDetalheCloseUp()
     B_Producao->setEnabled(true);
     Q_DetalhesProduto.close();
     edtEtiqueta->setEnabled(false);
-    Cinza(edtEtiqueta);
+    CorCampo(edtEtiqueta, true);
     // 5.
     if (pnlProcesso->isVisible())
         Passos.AtualizaGridProdutosProcessos();

@@ -1,6 +1,7 @@
 #include "labelprint/LotesAbateTela.h"
 
 #include "labelprint/CamposConsulta.h"
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/U_MensagemPadrao.h"
 #include "frame/KeyDispatcher.h"
@@ -25,18 +26,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-
-namespace {
-
-void Cor(QWidget* w, bool cinza)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, cinza ? QColor(240, 240, 240) : QColor(Qt::white));
-    p.setColor(QPalette::Text, cinza ? QColor(160, 160, 160) : QColor(Qt::black));
-    w->setPalette(p);
-}
-
-} // namespace
 
 TLotesAbateTela::TLotesAbateTela(TF_ImpressaoEtiquetas& tela) : t_(tela)
 {
@@ -287,7 +276,7 @@ void TLotesAbateTela::MostraPaineis(bool visiveis)
 void TLotesAbateTela::PecasSomenteLeitura(bool somenteLeitura)
 {
     t_.TavrelSpinEdit1->setReadOnly(somenteLeitura);
-    Cor(t_.TavrelSpinEdit1, somenteLeitura);
+    CorCampo(t_.TavrelSpinEdit1, somenteLeitura, true);
 }
 
 bool TLotesAbateTela::PainelVisivel()

@@ -39,14 +39,9 @@ QPointer<TF_ImpressaoEtiquetas> F_ImpressaoEtiquetas;
 
 namespace {
 
-const QColor kBtnFace(240, 240, 240);
-const QColor kBranco(255, 255, 255);
-
 void Colore(QWidget* w, TCorControle cor)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, cor == TCorControle::BtnFace ? kBtnFace : kBranco);
-    w->setPalette(p);
+    CorCampo(w, cor == TCorControle::BtnFace);
 }
 
 double CampoNumero(db::Query& q, const char* campo)
