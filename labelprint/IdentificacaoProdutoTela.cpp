@@ -11,6 +11,7 @@
 #include "frame/Services.h"
 #include "frame/Texto.h"
 #include "frame/U_MensagemPadrao.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/LookupComboBox.h"
@@ -136,8 +137,7 @@ db::Query& TIdentificacaoProdutoTela::Linha()
 
 double TIdentificacaoProdutoTela::ProcessoAtual()
 {
-    db::Query& q = t_.Login().Q_Processo;
-    return q.active() && !q.isEmpty() ? q.fieldByName(QStringLiteral("ID_PROCESSO")).asFloat() : 0;
+    return CampoNumero(t_.Login().Q_Processo, "ID_PROCESSO");
 }
 
 QString TIdentificacaoProdutoTela::TextoProduto()

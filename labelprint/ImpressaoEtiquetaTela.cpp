@@ -420,8 +420,7 @@ QString TImpressaoEtiquetaTela::ArquivoBalanca()
 
 QString TImpressaoEtiquetaTela::ModeloBalanca()
 {
-    db::Query& q = t_.qryBalanca;
-    return q.active() && !q.isEmpty() ? q.fieldByName(QStringLiteral("NOME_MODELO_BALANCA")).asString() : QString();
+    return CampoTexto(t_.qryBalanca, "NOME_MODELO_BALANCA");
 }
 
 void TImpressaoEtiquetaTela::ReabreDetalhesProduto(double ordem, double item, const QString& produto)

@@ -9,6 +9,7 @@
 #include "frame/NumEdit.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/RegrasImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
@@ -23,15 +24,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-namespace {
-
-double Numero(db::Query& q, const char* campo)
-{
-    return q.active() && !q.isEmpty() ? q.fieldByName(QString::fromLatin1(campo)).asFloat() : 0;
-}
-
-} // namespace
-
 void TF_ImpressaoEtiquetas::AplicaPesagemAutomatica()
 {
     if (parametroPeriferico.protocoloBalancaPrix == 1)
@@ -39,11 +31,11 @@ void TF_ImpressaoEtiquetas::AplicaPesagemAutomatica()
     const QString tipo = Login().v_origem;
     bool automatica = false;
     if (tipo == QLatin1String("D") || tipo == QLatin1String("E"))
-        automatica = Numero(Q_Parametros, "IMPRESSAO_AUTOMATICA_PRODUCAO") == 1;
+        automatica = CampoNumero(Q_Parametros, "IMPRESSAO_AUTOMATICA_PRODUCAO") == 1;
     else if (tipo == QLatin1String("M") || tipo == QLatin1String("I"))
-        automatica = Numero(Q_Parametros, "IMPRESSAO_AUTOMATICA_MIUDOS") == 1;
+        automatica = CampoNumero(Q_Parametros, "IMPRESSAO_AUTOMATICA_MIUDOS") == 1;
     else if (tipo == QLatin1String("T"))
-        automatica = Numero(Q_Parametros, "IMPRESSAO_AUTOMATICA_TENDAL") == 1;
+        automatica = CampoNumero(Q_Parametros, "IMPRESSAO_AUTOMATICA_TENDAL") == 1;
     CheckBox2->setChecked(automatica);
 }
 
@@ -120,7 +112,7 @@ void TF_ImpressaoEtiquetas::DBLookupComboBox2CloseUp()
     tipo_movimento = numero ? tipo : 0;
     pesagemAtiva = false;
     // 11. The scales of the line's company.
-    if (Numero(qryBalanca, "CODIGO_EMPRESA") != empresa) {
+    if (CampoNumero(qryBalanca, "CODIGO_EMPRESA") != empresa) {
         ComDataPacketBalanca->setPort(nullptr);
         for (const QPointer<QObject>& porta : FListaDeBalanca) {
             if (auto* serial = qobject_cast<SerialPort*>(porta.data()); serial && serial->connected())

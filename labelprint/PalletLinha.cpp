@@ -3,6 +3,7 @@
 #include "frame/EventGuard.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 #include "platform/db/Database.h"
 #include "platform/ui/QueryTableModel.h"
 
@@ -72,15 +73,12 @@ TPalletLinha::TPalletLinha(TTelaPalletLinha& tela, TEstadoPalletLinha& estado)
 
 double TPalletLinha::CampoItem(const char* campo)
 {
-    db::Query& q = tela_.OrdemProducao();
-    return q.active() && !q.isEmpty() ? q.fieldByName(QString::fromLatin1(campo)).asFloat() : 0;
+    return CampoNumero(tela_.OrdemProducao(), campo);
 }
 
 bool TPalletLinha::UnidadeCaixa() const
 {
-    db::Query& q = tela_.OrdemProducao();
-    return q.active() && !q.isEmpty()
-           && q.fieldByName(QStringLiteral("UNIDADE_PRODUZIDA_PALLET")).asString() == QLatin1String("Cx");
+    return CampoTexto(tela_.OrdemProducao(), "UNIDADE_PRODUZIDA_PALLET") == QLatin1String("Cx");
 }
 
 QString TPalletLinha::Formata(double valor) const

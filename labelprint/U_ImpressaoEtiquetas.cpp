@@ -11,6 +11,7 @@
 #include "frame/Services.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/RegrasImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
@@ -42,14 +43,6 @@ namespace {
 void Colore(QWidget* w, TCorControle cor)
 {
     CorCampo(w, cor == TCorControle::BtnFace);
-}
-
-double CampoNumero(db::Query& q, const char* campo)
-{
-    if (!q.active() || q.isEmpty())
-        return 0;
-    db::Field* f = q.findField(QString::fromLatin1(campo));
-    return f ? f->asFloat() : 0;
 }
 
 void CaixaErro(QWidget* pai, const QString& texto)
