@@ -366,12 +366,8 @@ std::shared_ptr<TTelaEtiqueta> TImpressaoEtiquetaTela::TelaTrabalho(const Partes
         p.saldo = &F_ImpressaoEtiquetaSaldoProducao->Q_SaldoProducao;
     QPointer<TF_ImpressaoEtiquetas> tela(&t_);
     p.resumoReaberto = [tela] {
-        if (!tela)
-            return;
-        tela->DBCtrlGrid1->Load(tela->Q_Resumo);
-        // The summary stands on its newest box again: the lot panel follows it.
-        if (auto* ordem = tela->Comportamento<TOrdemProducaoTela>())
-            ordem->Ordem.Q_ResumoAfterScroll();
+        if (auto* ordem = tela ? tela->Comportamento<TOrdemProducaoTela>() : nullptr)
+            ordem->Ordem.ResumoReaberto();
     };
     p.rastreabilidadeReaberta = [tela] {
         if (!tela)

@@ -435,6 +435,11 @@ void TOrdemProducao::BuscaResumoProducao(const QString& NomeUser, double vIdOp)
     Q_Resumo_.paramByName(QStringLiteral("filtra_processo")).setAsFloat(processo ? 1 : 0);
     Q_Resumo_.paramByName(QStringLiteral("id_processo")).setAsFloat(processo ? tela_.ProcessoAtual() : 0);
     Q_Resumo_.open();
+    ResumoReaberto();
+}
+
+void TOrdemProducao::ResumoReaberto()
+{
     tela_.ResumoAberto();
     Q_ResumoAfterScroll();
 }
