@@ -438,12 +438,16 @@ bool TIdentificacaoProduto::CarregaProduto(const std::optional<TEtiquetaPorciona
 
 void TIdentificacaoProduto::CarregaDetalhes()
 {
-    const double ordem = ProdutoDaOrdem().toDouble();
+    AbreDetalhesProduto(ProdutoDaOrdem().toDouble(), CampoNumero(Q_OrdemProducao_, "ID_ITEM_TABELA_PCP"),
+                        e_.codigo_produto_new);
+}
+
+void TIdentificacaoProduto::AbreDetalhesProduto(double ordem, double item, const QString& produto)
+{
     Q_DetalhesProduto_.close();
-    Q_DetalhesProduto_.paramByName(QStringLiteral("ORDEM_PRODUCAO")).setAsFloat(ordem != 0 ? ordem : 0);
-    Q_DetalhesProduto_.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP"))
-        .setAsFloat(CampoNumero(Q_OrdemProducao_, "ID_ITEM_TABELA_PCP"));
-    Q_DetalhesProduto_.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(e_.codigo_produto_new);
+    Q_DetalhesProduto_.paramByName(QStringLiteral("ORDEM_PRODUCAO")).setAsFloat(ordem);
+    Q_DetalhesProduto_.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).setAsFloat(item);
+    Q_DetalhesProduto_.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(produto);
     Q_DetalhesProduto_.paramByName(QStringLiteral("ORIGEM")).setAsString(e_.Origem);
     Q_DetalhesProduto_.open();
 }

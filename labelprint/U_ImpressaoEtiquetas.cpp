@@ -13,6 +13,7 @@
 #include "frame/U_ZEFRA.h"
 #include "labelprint/CamposConsulta.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/IdentificacaoProdutoTela.h"
 #include "labelprint/RegrasImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
@@ -154,15 +155,8 @@ TF_ImpressaoEtiquetasLogin& TF_ImpressaoEtiquetas::Login() const
 
 void TF_ImpressaoEtiquetas::ReabreDetalhesProduto(double ordem, double item, const QString& produto)
 {
-    db::Query& q = Q_DetalhesProduto;
-    if (q.sql().isEmpty())
-        return;
-    q.close();
-    q.paramByName(QStringLiteral("ORDEM_PRODUCAO")).setAsFloat(ordem);
-    q.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).setAsFloat(item);
-    q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(produto);
-    q.paramByName(QStringLiteral("ORIGEM")).setAsString(Origem);
-    q.open();
+    if (auto* identificacao = Comportamento<TIdentificacaoProdutoTela>())
+        identificacao->Produto.AbreDetalhesProduto(ordem, item, produto);
 }
 
 void TF_ImpressaoEtiquetas::AjustaSeparadoresNumericos()

@@ -224,8 +224,8 @@ public:
     static int EscolheValor(bool flag, int a, int b);
     static void AjustaSeparadoresNumericos();
 
-    // The product details row for an order, item and product code of this screen's origin
-    // (nothing while the row has no statement).
+    // The product details row for an order, item and product code of this screen's origin,
+    // opened by the product road's own routine.
     void ReabreDetalhesProduto(double ordem, double item, const QString& produto);
 
     // The login context (F_ImpressaoEtiquetasLogin); throws when there is none.
