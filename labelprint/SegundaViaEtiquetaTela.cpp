@@ -142,10 +142,7 @@ void TSegundaViaEtiquetaTela::MensagemLabel1(const QString& texto)
 
 void TSegundaViaEtiquetaTela::Mensagem(const QString& texto, int tamanhoFonte)
 {
-    if (tamanhoFonte > 0)
-        t_.MostraMensagemFaixa(texto, tamanhoFonte);
-    else
-        MostraAvisoFaixa(&t_, texto);
+    MostraAvisoFaixa(&t_, texto, tamanhoFonte);
 }
 
 void TSegundaViaEtiquetaTela::MensagemPadrao(const QString& texto, int tamanhoFonte, bool som)

@@ -416,31 +416,14 @@ void TF_ImpressaoEtiquetas::VerificaCodigoFabrica(double empresa)
     }
 }
 
-int TF_ImpressaoEtiquetas::MostraFaixa(const QString& texto, int tamanhoFonte, bool pergunta)
-{
-    TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(this);
-    f->montagem_pallet = false;
-    f->Label1->clear();
-    f->Panel1->setCaption(texto);
-    QFont fonte = f->Panel1->captionLabel()->font();
-    fonte.setPointSize(tamanhoFonte);
-    f->Panel1->captionLabel()->setFont(fonte);
-    f->SpeedButton1->setVisible(!pergunta);
-    f->SpeedButton2->setVisible(pergunta);
-    f->SpeedButton3->setVisible(pergunta);
-    f->resultado = 0;
-    f->ShowModal();
-    return f->resultado;
-}
-
 void TF_ImpressaoEtiquetas::MostraMensagemFaixa(const QString& texto, int tamanhoFonte)
 {
-    MostraFaixa(texto, tamanhoFonte, false);
+    MostraAvisoFaixa(this, texto, tamanhoFonte);
 }
 
 bool TF_ImpressaoEtiquetas::PerguntaFaixa(const QString& texto, int tamanhoFonte)
 {
-    return MostraFaixa(texto, tamanhoFonte, true) == mrYes;
+    return ::PerguntaFaixa(this, texto, tamanhoFonte);
 }
 
 void TF_ImpressaoEtiquetas::ModoProducaoSemEntrada()

@@ -288,8 +288,6 @@ private:
     void AplicaControles(const struct TControlesEntrada& c);
     void HabilitaEntradaProducao();
     void FocoLoteAbateF3();
-    // The strip with the text in its panel, OK only or Sim and Não; its result.
-    int MostraFaixa(const QString& texto, int tamanhoFonte, bool pergunta);
 
     bool mensagemPropria_ = false;      // this screen created the message strip
     std::vector<std::unique_ptr<TComportamentoTela>> comportamentos_;

@@ -208,16 +208,44 @@ void SetReinicioLeituraPallet(std::function<void()> reinicia)
     reinicioLeituraPallet() = std::move(reinicia);
 }
 
-void MostraAvisoFaixa(QWidget* owner, const QString& texto)
+void TamanhoLegendaFaixa(QWidget* owner, int tamanhoFonte)
+{
+    if (tamanhoFonte <= 0)
+        return;
+    QLabel* legenda = CriaImpressaoEtiquetasMensagem(owner)->Panel1->captionLabel();
+    QFont fonte = legenda->font();
+    fonte.setPointSize(tamanhoFonte);
+    legenda->setFont(fonte);
+}
+
+namespace {
+
+// The text in the caption with OK alone or Sim and Não; the button pressed.
+int MostraLegendaFaixa(QWidget* owner, const QString& texto, int tamanhoFonte, bool pergunta)
 {
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(owner);
     f->montagem_pallet = false;
     f->Label1->clear();
     f->Panel1->setCaption(texto);
-    f->SpeedButton1->setVisible(true);
-    f->SpeedButton2->setVisible(false);
-    f->SpeedButton3->setVisible(false);
+    TamanhoLegendaFaixa(owner, tamanhoFonte);
+    f->SpeedButton1->setVisible(!pergunta);
+    f->SpeedButton2->setVisible(pergunta);
+    f->SpeedButton3->setVisible(pergunta);
+    f->resultado = 0;
     f->ShowModal();
+    return f->resultado;
+}
+
+} // namespace
+
+void MostraAvisoFaixa(QWidget* owner, const QString& texto, int tamanhoFonte)
+{
+    MostraLegendaFaixa(owner, texto, tamanhoFonte, false);
+}
+
+bool PerguntaFaixa(QWidget* owner, const QString& texto, int tamanhoFonte)
+{
+    return MostraLegendaFaixa(owner, texto, tamanhoFonte, true) == mrYes;
 }
 
 void MostraAvisoRotulo(QWidget* owner, const QString& texto)

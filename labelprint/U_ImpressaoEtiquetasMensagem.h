@@ -66,9 +66,14 @@ extern QPointer<TF_ImpressaoEtiquetasMensagem> F_ImpressaoEtiquetasMensagem;
 
 // A screen that needs the strip creates it, owned by itself, when there is none yet.
 TF_ImpressaoEtiquetasMensagem* CriaImpressaoEtiquetasMensagem(QWidget* owner);
-// A notice on the strip with only its OK button, in the strip's own font; the strip is created,
-// owned by `owner`, when there is none yet.
-void MostraAvisoFaixa(QWidget* owner, const QString& texto);
+// The strip's caption at a font size that it keeps for the messages after this one too (0
+// leaves the size it has); the strip is created, owned by `owner`, when there is none yet.
+void TamanhoLegendaFaixa(QWidget* owner, int tamanhoFonte);
+// A notice on the strip's caption with only its OK button, at a font size as above; the strip is
+// created, owned by `owner`, when there is none yet.
+void MostraAvisoFaixa(QWidget* owner, const QString& texto, int tamanhoFonte = 0);
+// The same with "&Sim" and "&Não": true for "&Sim".
+bool PerguntaFaixa(QWidget* owner, const QString& texto, int tamanhoFonte = 0);
 // The same notice written in the strip's large label (Label1), emptied again once answered so the
 // strip's next message starts clean.
 void MostraAvisoRotulo(QWidget* owner, const QString& texto);
