@@ -198,14 +198,10 @@ void TLotesAbateTela::TavrelSpinEdit1Exit()
     if (t_.valida_qtde_peca == 1) {
         TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(&t_);
         f->montagem_pallet = false;
-        f->Panel1->setCaption(QString());
-        f->Label1->setText(TextoForaDoIntervalo(QString::number(minimo), QString::number(maximo)));
+        f->Prepara(TextoForaDoIntervalo(QString::number(minimo), QString::number(maximo)), true, false);
         QFont fonte = f->Label1->font();
         fonte.setPointSize(13);
         f->Label1->setFont(fonte);
-        f->SpeedButton1->setVisible(true);
-        f->SpeedButton2->setVisible(false);
-        f->SpeedButton3->setVisible(false);
         f->ShowModal();
         if (CampoNumero(d, "LOTE_ABATE_ETIQUETA") != 0) {
             t_.TavrelSpinEdit1->setValue(0);

@@ -133,6 +133,15 @@ TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget* owner)
     montagem_pallet = false;
 }
 
+void TF_ImpressaoEtiquetasMensagem::Prepara(const QString& texto, bool noRotulo, bool pergunta)
+{
+    Label1->setText(noRotulo ? texto : QString());
+    Panel1->setCaption(noRotulo ? QString() : texto);
+    SpeedButton1->setVisible(!pergunta);
+    SpeedButton2->setVisible(pergunta);
+    SpeedButton3->setVisible(pergunta);
+}
+
 void TF_ImpressaoEtiquetasMensagem::ReiniciaLeitorPallet()
 {
     if (montagem_pallet && reinicioLeituraPallet())
@@ -225,12 +234,8 @@ int MostraLegendaFaixa(QWidget* owner, const QString& texto, int tamanhoFonte, b
 {
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(owner);
     f->montagem_pallet = false;
-    f->Label1->clear();
-    f->Panel1->setCaption(texto);
+    f->Prepara(texto, false, pergunta);
     TamanhoLegendaFaixa(owner, tamanhoFonte);
-    f->SpeedButton1->setVisible(!pergunta);
-    f->SpeedButton2->setVisible(pergunta);
-    f->SpeedButton3->setVisible(pergunta);
     f->resultado = 0;
     f->ShowModal();
     return f->resultado;
@@ -252,11 +257,7 @@ void MostraAvisoRotulo(QWidget* owner, const QString& texto)
 {
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(owner);
     f->montagem_pallet = false;
-    f->Panel1->setCaption(QString());
-    f->Label1->setText(texto);
-    f->SpeedButton1->setVisible(true);
-    f->SpeedButton2->setVisible(false);
-    f->SpeedButton3->setVisible(false);
+    f->Prepara(texto, true, false);
     f->resultado = 0;
     f->ShowModal();
     f->Label1->clear();

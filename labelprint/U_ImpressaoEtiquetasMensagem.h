@@ -47,6 +47,10 @@ public:
     bool montagem_pallet = false;
     int resultado = 0;           // 1 OK, 6 Sim, 7 Não
 
+    // Fills the strip for one message: the text in Label1 (`noRotulo`) or in Panel1's caption,
+    // the other place emptied, and "&OK" alone for a notice or "&Sim" and "&Não" for a question.
+    void Prepara(const QString& texto, bool noRotulo, bool pergunta);
+
     void SpeedButton2Click();
     void SpeedButton3Click();
     void BitBtn1Click();

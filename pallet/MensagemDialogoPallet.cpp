@@ -14,12 +14,8 @@ int MostraMensagemDialogoPallet(QWidget* owner, const TMensagemCaixa& m)
     if (m.montagemPallet)
         f->montagem_pallet = *m.montagemPallet;
     const bool noLabel1 = m.local == TLocalMensagem::Label1;
-    f->Label1->setText(noLabel1 ? m.texto : QString());
-    f->Panel1->setCaption(noLabel1 ? QString() : m.texto);
     const bool aviso = m.tipo == TTipoMensagem::Aviso;
-    f->SpeedButton1->setVisible(aviso);
-    f->SpeedButton2->setVisible(!aviso);
-    f->SpeedButton3->setVisible(!aviso);
+    f->Prepara(m.texto, noLabel1, !aviso);
 
     QLabel* texto = noLabel1 ? f->Label1 : f->Panel1->captionLabel();
     const QFont fonte = texto->font();

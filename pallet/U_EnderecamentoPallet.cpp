@@ -402,12 +402,7 @@ void TF_EnderecamentoPallet::MostraMensagem(const QString& texto, TLocalMensagem
 {
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(this);
     f->montagem_pallet = montando_pallet;
-    const bool noLabel1 = local == TLocalMensagem::Label1;
-    f->Label1->setText(noLabel1 ? texto : QString());
-    f->Panel1->setCaption(noLabel1 ? QString() : texto);
-    f->SpeedButton1->setVisible(true);
-    f->SpeedButton2->setVisible(false);
-    f->SpeedButton3->setVisible(false);
+    f->Prepara(texto, local == TLocalMensagem::Label1, false);
     // A size asked for one message is that message's only: the strip serves every screen.
     const QFont fonte = f->Label1->font();
     const auto restaura = qScopeGuard([f = QPointer<TF_ImpressaoEtiquetasMensagem>(f), fonte] {

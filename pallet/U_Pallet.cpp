@@ -479,13 +479,8 @@ int TF_Pallet::MostraMensagem(const TMensagemPallet& m)
         SuspendeLeituraPorta();
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(this);
     f->montagem_pallet = true;
-    const bool noLabel1 = m.local == TLocalMensagem::Label1;
-    f->Label1->setText(noLabel1 ? m.texto : QString());
-    f->Panel1->setCaption(noLabel1 ? QString() : m.texto);
     const bool aviso = m.tipo == TTipoMensagem::Aviso;
-    f->SpeedButton1->setVisible(aviso);
-    f->SpeedButton2->setVisible(!aviso);
-    f->SpeedButton3->setVisible(!aviso);
+    f->Prepara(m.texto, m.local == TLocalMensagem::Label1, !aviso);
     if (aviso && m.fechaSozinha && Consultas.Parametro(QStringLiteral("mensagem_automatica")) == 1)
         Timer2->start();
     f->ShowModal();
