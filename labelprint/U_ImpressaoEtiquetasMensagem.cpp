@@ -253,6 +253,22 @@ bool PerguntaFaixa(QWidget* owner, const QString& texto, int tamanhoFonte)
     return MostraLegendaFaixa(owner, texto, tamanhoFonte, true) == mrYes;
 }
 
+TTamanhoFonteMensagem::TTamanhoFonteMensagem(QLabel* texto, int tamanhoFonte)
+    : texto_(texto), fonte_(texto->font())
+{
+    if (tamanhoFonte <= 0)
+        return;
+    QFont outra = fonte_;
+    outra.setPointSize(tamanhoFonte);
+    texto->setFont(outra);
+}
+
+TTamanhoFonteMensagem::~TTamanhoFonteMensagem()
+{
+    if (texto_)
+        texto_->setFont(fonte_);
+}
+
 void MostraAvisoRotulo(QWidget* owner, const QString& texto)
 {
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(owner);

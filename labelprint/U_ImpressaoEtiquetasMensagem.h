@@ -2,6 +2,7 @@
 
 #include "frame/FormBase.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -81,6 +82,21 @@ bool PerguntaFaixa(QWidget* owner, const QString& texto, int tamanhoFonte = 0);
 // The same notice written in the strip's large label (Label1), emptied again once answered so the
 // strip's next message starts clean.
 void MostraAvisoRotulo(QWidget* owner, const QString& texto);
+// A font size for one message only: while this lives the text place (Label1 or the caption)
+// shows its message at that size (0 leaves it), and afterwards it has its own font back, since the
+// strip serves every screen.
+class TTamanhoFonteMensagem {
+public:
+    TTamanhoFonteMensagem(QLabel* texto, int tamanhoFonte);
+    ~TTamanhoFonteMensagem();
+    TTamanhoFonteMensagem(const TTamanhoFonteMensagem&) = delete;
+    TTamanhoFonteMensagem& operator=(const TTamanhoFonteMensagem&) = delete;
+
+private:
+    QPointer<QLabel> texto_;
+    QFont fonte_;
+};
+
 // A screen being destroyed frees the strip only when it is the strip's owner.
 void LiberaImpressaoEtiquetasMensagem(QWidget* owner);
 

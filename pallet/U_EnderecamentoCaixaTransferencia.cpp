@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -188,14 +187,7 @@ void TF_EnderecamentoCaixaTransferencia::MostraMensagem(const QString& texto)
 {
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(this);
     f->Prepara(texto, true, false);
-    const QFont fonte = f->Label1->font();
-    QFont grande = fonte;
-    grande.setPointSize(18);
-    f->Label1->setFont(grande);
-    const auto restaura = qScopeGuard([f = QPointer<TF_ImpressaoEtiquetasMensagem>(f), fonte] {
-        if (f)
-            f->Label1->setFont(fonte);
-    });
+    const TTamanhoFonteMensagem grande(f->Label1, 18);
     f->ShowModal();
 }
 

@@ -403,17 +403,8 @@ void TF_EnderecamentoPallet::MostraMensagem(const QString& texto, TLocalMensagem
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(this);
     f->montagem_pallet = montando_pallet;
     f->Prepara(texto, local == TLocalMensagem::Label1, false);
-    // A size asked for one message is that message's only: the strip serves every screen.
-    const QFont fonte = f->Label1->font();
-    const auto restaura = qScopeGuard([f = QPointer<TF_ImpressaoEtiquetasMensagem>(f), fonte] {
-        if (f)
-            f->Label1->setFont(fonte);
-    });
-    if (tamanhoFonte > 0) {
-        QFont outra = fonte;
-        outra.setPointSize(tamanhoFonte);
-        f->Label1->setFont(outra);
-    }
+    // The size goes to Label1 whichever place holds the text, as the old screen set it.
+    const TTamanhoFonteMensagem tamanho(f->Label1, tamanhoFonte);
     if (enderecamento_->Parametro(QStringLiteral("mensagem_automatica")) == 1)
         TimerMensagem->start();
     f->ShowModal();
