@@ -9,6 +9,7 @@
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
+#include "pallet/CodigoBarrasManual.h"
 #include "pallet/ConfiguraPortaSerial.h"
 #include "pallet/MensagemDlg.h"
 #include "pallet/U_ConsultaPallet.h"
@@ -22,7 +23,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -334,10 +334,9 @@ void TF_EnderecamentoPallet::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     case Qt::Key_E:
         if ((shift & Qt::ControlModifier) && (shift & Qt::ShiftModifier)) {
             key = 0;
-            bool ok = false;
-            const QString codigo = QInputDialog::getText(this, S("CodBar Manual - Código de Barras"),
-                                                         S("Código de Barras:"), QLineEdit::Normal, QString(), &ok);
-            if (ok && !codigo.trimmed().isEmpty())
+            const QString codigo =
+                CodigoBarrasManual(this, S("CodBar Manual - Código de Barras"), S("Código de Barras:"));
+            if (!codigo.isEmpty())
                 ComDataPacketLeitorPacket(codigo);
         }
         break;
@@ -370,10 +369,8 @@ void TF_EnderecamentoPallet::EdtCodBarExit()
 
 void TF_EnderecamentoPallet::B_CodBarManualClick()
 {
-    bool ok = false;
-    const QString codigo = QInputDialog::getText(this, S("Código de Barras - Manual"), S("Código de Barras"),
-                                                 QLineEdit::Normal, QString(), &ok);
-    if (ok && !codigo.trimmed().isEmpty())
+    const QString codigo = CodigoBarrasManual(this);
+    if (!codigo.isEmpty())
         ComDataPacketLeitorPacket(codigo);
 }
 

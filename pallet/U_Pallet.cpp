@@ -10,6 +10,7 @@
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/U_ImpressaoEtiquetasMensagem.h"
+#include "pallet/CodigoBarrasManual.h"
 #include "pallet/ConfiguraPortaSerial.h"
 #include "pallet/FechamentoPallet.h"
 #include "platform/ui/DataGrid.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -724,10 +724,8 @@ void TF_Pallet::EdtCodBarExit()
 
 void TF_Pallet::B_CodBarManualClick()
 {
-    bool ok = false;
-    const QString codigo =
-        QInputDialog::getText(this, S("Código de Barras - Manual"), S("Código de Barras"), QLineEdit::Normal, QString(), &ok);
-    if (ok && !codigo.trimmed().isEmpty())
+    const QString codigo = CodigoBarrasManual(this);
+    if (!codigo.isEmpty())
         ComDataPacketLeitorPacket(B_CodBarManual, codigo);
 }
 

@@ -9,13 +9,13 @@
 #include "frame/Label3D.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "pallet/CodigoBarrasManual.h"
 #include "pallet/U_Pallet.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -180,10 +180,8 @@ void TF_PalletDesmontar::ComDataPacketLeitorPacket(const QString& Str)
 
 void TF_PalletDesmontar::B_CodBarManualClick()
 {
-    bool ok = false;
-    const QString codigo = QInputDialog::getText(this, S("Código de Barras - Manual"), S("Código de Barras"),
-                                                 QLineEdit::Normal, QString(), &ok);
-    if (ok && !codigo.trimmed().isEmpty())
+    const QString codigo = CodigoBarrasManual(this);
+    if (!codigo.isEmpty())
         ComDataPacketLeitorPacket(codigo);
 }
 
