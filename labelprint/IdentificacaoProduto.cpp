@@ -37,12 +37,6 @@ bool EhEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// The text of an order id as the screen keeps it: the number without decimals.
-QString TextoId(double id)
-{
-    return QString::number(qlonglong(id));
-}
-
 } // namespace
 
 std::optional<TEtiquetaPorcionado> DecodificaEtiquetaPorcionado(const QString& codigo)

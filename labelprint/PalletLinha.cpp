@@ -16,11 +16,6 @@ const char* const kCaixasValidas =
     "   and nvl(le.cancelado,0) = 0\n"
     "   and not exists (select 1 from zefra_pcp.lote_entrada_estorno e where e.id_lote_entrada = le.id_lote_entrada)\n";
 
-QString IdTexto(double id)
-{
-    return QString::number(qlonglong(id));
-}
-
 } // namespace
 
 TPalletLinha::TPalletLinha(TTelaPalletLinha& tela, TEstadoPalletLinha& estado)
@@ -154,7 +149,7 @@ bool TPalletLinha::AtualizaPainel()
         tela_.MostraReabrir(false, QString());
     } else {
         e_.nId_PalletAnterior = anterior;
-        tela_.MostraReabrir(true, S("<F6> Reabrir ") + IdTexto(anterior));
+        tela_.MostraReabrir(true, S("<F6> Reabrir ") + TextoId(anterior));
     }
     if (saldo > 0)
         return false;
@@ -232,12 +227,12 @@ void TPalletLinha::habilitarPallet(int ativa)
                     VoltaParaPallet(e_.nId_Pallet, anterior);
                     e_.nId_Pallet = anterior;
                     e_.nId_PalletAnterior = 0;
-                    tela_.MostraReabrir(false, S("<F6> Reabrir ") + IdTexto(anterior));
+                    tela_.MostraReabrir(false, S("<F6> Reabrir ") + TextoId(anterior));
                     // The counters show the pallet the line went back to, not the one given up.
                     AbreBuscaPallet();
                 } else {
                     e_.nId_PalletAnterior = anterior;
-                    tela_.MostraReabrir(true, S("<F6> Reabrir ") + IdTexto(anterior));
+                    tela_.MostraReabrir(true, S("<F6> Reabrir ") + TextoId(anterior));
                 }
             }
         }
@@ -248,10 +243,10 @@ void TPalletLinha::habilitarPallet(int ativa)
         const double anterior = BuscaAnterior(e_.nId_Pallet, produzidaAnterior);
         if (anterior != 0) {
             e_.nId_PalletAnterior = anterior;
-            tela_.MostraReabrir(true, S("<F6> Reabrir ") + IdTexto(anterior));
+            tela_.MostraReabrir(true, S("<F6> Reabrir ") + TextoId(anterior));
         }
     }
-    tela_.MostraPallet(IdTexto(e_.nId_Pallet));
+    tela_.MostraPallet(TextoId(e_.nId_Pallet));
 }
 
 double TPalletLinha::CriaPalletLinha(const QString& produto, double almoxarifado, double item)
@@ -347,10 +342,10 @@ void TPalletLinha::b_reabrirpalletClick()
 {
     if (e_.nId_PalletAnterior == 0)
         return;
-    if (!tela_.Pergunta(S("Deseja reabrir o Pallet: ") + IdTexto(e_.nId_PalletAnterior) + QStringLiteral(" ?")))
+    if (!tela_.Pergunta(S("Deseja reabrir o Pallet: ") + TextoId(e_.nId_PalletAnterior) + QStringLiteral(" ?")))
         return;
     VoltaParaPallet(e_.nId_Pallet, e_.nId_PalletAnterior);
-    tela_.MostraPallet(IdTexto(e_.nId_PalletAnterior));
+    tela_.MostraPallet(TextoId(e_.nId_PalletAnterior));
     e_.nId_Pallet = e_.nId_PalletAnterior;
     ReabreBuscaPallet();
 }
