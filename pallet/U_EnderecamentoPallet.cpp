@@ -1,6 +1,7 @@
 #include "pallet/U_EnderecamentoPallet.h"
 
 #include "devices/PacketSplitter.h"
+#include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
 #include "frame/C_PesquisaGlobal5.h"
 #include "frame/EventGuard.h"
@@ -422,24 +423,12 @@ void TF_EnderecamentoPallet::MensagemDlg(const QString& texto, MsgIcon icone)
 
 void TF_EnderecamentoPallet::SilenciaLeitor()
 {
-    try {
-        ComPort3->setDiscardNull(true);
-        ComPort3->setMuted(true);
-    } catch (...) {
-        // Muting is best effort: a reader that is gone reports itself through its lost-device message.
-    }
+    SilenciaPortaLeitor(*ComPort3);
 }
 
 void TF_EnderecamentoPallet::LiberaLeitor()
 {
-    try {
-        if (ComPort3->connected())
-            ComPort3->clearBuffers();
-        ComPort3->setDiscardNull(false);
-        ComPort3->setMuted(false);
-    } catch (...) {
-        // Unmuting is best effort: a reader that is gone reports itself through its lost-device message.
-    }
+    ReiniciaPortaLeitor(*ComPort3);
 }
 
 double TF_EnderecamentoPallet::CodigoCamara() const

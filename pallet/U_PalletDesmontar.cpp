@@ -1,6 +1,7 @@
 #include "pallet/U_PalletDesmontar.h"
 
 #include "devices/PacketSplitter.h"
+#include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
 #include "devices/U_PortaImpressao.h"
 #include "frame/EventGuard.h"
@@ -215,22 +216,13 @@ int TF_PalletDesmontar::MostraMensagem(const TMensagemPallet& mensagem)
 
 void TF_PalletDesmontar::SilenciaLeitor()
 {
-    if (LeitorSerial() && ComPort3->connected()) {
-        ComPort3->setDiscardNull(true);
-        ComPort3->setMuted(true);
-    }
+    if (LeitorSerial() && ComPort3->connected())
+        SilenciaPortaLeitor(*ComPort3);
 }
 
 void TF_PalletDesmontar::ReiniciaLeitor()
 {
-    try {
-        if (ComPort3->connected())
-            ComPort3->clearBuffers();
-        ComPort3->setDiscardNull(false);
-        ComPort3->setMuted(false);
-    } catch (...) {
-        // Unmuting is best effort: a reader that is gone reports itself through its lost-device message.
-    }
+    ReiniciaPortaLeitor(*ComPort3);
 }
 
 void TF_PalletDesmontar::MostraPallet(const db::Query& pallet, const db::Query& caixas)
