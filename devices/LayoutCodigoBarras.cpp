@@ -1,5 +1,7 @@
 #include "devices/LayoutCodigoBarras.h"
 
+#include "frame/Texto.h"
+
 TLayoutCodigoBarras::TLayoutCodigoBarras(db::Query& layout, const QString& programa)
     : layout_(layout), programa_(programa)
 {
@@ -50,18 +52,8 @@ std::optional<QString> TLayoutCodigoBarras::CortaNumeroCaixa(const QString& codi
     // The factory code printed after the generated number is part of the stored box number.
     if (ImprimeEmpresa(codigoEmpresa))
         digitos += digitosFabrica;
-    const QString numero = CopiaTexto(codigo, posicao, digitos);
+    const QString numero = Copia(codigo, posicao, digitos);
     if (numero.length() != digitos)
         return std::nullopt;
     return numero;
-}
-
-QString CopiaTexto(const QString& texto, int index, int count)
-{
-    if (count <= 0)
-        return QString();
-    const int inicio = index < 1 ? 0 : index - 1;
-    if (inicio >= texto.length())
-        return QString();
-    return texto.mid(inicio, count);
 }

@@ -36,7 +36,3 @@ private:
     db::Query& layout_;
     QString programa_;
 };
-
-// The old string copy: `count` characters from the 1-based `index`; fewer when the text ends
-// first, none when the index lies past its end; an index below 1 starts at the first character.
-QString CopiaTexto(const QString& texto, int index, int count);

@@ -179,6 +179,24 @@ void FecharDispositivo(QObject* dispositivo)
     }
 }
 
+void SilenciaPortaLeitor(SerialPort& leitor)
+{
+    leitor.setDiscardNull(true);
+    leitor.setMuted(true);
+}
+
+void ReiniciaPortaLeitor(SerialPort& leitor)
+{
+    try {
+        if (leitor.connected())
+            leitor.clearBuffers();
+        leitor.setDiscardNull(false);
+        leitor.setMuted(false);
+    } catch (...) {
+        // Best effort: a reader that is gone reports itself through its lost-device message.
+    }
+}
+
 void SalvarConfiguracaoPorta(QObject* dispositivo, const QString& pasta, const QString& arquivo)
 {
     auto* porta = qobject_cast<SerialPort*>(dispositivo);

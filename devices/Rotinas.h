@@ -143,6 +143,11 @@ bool ConfigurarPortaLeitor(QObject* porta, PacketSplitter* pacote, const TParame
 QString LeitorIndisponivel(const QString& porta);
 // Closes a serial port, storing its settings in the port file first, or a TCP client.
 void FecharDispositivo(QObject* dispositivo);
+// A barcode reader muted while one of its packets is handled: whatever it sends meanwhile is
+// dropped. Afterwards it listens again with its buffers cleared, as far as it can: a reader that
+// is gone reports itself through its lost-device message.
+void SilenciaPortaLeitor(SerialPort& leitor);
+void ReiniciaPortaLeitor(SerialPort& leitor);
 // Stores a serial port's settings in `pasta` + `arquivo`; a blank folder is the working folder.
 // Failures are ignored.
 void SalvarConfiguracaoPorta(QObject* porta, const QString& pasta, const QString& arquivo);

@@ -1,19 +1,10 @@
 #include "devices/RotinasTexto.h"
 
-#include <algorithm>
-
 QString SubstituirCaractere(const QString& texto, QChar de, QChar para)
 {
     QString t = texto;
     t.replace(de, para);
     return t;
-}
-
-QString Copia(const QString& s, int index, int count)
-{
-    if (count <= 0)
-        return QString();
-    return s.mid(std::max(index, 1) - 1, count);
 }
 
 QString MarcaQuadro(int codigo)

@@ -9,9 +9,6 @@
 // The text with every occurrence of `de` replaced by `para`.
 QString SubstituirCaractere(const QString& texto, QChar de, QChar para);
 
-// `count` characters from the 1-based `index`; an index before the text starts at its beginning.
-QString Copia(const QString& s, int index, int count);
-
 // The character a scale's frame starts or ends with, from its code in the station's
 // parameters; no character for 0 or a code beyond one UTF-16 unit.
 QString MarcaQuadro(int codigo);

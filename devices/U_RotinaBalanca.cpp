@@ -1,6 +1,7 @@
 #include "devices/U_RotinaBalanca.h"
 
 #include "devices/RotinasTexto.h"
+#include "frame/Texto.h"
 
 #include <cmath>
 

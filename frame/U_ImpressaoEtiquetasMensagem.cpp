@@ -133,6 +133,15 @@ TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget* owner)
     montagem_pallet = false;
 }
 
+void TF_ImpressaoEtiquetasMensagem::Prepara(const QString& texto, bool noRotulo, bool pergunta)
+{
+    Label1->setText(noRotulo ? texto : QString());
+    Panel1->setCaption(noRotulo ? QString() : texto);
+    SpeedButton1->setVisible(!pergunta);
+    SpeedButton2->setVisible(pergunta);
+    SpeedButton3->setVisible(pergunta);
+}
+
 void TF_ImpressaoEtiquetasMensagem::ReiniciaLeitorPallet()
 {
     if (montagem_pallet && reinicioLeituraPallet())
@@ -208,27 +217,63 @@ void SetReinicioLeituraPallet(std::function<void()> reinicia)
     reinicioLeituraPallet() = std::move(reinicia);
 }
 
-void MostraAvisoFaixa(QWidget* owner, const QString& texto)
+void TamanhoLegendaFaixa(QWidget* owner, int tamanhoFonte)
+{
+    if (tamanhoFonte <= 0)
+        return;
+    QLabel* legenda = CriaImpressaoEtiquetasMensagem(owner)->Panel1->captionLabel();
+    QFont fonte = legenda->font();
+    fonte.setPointSize(tamanhoFonte);
+    legenda->setFont(fonte);
+}
+
+namespace {
+
+// The text in the caption with OK alone or Sim and Não; the button pressed.
+int MostraLegendaFaixa(QWidget* owner, const QString& texto, int tamanhoFonte, bool pergunta)
 {
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(owner);
     f->montagem_pallet = false;
-    f->Label1->clear();
-    f->Panel1->setCaption(texto);
-    f->SpeedButton1->setVisible(true);
-    f->SpeedButton2->setVisible(false);
-    f->SpeedButton3->setVisible(false);
+    f->Prepara(texto, false, pergunta);
+    TamanhoLegendaFaixa(owner, tamanhoFonte);
+    f->resultado = 0;
     f->ShowModal();
+    return f->resultado;
+}
+
+} // namespace
+
+void MostraAvisoFaixa(QWidget* owner, const QString& texto, int tamanhoFonte)
+{
+    MostraLegendaFaixa(owner, texto, tamanhoFonte, false);
+}
+
+bool PerguntaFaixa(QWidget* owner, const QString& texto, int tamanhoFonte)
+{
+    return MostraLegendaFaixa(owner, texto, tamanhoFonte, true) == mrYes;
+}
+
+TTamanhoFonteMensagem::TTamanhoFonteMensagem(QLabel* texto, int tamanhoFonte)
+    : texto_(texto), fonte_(texto->font())
+{
+    if (tamanhoFonte <= 0)
+        return;
+    QFont outra = fonte_;
+    outra.setPointSize(tamanhoFonte);
+    texto->setFont(outra);
+}
+
+TTamanhoFonteMensagem::~TTamanhoFonteMensagem()
+{
+    if (texto_)
+        texto_->setFont(fonte_);
 }
 
 void MostraAvisoRotulo(QWidget* owner, const QString& texto)
 {
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(owner);
     f->montagem_pallet = false;
-    f->Panel1->setCaption(QString());
-    f->Label1->setText(texto);
-    f->SpeedButton1->setVisible(true);
-    f->SpeedButton2->setVisible(false);
-    f->SpeedButton3->setVisible(false);
+    f->Prepara(texto, true, false);
     f->resultado = 0;
     f->ShowModal();
     f->Label1->clear();

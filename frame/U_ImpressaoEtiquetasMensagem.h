@@ -2,6 +2,7 @@
 
 #include "frame/FormBase.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -47,6 +48,10 @@ public:
     bool montagem_pallet = false;
     int resultado = 0;           // 1 OK, 6 Sim, 7 Não
 
+    // Fills the strip for one message: the text in Label1 (`noRotulo`) or in Panel1's caption,
+    // the other place emptied, and "&OK" alone for a notice or "&Sim" and "&Não" for a question.
+    void Prepara(const QString& texto, bool noRotulo, bool pergunta);
+
     void SpeedButton2Click();
     void SpeedButton3Click();
     void BitBtn1Click();
@@ -66,12 +71,32 @@ extern QPointer<TF_ImpressaoEtiquetasMensagem> F_ImpressaoEtiquetasMensagem;
 
 // A screen that needs the strip creates it, owned by itself, when there is none yet.
 TF_ImpressaoEtiquetasMensagem* CriaImpressaoEtiquetasMensagem(QWidget* owner);
-// A notice on the strip with only its OK button, in the strip's own font; the strip is created,
-// owned by `owner`, when there is none yet.
-void MostraAvisoFaixa(QWidget* owner, const QString& texto);
+// The strip's caption at a font size that it keeps for the messages after this one too (0
+// leaves the size it has); the strip is created, owned by `owner`, when there is none yet.
+void TamanhoLegendaFaixa(QWidget* owner, int tamanhoFonte);
+// A notice on the strip's caption with only its OK button, at a font size as above; the strip is
+// created, owned by `owner`, when there is none yet.
+void MostraAvisoFaixa(QWidget* owner, const QString& texto, int tamanhoFonte = 0);
+// The same with "&Sim" and "&Não": true for "&Sim".
+bool PerguntaFaixa(QWidget* owner, const QString& texto, int tamanhoFonte = 0);
 // The same notice written in the strip's large label (Label1), emptied again once answered so the
 // strip's next message starts clean.
 void MostraAvisoRotulo(QWidget* owner, const QString& texto);
+// A font size for one message only: while this lives the text place (Label1 or the caption)
+// shows its message at that size (0 leaves it), and afterwards it has its own font back, since the
+// strip serves every screen.
+class TTamanhoFonteMensagem {
+public:
+    TTamanhoFonteMensagem(QLabel* texto, int tamanhoFonte);
+    ~TTamanhoFonteMensagem();
+    TTamanhoFonteMensagem(const TTamanhoFonteMensagem&) = delete;
+    TTamanhoFonteMensagem& operator=(const TTamanhoFonteMensagem&) = delete;
+
+private:
+    QPointer<QLabel> texto_;
+    QFont fonte_;
+};
+
 // A screen being destroyed frees the strip only when it is the strip's owner.
 void LiberaImpressaoEtiquetasMensagem(QWidget* owner);
 

@@ -8,9 +8,15 @@
 // A column of a query's current row, read the way the production screen reads its rows: a
 // closed or empty query, or a column the query does not have, reads as nothing (null, 0, "").
 
+// The query is open on a row.
+inline bool TemLinha(const db::Query& q)
+{
+    return q.active() && !q.isEmpty();
+}
+
 inline db::Field* CampoLinha(db::Query& q, const QString& nome)
 {
-    return q.active() && !q.isEmpty() ? q.findField(nome) : nullptr;
+    return TemLinha(q) ? q.findField(nome) : nullptr;
 }
 
 inline db::Field* CampoLinha(db::Query& q, const char* nome)

@@ -4,6 +4,7 @@
 #include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
 #include "labelprint/CamposConsulta.h"
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
@@ -13,18 +14,6 @@
 #include <QSpinBox>
 
 #include <memory>
-
-namespace {
-
-void Cinza(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, QColor(240, 240, 240));
-    p.setColor(QPalette::Text, QColor(160, 160, 160));
-    w->setPalette(p);
-}
-
-} // namespace
 
 TConferenciaEtiquetasTela::TConferenciaEtiquetasTela(TF_ImpressaoEtiquetas& tela) : t_(tela) {}
 
@@ -91,7 +80,7 @@ void TConferenciaEtiquetasTela::Encerra(bool confirmado, bool leitorAberto)
         // A count the field refuses keeps the focus there; the conference still ends.
         Guard([this] { RunExitHandler(t_.TavrelSpinEdit1); });
         t_.TavrelSpinEdit1->setReadOnly(true);
-        Cinza(t_.TavrelSpinEdit1);
+        CorCampo(t_.TavrelSpinEdit1, true, true);
         t_.etiquetaInterna = qEtq;
     } else {
         t_.etiquetaInterna.clear();

@@ -6,6 +6,7 @@
 #include "frame/Services.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/OrdemProducao.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 
@@ -100,9 +101,7 @@ void TDataImpressaoTela::DefineDataImpressao()
     const QString tipo = login.v_origem;
 
     // 1. The line's restriction.
-    const double permiteLinha = linha.active() && !linha.isEmpty()
-                                    ? linha.fieldByName(QStringLiteral("PERMITE_ALT_DT_IMPRES_SD_PRD")).asFloat()
-                                    : 0;
+    const double permiteLinha = CampoNumero(linha, "PERMITE_ALT_DT_IMPRES_SD_PRD");
     if (LinhaRestringeData(tipo, permiteLinha)) {
         MarcaCheckbox_Data(false);
         t_.Checkbox_Data->setEnabled(false);
@@ -143,10 +142,9 @@ void TDataImpressaoTela::AtualizaRastreabilidadeDataImpressao()
     TF_ImpressaoEtiquetasLogin& login = t_.Login();
     // 1.
     t_.gbRastreabilidadePc->setVisible(t_.utilizaControlePC);
-    if (t_.utilizaControlePC && t_.Q_DetalhesProduto.active() && !t_.Q_DetalhesProduto.isEmpty()) {
-        t_.Passos.AbreRastreabilidade(t_.Q_DetalhesProduto.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString(),
-                                      t_.Q_DetalhesProduto.fieldByName(QStringLiteral("ID_ITEM_TABELA_PCP")).asFloat());
-    }
+    db::Query& det = t_.Q_DetalhesProduto;
+    if (t_.utilizaControlePC && TemLinha(det))
+        t_.Passos.AbreRastreabilidade(CampoTexto(det, "CODIGO_PRODUTO"), CampoNumero(det, "ID_ITEM_TABELA_PCP"));
     // 2. The user's right.
     t_.permite_alterar_data_impressa = false;
     db::Query q;
@@ -159,9 +157,7 @@ void TDataImpressaoTela::AtualizaRastreabilidadeDataImpressao()
         t_.permite_alterar_data_impressa = true;
     // 3, 4.
     db::Query& linha = login.Q_Linha;
-    const double permiteLinha = linha.active() && !linha.isEmpty()
-                                    ? linha.fieldByName(QStringLiteral("PERMITE_ALT_DT_IMPRES_SD_PRD")).asFloat()
-                                    : 0;
+    const double permiteLinha = CampoNumero(linha, "PERMITE_ALT_DT_IMPRES_SD_PRD");
     const bool habilita = !LinhaRestringeData(login.v_origem, permiteLinha) && !t_.data_etiqueta_informada_op
                           && !t_.DataProducaoDataAbate && !t_.leituraEtiquetaPorcionado && t_.permite_alterar_data_impressa;
     t_.Checkbox_Data->setEnabled(habilita);

@@ -57,21 +57,15 @@ void TEstornoEtiquetaTela::Mensagem(const QString& texto, int tamanhoFonte, TCor
 {
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(&t_);
     QLabel* legenda = f->Panel1->captionLabel();
-    const QFont fonteAnterior = legenda->font();
+    // The strip is shared: the next screen's message keeps its own look.
+    const TTamanhoFonteMensagem tamanho(legenda, tamanhoFonte);
     const QPalette coresAnteriores = legenda->palette();
-    if (tamanhoFonte > 0) {
-        QFont fonte = legenda->font();
-        fonte.setPointSize(tamanhoFonte);
-        legenda->setFont(fonte);
-    }
     if (cor != TCorMensagem::Padrao) {
         QPalette p = legenda->palette();
         p.setColor(QPalette::WindowText, cor == TCorMensagem::Vermelha ? QColor(Qt::red) : QColor(Qt::blue));
         legenda->setPalette(p);
     }
     MostraAvisoFaixa(&t_, texto);
-    // The strip is shared: the next screen's message keeps its own look.
-    legenda->setFont(fonteAnterior);
     legenda->setPalette(coresAnteriores);
 }
 

@@ -3,6 +3,7 @@
 #include "frame/EventGuard.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/PesoPadrao.h"
 
 #include <QScopeGuard>
@@ -34,17 +35,6 @@ bool EhDigito(QChar c)
 bool EhEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-bool Aberta(const db::Query& q)
-{
-    return q.active() && !q.isEmpty();
-}
-
-// The text of an order id as the screen keeps it: the number without decimals.
-QString TextoId(double id)
-{
-    return QString::number(qlonglong(id));
 }
 
 } // namespace
@@ -176,26 +166,24 @@ TIdentificacaoProduto::TIdentificacaoProduto(TTelaIdentificacaoProduto& tela, TE
 
 bool TIdentificacaoProduto::TemDetalhes() const
 {
-    return Aberta(Q_DetalhesProduto_);
+    return TemLinha(Q_DetalhesProduto_);
 }
 
 double TIdentificacaoProduto::Campo(const char* nome) const
 {
-    return TemDetalhes() ? Q_DetalhesProduto_.fieldByName(QString::fromLatin1(nome)).asFloat() : 0;
+    return CampoNumero(Q_DetalhesProduto_, nome);
 }
 
 QString TIdentificacaoProduto::Texto(const char* nome) const
 {
-    return TemDetalhes() ? Q_DetalhesProduto_.fieldByName(QString::fromLatin1(nome)).asString() : QString();
+    return CampoTexto(Q_DetalhesProduto_, nome);
 }
 
 bool TIdentificacaoProduto::LinhaIdentificaProdutoCodigoBarras()
 {
     db::Query& linha = tela_.Linha();
-    const bool codigoBarras = Aberta(linha)
-                              && linha.fieldByName(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA")).asFloat() == 0
-                              && linha.fieldByName(QStringLiteral("IDENTIFICA_PRODUTO_PRODUZIR")).asString()
-                                     == QLatin1String("B");
+    const bool codigoBarras = TemLinha(linha) && CampoNumero(linha, "LOCALIZA_OP_SAID_PROD_CODBARRA") == 0
+                              && CampoTexto(linha, "IDENTIFICA_PRODUTO_PRODUZIR") == QLatin1String("B");
     if (codigoBarras)
         tela_.SetProdutoSomenteLeitura(e_.parametroPeriferico.TipoLeitor == QLatin1String("S") || e_.vUtilizaPrePesagem);
     else if (!e_.vUtilizaPrePesagem)
@@ -233,7 +221,7 @@ void TIdentificacaoProduto::Descarrega()
 
 QString TIdentificacaoProduto::ProdutoDaOrdem() const
 {
-    if (!Aberta(Q_OrdemProducao_))
+    if (!TemLinha(Q_OrdemProducao_))
         return QString();
     db::Field& f = Q_OrdemProducao_.fieldByName(QStringLiteral("ID_TABELA_PCP"));
     return f.isNull() ? QString() : TextoId(f.asFloat());
@@ -444,14 +432,16 @@ bool TIdentificacaoProduto::CarregaProduto(const std::optional<TEtiquetaPorciona
 
 void TIdentificacaoProduto::CarregaDetalhes()
 {
-    const double ordem = ProdutoDaOrdem().toDouble();
+    AbreDetalhesProduto(ProdutoDaOrdem().toDouble(), CampoNumero(Q_OrdemProducao_, "ID_ITEM_TABELA_PCP"),
+                        e_.codigo_produto_new);
+}
+
+void TIdentificacaoProduto::AbreDetalhesProduto(double ordem, double item, const QString& produto)
+{
     Q_DetalhesProduto_.close();
-    Q_DetalhesProduto_.paramByName(QStringLiteral("ORDEM_PRODUCAO")).setAsFloat(ordem != 0 ? ordem : 0);
-    Q_DetalhesProduto_.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP"))
-        .setAsFloat(Aberta(Q_OrdemProducao_)
-                        ? Q_OrdemProducao_.fieldByName(QStringLiteral("ID_ITEM_TABELA_PCP")).asFloat()
-                        : 0);
-    Q_DetalhesProduto_.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(e_.codigo_produto_new);
+    Q_DetalhesProduto_.paramByName(QStringLiteral("ORDEM_PRODUCAO")).setAsFloat(ordem);
+    Q_DetalhesProduto_.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).setAsFloat(item);
+    Q_DetalhesProduto_.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(produto);
     Q_DetalhesProduto_.paramByName(QStringLiteral("ORIGEM")).setAsString(e_.Origem);
     Q_DetalhesProduto_.open();
 }
@@ -461,7 +451,7 @@ bool TIdentificacaoProduto::CarregaLinhaPadrao()
     const QString descricao = Texto("DESCRICAO");
     tela_.SetDescricao(descricao, TamanhoFonteDescricao(descricao));
     db::Query& linha = tela_.Linha();
-    const double informar = Aberta(linha) ? linha.fieldByName(QStringLiteral("INFORMAR_QTDE_PECAS")).asFloat() : 0;
+    const double informar = CampoNumero(linha, "INFORMAR_QTDE_PECAS");
 
     if (e_.codigo_produto_new_pecas != e_.codigo_produto_old_pecas) {
         TEntradaPecas p;
@@ -486,8 +476,7 @@ bool TIdentificacaoProduto::CarregaLinhaPadrao()
         const QVariant descricaoLote =
             BuscaValorCampo(QStringLiteral("ZEFRA_PCP.PARAMETRO_LOTE"), QStringLiteral("DESCRICAO"),
                             QStringLiteral("NUMERO_LOTE"), numero,
-                            QStringLiteral(" codigo_empresa = ")
-                                + TextoId(Aberta(linha) ? linha.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0));
+                            QStringLiteral(" codigo_empresa = ") + TextoId(CampoNumero(linha, "CODIGO_EMPRESA")));
         if (descricaoLote.isNull()) {
             tela_.MensagemPadrao(S("Parametro Lote Inválido!\rVerifique se a Descrição esta informada no Lote: ") + numero, 18,
                                  true);
@@ -518,7 +507,7 @@ void TIdentificacaoProduto::CarregaCarneComOsso()
     }
     tela_.SetDescricao(Texto("DESCRICAO"), 0);
     db::Query& linha = tela_.Linha();
-    if (Aberta(linha) && linha.fieldByName(QStringLiteral("INFORMAR_QTDE_PECAS")).asFloat() != 0) {
+    if (CampoNumero(linha, "INFORMAR_QTDE_PECAS") != 0) {
         tela_.SetPecas(Campo("EXIGE_ETIQUETA_INTERNA") == 1 ? 1 : int(Campo("QUANTIDADE_EMBALAGEM")));
     } else {
         tela_.SetPecas(1);
@@ -554,8 +543,7 @@ void TIdentificacaoProduto::RegrasDestinoAbate()
         if (q.isEmpty())
             return;
         db::Query& linha = tela_.Linha();
-        const double desativa =
-            Aberta(linha) ? linha.fieldByName(QStringLiteral("DESATIVAR_CONTROLE_PC_PRODUZ")).asFloat() : 0;
+        const double desativa = CampoNumero(linha, "DESATIVAR_CONTROLE_PC_PRODUZ");
         e_.utilizaControlePC = q.fieldByName(QStringLiteral("UTILIZA_CONTROLE_PECA")).asFloat() == 1 && desativa == 0;
         e_.DataProducaoDataAbate = q.fieldByName(QStringLiteral("DATA_PRODUCAO_DATA_ABATE")).asFloat() == 1;
     } catch (...) {
@@ -576,7 +564,7 @@ void TIdentificacaoProduto::Cauda()
     }
     e_.codigoProtudoEtiquetaInterna.clear();
     tela_.ReabreGRF();
-    if (Aberta(Q_OrdemProducao_) && tela_.ChaveComboOrdem().isNull()) {
+    if (TemLinha(Q_OrdemProducao_) && tela_.ChaveComboOrdem().isNull()) {
         tela_.SetChaveComboOrdem(Q_OrdemProducao_.fieldByName(QStringLiteral("ID_TABELA_PCP")).value());
         tela_.Atualiza_Tara();
         pesoPadrao_.AtualizaPesoPadrao();
@@ -666,8 +654,8 @@ void TIdentificacaoProduto::SpeedButton1Click()
     }
     tela_.FocaProduto();
     db::Query& linha = tela_.Linha();
-    const qint64 empresa = Aberta(linha) ? qint64(linha.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat()) : 0;
-    const qint64 idLinha = Aberta(linha) ? qint64(linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat()) : 0;
+    const qint64 empresa = qint64(CampoNumero(linha, "CODIGO_EMPRESA"));
+    const qint64 idLinha = qint64(CampoNumero(linha, "ID_LINHA_PRODUCAO"));
     std::optional<qint64> processo;
     if (tela_.ProcessoVisivel())
         processo = qint64(tela_.ProcessoAtual());
@@ -743,8 +731,7 @@ void TIdentificacaoProduto::LocalizaProdutoGTIN13(const QString& Codigo)
     });
     db::Query& linha = tela_.Linha();
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setDataType(db::ParamType::Float);
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA"))
-        .setAsFloat(Aberta(linha) ? linha.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0);
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(CampoNumero(linha, "CODIGO_EMPRESA"));
     q.paramByName(QStringLiteral("PADRAO")).setDataType(db::ParamType::Text);
     q.paramByName(QStringLiteral("PADRAO")).setAsString(QStringLiteral("13"));
     q.paramByName(QStringLiteral("CODIGO_EAN")).setDataType(db::ParamType::Text);

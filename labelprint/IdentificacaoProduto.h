@@ -158,6 +158,10 @@ public:
     void ProcessaLeituraProduto();
     bool LinhaIdentificaProdutoCodigoBarras();
     void LocalizaProdutoGTIN13(const QString& Codigo);
+    // Q_DetalhesProduto for an order, its item and a product, on the line type in `Origem`: the
+    // product road opens it here, and so do the steps that load the product without that road
+    // (the next order of a replicated weighing, a copy's label).
+    void AbreDetalhesProduto(double ordem, double item, const QString& produto);
 
     // Texts of this system's own.
     static QString TextoPorcionadoInvalido();

@@ -4,12 +4,14 @@
 #include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
 #include "frame/C_PesquisaGlobal5.h"
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
 #include "frame/U_MensagemPadrao.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/LookupComboBox.h"
@@ -25,11 +27,6 @@
 #include <QToolButton>
 
 namespace {
-
-bool PodeFoco(const QWidget* w)
-{
-    return w && w->isEnabled() && w->isVisible();
-}
 
 void Aplica(QCheckBox* c, const TCaixaModo& m)
 {
@@ -145,8 +142,7 @@ db::Query& TIdentificacaoProdutoTela::Linha()
 
 double TIdentificacaoProdutoTela::ProcessoAtual()
 {
-    db::Query& q = t_.Login().Q_Processo;
-    return q.active() && !q.isEmpty() ? q.fieldByName(QStringLiteral("ID_PROCESSO")).asFloat() : 0;
+    return CampoNumero(t_.Login().Q_Processo, "ID_PROCESSO");
 }
 
 QString TIdentificacaoProdutoTela::TextoProduto()
@@ -194,11 +190,7 @@ void TIdentificacaoProdutoTela::SetEstadoPecas(TEstadoPecas estado)
     s->setReadOnly(estado != TEstadoPecas::Aberta);
     if (estado == TEstadoPecas::SomenteLeitura)
         return;
-    QPalette p = s->palette();
-    const bool cinza = estado == TEstadoPecas::Cinza;
-    p.setColor(QPalette::Base, cinza ? QColor(240, 240, 240) : QColor(Qt::white));
-    p.setColor(QPalette::Text, cinza ? QColor(160, 160, 160) : QColor(Qt::black));
-    s->setPalette(p);
+    CorCampo(s, estado == TEstadoPecas::Cinza, true);
 }
 
 void TIdentificacaoProdutoTela::SetDescricao(const QString& descricao, int tamanhoFonte)

@@ -14,11 +14,6 @@ Q_LOGGING_CATEGORY(lcImpressao, "plant.labelprint.impressao", QtInfoMsg)
 
 namespace {
 
-bool Aberta(const db::Query& q)
-{
-    return q.active() && !q.isEmpty();
-}
-
 QDateTime Dia(const QDate& d, double dias = 0)
 {
     return QDateTime(d.addDays(qint64(dias)), QTime(0, 0));
@@ -252,7 +247,7 @@ double TImpressaoEtiqueta::BuscaLayoutImpressao()
     Q_Layout.close();
     Q_Layout.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(CampoTexto(det, "CODIGO_PRODUTO"));
     Q_Layout.open();
-    if (Aberta(Q_Layout) && CampoNumero(Q_Layout, "ATIVO") == 0)
+    if (TemLinha(Q_Layout) && CampoNumero(Q_Layout, "ATIVO") == 0)
         tela_.AvisoVermelho(TextoLayoutInativo(CampoTexto(Q_Layout, "ID_LAYOUT_EXP")));
     return CampoNumero(Q_Layout, "ID_LAYOUT_EXP");
 }
@@ -264,7 +259,7 @@ double TImpressaoEtiqueta::buscaLayoutImpressaoSecundario()
     Q_Layout_Secundario.paramByName(QStringLiteral("codigo_produto")).setAsString(CampoTexto(det, "CODIGO_PRODUTO"));
     Q_Layout_Secundario.paramByName(QStringLiteral("id_tabela_pcp")).setValue(CampoValor(det, "ID_TABELA_PCP"));
     Q_Layout_Secundario.open();
-    return Aberta(Q_Layout_Secundario) && CampoNumero(Q_Layout_Secundario, "ATIVO") == 1
+    return TemLinha(Q_Layout_Secundario) && CampoNumero(Q_Layout_Secundario, "ATIVO") == 1
                ? CampoNumero(Q_Layout_Secundario, "ID_LAYOUT_EXP_SECUNDARIO")
                : 0;
 }

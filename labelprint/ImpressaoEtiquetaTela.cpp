@@ -3,6 +3,7 @@
 #include "devices/PacketSplitter.h"
 #include "devices/U_ImpressaoEtiquetaInternaGRF.h"
 #include "devices/SerialPort.h"
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/NumEdit.h"
 #include "frame/Services.h"
@@ -40,12 +41,6 @@ TAbreDialogoGrfProducao& dialogoGrf()
     static TAbreDialogoGrfProducao abre = AbreImpressaoEtiquetaInternaGRF;
     return abre;
 }
-
-bool PodeFoco(const QWidget* w)
-{
-    return w && w->isEnabled() && w->isVisible();
-}
-
 
 } // namespace
 
@@ -372,12 +367,8 @@ std::shared_ptr<TTelaEtiqueta> TImpressaoEtiquetaTela::TelaTrabalho(const Partes
         p.saldo = &F_ImpressaoEtiquetaSaldoProducao->Q_SaldoProducao;
     QPointer<TF_ImpressaoEtiquetas> tela(&t_);
     p.resumoReaberto = [tela] {
-        if (!tela)
-            return;
-        tela->DBCtrlGrid1->Load(tela->Q_Resumo);
-        // The summary stands on its newest box again: the lot panel follows it.
-        if (auto* ordem = tela->Comportamento<TOrdemProducaoTela>())
-            ordem->Ordem.Q_ResumoAfterScroll();
+        if (auto* ordem = tela ? tela->Comportamento<TOrdemProducaoTela>() : nullptr)
+            ordem->Ordem.ResumoReaberto();
     };
     p.rastreabilidadeReaberta = [tela] {
         if (!tela)
@@ -426,8 +417,7 @@ QString TImpressaoEtiquetaTela::ArquivoBalanca()
 
 QString TImpressaoEtiquetaTela::ModeloBalanca()
 {
-    db::Query& q = t_.qryBalanca;
-    return q.active() && !q.isEmpty() ? q.fieldByName(QStringLiteral("NOME_MODELO_BALANCA")).asString() : QString();
+    return CampoTexto(t_.qryBalanca, "NOME_MODELO_BALANCA");
 }
 
 void TImpressaoEtiquetaTela::ReabreDetalhesProduto(double ordem, double item, const QString& produto)
@@ -575,10 +565,7 @@ void TImpressaoEtiquetaTela::ReiniciaPorcionado()
     t_.Edit2->clear();
     t_.TavrelSpinEdit1->setValue(0);
     t_.TavrelSpinEdit1->setReadOnly(false);
-    QPalette p = t_.TavrelSpinEdit1->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    t_.TavrelSpinEdit1->setPalette(p);
+    CorCampo(t_.TavrelSpinEdit1, false, true);
     t_.Checkbox_Data->setEnabled(true);
     if (auto* data = t_.Comportamento<TDataImpressaoTela>())
         data->MarcaCheckbox_Data(false);

@@ -226,8 +226,8 @@ QString TImpressaoEtiquetasDetalhe::Peca(const QString& coluna, int comprimento)
     layout_.LocalizaParametros(coluna, comprimento);
     if (Q_ParametoCodigoBarras.isEmpty())
         return QString();
-    return CopiaTexto(DadosEntrada_, int(Q_ParametoCodigoBarras.fieldByName(QStringLiteral("posicao")).asInteger()),
-                      int(Q_ParametoCodigoBarras.fieldByName(QStringLiteral("qtd_digitos")).asInteger()));
+    return Copia(DadosEntrada_, int(Q_ParametoCodigoBarras.fieldByName(QStringLiteral("posicao")).asInteger()),
+                 int(Q_ParametoCodigoBarras.fieldByName(QStringLiteral("qtd_digitos")).asInteger()));
 }
 
 // The box is not in stock yet: product, store, weight and date come from the code itself.
@@ -280,7 +280,7 @@ void TImpressaoEtiquetasDetalhe::Reprocessamento(int comprimento)
     const int p = PosicaoPeca(QStringLiteral("DATA_PRODUCAO"), comprimento);
     auto parte = [&](int deslocamento) {
         bool numerico = false;
-        const int v = CopiaTexto(DadosEntrada_, p + deslocamento, 2).toInt(&numerico);
+        const int v = Copia(DadosEntrada_, p + deslocamento, 2).toInt(&numerico);
         return numerico ? v : 1;
     };
     ano = QString::number(parte(0));

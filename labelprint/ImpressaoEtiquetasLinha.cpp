@@ -5,9 +5,11 @@
 #include "devices/PacketSplitter.h"
 #include "devices/SerialPort.h"
 #include "devices/TcpClient.h"
+#include "frame/Controles.h"
 #include "frame/NumEdit.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/RegrasImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
@@ -22,22 +24,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-namespace {
-
-void Cinza(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, QColor(240, 240, 240));
-    w->setPalette(p);
-}
-
-double Numero(db::Query& q, const char* campo)
-{
-    return q.active() && !q.isEmpty() ? q.fieldByName(QString::fromLatin1(campo)).asFloat() : 0;
-}
-
-} // namespace
-
 void TF_ImpressaoEtiquetas::CheckBox1Click()
 {
     replicar = CheckBox1->isChecked() ? 1 : 0;
@@ -50,11 +36,11 @@ void TF_ImpressaoEtiquetas::AplicaPesagemAutomatica()
     const QString tipo = Login().v_origem;
     bool automatica = false;
     if (tipo == QLatin1String("D") || tipo == QLatin1String("E"))
-        automatica = Numero(Q_Parametros, "IMPRESSAO_AUTOMATICA_PRODUCAO") == 1;
+        automatica = CampoNumero(Q_Parametros, "IMPRESSAO_AUTOMATICA_PRODUCAO") == 1;
     else if (tipo == QLatin1String("M") || tipo == QLatin1String("I"))
-        automatica = Numero(Q_Parametros, "IMPRESSAO_AUTOMATICA_MIUDOS") == 1;
+        automatica = CampoNumero(Q_Parametros, "IMPRESSAO_AUTOMATICA_MIUDOS") == 1;
     else if (tipo == QLatin1String("T"))
-        automatica = Numero(Q_Parametros, "IMPRESSAO_AUTOMATICA_TENDAL") == 1;
+        automatica = CampoNumero(Q_Parametros, "IMPRESSAO_AUTOMATICA_TENDAL") == 1;
     CheckBox2->setChecked(automatica);
     CheckBox1Click();
 }
@@ -143,7 +129,7 @@ void TF_ImpressaoEtiquetas::DBLookupComboBox2CloseUp()
                                            db::moduleSession().formats);
     pesagemAtiva = false;
     // 11. The scales of the line's company.
-    if (Numero(qryBalanca, "CODIGO_EMPRESA") != empresa) {
+    if (CampoNumero(qryBalanca, "CODIGO_EMPRESA") != empresa) {
         ComDataPacketBalanca->setPort(nullptr);
         for (const QPointer<QObject>& porta : FListaDeBalanca) {
             if (auto* serial = qobject_cast<SerialPort*>(porta.data()); serial && serial->connected())
@@ -166,7 +152,7 @@ void TF_ImpressaoEtiquetas::DBLookupComboBox2CloseUp()
     // 14.
     Passos.ExibePainelLoteAbate();
     edtEtiqueta->setEnabled(false);
-    Cinza(edtEtiqueta);
+    CorCampo(edtEtiqueta, true);
     if (pnlProcesso->isVisible())
         Passos.AtualizaGridProdutosProcessos();
     btnCarregarGRF->setVisible(false);
@@ -189,7 +175,7 @@ void TF_ImpressaoEtiquetas::cmbProcessoDetalheCloseUp()
     B_Producao->setEnabled(true);
     Q_DetalhesProduto.close();
     edtEtiqueta->setEnabled(false);
-    Cinza(edtEtiqueta);
+    CorCampo(edtEtiqueta, true);
     // 5.
     if (pnlProcesso->isVisible())
         Passos.AtualizaGridProdutosProcessos();

@@ -2,6 +2,7 @@
 
 #include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "labelprint/CamposConsulta.h"
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/U_MensagemPadrao.h"
 #include "frame/KeyDispatcher.h"
@@ -25,18 +26,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-
-namespace {
-
-void Cor(QWidget* w, bool cinza)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, cinza ? QColor(240, 240, 240) : QColor(Qt::white));
-    p.setColor(QPalette::Text, cinza ? QColor(160, 160, 160) : QColor(Qt::black));
-    w->setPalette(p);
-}
-
-} // namespace
 
 TLotesAbateTela::TLotesAbateTela(TF_ImpressaoEtiquetas& tela) : t_(tela)
 {
@@ -235,14 +224,10 @@ void TLotesAbateTela::TavrelSpinEdit1Exit()
     if (t_.valida_qtde_peca == 1) {
         TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(&t_);
         f->montagem_pallet = false;
-        f->Panel1->setCaption(QString());
-        f->Label1->setText(TextoForaDoIntervalo(QString::number(minimo), QString::number(maximo)));
+        f->Prepara(TextoForaDoIntervalo(QString::number(minimo), QString::number(maximo)), true, false);
         QFont fonte = f->Label1->font();
         fonte.setPointSize(13);
         f->Label1->setFont(fonte);
-        f->SpeedButton1->setVisible(true);
-        f->SpeedButton2->setVisible(false);
-        f->SpeedButton3->setVisible(false);
         f->ShowModal();
         if (CampoNumero(d, "LOTE_ABATE_ETIQUETA") != 0) {
             t_.TavrelSpinEdit1->setValue(0);
@@ -316,7 +301,7 @@ void TLotesAbateTela::MostraPaineis(bool visiveis)
 void TLotesAbateTela::PecasSomenteLeitura(bool somenteLeitura)
 {
     t_.TavrelSpinEdit1->setReadOnly(somenteLeitura);
-    Cor(t_.TavrelSpinEdit1, somenteLeitura);
+    CorCampo(t_.TavrelSpinEdit1, somenteLeitura, true);
 }
 
 bool TLotesAbateTela::PainelVisivel()

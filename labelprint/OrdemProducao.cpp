@@ -4,6 +4,7 @@
 #include "frame/Texto.h"
 #include "frame/U_MensagemPadrao.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 #include "platform/ui/DataSource.h"
 
 namespace {
@@ -48,13 +49,6 @@ QString ParteOrdemDefault(int ordem, bool doDia)
                .arg(ordem)
                .arg(doDia ? QStringLiteral("   and trunc(t.data_programacao) = :data\n") : QString())
            + QString::fromLatin1(kControleProducao);
-}
-
-double Numero(db::Query& q, const char* campo)
-{
-    if (!q.active() || q.isEmpty())
-        return 0;
-    return q.fieldByName(QString::fromLatin1(campo)).asFloat();
 }
 
 // The 9-digit order text of the searches, read back as a number.
@@ -212,7 +206,7 @@ TOrdemProducao::TOrdemProducao(TTelaOrdemProducao& tela, TEstadoImpressaoEtiquet
 
 double TOrdemProducao::OrdemAtual() const
 {
-    return Numero(Q_OrdemProducao_, "ID_TABELA_PCP");
+    return CampoNumero(Q_OrdemProducao_, "ID_TABELA_PCP");
 }
 
 QDate TOrdemProducao::DiaProducao(const QDateTime& servidor, const QString& horaInicioDia, const QString& horaTransacao)
@@ -443,13 +437,18 @@ void TOrdemProducao::BuscaResumoProducao(const QString& NomeUser, double vIdOp)
     Q_Resumo_.paramByName(QStringLiteral("filtra_processo")).setAsFloat(processo ? 1 : 0);
     Q_Resumo_.paramByName(QStringLiteral("id_processo")).setAsFloat(processo ? tela_.ProcessoAtual() : 0);
     Q_Resumo_.open();
+    ResumoReaberto();
+}
+
+void TOrdemProducao::ResumoReaberto()
+{
     tela_.ResumoAberto();
     Q_ResumoAfterScroll();
 }
 
 void TOrdemProducao::Q_ResumoAfterScroll()
 {
-    MostraLotesDaCaixa(Numero(Q_Resumo_, "ID_LOTE_ENTRADA"));
+    MostraLotesDaCaixa(CampoNumero(Q_Resumo_, "ID_LOTE_ENTRADA"));
 }
 
 void TOrdemProducao::MostraLotesDaCaixa(double idLoteEntrada)
@@ -500,7 +499,7 @@ void TOrdemProducao::Q_OrdemProducaoAfterOpen()
 
 void TOrdemProducao::Q_OrdemProducaoAfterScroll()
 {
-    tela_.MostraEtiquetaPallet(Numero(Q_OrdemProducao_, "IMPRIME_ETIQUETA_PALLET") == 1);
+    tela_.MostraEtiquetaPallet(CampoNumero(Q_OrdemProducao_, "IMPRIME_ETIQUETA_PALLET") == 1);
 }
 
 void TOrdemProducao::TrataPesagemConcluida()
@@ -521,11 +520,9 @@ void TOrdemProducao::VerificaQuantidadeProduzida()
     if (tela_.TextoProduto().trimmed().isEmpty())
         return;
     db::Query& det = tela_.DetalhesProduto();
-    const double item = Numero(det, "ID_ITEM_TABELA_PCP");
-    const QString produto = det.active() && !det.isEmpty() ? det.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString()
-                                                           : QString();
-    const bool unidades = det.active() && !det.isEmpty()
-                          && det.fieldByName(QStringLiteral("TIPO_UNIDADE_MEDIDA")).asString() == QLatin1String("U");
+    const double item = CampoNumero(det, "ID_ITEM_TABELA_PCP");
+    const QString produto = CampoTexto(det, "CODIGO_PRODUTO");
+    const bool unidades = CampoTexto(det, "TIPO_UNIDADE_MEDIDA") == QLatin1String("U");
 
     db::Query q;
     q.setSql(QStringLiteral("select%1 p.codigo_produto,\n"
@@ -545,8 +542,8 @@ void TOrdemProducao::VerificaQuantidadeProduzida()
     q.paramByName(QStringLiteral("codigo_produto")).setDataType(db::ParamType::Text);
     q.paramByName(QStringLiteral("codigo_produto")).setAsString(produto);
     q.open();
-    const double produzir = Numero(q, "QUANTIDADE_PRODUZIR");
-    const double produzida = Numero(q, "QUANTIDADE_PRODUZIDA");
+    const double produzir = CampoNumero(q, "QUANTIDADE_PRODUZIR");
+    const double produzida = CampoNumero(q, "QUANTIDADE_PRODUZIDA");
     if (!(produzir > produzida)) {
         db::Query encerra;
         encerra.setSql(QStringList{QStringLiteral(" update /*PRG# 4902*/ zefra_pcp.item_tabela_pcp "),
@@ -556,7 +553,7 @@ void TOrdemProducao::VerificaQuantidadeProduzida()
         encerra.paramByName(QStringLiteral("id_item_tabela_pcp")).setDataType(db::ParamType::Float);
         encerra.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(item);
         encerra.paramByName(QStringLiteral("sequencial_produto")).setDataType(db::ParamType::Float);
-        encerra.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(Numero(det, "SEQUENCIAL_PRODUTO"));
+        encerra.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(CampoNumero(det, "SEQUENCIAL_PRODUTO"));
         encerra.execSql();
     }
     const double ordem = OrdemAtual();

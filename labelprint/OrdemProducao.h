@@ -92,6 +92,9 @@ public:
     void Q_OrdemProducaoAfterOpen();
     void Q_OrdemProducaoAfterScroll();
     void Q_ResumoAfterScroll();
+    // The summary grid shows Q_Resumo again, reopened here or by the label worker, and the lot
+    // panel follows its current box.
+    void ResumoReaberto();
     // The lot panel for one box of the summary (the grid's row the operator moved to).
     void MostraLotesDaCaixa(double idLoteEntrada);
 

@@ -1,6 +1,7 @@
 #include "labelprint/OrdemProducaoTela.h"
 
 #include "frame/KeyDispatcher.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupComboBox.h"
@@ -45,8 +46,7 @@ db::Query& TOrdemProducaoTela::Linha()
 
 double TOrdemProducaoTela::ProcessoAtual()
 {
-    db::Query& q = t_.Login().Q_Processo;
-    return q.active() && !q.isEmpty() ? q.fieldByName(QStringLiteral("ID_PROCESSO")).asFloat() : 0;
+    return CampoNumero(t_.Login().Q_Processo, "ID_PROCESSO");
 }
 
 QString TOrdemProducaoTela::TipoLinha()

@@ -3,6 +3,7 @@
 #include "frame/EventGuard.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 #include "platform/db/Database.h"
 #include "platform/ui/QueryTableModel.h"
 
@@ -15,11 +16,6 @@ namespace {
 const char* const kCaixasValidas =
     "   and nvl(le.cancelado,0) = 0\n"
     "   and nvl(le.estorno,0) = 0\n";
-
-QString IdTexto(double id)
-{
-    return QString::number(qlonglong(id));
-}
 
 } // namespace
 
@@ -73,15 +69,12 @@ TPalletLinha::TPalletLinha(TTelaPalletLinha& tela, TEstadoPalletLinha& estado)
 
 double TPalletLinha::CampoItem(const char* campo)
 {
-    db::Query& q = tela_.OrdemProducao();
-    return q.active() && !q.isEmpty() ? q.fieldByName(QString::fromLatin1(campo)).asFloat() : 0;
+    return CampoNumero(tela_.OrdemProducao(), campo);
 }
 
 bool TPalletLinha::UnidadeCaixa() const
 {
-    db::Query& q = tela_.OrdemProducao();
-    return q.active() && !q.isEmpty()
-           && q.fieldByName(QStringLiteral("UNIDADE_PRODUZIDA_PALLET")).asString() == QLatin1String("Cx");
+    return CampoTexto(tela_.OrdemProducao(), "UNIDADE_PRODUZIDA_PALLET") == QLatin1String("Cx");
 }
 
 QString TPalletLinha::Formata(double valor) const
@@ -157,7 +150,7 @@ bool TPalletLinha::AtualizaPainel()
         tela_.MostraReabrir(false, QString());
     } else {
         e_.nId_PalletAnterior = anterior;
-        tela_.MostraReabrir(true, S("<F6> Reabrir ") + IdTexto(anterior));
+        tela_.MostraReabrir(true, S("<F6> Reabrir ") + TextoId(anterior));
     }
     if (saldo > 0)
         return false;
@@ -235,12 +228,12 @@ void TPalletLinha::habilitarPallet(int ativa)
                     VoltaParaPallet(e_.nId_Pallet, anterior);
                     e_.nId_Pallet = anterior;
                     e_.nId_PalletAnterior = 0;
-                    tela_.MostraReabrir(false, S("<F6> Reabrir ") + IdTexto(anterior));
+                    tela_.MostraReabrir(false, S("<F6> Reabrir ") + TextoId(anterior));
                     // The counters show the pallet the line went back to, not the one given up.
                     AbreBuscaPallet();
                 } else {
                     e_.nId_PalletAnterior = anterior;
-                    tela_.MostraReabrir(true, S("<F6> Reabrir ") + IdTexto(anterior));
+                    tela_.MostraReabrir(true, S("<F6> Reabrir ") + TextoId(anterior));
                 }
             }
         }
@@ -251,10 +244,10 @@ void TPalletLinha::habilitarPallet(int ativa)
         const double anterior = BuscaAnterior(e_.nId_Pallet, produzidaAnterior);
         if (anterior != 0) {
             e_.nId_PalletAnterior = anterior;
-            tela_.MostraReabrir(true, S("<F6> Reabrir ") + IdTexto(anterior));
+            tela_.MostraReabrir(true, S("<F6> Reabrir ") + TextoId(anterior));
         }
     }
-    tela_.MostraPallet(IdTexto(e_.nId_Pallet));
+    tela_.MostraPallet(TextoId(e_.nId_Pallet));
 }
 
 double TPalletLinha::CriaPalletLinha(const QString& produto, double almoxarifado, double item)
@@ -350,10 +343,10 @@ void TPalletLinha::b_reabrirpalletClick()
 {
     if (e_.nId_PalletAnterior == 0)
         return;
-    if (!tela_.Pergunta(S("Deseja reabrir o Pallet: ") + IdTexto(e_.nId_PalletAnterior) + QStringLiteral(" ?")))
+    if (!tela_.Pergunta(S("Deseja reabrir o Pallet: ") + TextoId(e_.nId_PalletAnterior) + QStringLiteral(" ?")))
         return;
     VoltaParaPallet(e_.nId_Pallet, e_.nId_PalletAnterior);
-    tela_.MostraPallet(IdTexto(e_.nId_PalletAnterior));
+    tela_.MostraPallet(TextoId(e_.nId_PalletAnterior));
     e_.nId_Pallet = e_.nId_PalletAnterior;
     ReabreBuscaPallet();
 }

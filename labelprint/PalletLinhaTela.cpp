@@ -6,21 +6,13 @@
 #include "frame/Services.h"
 #include "frame/Texto.h"
 #include "frame/U_MensagemPadrao.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
-
-namespace {
-
-double Campo(db::Query& q, const char* campo)
-{
-    return q.active() && !q.isEmpty() ? q.fieldByName(QString::fromLatin1(campo)).asFloat() : 0;
-}
-
-} // namespace
 
 TPalletLinhaTela::TPalletLinhaTela(TF_ImpressaoEtiquetas& tela, db::Query& layoutPallet)
     : Pallet(*this, tela), t_(tela), Q_LayoutPallet(layoutPallet)
@@ -39,13 +31,13 @@ db::Query& TPalletLinhaTela::OrdemProducao()
 double TPalletLinhaTela::AlmoxarifadoNovoPallet()
 {
     TF_ImpressaoEtiquetasLogin& login = t_.Login();
-    const double processo = Campo(login.Q_Processo, "CODIGO_ALMOXARIFADO");
+    const double processo = CampoNumero(login.Q_Processo, "CODIGO_ALMOXARIFADO");
     if (t_.pnlProcesso->isVisibleTo(&t_) && processo > 0)
         return processo;
     db::Query& linha = login.Q_Linha;
     if (linha.active() && !linha.isEmpty() && !linha.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO")).isNull())
         return linha.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO")).asFloat();
-    return Campo(t_.Q_OrdemProducao, "CODIGO_ALMOXARIFADO");
+    return CampoNumero(t_.Q_OrdemProducao, "CODIGO_ALMOXARIFADO");
 }
 
 QString TPalletLinhaTela::CodigoProduto()
@@ -65,7 +57,7 @@ bool TPalletLinhaTela::ModoEstorno()
 
 double TPalletLinhaTela::DesmontarPalletLerEtqExp()
 {
-    return Campo(t_.Q_Parametros, "DESMONTAR_PALLET_LER_ETQ_EXP");
+    return CampoNumero(t_.Q_Parametros, "DESMONTAR_PALLET_LER_ETQ_EXP");
 }
 
 void TPalletLinhaTela::MostraPainel(bool visivel)
@@ -126,24 +118,25 @@ bool TPalletLinhaTela::Pergunta(const QString& texto)
 void TPalletLinhaTela::ImprimeEtiquetaPallet(double idPallet)
 {
     db::Query& linha = t_.Login().Q_Linha;
-    const double empresa = Campo(linha, "CODIGO_EMPRESA");
+    const double empresa = CampoNumero(linha, "CODIGO_EMPRESA");
     if (!Q_LayoutPallet.active()) {
         Q_LayoutPallet.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa);
         Q_LayoutPallet.open();
     }
     db::Query& item = t_.Q_OrdemProducao;
     const bool layoutItem = item.active() && !item.isEmpty() && !item.fieldByName(QStringLiteral("ID_LAYOUT_ETIQUETA_PALLET")).isNull();
-    const double layout = layoutItem ? Campo(item, "ID_LAYOUT_ETIQUETA_PALLET") : Campo(Q_LayoutPallet, "LAYOUT_PALLET_HOMOGENEO");
+    const double layout = layoutItem ? CampoNumero(item, "ID_LAYOUT_ETIQUETA_PALLET")
+                                     : CampoNumero(Q_LayoutPallet, "LAYOUT_PALLET_HOMOGENEO");
     Q_Arquivos.close();
     Q_Arquivos.paramByName(QStringLiteral("ID_LAYOUT")).setAsFloat(layout);
     Q_Arquivos.open();
-    if (Campo(Q_Arquivos, "ATIVO") == 0) {
+    if (CampoNumero(Q_Arquivos, "ATIVO") == 0) {
         Messages().messageBox(&t_, S("O Layout (") + QString::number(qlonglong(layout)) + S(") encontra-se inativo! Por favor, verifique! "),
                               S("Erro"), MsgIcon::Error, MsgOk);
         Abort();
     }
     TEtiqueta e = EtiquetaAvulsaPallet(layout, idPallet, t_.Login().ComboBox1->currentText().trimmed(), empresa);
-    e.idLinhaProducao = Campo(linha, "ID_LINHA_PRODUCAO");
+    e.idLinhaProducao = CampoNumero(linha, "ID_LINHA_PRODUCAO");
     // A job of its own: the box run that the screen follows (and may stop) stays its last job.
     TGeraEtiquetaTesteira::CriarEtq(e);
 }

@@ -1,13 +1,9 @@
 #include "labelprint/PesoPadrao.h"
 
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 
 namespace {
-
-bool Aberta(const db::Query& q)
-{
-    return q.active() && !q.isEmpty();
-}
 
 // The employee row of the database user when it allows standard weights.
 bool UsuarioPesoPadrao()
@@ -91,12 +87,12 @@ TPesoPadrao::TPesoPadrao(TTelaPesoPadrao& tela, TEstadoImpressaoEtiquetas& estad
 
 double TPesoPadrao::Campo(const char* nome) const
 {
-    return Aberta(Q_DetalhesProduto_) ? Q_DetalhesProduto_.fieldByName(QString::fromLatin1(nome)).asFloat() : 0;
+    return CampoNumero(Q_DetalhesProduto_, nome);
 }
 
 bool TPesoPadrao::PesoPadraoAutomaticoSobra() const
 {
-    return Aberta(Q_DetalhesProduto_) && Campo("PERMITE_PESO_PADRAO") == 1
+    return TemLinha(Q_DetalhesProduto_) && Campo("PERMITE_PESO_PADRAO") == 1
            && Q_DetalhesProduto_.fieldByName(QStringLiteral("TIPO_PESO_PADRAO")).asString() == QLatin1String("A")
            && e_.loteSobra == 1;
 }
@@ -105,7 +101,7 @@ void TPesoPadrao::ConfiguraPesoPadrao(bool produtoInformado)
 {
     TEntradaModosPeso e;
     e.usuarioPesoPadrao = UsuarioPesoPadrao();
-    e.detalhesAbertos = Aberta(Q_DetalhesProduto_);
+    e.detalhesAbertos = TemLinha(Q_DetalhesProduto_);
     if (e.detalhesAbertos) {
         e.permitePesoPadrao = Campo("PERMITE_PESO_PADRAO");
         e.tipoPesoPadrao = Q_DetalhesProduto_.fieldByName(QStringLiteral("TIPO_PESO_PADRAO")).asString();
@@ -118,7 +114,7 @@ void TPesoPadrao::ConfiguraPesoPadrao(bool produtoInformado)
     e.produtoMudou = e_.codigo_produto_new != e_.codigo_produto_old || e_.id_item_tabela_pcp_new != e_.id_item_tabela_pcp_old;
     e.produtoHabilitado = tela_.ProdutoHabilitado();
     db::Query& par = tela_.Parametros();
-    if (Aberta(par)) {
+    if (TemLinha(par)) {
         e.automaticaProducao = par.fieldByName(QStringLiteral("IMPRESSAO_AUTOMATICA_PRODUCAO")).asFloat();
         e.automaticaMiudos = par.fieldByName(QStringLiteral("IMPRESSAO_AUTOMATICA_MIUDOS")).asFloat();
         e.automaticaTendal = par.fieldByName(QStringLiteral("IMPRESSAO_AUTOMATICA_TENDAL")).asFloat();
@@ -171,7 +167,7 @@ void TPesoPadrao::AplicaPesagemAutomatica(bool contaIndustrializados)
     TEntradaModosPeso e;
     e.tipoLinha = tela_.TipoLinha();
     db::Query& par = tela_.Parametros();
-    if (Aberta(par)) {
+    if (TemLinha(par)) {
         e.automaticaProducao = par.fieldByName(QStringLiteral("IMPRESSAO_AUTOMATICA_PRODUCAO")).asFloat();
         e.automaticaMiudos = par.fieldByName(QStringLiteral("IMPRESSAO_AUTOMATICA_MIUDOS")).asFloat();
         e.automaticaTendal = par.fieldByName(QStringLiteral("IMPRESSAO_AUTOMATICA_TENDAL")).asFloat();

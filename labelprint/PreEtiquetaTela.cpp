@@ -4,6 +4,7 @@
 #include "frame/Texto.h"
 #include "frame/U_MensagemPadrao.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "labelprint/U_LeituraPreEtiqueta.h"
@@ -23,8 +24,7 @@ TPreEtiquetaTela::TPreEtiquetaTela(TF_ImpressaoEtiquetas& tela)
 
 double TPreEtiquetaTela::CampoLinha(const char* campo) const
 {
-    db::Query& q = t_.Login().Q_Linha;
-    return q.active() && !q.isEmpty() ? q.fieldByName(QString::fromLatin1(campo)).asFloat() : 0;
+    return CampoNumero(t_.Login().Q_Linha, campo);
 }
 
 void TPreEtiquetaTela::AtualizaBotaoPreEtiqueta()

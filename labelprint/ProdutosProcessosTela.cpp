@@ -2,6 +2,7 @@
 
 #include "frame/EventGuard.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupComboBox.h"
@@ -11,15 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-
-namespace {
-
-double Numero(db::Query& q, const char* campo)
-{
-    return q.active() && !q.isEmpty() ? q.fieldByName(QString::fromLatin1(campo)).asFloat() : 0;
-}
-
-} // namespace
 
 TProdutosProcessosTela::TProdutosProcessosTela(TF_ImpressaoEtiquetas& tela) : Produtos(*this), t_(tela)
 {
@@ -55,8 +47,8 @@ void TProdutosProcessosTela::Atualiza()
 {
     db::Query& processo = t_.Login().Q_Processo;
     Produtos.atualizarGridProdutosProcessos(
-        Numero(t_.Q_OrdemProducao, "ID_TABELA_PCP"), Numero(processo, "ID_PROCESSO"), t_.cmbItens->currentIndex(),
-        NomeEstacao(), TOrdemProdutosProcesso(qBound(0, t_.cmbClassificar->currentIndex(), 2)));
+        CampoNumero(t_.Q_OrdemProducao, "ID_TABELA_PCP"), CampoNumero(processo, "ID_PROCESSO"),
+        t_.cmbItens->currentIndex(), NomeEstacao(), TOrdemProdutosProcesso(qBound(0, t_.cmbClassificar->currentIndex(), 2)));
 }
 
 void TProdutosProcessosTela::CongelaGrid(bool congela)
@@ -101,7 +93,7 @@ void TProdutosProcessosTela::EscolheProduto(const QString& codigo)
 
 void TProdutosProcessosTela::cmbPrioridadeOPEnter()
 {
-    t_.id_tabela_pcp_old = QString::number(qlonglong(Numero(t_.Q_OrdemProducao, "ID_TABELA_PCP")));
+    t_.id_tabela_pcp_old = QString::number(qlonglong(CampoNumero(t_.Q_OrdemProducao, "ID_TABELA_PCP")));
 }
 
 void TProdutosProcessosTela::cmbPrioridadeOPClick()
@@ -111,13 +103,13 @@ void TProdutosProcessosTela::cmbPrioridadeOPClick()
     db::Query& d = t_.Q_DetalhesProduto;
     if (!d.sql().isEmpty()) {
         d.close();
-        d.paramByName(QStringLiteral("ORDEM_PRODUCAO")).setAsFloat(Numero(ordem, "ID_TABELA_PCP"));
-        d.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).setAsFloat(Numero(ordem, "ID_ITEM_TABELA_PCP"));
+        d.paramByName(QStringLiteral("ORDEM_PRODUCAO")).setAsFloat(CampoNumero(ordem, "ID_TABELA_PCP"));
+        d.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).setAsFloat(CampoNumero(ordem, "ID_ITEM_TABELA_PCP"));
         d.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(t_.codigo_produto_new);
         d.paramByName(QStringLiteral("ORIGEM")).setAsString(t_.Origem);
         d.open();
     }
-    t_.Passos.CarregaLotesAbateOrdem(Numero(ordem, "ID_TABELA_PCP"));
+    t_.Passos.CarregaLotesAbateOrdem(CampoNumero(ordem, "ID_TABELA_PCP"));
     t_.Passos.DefineDataImpressao();
 }
 
@@ -125,5 +117,5 @@ void TProdutosProcessosTela::cmbPrioridadeOPCloseUp()
 {
     if (t_.pnlProcesso->isVisibleTo(&t_))
         Atualiza();
-    t_.Passos.habilitarPallet(Numero(t_.Q_OrdemProducao, "IMPRIME_ETIQUETA_PALLET") == 1);
+    t_.Passos.habilitarPallet(CampoNumero(t_.Q_OrdemProducao, "IMPRIME_ETIQUETA_PALLET") == 1);
 }

@@ -3,6 +3,7 @@
 #include "devices/PacketSplitter.h"
 #include "devices/SerialPort.h"
 #include "devices/TcpClient.h"
+#include "frame/Controles.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
 #include "frame/U_ImpressaoEtiquetasMensagem.h"
@@ -20,25 +21,13 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-namespace {
-
-// A control's background: grey as a disabled button face, or white.
-void Fundo(QWidget* w, bool cinza)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, cinza ? QColor(240, 240, 240) : QColor(Qt::white));
-    w->setPalette(p);
-}
-
-} // namespace
-
 void EntradaAposAcaoEtiqueta(TF_ImpressaoEtiquetas& t)
 {
     t.Edit2->setEnabled(false);
-    Fundo(t.Edit2, true);
+    CorCampo(t.Edit2, true);
     t.SpeedButton1->setEnabled(false);
     t.TavrelSpinEdit1->setEnabled(false);
-    Fundo(t.TavrelSpinEdit1, true);
+    CorCampo(t.TavrelSpinEdit1, true);
     const QString origem = t.Login().v_origem;
     if (!t.multiplas_etiquetas && origem != QLatin1String("D") && origem != QLatin1String("E")) {
         t.BitBtn3->setEnabled(false);
@@ -153,10 +142,7 @@ void TSegundaViaEtiquetaTela::MensagemLabel1(const QString& texto)
 
 void TSegundaViaEtiquetaTela::Mensagem(const QString& texto, int tamanhoFonte)
 {
-    if (tamanhoFonte > 0)
-        t_.MostraMensagemFaixa(texto, tamanhoFonte);
-    else
-        MostraAvisoFaixa(&t_, texto);
+    MostraAvisoFaixa(&t_, texto, tamanhoFonte);
 }
 
 void TSegundaViaEtiquetaTela::MensagemPadrao(const QString& texto, int tamanhoFonte, bool som)
@@ -253,9 +239,9 @@ void TSegundaViaEtiquetaTela::EntradaReprocesso(const QString& codigoProduto)
         w->setEnabled(true);
     if (!t_.vProdutoExigeLeituraEtiqueta) {
         t_.TavrelSpinEdit1->setEnabled(true);
-        Fundo(t_.TavrelSpinEdit1, false);
+        CorCampo(t_.TavrelSpinEdit1, false);
     }
-    Fundo(t_.Edit2, t_.Passos.LinhaIdentificaProdutoCodigoBarras());
+    CorCampo(t_.Edit2, t_.Passos.LinhaIdentificaProdutoCodigoBarras());
     t_.Edit2->setText(codigoProduto);
     t_.Passos.Edit2Exit();
 }

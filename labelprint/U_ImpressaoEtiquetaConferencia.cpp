@@ -2,6 +2,7 @@
 
 #include "devices/PacketSplitter.h"
 #include "devices/SerialPort.h"
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/Services.h"
@@ -24,19 +25,6 @@
 
 QPointer<TF_ImpressaoEtiquetaConferencia> F_ImpressaoEtiquetaConferencia;
 
-namespace {
-
-void Cor(QWidget* w, const QColor& cor)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, cor);
-    w->setPalette(p);
-}
-
-const QColor kCinza(240, 240, 240);
-
-} // namespace
-
 QString TF_ImpressaoEtiquetaConferencia::TextoCancela()
 {
     return S("Essa operação cancela todas as etiqueta lidas, deseja continuar?");
@@ -57,7 +45,7 @@ TF_ImpressaoEtiquetaConferencia::TF_ImpressaoEtiquetaConferencia(QWidget* parent
     edtCodBarManual = new QLineEdit(ClientArea());
     edtCodBarManual->setObjectName(QStringLiteral("edtCodBarManual"));
     edtCodBarManual->setReadOnly(true);
-    Cor(edtCodBarManual, kCinza);
+    CorCampo(edtCodBarManual, true);
     connect(edtCodBarManual, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper())
             edtCodBarManual->setText(t.toUpper());
@@ -109,13 +97,13 @@ void TF_ImpressaoEtiquetaConferencia::FormShow()
     CarregarParametrizacaoPerifericoPadrao(int(codigoEmpresa), NomeEstacao(), parametroPeriferico);
     if (parametroPeriferico.TerminalSemPortaSerial != 0) {
         edtCodBarManual->setReadOnly(false);
-        Cor(edtCodBarManual, Qt::white);
+        CorCampo(edtCodBarManual, false);
     } else {
         if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
             ConfigurarPortaLeitor(ComPortLeitor, DataPacketLeitor, parametroPeriferico);
         else
             edtCodBarManual->setReadOnly(false);
-        Cor(edtCodBarManual, kCinza);
+        CorCampo(edtCodBarManual, true);
     }
     lblLidas->setText(Conferencia.Contador());
 }

@@ -4,6 +4,7 @@
 #include "devices/SerialPort.h"
 #include "devices/TcpClient.h"
 #include "devices/U_RotinaBalanca.h"
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
@@ -11,7 +12,9 @@
 #include "frame/Texto.h"
 #include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/U_ZEFRA.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/IdentificacaoProdutoTela.h"
 #include "labelprint/RegrasImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/DataGrid.h"
@@ -38,27 +41,9 @@ QPointer<TF_ImpressaoEtiquetas> F_ImpressaoEtiquetas;
 
 namespace {
 
-const QColor kBtnFace(240, 240, 240);
-const QColor kBranco(255, 255, 255);
-
 void Colore(QWidget* w, TCorControle cor)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, cor == TCorControle::BtnFace ? kBtnFace : kBranco);
-    w->setPalette(p);
-}
-
-bool PodeFoco(const QWidget* w)
-{
-    return w && w->isEnabled() && w->isVisible();
-}
-
-double CampoNumero(db::Query& q, const char* campo)
-{
-    if (!q.active() || q.isEmpty())
-        return 0;
-    db::Field* f = q.findField(QString::fromLatin1(campo));
-    return f ? f->asFloat() : 0;
+    CorCampo(w, cor == TCorControle::BtnFace);
 }
 
 void CaixaErro(QWidget* pai, const QString& texto)
@@ -170,15 +155,8 @@ TF_ImpressaoEtiquetasLogin& TF_ImpressaoEtiquetas::Login() const
 
 void TF_ImpressaoEtiquetas::ReabreDetalhesProduto(double ordem, double item, const QString& produto)
 {
-    db::Query& q = Q_DetalhesProduto;
-    if (q.sql().isEmpty())
-        return;
-    q.close();
-    q.paramByName(QStringLiteral("ORDEM_PRODUCAO")).setAsFloat(ordem);
-    q.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).setAsFloat(item);
-    q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(produto);
-    q.paramByName(QStringLiteral("ORIGEM")).setAsString(Origem);
-    q.open();
+    if (auto* identificacao = Comportamento<TIdentificacaoProdutoTela>())
+        identificacao->Produto.AbreDetalhesProduto(ordem, item, produto);
 }
 
 void TF_ImpressaoEtiquetas::AjustaSeparadoresNumericos()
@@ -437,31 +415,14 @@ void TF_ImpressaoEtiquetas::VerificaCodigoFabrica(double empresa)
     }
 }
 
-int TF_ImpressaoEtiquetas::MostraFaixa(const QString& texto, int tamanhoFonte, bool pergunta)
-{
-    TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(this);
-    f->montagem_pallet = false;
-    f->Label1->clear();
-    f->Panel1->setCaption(texto);
-    QFont fonte = f->Panel1->captionLabel()->font();
-    fonte.setPointSize(tamanhoFonte);
-    f->Panel1->captionLabel()->setFont(fonte);
-    f->SpeedButton1->setVisible(!pergunta);
-    f->SpeedButton2->setVisible(pergunta);
-    f->SpeedButton3->setVisible(pergunta);
-    f->resultado = 0;
-    f->ShowModal();
-    return f->resultado;
-}
-
 void TF_ImpressaoEtiquetas::MostraMensagemFaixa(const QString& texto, int tamanhoFonte)
 {
-    MostraFaixa(texto, tamanhoFonte, false);
+    MostraAvisoFaixa(this, texto, tamanhoFonte);
 }
 
 bool TF_ImpressaoEtiquetas::PerguntaFaixa(const QString& texto, int tamanhoFonte)
 {
-    return MostraFaixa(texto, tamanhoFonte, true) == mrYes;
+    return ::PerguntaFaixa(this, texto, tamanhoFonte);
 }
 
 void TF_ImpressaoEtiquetas::ModoProducaoSemEntrada()

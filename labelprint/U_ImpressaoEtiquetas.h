@@ -234,8 +234,8 @@ public:
     static int EscolheValor(bool flag, int a, int b);
     static void AjustaSeparadoresNumericos();
 
-    // The product details row for an order, item and product code of this screen's origin
-    // (nothing while the row has no statement).
+    // The product details row for an order, item and product code of this screen's origin,
+    // opened by the product road's own routine.
     void ReabreDetalhesProduto(double ordem, double item, const QString& produto);
 
     // The login context (F_ImpressaoEtiquetasLogin); throws when there is none.
@@ -298,8 +298,6 @@ private:
     void AplicaControles(const struct TControlesEntrada& c);
     void HabilitaEntradaProducao();
     void FocoLoteAbateF3();
-    // The strip with the text in its panel, OK only or Sim and Não; its result.
-    int MostraFaixa(const QString& texto, int tamanhoFonte, bool pergunta);
 
     bool mensagemPropria_ = false;      // this screen created the message strip
     std::vector<std::unique_ptr<TComportamentoTela>> comportamentos_;

@@ -1,9 +1,11 @@
 #include "labelprint/U_LeituraPreEtiqueta.h"
 
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/Texto.h"
 #include "frame/U_MensagemPadrao.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 
@@ -18,19 +20,10 @@ QPointer<TF_LeituraPreEtiqueta> F_LeituraPreEtiqueta;
 
 namespace {
 
-void Colore(QLineEdit* e, bool cinza)
+// A number of the login's current line row.
+double NumeroLinha(const char* campo)
 {
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, cinza ? QColor(240, 240, 240) : QColor(Qt::white));
-    e->setPalette(p);
-}
-
-double CampoLinha(const char* campo)
-{
-    if (!F_ImpressaoEtiquetasLogin)
-        return 0;
-    db::Query& q = F_ImpressaoEtiquetasLogin->Q_Linha;
-    return q.active() && !q.isEmpty() ? q.fieldByName(QString::fromLatin1(campo)).asFloat() : 0;
+    return F_ImpressaoEtiquetasLogin ? CampoNumero(F_ImpressaoEtiquetasLogin->Q_Linha, campo) : 0;
 }
 
 } // namespace
@@ -82,7 +75,7 @@ void TF_LeituraPreEtiqueta::FormShow()
     edtEtiqueta->setFocus();
     const bool quantidade = LinhaUtilizaQuantidade() != 0;
     edtQtdePecas->setEnabled(quantidade);
-    Colore(edtQtdePecas, !quantidade);
+    CorCampo(edtQtdePecas, !quantidade);
 }
 
 void TF_LeituraPreEtiqueta::FormKeyPress(QChar& key)
@@ -112,18 +105,17 @@ void TF_LeituraPreEtiqueta::btnCancelarClick()
 
 bool TF_LeituraPreEtiqueta::LinhaIdAlfanumerico()
 {
-    return CampoLinha("PRE_ETIQUETA_IDALFANUMERICO") == 1;
+    return NumeroLinha("PRE_ETIQUETA_IDALFANUMERICO") == 1;
 }
 
 double TF_LeituraPreEtiqueta::LinhaUtilizaQuantidade()
 {
-    return CampoLinha("UTILIZA_PRE_ETQ_QUANTIDADE");
+    return NumeroLinha("UTILIZA_PRE_ETQ_QUANTIDADE");
 }
 
 bool TF_LeituraPreEtiqueta::ControlaColetaAmostra()
 {
-    db::Query& q = producao_.Q_Parametros;
-    return q.active() && !q.isEmpty() && q.fieldByName(QStringLiteral("UTILIZA_COLETA_AMOSTRA_LOTE")).asFloat() == 1;
+    return CampoNumero(producao_.Q_Parametros, "UTILIZA_COLETA_AMOSTRA_LOTE") == 1;
 }
 
 void TF_LeituraPreEtiqueta::SetUtilizaPrePesagem(bool utiliza)
@@ -139,8 +131,7 @@ void TF_LeituraPreEtiqueta::IdentificaProduto(const QString& codigoProduto)
 
 double TF_LeituraPreEtiqueta::OrdemAtual()
 {
-    db::Query& q = producao_.Q_OrdemProducao;
-    return q.active() && !q.isEmpty() ? q.fieldByName(QStringLiteral("ID_TABELA_PCP")).asFloat() : 0;
+    return CampoNumero(producao_.Q_OrdemProducao, "ID_TABELA_PCP");
 }
 
 void TF_LeituraPreEtiqueta::Mensagem(const QString& texto)
@@ -151,7 +142,7 @@ void TF_LeituraPreEtiqueta::Mensagem(const QString& texto)
 void TF_LeituraPreEtiqueta::HabilitaCamposPrePesagem(bool somenteLeitura)
 {
     edtQtdePecas->setReadOnly(somenteLeitura);
-    Colore(edtQtdePecas, somenteLeitura);
+    CorCampo(edtQtdePecas, somenteLeitura);
 }
 
 bool TF_LeituraPreEtiqueta::PecasSomenteLeitura()

@@ -105,12 +105,6 @@ QStringList LoteEntradaDetalhe()
 
 namespace {
 
-// Ids travel as numbers; shown in texts without decimals.
-QString TextoId(double id)
-{
-    return QString::number(qlonglong(std::llround(id)));
-}
-
 using ui::TElementoBanda;
 using Tipo = TElementoBanda::Tipo;
 

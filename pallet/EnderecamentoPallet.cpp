@@ -22,11 +22,6 @@ const char* const kEnderecoLivre =
     "            AND (SELECT COUNT(*) FROM ZEFRA_PCP.PALLET PL"
     "                  WHERE PL.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO) < E.NUMERO_POSICOES))";
 
-QString TextoId(double id)
-{
-    return QString::number(qlonglong(std::llround(id)));
-}
-
 // A code's number as the old conversion read it: anything else is an error for the translator.
 double ConverteNumero(const QString& texto)
 {

@@ -57,20 +57,12 @@ bool TLeitorDialogoCaixa::Conectado() const
 
 void TLeitorDialogoCaixa::Silencia()
 {
-    ComPort2->setDiscardNull(true);
-    ComPort2->setMuted(true);
+    SilenciaPortaLeitor(*ComPort2);
 }
 
 void TLeitorDialogoCaixa::Reinicia()
 {
-    try {
-        if (ComPort2->connected())
-            ComPort2->clearBuffers();
-        ComPort2->setDiscardNull(false);
-        ComPort2->setMuted(false);
-    } catch (...) {
-        // Best effort: a reader that is gone reports itself through its lost-device message.
-    }
+    ReiniciaPortaLeitor(*ComPort2);
 }
 
 void TLeitorDialogoCaixa::Configura(QWidget* owner, bool grava)

@@ -30,12 +30,6 @@ private:
     TTelaLeituraPallet& tela_;
 };
 
-// Ids travel as numbers; a pallet id written by the box row must read "P" + digits, no decimals.
-QString TextoId(double id)
-{
-    return QString::number(qlonglong(std::llround(id)));
-}
-
 db::Database& BancoDoGrid(db::Query& q)
 {
     return db::moduleSession().database(q.databaseName());

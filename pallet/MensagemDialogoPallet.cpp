@@ -5,7 +5,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 
 int MostraMensagemDialogoPallet(QWidget* owner, const TMensagemCaixa& m)
@@ -14,24 +13,9 @@ int MostraMensagemDialogoPallet(QWidget* owner, const TMensagemCaixa& m)
     if (m.montagemPallet)
         f->montagem_pallet = *m.montagemPallet;
     const bool noLabel1 = m.local == TLocalMensagem::Label1;
-    f->Label1->setText(noLabel1 ? m.texto : QString());
-    f->Panel1->setCaption(noLabel1 ? QString() : m.texto);
     const bool aviso = m.tipo == TTipoMensagem::Aviso;
-    f->SpeedButton1->setVisible(aviso);
-    f->SpeedButton2->setVisible(!aviso);
-    f->SpeedButton3->setVisible(!aviso);
-
-    QLabel* texto = noLabel1 ? f->Label1 : f->Panel1->captionLabel();
-    const QFont fonte = texto->font();
-    const auto restaura = qScopeGuard([texto = QPointer<QLabel>(texto), fonte] {
-        if (texto)
-            texto->setFont(fonte);
-    });
-    if (m.tamanhoFonte > 0) {
-        QFont outra = fonte;
-        outra.setPointSize(m.tamanhoFonte);
-        texto->setFont(outra);
-    }
+    f->Prepara(m.texto, noLabel1, !aviso);
+    const TTamanhoFonteMensagem tamanho(noLabel1 ? f->Label1 : f->Panel1->captionLabel(), m.tamanhoFonte);
 
     // The pallet screen's timer presses OK 3000 ms after a notice when the company asks for it.
     if (F_Pallet) {

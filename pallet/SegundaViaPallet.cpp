@@ -87,10 +87,7 @@ void CopiaDaCaixa(TF_Pallet& tela)
         = TSegundaViaEtiqueta::LimiteSegundaVia(produto, numero, CampoValor(tela.Q_Parametros, "quantidade_segunda_via"));
     if (limite.aviso) {
         // The strip keeps this size for the pallet screen's later notices.
-        TF_ImpressaoEtiquetasMensagem* faixa = CriaImpressaoEtiquetasMensagem(&tela);
-        QFont fonte = faixa->Panel1->captionLabel()->font();
-        fonte.setPointSize(15);
-        faixa->Panel1->captionLabel()->setFont(fonte);
+        TamanhoLegendaFaixa(&tela, 15);
         Aviso(tela, limite.texto, TLocalMensagem::Panel1, false);
     }
     if (limite.recusa)

@@ -13,11 +13,6 @@ namespace {
 
 constexpr double kNaoLocalizado = std::numeric_limits<double>::quiet_NaN();
 
-QString TextoId(double id)
-{
-    return QString::number(qlonglong(std::llround(id)));
-}
-
 bool Origem(TLadoTransferencia lado)
 {
     return lado == TLadoTransferencia::Origem;

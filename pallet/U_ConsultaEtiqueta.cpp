@@ -363,11 +363,7 @@ void TF_ConsultaEtiqueta::B_SairClick()
 void TF_ConsultaEtiqueta::MostraMensagem(const QString& texto)
 {
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(this);
-    f->Label1->clear();
-    f->Panel1->setCaption(texto);
-    f->SpeedButton1->setVisible(true);
-    f->SpeedButton2->setVisible(false);
-    f->SpeedButton3->setVisible(false);
+    f->Prepara(texto, false, false);
     f->ShowModal();
 }
 

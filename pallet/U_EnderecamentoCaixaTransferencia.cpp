@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -187,19 +186,8 @@ int TF_EnderecamentoCaixaTransferencia::MensagemDlg(const QString& texto, MsgIco
 void TF_EnderecamentoCaixaTransferencia::MostraMensagem(const QString& texto)
 {
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(this);
-    f->Panel1->setCaption(QString());
-    f->Label1->setText(texto);
-    const QFont fonte = f->Label1->font();
-    QFont grande = fonte;
-    grande.setPointSize(18);
-    f->Label1->setFont(grande);
-    f->SpeedButton1->setVisible(true);
-    f->SpeedButton2->setVisible(false);
-    f->SpeedButton3->setVisible(false);
-    const auto restaura = qScopeGuard([f = QPointer<TF_ImpressaoEtiquetasMensagem>(f), fonte] {
-        if (f)
-            f->Label1->setFont(fonte);
-    });
+    f->Prepara(texto, true, false);
+    const TTamanhoFonteMensagem grande(f->Label1, 18);
     f->ShowModal();
 }
 

@@ -2,6 +2,7 @@
 
 #include "devices/ConfiguraPortaSerial.h"
 #include "devices/PacketSplitter.h"
+#include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
 #include "frame/C_PesquisaGlobal5.h"
 #include "frame/EventGuard.h"
@@ -10,6 +11,7 @@
 #include "frame/Texto.h"
 #include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/U_ZEFRA.h"
+#include "pallet/CodigoBarrasManual.h"
 #include "pallet/MensagemDlg.h"
 #include "pallet/U_ConsultaPallet.h"
 #include "pallet/U_EnderecamentoCaixaTransferencia.h"
@@ -22,7 +24,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -334,10 +335,9 @@ void TF_EnderecamentoPallet::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     case Qt::Key_E:
         if ((shift & Qt::ControlModifier) && (shift & Qt::ShiftModifier)) {
             key = 0;
-            bool ok = false;
-            const QString codigo = QInputDialog::getText(this, S("CodBar Manual - Código de Barras"),
-                                                         S("Código de Barras:"), QLineEdit::Normal, QString(), &ok);
-            if (ok && !codigo.trimmed().isEmpty())
+            const QString codigo =
+                CodigoBarrasManual(this, S("CodBar Manual - Código de Barras"), S("Código de Barras:"));
+            if (!codigo.isEmpty())
                 ComDataPacketLeitorPacket(codigo);
         }
         break;
@@ -370,10 +370,8 @@ void TF_EnderecamentoPallet::EdtCodBarExit()
 
 void TF_EnderecamentoPallet::B_CodBarManualClick()
 {
-    bool ok = false;
-    const QString codigo = QInputDialog::getText(this, S("Código de Barras - Manual"), S("Código de Barras"),
-                                                 QLineEdit::Normal, QString(), &ok);
-    if (ok && !codigo.trimmed().isEmpty())
+    const QString codigo = CodigoBarrasManual(this);
+    if (!codigo.isEmpty())
         ComDataPacketLeitorPacket(codigo);
 }
 
@@ -402,23 +400,9 @@ void TF_EnderecamentoPallet::MostraMensagem(const QString& texto, TLocalMensagem
 {
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(this);
     f->montagem_pallet = montando_pallet;
-    const bool noLabel1 = local == TLocalMensagem::Label1;
-    f->Label1->setText(noLabel1 ? texto : QString());
-    f->Panel1->setCaption(noLabel1 ? QString() : texto);
-    f->SpeedButton1->setVisible(true);
-    f->SpeedButton2->setVisible(false);
-    f->SpeedButton3->setVisible(false);
-    // A size asked for one message is that message's only: the strip serves every screen.
-    const QFont fonte = f->Label1->font();
-    const auto restaura = qScopeGuard([f = QPointer<TF_ImpressaoEtiquetasMensagem>(f), fonte] {
-        if (f)
-            f->Label1->setFont(fonte);
-    });
-    if (tamanhoFonte > 0) {
-        QFont outra = fonte;
-        outra.setPointSize(tamanhoFonte);
-        f->Label1->setFont(outra);
-    }
+    f->Prepara(texto, local == TLocalMensagem::Label1, false);
+    // The size goes to Label1 whichever place holds the text, as the old screen set it.
+    const TTamanhoFonteMensagem tamanho(f->Label1, tamanhoFonte);
     if (enderecamento_->Parametro(QStringLiteral("mensagem_automatica")) == 1)
         TimerMensagem->start();
     f->ShowModal();
@@ -439,24 +423,12 @@ void TF_EnderecamentoPallet::MensagemDlg(const QString& texto, MsgIcon icone)
 
 void TF_EnderecamentoPallet::SilenciaLeitor()
 {
-    try {
-        ComPort3->setDiscardNull(true);
-        ComPort3->setMuted(true);
-    } catch (...) {
-        // Muting is best effort: a reader that is gone reports itself through its lost-device message.
-    }
+    SilenciaPortaLeitor(*ComPort3);
 }
 
 void TF_EnderecamentoPallet::LiberaLeitor()
 {
-    try {
-        if (ComPort3->connected())
-            ComPort3->clearBuffers();
-        ComPort3->setDiscardNull(false);
-        ComPort3->setMuted(false);
-    } catch (...) {
-        // Unmuting is best effort: a reader that is gone reports itself through its lost-device message.
-    }
+    ReiniciaPortaLeitor(*ComPort3);
 }
 
 double TF_EnderecamentoPallet::CodigoCamara() const

@@ -11,6 +11,7 @@
 #include "frame/Texto.h"
 #include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/U_ZEFRA.h"
+#include "pallet/CodigoBarrasManual.h"
 #include "pallet/FechamentoPallet.h"
 #include "platform/ui/DataGrid.h"
 
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -479,13 +479,8 @@ int TF_Pallet::MostraMensagem(const TMensagemPallet& m)
         SuspendeLeituraPorta();
     TF_ImpressaoEtiquetasMensagem* f = CriaImpressaoEtiquetasMensagem(this);
     f->montagem_pallet = true;
-    const bool noLabel1 = m.local == TLocalMensagem::Label1;
-    f->Label1->setText(noLabel1 ? m.texto : QString());
-    f->Panel1->setCaption(noLabel1 ? QString() : m.texto);
     const bool aviso = m.tipo == TTipoMensagem::Aviso;
-    f->SpeedButton1->setVisible(aviso);
-    f->SpeedButton2->setVisible(!aviso);
-    f->SpeedButton3->setVisible(!aviso);
+    f->Prepara(m.texto, m.local == TLocalMensagem::Label1, !aviso);
     if (aviso && m.fechaSozinha && Consultas.Parametro(QStringLiteral("mensagem_automatica")) == 1)
         Timer2->start();
     f->ShowModal();
@@ -737,10 +732,8 @@ void TF_Pallet::EdtCodBarExit()
 
 void TF_Pallet::B_CodBarManualClick()
 {
-    bool ok = false;
-    const QString codigo =
-        QInputDialog::getText(this, S("Código de Barras - Manual"), S("Código de Barras"), QLineEdit::Normal, QString(), &ok);
-    if (ok && !codigo.trimmed().isEmpty())
+    const QString codigo = CodigoBarrasManual(this);
+    if (!codigo.isEmpty())
         ComDataPacketLeitorPacket(B_CodBarManual, codigo);
 }
 

@@ -1,6 +1,7 @@
 #include "pallet/U_PalletDesmontar.h"
 
 #include "devices/PacketSplitter.h"
+#include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
 #include "devices/U_PortaImpressao.h"
 #include "frame/EventGuard.h"
@@ -9,13 +10,13 @@
 #include "frame/Label3D.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "pallet/CodigoBarrasManual.h"
 #include "pallet/U_Pallet.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -180,10 +181,8 @@ void TF_PalletDesmontar::ComDataPacketLeitorPacket(const QString& Str)
 
 void TF_PalletDesmontar::B_CodBarManualClick()
 {
-    bool ok = false;
-    const QString codigo = QInputDialog::getText(this, S("Código de Barras - Manual"), S("Código de Barras"),
-                                                 QLineEdit::Normal, QString(), &ok);
-    if (ok && !codigo.trimmed().isEmpty())
+    const QString codigo = CodigoBarrasManual(this);
+    if (!codigo.isEmpty())
         ComDataPacketLeitorPacket(codigo);
 }
 
@@ -217,22 +216,13 @@ int TF_PalletDesmontar::MostraMensagem(const TMensagemPallet& mensagem)
 
 void TF_PalletDesmontar::SilenciaLeitor()
 {
-    if (LeitorSerial() && ComPort3->connected()) {
-        ComPort3->setDiscardNull(true);
-        ComPort3->setMuted(true);
-    }
+    if (LeitorSerial() && ComPort3->connected())
+        SilenciaPortaLeitor(*ComPort3);
 }
 
 void TF_PalletDesmontar::ReiniciaLeitor()
 {
-    try {
-        if (ComPort3->connected())
-            ComPort3->clearBuffers();
-        ComPort3->setDiscardNull(false);
-        ComPort3->setMuted(false);
-    } catch (...) {
-        // Unmuting is best effort: a reader that is gone reports itself through its lost-device message.
-    }
+    ReiniciaPortaLeitor(*ComPort3);
 }
 
 void TF_PalletDesmontar::MostraPallet(const db::Query& pallet, const db::Query& caixas)

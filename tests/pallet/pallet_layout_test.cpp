@@ -4,6 +4,7 @@
 #include "BancoPallet.h"
 
 #include "devices/LayoutCodigoBarras.h"
+#include "frame/Texto.h"
 #include "pallet/ConsultasPallet.h"
 
 #include <gtest/gtest.h>
@@ -69,14 +70,15 @@ TEST_F(LayoutCodigoBarras, MissingOrOverlongPieces)
     EXPECT_EQ(layout.CortaNumeroCaixa(QStringLiteral("12345678"), 1), std::nullopt);
 }
 
-TEST(CopiaTexto, OldStringCopy)
+// The string copy that cuts the pieces out of a code.
+TEST(Copia, OldStringCopy)
 {
     const QString s = QStringLiteral("ABCDEF");
-    EXPECT_EQ(CopiaTexto(s, 2, 3), QStringLiteral("BCD"));
-    EXPECT_EQ(CopiaTexto(s, 5, 9), QStringLiteral("EF"));
-    EXPECT_EQ(CopiaTexto(s, 7, 1), QString());
-    EXPECT_EQ(CopiaTexto(s, 0, 2), QStringLiteral("AB"));
-    EXPECT_EQ(CopiaTexto(s, 3, 0), QString());
+    EXPECT_EQ(Copia(s, 2, 3), QStringLiteral("BCD"));
+    EXPECT_EQ(Copia(s, 5, 9), QStringLiteral("EF"));
+    EXPECT_EQ(Copia(s, 7, 1), QString());
+    EXPECT_EQ(Copia(s, 0, 2), QStringLiteral("AB"));
+    EXPECT_EQ(Copia(s, 3, 0), QString());
 }
 
 TEST(CodigoPallet, PFollowedByUpToFourteenDigits)
