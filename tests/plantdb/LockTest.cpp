@@ -4,15 +4,13 @@
 
 #include "support/PlantDbFixture.h"
 #include "support/PrintTo.h"
+#include "support/TravaEscrita.h"
 
 #include "platform/plantdb/StoredObjects.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <memory>
 #include <vector>
 
 using plantdb::BindType;
@@ -29,43 +27,6 @@ const plantdb::RegisterRoutine gravaNaConsulta(
                                {{QStringLiteral("id"), BindType::Float, args.at(0)}});
         return 1;
     });
-
-// The other connection, on a thread of its own: takes the write lock when started and keeps it
-// until released (or until its test ends).
-class Holder {
-public:
-    explicit Holder(const plantdb::test::PlantDbFixture& fx)
-        : thread_([this, c = fx.openAnother()] {
-              c->beginTransaction();
-              std::unique_lock<std::mutex> lock(m_);
-              held_ = true;
-              cv_.notify_all();
-              cv_.wait(lock, [this] { return released_; });
-              c->commit();
-          })
-    {
-        std::unique_lock<std::mutex> lock(m_);
-        cv_.wait(lock, [this] { return held_; });
-    }
-    ~Holder()
-    {
-        release();
-        thread_.join();
-    }
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        released_ = true;
-        cv_.notify_all();
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool held_ = false;
-    bool released_ = false;
-    std::thread thread_;
-};
 
 class Lock : public ::testing::Test {
 protected:
@@ -95,7 +56,7 @@ TEST_F(Lock, QueriesThatCallStoredFunctionsNeverTakeTheLock)
          QString::fromUtf8("Não Iniciada")},
         {"select zefra_pec.pkg_lote_abate.propriedade_rural_lote_cidade(3) origem from dual", {}, QVariant()},
     };
-    Holder outra(fx);
+    TravaEscrita outra(fx.path());
     fx.db().setBusyTimeout(0);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.sql);
@@ -124,12 +85,12 @@ TEST_F(Lock, WritesWaitWithinTheBoundAndGoOnOnceTheLockIsFree)
     fx.db().setBusyTimeout(60000);
     for (const char* sql : escritas) {
         SCOPED_TRACE(sql);
-        auto outra = std::make_unique<Holder>(fx);
+        auto outra = std::make_unique<TravaEscrita>(fx.path());
         std::vector<bool> avisos;
         fx.db().setBusyObserver(this, [&](bool esperando) {
             avisos.push_back(esperando);
             if (esperando)
-                outra->release();
+                outra->libera();
         });
         EXPECT_NO_THROW(fx.sql(QString::fromUtf8(sql)));
         EXPECT_EQ(avisos, (std::vector<bool>{true, false}));
@@ -138,12 +99,12 @@ TEST_F(Lock, WritesWaitWithinTheBoundAndGoOnOnceTheLockIsFree)
     EXPECT_EQ(mensagens(), 2);
     EXPECT_EQ(fx.sql(QStringLiteral("select ZEFRA.PKG_ZEFRA.Get_Empresa from dual")).rows[0][0].toDouble(), 2.0);
 
-    Holder outra(fx);
+    TravaEscrita outra(fx.path());
     bool avisou = false;
     fx.db().setBusyObserver(this, [&](bool esperando) {
         if (esperando) {
             avisou = true;
-            outra.release();
+            outra.libera();
         }
     });
     fx.db().beginTransaction();
@@ -161,7 +122,7 @@ TEST_F(Lock, PastTheBoundAWriteFailsWholeWithOra00054)
         "begin insert into zefra.mensagem_erro (id_mensagem_erro, trecho, mensagem, prioridade) values (21, 'a', 'b', 1);"
         " insert into zefra.mensagem_erro (id_mensagem_erro, trecho, mensagem, prioridade) values (22, 'a', 'b', 1); end;",
     };
-    auto outra = std::make_unique<Holder>(fx);
+    auto outra = std::make_unique<TravaEscrita>(fx.path());
     fx.db().setBusyTimeout(1000);
     for (const char* sql : escritas) {
         SCOPED_TRACE(sql);
