@@ -42,9 +42,7 @@ protected:
         linhas().pallet({.id = kPallet, .type = QStringLiteral("N"), .product = 1});
         layoutPallet(4501);
         parametro(QStringLiteral("LAYOUT_PALLET_HOMOGENEO = 4501"));
-        sql(QStringLiteral("INSERT INTO ZEFRA.MENSAGEM_ERRO (ID_MENSAGEM_ERRO, TRECHO, MENSAGEM, PRIORIDADE) "
-                           "VALUES (11, 'ORA-00054', :M, 100)"),
-            {{QStringLiteral("M"), plantdb::BindType::Text, kRegistroEmUso}});
+        GravaMensagemRegistroEmUso(*conexao);
         UsaLayoutPallet = UsaLayoutCaixa = false;
         IdLayoutPallet = IdLayoutCaixa = 0;
 

@@ -11,6 +11,7 @@
 #include "frame/EventGuard.h"
 #include "frame/StationSettings.h"
 #include "frame/U_Erro.h"
+#include "platform/plantdb/Connection.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -62,5 +63,12 @@ public:
     QStringList textos;
 };
 
-// The plant's wording of a database busy past the wait.
+// The plant's wording of a database busy past the wait, as the demo plant has it.
 inline const QString kRegistroEmUso = QStringLiteral("Registro em uso por outro usuário. Tente novamente.");
+
+inline void GravaMensagemRegistroEmUso(plantdb::Connection& c)
+{
+    c.execute(QStringLiteral("INSERT INTO ZEFRA.MENSAGEM_ERRO (ID_MENSAGEM_ERRO, TRECHO, MENSAGEM, PRIORIDADE) "
+                             "VALUES (11, 'ORA-00054', :M, 100)"),
+              {{QStringLiteral("M"), plantdb::BindType::Text, kRegistroEmUso}});
+}
