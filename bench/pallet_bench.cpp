@@ -6,6 +6,11 @@
 // hundred in a shift; the read is measured with 1 and with 300 pallets on the grid, side by
 // side. Goal: the read with 300 pallets at most 1.2 times the read with 1, and under 2 ms
 // median (a reader's packet of 18 characters takes about 19 ms on the wire at 9600 baud).
+//
+// The same read while a second station on the same file commits short write transactions in a
+// loop, with a fifth of a millisecond between them (over a thousand a second, far more than a
+// station's boxes and labels), side by side with the idle file. Goal: the read's median at most 2 times the idle one
+// (its checks read without the lock; only its add waits for the other station's commits).
 
 #include "pallet/PlantaTeste.h"   // tests/pallet
 
@@ -19,6 +24,10 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -80,12 +89,52 @@ struct Estacao {
 
 Estacao* estacao = nullptr;
 
+// Another station on the same file: its own connection on a thread of its own, committing one
+// short write transaction after another (a pallet's weight written again), with a breath of
+// `pausaUs` microseconds between them, until it is stopped.
+class OutraEstacao {
+public:
+    OutraEstacao(const QString& arquivo, int pausaUs)
+        : thread_([this, arquivo, pausaUs] {
+              plantdb::ConnectOptions o;
+              o.path = arquivo;
+              std::unique_ptr<plantdb::Connection> c = plantdb::Connection::open(o);
+              c->setBusyTimeout(60000);
+              const QString grava = QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET PESO = PESO WHERE ID_PALLET = :ID");
+              for (int i = 0; !parar_.load(); ++i) {
+                  c->beginTransaction();
+                  c->execute(grava, {{QStringLiteral("ID"), plantdb::BindType::Float, double(100 + i % kPalletsCheios)}});
+                  c->commit();
+                  ++transacoes_;
+                  std::this_thread::sleep_for(std::chrono::microseconds(pausaUs));
+              }
+          })
+    {
+        // The station is at work before anything is measured.
+        while (transacoes_.load() == 0)
+            std::this_thread::yield();
+    }
+    ~OutraEstacao()
+    {
+        parar_.store(true);
+        thread_.join();
+    }
+    int transacoes() const { return transacoes_.load(); }
+
+private:
+    std::atomic<bool> parar_{false};
+    std::atomic<int> transacoes_{0};
+    std::thread thread_;
+};
+
 // A pallet's worth of boxes read into a fresh mixed pallet on a screen whose grid lists
-// `range(0)` pallets: the pallet in work and, before it, full pallets read by their codes.
+// `range(0)` pallets: the pallet in work and, before it, full pallets read by their codes. With
+// `range(1)` = 1 another station writes meanwhile.
 void BM_LeituraCaixaComPalletsNoGrid(benchmark::State& state)
 {
     Estacao& e = *estacao;
     const int noGrid = int(state.range(0));
+    const bool outraGravando = state.range(1) == 1;
     TF_Pallet* tela = CriarF_Pallet(nullptr);
     tela->Timer2->setInterval(1);
     tela->show();
@@ -97,9 +146,16 @@ void BM_LeituraCaixaComPalletsNoGrid(benchmark::State& state)
     tela->ComDataPacketLeitorPacket(tela, QStringLiteral("P%1").arg(e.pallet++));
 
     const int primeira = e.livre;
+    std::unique_ptr<OutraEstacao> outra;
+    if (outraGravando)
+        outra = std::make_unique<OutraEstacao>(e.b.base.path(), 200);
     for (auto _ : state)
         tela->ComDataPacketLeitorPacket(tela, codigo(e.livre++));
     // The loop is over: what follows is not timed.
+    if (outra) {
+        state.counters["transacoes_outra_estacao"] = outra->transacoes();
+        outra.reset();
+    }
     const int linhas = tela->DBGrid1->RowCount();
     delete tela;
     QCoreApplication::processEvents();
@@ -114,8 +170,10 @@ void BM_LeituraCaixaComPalletsNoGrid(benchmark::State& state)
     state.counters["pallets_no_grid"] = linhas;
 }
 BENCHMARK(BM_LeituraCaixaComPalletsNoGrid)
-    ->Arg(1)
-    ->Arg(300)
+    ->ArgNames({"no_grid", "outra_estacao"})
+    ->Args({1, 0})
+    ->Args({300, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kCaixasNoPallet)
     ->Repetitions(10)
