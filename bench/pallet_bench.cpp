@@ -12,6 +12,12 @@
 // since the last read, the listed pallets are read again. BM_LeituraCaixaComVizinho measures
 // the read when a neighbouring station puts a box on a listed pallet before every read; it has
 // no goal of its own and tells what a busy plant costs.
+//
+// The same read while a second station on the same file commits short write transactions in a
+// loop, with a fifth of a millisecond between them (over a thousand a second, far more than a
+// station's boxes and labels), side by side with the idle file. Goal: the read's median at most
+// 2 times the idle one (its checks read without the lock; only its add waits for the other
+// station's commits).
 
 #include "pallet/PlantaTeste.h"   // tests/pallet
 
@@ -26,7 +32,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -91,10 +100,49 @@ struct Estacao {
 
 Estacao* estacao = nullptr;
 
+// Another station on the same file: its own connection on a thread of its own, committing one
+// short write transaction after another (a pallet's weight written again), with a breath of
+// `pausaUs` microseconds between them, until it is stopped.
+class OutraEstacao {
+public:
+    OutraEstacao(const QString& arquivo, int pausaUs)
+        : thread_([this, arquivo, pausaUs] {
+              plantdb::ConnectOptions o;
+              o.path = arquivo;
+              std::unique_ptr<plantdb::Connection> c = plantdb::Connection::open(o);
+              c->setBusyTimeout(60000);
+              const QString grava = QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET PESO = PESO WHERE ID_PALLET = :ID");
+              for (int i = 0; !parar_.load(); ++i) {
+                  c->beginTransaction();
+                  c->execute(grava, {{QStringLiteral("ID"), plantdb::BindType::Float, double(100 + i % kPalletsCheios)}});
+                  c->commit();
+                  ++transacoes_;
+                  std::this_thread::sleep_for(std::chrono::microseconds(pausaUs));
+              }
+          })
+    {
+        // The station is at work before anything is measured.
+        while (transacoes_.load() == 0)
+            std::this_thread::yield();
+    }
+    ~OutraEstacao()
+    {
+        parar_.store(true);
+        thread_.join();
+    }
+    int transacoes() const { return transacoes_.load(); }
+
+private:
+    std::atomic<bool> parar_{false};
+    std::atomic<int> transacoes_{0};
+    std::thread thread_;
+};
+
 // A pallet's worth of boxes read into a fresh mixed pallet on a screen whose grid lists
 // `noGrid` pallets: the pallet in work and, before it, full pallets read by their codes. With
-// `vizinho`, before every read another station puts a box on one of the listed pallets.
-void LeituraCaixa(benchmark::State& state, int noGrid, bool vizinho)
+// `vizinho`, before every read another station puts a box on one of the listed pallets; with
+// `outraGravando`, another station commits short write transactions all the while.
+void LeituraCaixa(benchmark::State& state, int noGrid, bool vizinho, bool outraGravando)
 {
     Estacao& e = *estacao;
     TF_Pallet* tela = CriarF_Pallet(nullptr);
@@ -109,6 +157,9 @@ void LeituraCaixa(benchmark::State& state, int noGrid, bool vizinho)
     tela->ComDataPacketLeitorPacket(tela, QStringLiteral("P%1").arg(emTrabalho));
 
     const int primeira = e.livre;
+    std::unique_ptr<OutraEstacao> outra;
+    if (outraGravando)
+        outra = std::make_unique<OutraEstacao>(e.b.base.path(), 200);
     for (auto _ : state) {
         if (vizinho) {
             state.PauseTiming();
@@ -121,6 +172,10 @@ void LeituraCaixa(benchmark::State& state, int noGrid, bool vizinho)
         tela->ComDataPacketLeitorPacket(tela, codigo(e.livre++));
     }
     // The loop is over: what follows is not timed.
+    if (outra) {
+        state.counters["transacoes_outra_estacao"] = outra->transacoes();
+        outra.reset();
+    }
     const int linhas = tela->DBGrid1->RowCount();
     delete tela;
     QCoreApplication::processEvents();
@@ -137,11 +192,13 @@ void LeituraCaixa(benchmark::State& state, int noGrid, bool vizinho)
 
 void BM_LeituraCaixaComPalletsNoGrid(benchmark::State& state)
 {
-    LeituraCaixa(state, int(state.range(0)), false);
+    LeituraCaixa(state, int(state.range(0)), false, state.range(1) == 1);
 }
 BENCHMARK(BM_LeituraCaixaComPalletsNoGrid)
-    ->Arg(1)
-    ->Arg(300)
+    ->ArgNames({"no_grid", "outra_estacao"})
+    ->Args({1, 0})
+    ->Args({300, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kCaixasNoPallet)
     ->Repetitions(10)
@@ -149,7 +206,7 @@ BENCHMARK(BM_LeituraCaixaComPalletsNoGrid)
 
 void BM_LeituraCaixaComVizinho(benchmark::State& state)
 {
-    LeituraCaixa(state, int(state.range(0)), true);
+    LeituraCaixa(state, int(state.range(0)), true, false);
 }
 BENCHMARK(BM_LeituraCaixaComVizinho)
     ->Arg(1)

@@ -1,8 +1,12 @@
 // The real host program loading the built libpalletmod.so with dlopen.
 
 #include "support/PlantDbFixture.h"
+#include "support/PrinterPeers.h"
+#include "support/TravaEscrita.h"
 
 #include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include <dlfcn.h>
@@ -17,6 +21,7 @@ QString buildDir()
 }
 
 struct HostRun {
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
     int exitCode = -1;
     QString out;
     QString err;
@@ -32,7 +37,8 @@ HostRun runHost(const QStringList& args, const QProcessEnvironment& extra = QPro
     p.setProcessEnvironment(env);
     p.start(buildDir() + QStringLiteral("/bin/plant-host"), args);
     EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+    return {p.exitStatus(), p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
 class Host : public ::testing::Test {
@@ -120,6 +126,43 @@ TEST_F(Host, ReportsFailuresWithoutDying)
     r = runHost({QStringLiteral("--database"), empty.path()});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_FALSE(r.err.isEmpty());
+}
+
+// The operator leaves the pallet screen (Esc) while its pallet label waits for a database that
+// another station keeps busy: LibExit waits for the job, leaves nothing of the library's code
+// queued, and the host ends cleanly; the label is at the printer.
+TEST_F(Host, LeavingWhileALabelJobWaitsForTheDatabaseEndsTheHostCleanly)
+{
+    QTemporaryDir estacao;
+    TcpPrinterSink impressora;
+    {
+        QSettings s(estacao.filePath(QStringLiteral("station.ini")), QSettings::IniFormat);
+        s.setValue(QStringLiteral("database/wait_seconds"), 3);
+        s.setValue(QStringLiteral("printers/LPT2"), QStringLiteral("socket://127.0.0.1:%1").arg(impressora.port()));
+    }
+    QDir(estacao.path()).mkpath(QStringLiteral("plantfloor"));
+    QFile portas(estacao.filePath(QStringLiteral("plantfloor/PORT.INI")));
+    ASSERT_TRUE(portas.open(QIODevice::WriteOnly));
+    portas.write("[F_Pallet]\r\nPort=LPT2\r\n");
+    portas.close();
+
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PLANTFLOOR_STATION_FILE"), estacao.filePath(QStringLiteral("station.ini")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), estacao.path());
+    env.insert(QStringLiteral("ClientName"), QStringLiteral("OPERADOR"));
+    env.insert(QStringLiteral("LD_PRELOAD"), buildDir() + QStringLiteral("/lib/liboperador_pallet.so"));
+    env.insert(QStringLiteral("PLANT_OPERADOR_PALLET"), QStringLiteral("1001"));
+    TravaEscrita outra(fixture.path());
+    const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"), QStringLiteral("40000")},
+                              env);
+    outra.libera();
+    EXPECT_EQ(r.exitStatus, QProcess::NormalExit) << qPrintable(r.err);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("closing window"))) << "the operator did not get through: " << qPrintable(r.out);
+    const std::vector<QByteArray> etiquetas = impressora.waitForJobs(1, 5000);
+    ASSERT_EQ(etiquetas.size(), 1u) << qPrintable(r.err) << qPrintable(r.out);
+    EXPECT_TRUE(etiquetas[0].contains("PALLET 1001")) << etiquetas[0].constData();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("printed, but its use was not recorded"))) << qPrintable(r.err);
 }
 
 TEST(PluginExports, OnlyTheEntryPoints)

@@ -12,12 +12,15 @@
 #include "pallet/U_EnderecamentoPallet.h"
 #include "pallet/U_Pallet.h"
 #include "platform/ui/DataGrid.h"
+#include "support/BancoOcupado.h"
 #include "support/FaixaMensagem.h"
 #include "support/GuiTest.h"
 #include "support/Pty.h"
 #include "support/StationFixture.h"
+#include "support/TravaEscrita.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -206,6 +209,85 @@ TEST_F(TelaEnderecamento, SerialReaderStoresAndReleasesPallets)
     EXPECT_TRUE(F_Pallet->ComPortLeitor->connected());
     EXPECT_FALSE(b.banco->inTransaction());
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+}
+
+// Another station holds the plant file's write lock: the entry waits (with the wait cursor) and
+// stores the pallet once the lock is free; past the station's bound it fails whole with the
+// plant's wording, the reader listens again, and the next read stores the pallet.
+class EnderecamentoBancoOcupado : public TelaEnderecamento {
+protected:
+    void SetUp() override
+    {
+        TelaEnderecamento::SetUp();
+        esperaBanco = std::make_unique<EsperaBancoDaEstacao>(60);
+        tradutor = std::make_unique<TradutorGravado>();
+        PreparaArmazem(b, 1);
+        GravaMensagemRegistroEmUso(*b.conexao);
+        ASSERT_TRUE(leitor.valid());
+        StationSettings::setValue(QStringLiteral("ports/COM7"), leitor.path);
+        estacao(QStringLiteral("S"), QStringLiteral("COM7"));
+    }
+    void TearDown() override
+    {
+        tradutor.reset();
+        esperaBanco.reset();
+        TelaEnderecamento::TearDown();
+    }
+    // Chamber 3 and address 303 read, then `dentro`.
+    void enderecaNo303(const std::function<void(TF_EnderecamentoPallet*)>& dentro)
+    {
+        enderecar([&](TF_EnderecamentoPallet* tela) {
+            leitor.send("C3\r\n");
+            ASSERT_TRUE(espera([&] { return tela->lblCamara->text() == QLatin1String("CAMARA 03"); }));
+            leitor.send("E33\r\n");
+            ASSERT_TRUE(espera([&] { return tela->lblEndereco->text() == QLatin1String("END 303"); }));
+            dentro(tela);
+        });
+    }
+
+    Pty leitor;
+    std::unique_ptr<EsperaBancoDaEstacao> esperaBanco;
+    std::unique_ptr<TradutorGravado> tradutor;
+};
+
+TEST_F(EnderecamentoBancoOcupado, AEntradaEsperaAOutraEstacaoEGuardaOPallet)
+{
+    enderecaNo303([&](TF_EnderecamentoPallet* tela) {
+        TravaEscrita outra(b.base.path(), {.ms = 8000, .observa = [] { return EsperaBancoIndicada(); }});
+        leitor.send("P10\r\n");
+        ASSERT_TRUE(espera([&] { return EnderecoDoPallet(b, 10) == 33; }));
+        EXPECT_TRUE(outra.observou()) << "no wait cursor while the entry waited";
+        EXPECT_EQ(tela->grdEndPallet->RowCount(), 1);
+    });
+    EXPECT_TRUE(tradutor->textos.isEmpty()) << tradutor->textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(b.banco->inTransaction());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(EnderecamentoBancoOcupado, PassadoOLimiteAEntradaFalhaInteiraEALeituraSeguinteGuarda)
+{
+    esperaBanco = std::make_unique<EsperaBancoDaEstacao>(2);
+    enderecaNo303([&](TF_EnderecamentoPallet* tela) {
+        const QString antes = Armazem(b);
+        {
+            TravaEscrita outra(b.base.path());
+            RoteiroModal roteiro;
+            roteiro.depois(tradutor->Ok());
+            leitor.send("P10\r\n");
+            ASSERT_TRUE(espera([&] { return roteiro.terminou() && !F_Erro->isVisible(); }));
+            EXPECT_EQ(roteiro.inesperados(), 0);
+        }
+        EXPECT_EQ(tradutor->textos, QStringList{kRegistroEmUso});
+        EXPECT_EQ(Armazem(b), antes);
+        EXPECT_FALSE(b.banco->inTransaction());
+        EXPECT_EQ(tela->grdEndPallet->RowCount(), 0);
+        EXPECT_TRUE(espera([&] { return !tela->ComPort3->muted(); }));
+
+        leitor.send("P10\r\n");
+        ASSERT_TRUE(espera([&] { return EnderecoDoPallet(b, 10) == 33; }));
+    });
+    EXPECT_EQ(tradutor->textos, QStringList{kRegistroEmUso});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include "ImpressaoFixture.h"
 #include "ImpressoraFixture.h"
+#include "support/BancoOcupado.h"
 #include "support/PrintTo.h"
+#include "support/TravaEscrita.h"
 
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
@@ -320,6 +322,79 @@ TEST_F(EtiquetaTela, AnOrderWithGrfPackagesShowsTheButtonWhoseClickWritesKey99)
     t->btnCarregarGRF->click();
     EXPECT_EQ(chave99, (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                     QStringLiteral("701")}));
+}
+
+// Another station holds the plant file's write lock: the confirmation's own reads go on, and
+// its label job waits and prints once the lock is free; past the station's bound the job fails
+// whole with the database's text once, and the next confirmation prints.
+class EtiquetaBancoOcupado : public EtiquetaTela {
+protected:
+    void SetUp() override
+    {
+        EtiquetaTela::SetUp();
+        esperaBanco = std::make_unique<EsperaBancoDaEstacao>(60);
+        tela = mostra();
+    }
+    void TearDown() override
+    {
+        esperaBanco.reset();
+        EtiquetaTela::TearDown();
+    }
+
+    // F5, and the label job it started run to its end.
+    void confirma()
+    {
+        guitest::pressKey(tela, Qt::Key_F5);
+        ASSERT_TRUE(tela->v_gera_etiqueta);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*tela); }, 60000));
+    }
+    QStringList caixas()
+    {
+        QStringList l;
+        for (const auto& r : sql(QStringLiteral("SELECT NUMERO_CAIXA, PESO FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY 1")).rows)
+            l << r[0].toString() + QLatin1Char(' ') + r[1].toString();
+        return l;
+    }
+
+    std::unique_ptr<EsperaBancoDaEstacao> esperaBanco;
+    TF_ImpressaoEtiquetas* tela = nullptr;
+};
+
+TEST_F(EtiquetaBancoOcupado, AConfirmacaoEsperaAOutraEstacaoEAEtiquetaSaiDepois)
+{
+    {
+        // Whether a label came out while the lock was held is kept.
+        TravaEscrita outra(arquivo, {.ms = 8000, .observa = [this] { return !impressora->waitForJobs(1, 0).empty(); }});
+        confirma();
+        EXPECT_FALSE(outra.observou()) << "a label printed before its box was recorded";
+    }
+    EXPECT_EQ(impressora->waitForJobs(1).size(), 1u);
+    EXPECT_EQ(caixas().size(), 1);
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+}
+
+TEST_F(EtiquetaBancoOcupado, PassadoOLimiteAConfirmacaoFalhaInteiraEASeguinteImprime)
+{
+    esperaBanco = std::make_unique<EsperaBancoDaEstacao>(2);
+    const QStringList antes = caixas();
+    {
+        // 6 s: the label is undone after the failure with a wait of its own, longer than the
+        // bound, so that nothing half-made stays.
+        TravaEscrita outra(arquivo, {.ms = 6000});
+        confirma();
+    }
+    const QStringList textos = servicos.messages.texts();
+    ASSERT_EQ(textos.size(), 1) << textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \rORA-00054"))) << textos[0].toStdString();
+    EXPECT_EQ(caixas(), antes);
+    EXPECT_TRUE(impressora->waitForJobs(1, 300).empty());
+
+    servicos.messages.clear();
+    tela->BitBtn3->setEnabled(true);
+    confirma();
+    EXPECT_EQ(impressora->waitForJobs(1).size(), 1u);
+    EXPECT_EQ(caixas().size(), 1);
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
 }
 
 } // namespace
