@@ -4,6 +4,8 @@
 #include "platform/plantdb/Users.h"
 #include "platform/plantdb/plsql/Interpreter.h"
 
+#include <sqlite3.h>
+
 namespace plantdb {
 
 DatabaseError::DatabaseError(const QString& text, int code)

@@ -10,7 +10,7 @@
 
 #include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
-#include "labelprint/U_ImpressaoEtiquetasMensagem.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "pallet/FechamentoPallet.h"
 #include "pallet/U_Pallet.h"
 #include "pallet/U_PalletMontar.h"
