@@ -5,6 +5,7 @@
 #include "frame/U_ZEFRA.h"
 
 #include <QDate>
+#include <QDebug>
 #include <QDateTime>
 
 #include <cmath>
@@ -256,7 +257,14 @@ bool ImprimirEtiquetaZPL(TParametrosEtiquetaList& parametros, const QString& por
         for (int i = 0; i < q.fieldCount(); ++i)
             textos << q.field(i).asString();
         EnviarImpressora(PreencheLayoutZPL(layout, colunas, textos), porta);
-        RegistraUsoLayoutExp(kDataBase, idLayout);
+        // The label is at the printer: a failure to record the layout's use (a database busy
+        // past the station's wait) must not report it as failed, or the operator prints it twice.
+        try {
+            RegistraUsoLayoutExp(kDataBase, idLayout);
+        } catch (const std::exception&) {
+            qWarning().noquote() << "label layout" << id << "printed, but its use was not recorded:"
+                                 << ExceptionText(std::current_exception());
+        }
     }
     return true;
 }

@@ -1,10 +1,11 @@
 #include "devices/U_GeraEtiquetaTesteira.h"
 
 #include "devices/GeraEtiquetaComum.h"
+#include "frame/EsperaBanco.h"
 #include "frame/Services.h"
-#include "frame/StationSettings.h"
 #include "frame/UiThread.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
@@ -67,9 +68,12 @@ void TTrabalhoEtiqueta::marcarTerminado(const TResultadoEtiqueta& resultado)
         terminado_.store(true);
     }
     fim_.notify_all();
-    // Wakes a user-interface thread that waits in its event loop.
+    // Wakes a user-interface thread that waits in its event loop. Nothing is posted: a call of
+    // the library's code still queued when the library is unloaded would run (or be destroyed)
+    // after its code is gone.
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+        if (QAbstractEventDispatcher* despachante = app->thread()->eventDispatcher())
+            despachante->wakeUp();
 }
 
 TResultadoEtiqueta TTrabalhoEtiqueta::resultado() const
@@ -123,8 +127,7 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, PTrabalhoEtiq
     // The shared routines (sequences, lookups, layout use) name "Data_Base": on the worker's
     // thread that name must reach a connection of the worker's own too.
     conexoes_->plan(QStringLiteral("data_base"));
-    const double segundos = StationSettings::value(QStringLiteral("database/wait_seconds"), 60.0).toDouble();
-    esperaBancoMs_ = segundos > 0 ? int(std::min(segundos, 86400.0) * 1000) : 0;
+    esperaBancoMs_ = EsperaBancoMs();
     esperaCancelamentoMs_ = std::max(esperaBancoMs_, kEsperaMinimaCancelamentoMs);
 }
 

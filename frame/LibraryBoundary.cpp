@@ -1,6 +1,7 @@
 #include "frame/LibraryBoundary.h"
 
 #include "frame/FormBase.h"
+#include "frame/EsperaBanco.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/Services.h"
@@ -54,6 +55,7 @@ void CarregaBiblioteca()
     F_Erro = new TF_Erro();
     DataModule_Library = new TDataModule_Library();
     db::moduleSession().formats.shortDateFormat = QStringLiteral("dd/MM/yyyy");
+    AplicaEsperaBanco();
 }
 
 namespace {
@@ -82,7 +84,9 @@ void DBSyncBiblioteca(void* handle)
     // 1. The library's windows belong to the host's application object; nothing to create.
     // 2. From here on, every exception an event handler lets escape goes to the translator.
     InstallErrorTranslator();
-    // 3. Adopt the host's connection.
+    // 3. Adopt the host's connection. It waits for a busy database as every connection of the
+    // library does, within the station's bound.
+    AplicaEsperaBanco();
     db::Database& database = DataModule_Library->Database1();
     database.closeDatasets();
     database.close();
@@ -109,6 +113,8 @@ void LibExitBiblioteca()
     Libera(F_PesquisaGlobal5);
     Libera(F_PesquisaGlobal5Report);
     Libera(F_Erro);
+    // The host's connection keeps no code of the library.
+    RetiraEsperaBanco();
     Libera(DataModule_Library);
     // The key dispatcher filters the host's application object: it must go before the library
     // is unloaded, or the host would call into freed code.

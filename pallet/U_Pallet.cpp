@@ -817,7 +817,7 @@ void TF_Pallet::EncerraPalletEmTrabalho()
         pergunta.texto = S("Pallet Encerrado! Deseja Imprimir a Etiqueta?");
         if (MostraMensagem(pergunta) == RespostaSim) {
             B_Etiqueta->setEnabled(true);
-            ClickButton(B_Etiqueta);
+            ImprimeEtiquetaPalletEncerrado();
             // The label was asked for; the mode's buttons come back.
             if (modo_ != TModoPallet::Parado)
                 MudaModo(modo_);
@@ -828,6 +828,23 @@ void TF_Pallet::EncerraPalletEmTrabalho()
         }
     }
     RecarregaGridPallet();
+}
+
+void TF_Pallet::ImprimeEtiquetaPalletEncerrado()
+{
+    // The pallet is closed for good whatever happens to its label: a label that could not start
+    // is told as such, with the way to print it, after the reason.
+    try {
+        B_EtiquetaClick();
+    } catch (const EAbort&) {
+        // A missing or inactive layout has said so in its own box.
+    } catch (...) {
+        HandleException(std::current_exception());
+        TMensagemPallet aviso;
+        aviso.texto = S("A etiqueta do pallet não foi impressa!\rPressione F5 (Etiqueta) para imprimi-la.");
+        aviso.fechaSozinha = false;
+        MostraMensagem(aviso);
+    }
 }
 
 void TF_Pallet::B_EtiquetaClick()

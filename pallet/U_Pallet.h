@@ -231,6 +231,8 @@ private:
     void AbreMontagemPallet();
     // The close road for the pallet in work (numero_pallet).
     void EncerraPalletEmTrabalho();
+    // F5 for the pallet just closed: a label that could not start is told, with F5 to print it.
+    void ImprimeEtiquetaPalletEncerrado();
     bool LeitorSerial() const;
     void Q_PalletAfterScroll();
 

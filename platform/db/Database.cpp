@@ -148,6 +148,7 @@ void Database::open(const QString& password)
     options.password = password;
     owned_ = plantdb::Connection::open(options);
     handle_ = owned_.get();
+    applyBusyWait();
     if (afterConnect) {
         try {
             afterConnect(*this);
@@ -161,6 +162,7 @@ void Database::open(const QString& password)
 void Database::close()
 {
     closeDatasets();
+    releaseBusyWait();
     handle_ = nullptr;
     owned_.reset();
 }
@@ -171,7 +173,10 @@ void Database::adoptHandle(plantdb::Connection* handle)
         throw DatabaseError(QStringLiteral("Invalid database handle"));
     if (connected() && handle_ != handle)
         close();
+    if (handle_ != handle)
+        adoptedBusyTimeout_ = handle->busyTimeout();
     handle_ = handle;
+    applyBusyWait();
 }
 
 void Database::detachHandle()
@@ -179,7 +184,30 @@ void Database::detachHandle()
     if (owned_)
         return;  // only an adopted handle can be detached
     closeDatasets();
+    releaseBusyWait();
     handle_ = nullptr;
+}
+
+void Database::applyBusyWait()
+{
+    if (!handle_)
+        return;
+    if (session_.busyWaitMs() >= 0)
+        handle_->setBusyTimeout(session_.busyWaitMs());
+    if (session_.busyObserver())
+        handle_->setBusyObserver(this, session_.busyObserver());
+    else
+        handle_->clearBusyObserver(this);
+}
+
+void Database::releaseBusyWait()
+{
+    if (!handle_)
+        return;
+    handle_->clearBusyObserver(this);
+    if (!owned_ && adoptedBusyTimeout_ >= 0)
+        handle_->setBusyTimeout(adoptedBusyTimeout_);
+    adoptedBusyTimeout_ = -1;
 }
 
 void Database::closeDatasets()
@@ -248,6 +276,14 @@ Database& Session::database(const QString& name) const
 }
 
 void Session::add(Database* d) { databases_.push_back(d); }
+
+void Session::setBusyWait(int milliseconds, std::function<void(bool)> observer)
+{
+    busyWaitMs_ = milliseconds;
+    busyObserver_ = std::move(observer);
+    for (Database* d : databases_)
+        d->applyBusyWait();
+}
 
 void Session::remove(Database* d)
 {

@@ -89,10 +89,16 @@ public:
     // the thread registered for this name (a worker's own), else this database's.
     plantdb::Connection& connectionForThisThread();
 
+    // Gives the connection held the session's wait for a busy database (Session::setBusyWait).
+    void applyBusyWait();
+
 private:
     friend class Query;
     void registerQuery(Query* q);
     void unregisterQuery(Query* q);
+    // Before the connection is let go: the wait observer goes, and an adopted connection gets
+    // back the wait it had.
+    void releaseBusyWait();
 
     Session& session_;
     QString name_;
@@ -100,6 +106,7 @@ private:
     plantdb::Connection* handle_ = nullptr;
     std::unique_ptr<plantdb::Connection> owned_;
     std::vector<Query*> queries_;
+    int adoptedBusyTimeout_ = -1;   // the adopted connection's own wait, given back on release
 };
 
 // The set of named databases of one module, in the role of the old default session. Each
@@ -128,6 +135,15 @@ public:
     };
     plantdb::Connection* threadConnection(const QString& name) const;
 
+    // How long the statements of this session's databases wait for a database that another
+    // connection keeps busy (ms; < 0 leaves each connection's own), and who hears that a call
+    // waits (observer(true) after a moment, observer(false) when the call is over; it runs on
+    // the calling thread). Given to every connection a database of the session holds now,
+    // opens or adopts later. An empty observer removes the one set.
+    void setBusyWait(int milliseconds, std::function<void(bool waiting)> observer);
+    int busyWaitMs() const { return busyWaitMs_; }
+    const std::function<void(bool)>& busyObserver() const { return busyObserver_; }
+
     // This module's number and date formats.
     FormatSettings formats;
 
@@ -137,6 +153,8 @@ private:
     void remove(Database* d);
 
     std::vector<Database*> databases_;
+    int busyWaitMs_ = -1;
+    std::function<void(bool)> busyObserver_;
     mutable QMutex mutex_;
     QHash<QString, plantdb::Connection*> threadConnections_;  // key: thread id + "/" + lower name
 };

@@ -4,8 +4,6 @@
 #include "platform/plantdb/Users.h"
 #include "platform/plantdb/plsql/Interpreter.h"
 
-#include <sqlite3.h>
-
 namespace plantdb {
 
 DatabaseError::DatabaseError(const QString& text, int code)
@@ -45,10 +43,17 @@ bool mayBeBlock(const QString& sql)
     return false;
 }
 
+// A wait of the call that was announced ends with the call.
+struct EndOfCall {
+    Engine& engine;
+    ~EndOfCall() { engine.endOfCall(); }
+};
+
 } // namespace
 
 ResultSet Connection::execute(const QString& sql, const std::vector<BindValue>& binds)
 {
+    const EndOfCall end{*engine_};
     if (mayBeBlock(sql) && plsql::isAnonymousBlock(sql))
         return plsql::runBlock(*this, sql, binds);
     return engine_->execute(sql, binds);
@@ -56,16 +61,19 @@ ResultSet Connection::execute(const QString& sql, const std::vector<BindValue>& 
 
 void Connection::beginTransaction()
 {
+    const EndOfCall end{*engine_};
     engine_->beginTransaction();
 }
 
 void Connection::commit()
 {
+    const EndOfCall end{*engine_};
     engine_->commit();
 }
 
 void Connection::rollback()
 {
+    const EndOfCall end{*engine_};
     engine_->rollback();
 }
 
@@ -76,7 +84,22 @@ bool Connection::inTransaction() const
 
 void Connection::setBusyTimeout(int milliseconds)
 {
-    sqlite3_busy_timeout(engine_->handle(), milliseconds < 0 ? 0 : milliseconds);
+    engine_->setBusyTimeout(milliseconds);
+}
+
+int Connection::busyTimeout() const
+{
+    return engine_->busyTimeout();
+}
+
+void Connection::setBusyObserver(const void* owner, std::function<void(bool)> observer)
+{
+    engine_->setBusyObserver(owner, std::move(observer));
+}
+
+void Connection::clearBusyObserver(const void* owner)
+{
+    engine_->clearBusyObserver(owner);
 }
 
 const QString& Connection::path() const

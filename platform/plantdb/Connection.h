@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -88,8 +89,15 @@ public:
     bool inTransaction() const;
 
     // How long a statement waits for another connection's write lock before it fails with
-    // ORA-00054 (SQLite lets one connection write at a time).
+    // ORA-00054 (SQLite lets one connection write at a time). 5 s until set.
     void setBusyTimeout(int milliseconds);
+    int busyTimeout() const;
+    // Who hears that a call of this connection waits for the lock: `observer(true)` once a wait
+    // has lasted a moment, `observer(false)` when that call is over. It runs on the thread of
+    // the call and must not use the connection. One observer at a time; only its owner clears
+    // it, and must before the observer's code goes away.
+    void setBusyObserver(const void* owner, std::function<void(bool waiting)> observer);
+    void clearBusyObserver(const void* owner);
 
     const QString& path() const;
     QString user() const;

@@ -16,6 +16,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace plantdb {
 
@@ -424,7 +425,7 @@ std::unique_ptr<Engine> Engine::open(const QString& path, bool create)
         throw DatabaseError(QStringLiteral("ORA-12154: cannot open the plant database %1: %2").arg(path, msg), 12154);
     }
     std::unique_ptr<Engine> e(new Engine(db, path));
-    sqlite3_busy_timeout(db, 5000);
+    e->setBusyTimeout(5000);
     sqlite3_extended_result_codes(db, 1);
     // A double-quoted name is always a name, as in Oracle: a search on a column that does not
     // exist must fail, not quietly compare with a string.
@@ -732,6 +733,23 @@ ResultSet Engine::runPrepared(Prepared& p, const std::vector<BindValue>& binds)
         }
     } done{*this, p, outerNow};
 
+    const bool query = p.tr.kind == sql::StatementKind::Query;
+    if (queryDepth_ > 0 && !(query && sqlite3_stmt_readonly(s))) {
+        sqlite3_clear_bindings(s);
+        refuseWriteInQuery(true);
+    }
+    struct InQuery {
+        int& depth;
+        bool on;
+        ~InQuery()
+        {
+            if (on)
+                --depth;
+        }
+    } inQuery{queryDepth_, query};
+    if (query)
+        ++queryDepth_;
+
     ResultSet rs;
     const int ncol = sqlite3_column_count(s);
     if (ncol > 0 && !p.described) {
@@ -956,9 +974,18 @@ void Engine::setPlannerStatistics(const QString& table, qint64 rows, const QHash
     exec("ANALYZE sqlite_master");   // the planner reads the statistics with the schema
 }
 
+void Engine::refuseWriteInQuery(bool dml) const
+{
+    if (dml)
+        throw DatabaseError(QStringLiteral("ORA-14551: cannot perform a DML operation inside a query"), 14551);
+    throw DatabaseError(QStringLiteral("ORA-14552: cannot perform a DDL, commit or rollback inside a query or DML"), 14552);
+}
+
 ResultSet Engine::runSpecial(const sql::Translation& tr)
 {
     using K = sql::StatementKind;
+    if (queryDepth_ > 0 && tr.kind != K::Ignored && tr.kind != K::SetRole)
+        refuseWriteInQuery(false);
     switch (tr.kind) {
     case K::Commit:
         commitAll();
@@ -1053,7 +1080,9 @@ ResultSet Engine::execute(const QString& oracleSql, const std::vector<BindValue>
     std::shared_ptr<Prepared> p = prepare(oracleSql);
     if (!p->stmt)
         return runSpecial(p->tr);
-    if (!p->tr.storedCalls)
+    // A query writes nothing (its stored functions may only read), so it needs no lock: under
+    // WAL it reads the last committed state while another connection writes.
+    if (!p->tr.storedCalls || p->tr.kind == sql::StatementKind::Query)
         return runPrepared(*p, binds);   // SQLite's own statement atomicity suffices
     // Stored functions may write: wrap the statement so that a failure undoes their writes too.
     if (sqlite3_get_autocommit(db_)) {
@@ -1142,6 +1171,10 @@ QString savepointName(const QString& name)
 
 void Engine::savepoint(const QString& name)
 {
+    // A block that stored code runs inside a query can only read: it needs neither the lock
+    // nor a savepoint, and a write of its own is refused.
+    if (queryDepth_ > 0 && sqlite3_get_autocommit(db_))
+        return;
     if (sqlite3_get_autocommit(db_)) {
         exec("BEGIN IMMEDIATE");
         implicitTxn_ = true;
@@ -1170,6 +1203,71 @@ void Engine::rollbackToSavepoint(const QString& name)
         return;
     exec(QStringLiteral("ROLLBACK TO ") + savepointName(name));
     savepoints_.erase(savepoints_.begin() + k + 1, savepoints_.end());
+}
+
+// ---------------------------------------------------------------- waiting for a busy file
+
+void Engine::setBusyTimeout(int milliseconds)
+{
+    busyTimeoutMs_ = std::max(milliseconds, 0);
+    sqlite3_busy_handler(db_, &Engine::busyHandler, this);
+}
+
+void Engine::setBusyObserver(const void* owner, std::function<void(bool)> observer)
+{
+    if (busyAnnounced_)
+        notifyBusy(false);
+    busyOwner_ = owner;
+    busyObserver_ = std::move(observer);
+}
+
+void Engine::clearBusyObserver(const void* owner)
+{
+    if (owner != busyOwner_)
+        return;
+    if (busyAnnounced_)
+        notifyBusy(false);
+    busyOwner_ = nullptr;
+    busyObserver_ = nullptr;
+}
+
+void Engine::endOfCall()
+{
+    if (busyAnnounced_ && depth_ == 0)
+        notifyBusy(false);
+}
+
+void Engine::notifyBusy(bool waiting) noexcept
+{
+    busyAnnounced_ = waiting;
+    if (!busyObserver_)
+        return;
+    try {
+        busyObserver_(waiting);
+    } catch (...) {
+        // Telling of a wait must never change what the statement does.
+    }
+}
+
+// SQLite calls it while another connection holds the lock it needs; `count` starts at 0 for
+// each new wait. Returning 0 gives up (SQLITE_BUSY, reported as ORA-00054).
+int Engine::busyHandler(void* self, int count)
+{
+    using namespace std::chrono;
+    auto* e = static_cast<Engine*>(self);
+    const steady_clock::time_point now = steady_clock::now();
+    if (count == 0)
+        e->busySince_ = now;
+    const qint64 waited = duration_cast<milliseconds>(now - e->busySince_).count();
+    if (waited >= e->busyTimeoutMs_)
+        return 0;
+    if (!e->busyAnnounced_ && waited >= kBusyNoticeMs)
+        e->notifyBusy(true);
+    // Short sleeps first, as SQLite's own handler: most locks are held for a moment only.
+    static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int step = count < int(std::size(kSteps)) ? kSteps[count] : 100;
+    std::this_thread::sleep_for(milliseconds(std::min<qint64>(step, e->busyTimeoutMs_ - waited)));
+    return 1;
 }
 
 // ---------------------------------------------------------------- clock and settings

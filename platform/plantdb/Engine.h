@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,7 +61,21 @@ public:
 
     // Connection::execute for a statement that is not a block: outside the caller's
     // transaction it commits when it completes; a failing statement leaves nothing behind.
+    // A query never takes the write lock, also when it calls stored functions: what they run
+    // may read, and a write of theirs is refused as Oracle refuses it (ORA-14551).
     ResultSet execute(const QString& oracleSql, const std::vector<BindValue>& binds);
+
+    // How long a statement waits for another connection's write lock before it fails with
+    // ORA-00054, and who hears of a long wait: the observer is told (true) once a wait has
+    // lasted kBusyNoticeMs, and (false) when the call that waited is over (endOfCall). Only the
+    // owner that set an observer clears it.
+    static constexpr int kBusyNoticeMs = 250;
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return busyTimeoutMs_; }
+    void setBusyObserver(const void* owner, std::function<void(bool waiting)> observer);
+    void clearBusyObserver(const void* owner);
+    // The end of one call of the connection: a wait that was announced is over.
+    void endOfCall();
 
     // The caller's transaction.
     void beginTransaction();
@@ -122,6 +138,10 @@ private:
     ResultSet runPrepared(Prepared& p, const std::vector<BindValue>& binds);
     ResultSet runSpecial(const sql::Translation& tr);
     [[noreturn]] void raise(int rc, const QString& context = QString());
+    // Stored code run from a query may read only (ORA-14551 for DML, ORA-14552 for the rest).
+    void refuseWriteInQuery(bool dml) const;
+    static int busyHandler(void* self, int count);
+    void notifyBusy(bool waiting) noexcept;
     void invalidateSchema();
     QString resolveSequence(const QString& name);
 
@@ -140,6 +160,12 @@ private:
     QHash<int, qint64> rownum_;
     QHash<QString, qint64> currval_;
     std::optional<std::pair<QString, int>> pendingError_;
+    int queryDepth_ = 0;            // queries running (stored code inside them may only read)
+    int busyTimeoutMs_ = 0;
+    std::chrono::steady_clock::time_point busySince_;
+    bool busyAnnounced_ = false;
+    const void* busyOwner_ = nullptr;
+    std::function<void(bool)> busyObserver_;
     sqlite3_stmt* offsetStmt_ = nullptr;
     qint64 schemaVersion_ = -1;
 };

@@ -2,6 +2,7 @@
 // with its hand-over rows, the modal show with the server-clock check, and LibExit.
 
 #include "frame/C_PesquisaGlobal5.h"
+#include "frame/EsperaBanco.h"
 #include "frame/FormBase.h"
 #include "frame/LibraryBoundary.h"
 #include "frame/U_Datamodule_Library.h"
@@ -9,12 +10,15 @@
 #include "frame/C_PesquisaGlobal.h"
 #include "frame/C_PesquisaGlobal2.h"
 #include "frame/C_PesquisaGlobal5Report.h"
+#include "frame/StationSettings.h"
 
 #include "support/FakeServices.h"
 #include "support/PlantDbFixture.h"
+#include "support/TravaEscrita.h"
 #include "platform/plantdb/Session.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -154,6 +158,43 @@ TEST(ClockCheck, ExactlyAnEighthOfADayStillShows)
     EXPECT_FALSE(RelogiosDivergem(local.addSecs(-3 * 3600), local));
     EXPECT_TRUE(RelogiosDivergem(local.addSecs(3 * 3600 + 1), local));
     EXPECT_TRUE(RelogiosDivergem(local.addSecs(-3 * 3600 - 1), local));
+}
+
+// The station's bound reaches the host's connection at DBSync and every connection a screen
+// opens; a write that waits shows the wait cursor until it is done; LibExit leaves the host's
+// connection with its own wait and none of the library's code.
+TEST_F(Library, EveryConnectionWaitsTheStationsBoundWithTheWaitCursor)
+{
+    QTemporaryDir estacao;
+    qputenv("PLANTFLOOR_STATION_FILE", QFile::encodeName(estacao.filePath(QStringLiteral("station.ini"))));
+    StationSettings::setValue(QStringLiteral("database/wait_seconds"), 7);
+    ASSERT_EQ(fixture.db().busyTimeout(), 5000);
+    DBSyncBiblioteca(&fixture.db());
+    EXPECT_EQ(fixture.db().busyTimeout(), 7000);
+    db::Database propria(db::moduleSession(), QStringLiteral("Database_Teste"));
+    propria.setParams({QStringLiteral("DATABASE FILE=") + fixture.path()});
+    propria.open();
+    EXPECT_EQ(propria.handle()->busyTimeout(), 7000);
+
+    {
+        TravaEscrita outra(fixture.path(), {.observa = [] { return EsperaBancoIndicada(); }, .liberaAoObservar = true});
+        fixture.sql(QStringLiteral("update zefra.mensagem_erro set prioridade = prioridade"));
+        EXPECT_TRUE(outra.observou());
+    }
+    EXPECT_FALSE(EsperaBancoIndicada());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    propria.close();
+    LibExitBiblioteca();
+    EXPECT_EQ(fixture.db().busyTimeout(), 5000);
+    {
+        // Nothing of the library hears the host's waits any more.
+        TravaEscrita outra(fixture.path(), {.ms = 400});
+        fixture.sql(QStringLiteral("update zefra.mensagem_erro set prioridade = prioridade"));
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    CarregaBiblioteca();
+    qunsetenv("PLANTFLOOR_STATION_FILE");
 }
 
 TEST_F(Library, LibExitClosesAModelessScreenLeftOpen)

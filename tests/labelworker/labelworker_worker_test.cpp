@@ -3,6 +3,8 @@
 
 #include "LabelWorkerFixture.h"
 
+#include "support/TravaEscrita.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -368,6 +370,31 @@ TEST_F(LabelWorker, BancoOcupadoAlemDaEsperaAvisaComOTextoDoBancoEEncerra)
     EXPECT_TRUE(m[0].somErro);
     EXPECT_TRUE(printerJobs(0).isEmpty());
     EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.SEGUNDA_VIA")), 0);
+}
+
+// A template label is at the printer before its layout's use is recorded: when that record
+// waits past the station's bound, the label still counts as printed (a warning in the log), and
+// the run goes on; an operator who read "failed" would print it twice.
+TEST_F(LabelWorker, EtiquetaNaImpressoraNuncaFalhaPeloRegistroDeUsoDoLayout)
+{
+    StationSettings::setValue(QStringLiteral("database/wait_seconds"), 1);
+    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO, NOVO_LAYOUT, SQL, LAYOUT_ETIQUETA)"
+                       " VALUES (901, 'ZPL', 1, 1, 'SELECT :ID_PALLET PALLET FROM DUAL', '^XA<<PALLET>>^XZ')"));
+    TEtiqueta e;
+    e.imprimeTesteira = true;
+    e.qtdEtiquetas = 2;
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.idLayoutImpressao = 901;
+    e.idPallet = 77.0;
+    e.portaImpressora = QStringLiteral("LPT2");
+    TravaEscrita outra(dir.filePath(QStringLiteral("plant.db")));
+    PTrabalhoEtiqueta t = TGeraEtiquetaTesteira::CriarEtq(e);
+    ASSERT_TRUE(t->Aguardar(60000));
+    outra.libera();
+    EXPECT_EQ(printerJobs(2), (QStringList{QStringLiteral("^XA77^XZ\r\n"), QStringLiteral("^XA77^XZ\r\n")}));
+    EXPECT_FALSE(t->resultado().falhou()) << t->resultado().texto.toStdString();
+    EXPECT_EQ(t->resultado().etiquetas, 2);
+    EXPECT_TRUE(mensagens.lista().empty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -410,21 +410,24 @@ TEST_F(PlantDb, ConstructsItCannotTakeAreRefusedByName)
     }
 }
 
+// The function writes before it fails: called from DML (a query may not write at all), its
+// error keeps its text and its write goes with the statement that called it.
 TEST_F(PlantDb, StoredFunctionErrorsKeepTheirTextAndUndoTheirWrites)
 {
+    const QString chama = QStringLiteral("insert into zefra_fin.cliente select 97, zefra_test.pkg_t.falha() from dual");
     try {
-        q("select zefra_test.pkg_t.falha() from dual");
+        q(chama);
         ADD_FAILURE() << "no error";
     } catch (const plantdb::DatabaseError& e) {
         EXPECT_EQ(e.text(), "ORA-20001: Pallet encerrado");
         EXPECT_EQ(e.code(), 20001);
     }
-    EXPECT_EQ(one("select count(*) from zefra_fin.cliente where codigo_cliente = 99").toInt(), 0);
+    EXPECT_EQ(one("select count(*) from zefra_fin.cliente where codigo_cliente in (97, 99)").toInt(), 0);
     fx.db().beginTransaction();
     q("INSERT INTO zefra_fin.cliente VALUES (98, 'Y')");
-    EXPECT_THROW(q("select zefra_test.pkg_t.falha() from dual"), plantdb::DatabaseError);
+    EXPECT_THROW(q(chama), plantdb::DatabaseError);
     fx.db().commit();
-    EXPECT_EQ(one("select count(*) from zefra_fin.cliente where codigo_cliente in (98, 99)").toInt(), 1);
+    EXPECT_EQ(one("select count(*) from zefra_fin.cliente where codigo_cliente in (97, 98, 99)").toInt(), 1);
 }
 
 } // namespace
