@@ -12,11 +12,20 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
+
+// The machine's 1-minute load average: the times mean little without it.
+QString Carga()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 0)
+                                       : QStringLiteral("?");
+}
 
 void Progresso(const QString& texto)
 {
@@ -142,8 +151,15 @@ int TCoordenador::Executa()
         p->memoriaInicio = p->Memoria();
     for (auto& p : processos_)
         p->Envia("vai");
+    const QString cargaInicio = Carga();
     QElapsedTimer turno;
     turno.start();
+    // Half-way, memory again: what grows after the start is warming up, what grows after the
+    // middle is the shift's.
+    QTimer::singleShot(opcoes_.segundos * 500, [this] {
+        for (auto& p : processos_)
+            p->memoriaMeio = p->Memoria();
+    });
     QString morta;
     if (opcoes_.matarApos >= 0 && Produtoras() > 0) {
         Espera([] { return false; }, opcoes_.matarApos * 1000);
@@ -163,6 +179,7 @@ int TCoordenador::Executa()
             }
     }
     Espera([] { return false; }, int(std::max<qint64>(0, qint64(opcoes_.segundos) * 1000 - turno.elapsed())));
+    const QString cargaFim = Carga();
     for (auto& p : processos_)
         p->Envia("para");
     const bool pararam = Espera(
@@ -202,6 +219,14 @@ int TCoordenador::Executa()
                          .arg(opcoes_.segundos)
                          .arg(2)
                          .arg(10));
+    relatorio.Figura(QStringLiteral("the pace asks for"),
+                     QStringLiteral("about %1 box reads and %2 weighings")
+                         .arg(qint64(leitoras_ * opcoes_.segundos * opcoes_.ritmo / 2))
+                         .arg(qint64(Produtoras() * opcoes_.segundos * opcoes_.ritmo / 3)));
+    relatorio.Figura(QStringLiteral("machine"),
+                     QStringLiteral("%1 cores, load average %2 at the start and %3 at the end")
+                         .arg(QThread::idealThreadCount())
+                         .arg(cargaInicio, cargaFim));
     if (!morta.isEmpty())
         relatorio.Figura(QStringLiteral("station killed"), morta);
     int naoPararam = 0;

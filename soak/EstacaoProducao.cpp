@@ -88,10 +88,8 @@ void TEstacaoProducao::Abre()
     QTest::keyClicks(tela_->Edit2,
                      QString::number(pesoPadrao_ ? TPlantaSoak::kProdutoPesoPadrao : TPlantaSoak::kProdutoProducao));
     Tecla(tela_, Qt::Key_Return);
-    if (pesoPadrao_) {
-        tela_->ndtPesoPadrao->setFocus();
-        Tecla(tela_, Qt::Key_Return);
-    }
+    if (pesoPadrao_)
+        AceitaPesoPadrao();
     tela_->pnlEtiquetaExpedida = nullptr;
     // Every label job the screen starts passes here, the quantity dialog's too.
     auto imprime = tela_->Passos.ImprimeEtiqueta;
@@ -148,6 +146,10 @@ void TEstacaoProducao::Pesa()
         balanca_->Envia(peso, false);
         for (int i = 0; i < 3; ++i)
             balanca_->Envia(peso, true);
+    } else if (!tela_->BitBtn3->isEnabled()) {
+        // The last confirmation ended in an error before the screen offered the weight again:
+        // the operator takes it again, as at the start.
+        AceitaPesoPadrao();
     }
     if (!Espera([this] { return tela_->BitBtn3->isEnabled(); }, 5000)) {
         diario::Escreve({QStringLiteral("mensagem")}, QStringLiteral("(estação) a confirmação não foi liberada"));
@@ -157,6 +159,12 @@ void TEstacaoProducao::Pesa()
         tela_->CheckBox1->click();
     confirmacao_ = diario::Agora();
     Tecla(tela_, Qt::Key_F5);
+}
+
+void TEstacaoProducao::AceitaPesoPadrao()
+{
+    tela_->ndtPesoPadrao->setFocus();
+    Tecla(tela_, Qt::Key_Return);
 }
 
 bool TEstacaoProducao::RespondeQuantidade(QWidget* janela)

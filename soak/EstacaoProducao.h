@@ -44,6 +44,8 @@ private:
     void Proxima();
     void Agenda();
     void Pesa();
+    // The standard weight offered, taken with Enter (it enables the confirmation).
+    void AceitaPesoPadrao();
     QString ImprimeEtiqueta(int etiquetas, const QString& numeroCaixa, bool somenteImpressao);
     bool RespondeQuantidade(QWidget* janela);
     // Journals the jobs that have ended.

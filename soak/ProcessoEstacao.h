@@ -42,6 +42,7 @@ public:
     bool matarNaConfirmacao = false; // kill it while the label of its next confirmation is made
     static constexpr int kAtrasoMorteMs = 3;
     qint64 memoriaInicio = 0;
+    qint64 memoriaMeio = 0; // at half the shift
     qint64 memoriaFim = 0;
     // Called for each line as it is read.
     std::function<void(TProcessoEstacao&, const diario::Linha&)> aoLer;

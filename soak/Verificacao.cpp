@@ -321,15 +321,14 @@ void TVerificacao::Erros()
 {
     int ocupado = 0;
     int outros = 0;
+    QStringList exemplosOcupado;
     QStringList exemplos;
     const auto conta = [&](const TProcessoEstacao& p, const QString& texto) {
-        if (TAmbienteEstacao::BancoOcupado(texto)) {
-            ++ocupado;
-        } else {
-            ++outros;
-        }
-        if (exemplos.size() < 3)
-            exemplos << p.nome + QStringLiteral(" \"") + texto.left(120) + QLatin1Char('"');
+        const bool banco = TAmbienteEstacao::BancoOcupado(texto);
+        (banco ? ocupado : outros) += 1;
+        QStringList& lista = banco ? exemplosOcupado : exemplos;
+        if (lista.size() < 3)
+            lista << p.nome + QStringLiteral(" \"") + texto.left(120) + QLatin1Char('"');
     };
     for (const TProcessoEstacao* p : processos_) {
         for (const diario::Linha& l : p->linhas) {
@@ -346,7 +345,7 @@ void TVerificacao::Erros()
             }
         }
     }
-    r_.Zero(QStringLiteral("actions refused for a busy database"), ocupado);
+    r_.Zero(QStringLiteral("actions refused for a busy database"), ocupado, exemplosOcupado.join(QStringLiteral("; ")));
     r_.Zero(QStringLiteral("other errors shown"), outros, exemplos.join(QStringLiteral("; ")));
 }
 
@@ -404,14 +403,17 @@ void TVerificacao::Memoria()
                       QStringLiteral("%1 MB at the start (killed)").arg(double(p->memoriaInicio) / 1024, 0, 'f', 1));
             continue;
         }
-        const double crescimento = 100.0 * double(p->memoriaFim - p->memoriaInicio) / double(p->memoriaInicio);
-        crescimentoMaximo = std::max(crescimentoMaximo, crescimento);
+        const auto mb = [](qint64 kb) { return QString::number(double(kb) / 1024, 'f', 1); };
+        const auto cresce = [](qint64 de, qint64 para) {
+            const double c = de > 0 ? 100.0 * double(para - de) / double(de) : 0;
+            return QStringLiteral("%1%2 %").arg(c >= 0 ? QStringLiteral("+") : QString()).arg(c, 0, 'f', 1);
+        };
+        crescimentoMaximo
+            = std::max(crescimentoMaximo, 100.0 * double(p->memoriaFim - p->memoriaInicio) / double(p->memoriaInicio));
         r_.Figura(QStringLiteral("memory ") + p->nome,
-                  QStringLiteral("%1 MB at the start, %2 MB at the end (%3%4 %)")
-                      .arg(double(p->memoriaInicio) / 1024, 0, 'f', 1)
-                      .arg(double(p->memoriaFim) / 1024, 0, 'f', 1)
-                      .arg(crescimento >= 0 ? QStringLiteral("+") : QString())
-                      .arg(crescimento, 0, 'f', 1));
+                  QStringLiteral("%1 MB at the start, %2 MB half-way, %3 MB at the end (%4; %5 in the second half)")
+                      .arg(mb(p->memoriaInicio), mb(p->memoriaMeio), mb(p->memoriaFim),
+                           cresce(p->memoriaInicio, p->memoriaFim), cresce(p->memoriaMeio, p->memoriaFim)));
     }
     r_.Meta(QStringLiteral("largest memory growth of a station"), crescimentoMaximo, 10, QStringLiteral("%"));
 }
