@@ -148,6 +148,16 @@ PTrabalhoEtiqueta TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq)
 
 void TGeraEtiquetaTesteira::CancelarEAguardarTodos()
 {
+    aguardarTodos(true);
+}
+
+void TGeraEtiquetaTesteira::AguardarTodos()
+{
+    aguardarTodos(false);
+}
+
+void TGeraEtiquetaTesteira::aguardarTodos(bool cancelar)
+{
     for (;;) {
         std::list<Execucao> todas;
         {
@@ -156,8 +166,9 @@ void TGeraEtiquetaTesteira::CancelarEAguardarTodos()
         }
         if (todas.empty())
             return;
-        for (Execucao& e : todas)
-            e.trabalho->Terminate();
+        if (cancelar)
+            for (Execucao& e : todas)
+                e.trabalho->Terminate();
         for (Execucao& e : todas) {
             e.trabalho->Aguardar();
             if (e.thread.joinable())

@@ -56,6 +56,9 @@ public:
     // Asks every running job to stop and waits for all of them (keeping the event loop running
     // on the user-interface thread). The library calls it before it unloads.
     static void CancelarEAguardarTodos();
+    // Waits for every running job to end by itself, each after its last label (the event loop
+    // keeps running on the user-interface thread): a station that stops lets its labels out.
+    static void AguardarTodos();
 
     // A worker on a copy of the record, for a run on the calling thread (tests, benchmarks).
     explicit TGeraEtiquetaTesteira(const TEtiqueta& etq, PTrabalhoEtiqueta trabalho = nullptr);
@@ -142,6 +145,7 @@ private:
     db::Query* consultaDaTela(TConsultaTela qual) const;
     void reabrir(TConsultaTela qual);
     void mostrarPainel(bool visivel);
+    static void aguardarTodos(bool cancelar);
     // An end of the run other than by its last label or a stop request.
     TResultadoEtiqueta falhaExecucao(const QString& texto, bool avisar);
     void executarEtiqueta();

@@ -238,7 +238,9 @@ void TImpressaoEtiquetaTela::VerificaPrateleira()
 
 QString TImpressaoEtiquetaTela::ImprimeEtiqueta(int qtdEtq, const QString& numeroCaixa, bool somenteImpressao)
 {
-    return Impressao.ImprimeEtiqueta(qtdEtq, numeroCaixa, somenteImpressao);
+    // Through the screen's step, as the multiple-label dialog prints: every job of the screen
+    // passes one place.
+    return t_.Passos.ImprimeEtiqueta(qtdEtq, numeroCaixa, somenteImpressao);
 }
 
 double TImpressaoEtiquetaTela::ProcessoAtual()

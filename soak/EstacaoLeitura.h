@@ -1,0 +1,53 @@
+#pragma once
+
+// A station that reads boxes into pallets on the pallet screen, in read mode, its barcode reader
+// fed in-process: the first pallet of its own, then a box of its line every interval; a read
+// into a full pallet closes it through the screen's close action and prints the pallet's label
+// (the operator answers "Sim"), and the operator then reads the next pallet and the box again.
+// Now and then the operator reads a box a second time, which must be refused. Every read goes to
+// the journal with its time and what came of it.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class TAmbienteEstacao;
+class TF_Pallet;
+class QTimer;
+class QWidget;
+
+class TEstacaoLeitura : public QObject {
+public:
+    TEstacaoLeitura(TAmbienteEstacao& ambiente, int estacao, int leituras, int intervaloMs);
+    ~TEstacaoLeitura() override;
+
+    // The screen opened in read mode, the labels to the station's printer port.
+    void Abre();
+    // The shift: the first pallet now, then the boxes.
+    void Inicia();
+    // No further read (the one in hand ends first).
+    void Para();
+
+private:
+    void Proxima();
+    void Agenda();
+    void Le(const QString& codigo, bool repetida);
+    bool RespondeFaixa(QWidget* janela);
+
+    TAmbienteEstacao& ambiente_;
+    const int estacao_;
+    const int leituras_;
+    const int intervaloMs_;
+    TF_Pallet* tela_ = nullptr;
+    QTimer* relogio_ = nullptr;
+    int64_t inicio_ = 0;
+    int acoes_ = 0;
+    int caixa_ = 0;            // the last box of the line taken to be read
+    int pallet_ = 0;           // the pallet in work (its number among the station's)
+    int ultimaAceita_ = 0;     // the last box the screen took
+    bool palletCheio_ = false; // the last read closed the pallet: the box goes again
+    bool parado_ = false;
+    QStringList faixa_; // what the message strip showed during the read
+};

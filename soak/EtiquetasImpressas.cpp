@@ -1,0 +1,32 @@
+#include "EtiquetasImpressas.h"
+
+#include <QRegularExpression>
+
+std::vector<TEtiquetaImpressa> EtiquetasImpressas(const std::vector<TcpPrinterSink::Job>& trabalhos)
+{
+    static const QRegularExpression barras(QStringLiteral("\\^BC[^\\^]*\\^FD(P?[0-9]+)\\^FS"));
+    std::vector<TEtiquetaImpressa> r;
+    for (const TcpPrinterSink::Job& t : trabalhos) {
+        const int64_t quando
+            = std::chrono::duration_cast<std::chrono::nanoseconds>(t.lastByte.time_since_epoch()).count();
+        const size_t antes = r.size();
+        const QString texto = QString::fromUtf8(t.bytes);
+        qsizetype de = 0;
+        while (de < texto.size()) {
+            const qsizetype ini = texto.indexOf(QLatin1String("^XA"), de);
+            if (ini < 0)
+                break;
+            const qsizetype fim = texto.indexOf(QLatin1String("^XZ"), ini);
+            const QString etiqueta = texto.mid(ini, fim < 0 ? -1 : fim + 3 - ini);
+            const QRegularExpressionMatch m = barras.match(etiqueta);
+            r.push_back({m.hasMatch() ? m.captured(1) : QString(), fim >= 0, quando});
+            if (fim < 0)
+                break;
+            de = fim + 3;
+        }
+        // Bytes that never made a label's start are a label cut off too.
+        if (r.size() == antes && !t.bytes.trimmed().isEmpty())
+            r.push_back({QString(), false, quando});
+    }
+    return r;
+}
