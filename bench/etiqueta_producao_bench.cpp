@@ -83,7 +83,8 @@ void BM_Confirmacao_AteOUltimoByteNaImpressora(benchmark::State& state)
     size_t etiquetas = 0;
     for (auto _ : state) {
         l.Confirma();
-        if (l.impressora->waitForJobs(++etiquetas, 60000).size() != etiquetas)
+        ++etiquetas;
+        if (l.impressora->waitForJobs(etiquetas, 60000).size() != etiquetas)
             state.SkipWithError("the printer did not receive the label");
         state.PauseTiming();
         if (l.t->v_gera_etiqueta)
