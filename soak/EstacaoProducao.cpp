@@ -90,6 +90,7 @@ void TEstacaoProducao::Abre()
     Tecla(tela_, Qt::Key_Return);
     if (pesoPadrao_)
         AceitaPesoPadrao();
+    // No confirmation panel, so no pause after each label (see the class).
     tela_->pnlEtiquetaExpedida = nullptr;
     // Every label job the screen starts passes here, the quantity dialog's too.
     auto imprime = tela_->Passos.ImprimeEtiqueta;
@@ -180,8 +181,8 @@ bool TEstacaoProducao::RespondeQuantidade(QWidget* janela)
     confirmacao_ = diario::Agora();
     dialogo->SpeedButton2->click();
     // The operator waits for the run's last label before leaving the dialog.
-    if (const PTrabalhoEtiqueta run = pendentes_.empty() ? nullptr : pendentes_.back().trabalho)
-        Espera([run] { return run->processoTerminado(); }, 600000);
+    if (const PTrabalhoEtiqueta execucao = pendentes_.empty() ? nullptr : pendentes_.back().trabalho)
+        Espera([execucao] { return execucao->processoTerminado(); }, 600000);
     dialogo->B_Sair->click();
     return true;
 }

@@ -308,6 +308,8 @@ void TVerificacao::Banco()
             um(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.ITEM_PRATELEIRA I WHERE I.ID_LOTE_ENTRADA IS NOT NULL "
                               "AND NOT EXISTS (SELECT 1 FROM ZEFRA_PCP.LOTE_ENTRADA L "
                               "WHERE L.ID_LOTE_ENTRADA = I.ID_LOTE_ENTRADA)")));
+    r_.Figura(QStringLiteral("boxes given a shelf slot"),
+              QString::number(um(QStringLiteral("SELECT COUNT(ID_LOTE_ENTRADA) FROM ZEFRA_PCP.ITEM_PRATELEIRA"))));
     const qint64 desfeitas = um(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA_NAO_IMPRESSO"));
     r_.Figura(QStringLiteral("labels undone"), QString::number(desfeitas));
     r_.Zero(QStringLiteral("labels undone without their motive, or still standing"),
