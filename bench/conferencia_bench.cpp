@@ -22,7 +22,10 @@ constexpr int kPorCaixa = 40;
 void PovoaEtiquetas(plantdb::Connection& c);
 
 struct Planta : PlantaEstacao {
-    Planta() : PlantaEstacao(PovoaEtiquetas) {}
+    Planta()
+        : PlantaEstacao(PovoaEtiquetas)
+    {
+    }
 
     // Label n: order item 200 + n / 10,000, product 111, and n's last four digits; every label
     // is distinct, and the labels of item 215 are free.
@@ -39,14 +42,19 @@ Planta* planta = nullptr;
 
 void PovoaEtiquetas(plantdb::Connection& c)
 {
-    auto f = [](const char* nome, double v) { return plantdb::BindValue{QString::fromLatin1(nome), plantdb::BindType::Float, v}; };
+    auto f = [](const char* nome, double v) {
+        return plantdb::BindValue{QString::fromLatin1(nome), plantdb::BindType::Float, v};
+    };
     c.beginTransaction();
     for (int n = 1; n <= kCaixas; ++n)
-        c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA) VALUES (:C, :C)"), {f("C", n)});
+        c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA) VALUES (:C, :C)"),
+                  {f("C", n)});
     for (int n = 1; n <= kEtiquetas; ++n)
-        c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, CODIGO_BARRA, ID_LOTE_ENTRADA) "
-                                 "VALUES (:N, :B, :C)"),
-                  {f("N", n), {QStringLiteral("B"), plantdb::BindType::Text, Planta::codigo(n)},
+        c.execute(QStringLiteral(
+                      "INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, CODIGO_BARRA, ID_LOTE_ENTRADA) "
+                      "VALUES (:N, :B, :C)"),
+                  {f("N", n),
+                   {QStringLiteral("B"), plantdb::BindType::Text, Planta::codigo(n)},
                    {QStringLiteral("C"), plantdb::BindType::Float, n <= kCaixas ? QVariant(double(n)) : QVariant()}});
     c.commit();
 }
@@ -54,7 +62,7 @@ void PovoaEtiquetas(plantdb::Connection& c)
 class SemTela : public TTelaConferencia {
 public:
     void Recusa(const QString&) override { ++recusas; }
-    void SomOk() override {}
+    void SomOk() override { }
     int recusas = 0;
 };
 

@@ -4,7 +4,7 @@
 // characters a second, about 440 scale frames of 26 characters or 770 reader codes of 15. The
 // goal is a hundred times that (44 000 frames and 77 000 packets a second).
 
-#include "devices/BalancaGenerica.h"   // tests/devices
+#include "devices/BalancaGenerica.h" // tests/devices
 #include "devices/PacketSplitter.h"
 
 #include <benchmark/benchmark.h>
@@ -57,7 +57,7 @@ void BM_TBalanca_CortaEProcessaFluxo(benchmark::State& state)
     TBalanca b(formatos);
     Posicional(b);
     b.CaracterInicioString = 2;
-    const QString quadro = QStringLiteral("\x02S 0012.50 kg ..........\r\n");   // 1 + 25 characters
+    const QString quadro = QStringLiteral("\x02S 0012.50 kg ..........\r\n"); // 1 + 25 characters
     const QString leituras[] = {quadro.left(13), quadro.mid(13)};
     int64_t frames = 0;
     size_t i = 0;

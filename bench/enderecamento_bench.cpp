@@ -9,7 +9,7 @@
 // TMPDIR: every box takes a number of the stand-in's sequence store, which syncs each number to
 // disk, so on a busy disk the transfer waits on the disk far longer than it computes.
 
-#include "enderecamento/ArmazemTeste.h"   // tests/enderecamento
+#include "enderecamento/ArmazemTeste.h" // tests/enderecamento
 
 #include "pallet/EnderecamentoPallet.h"
 #include "pallet/TransferenciaCaixa.h"
@@ -38,10 +38,13 @@ void PovoaArmazem(BancoPallet& b)
     PreparaArmazem(b);
     b.conexao->beginTransaction();
     for (int k = 0; k < kEnderecos; ++k)
-        Endereco(b, 1000 + k, 3, 10, QStringLiteral("9%1").arg(k, 3, 10, QLatin1Char('0')), QStringLiteral("C"), 0, kNaLista, 0);
+        Endereco(b, 1000 + k, 3, 10, QStringLiteral("9%1").arg(k, 3, 10, QLatin1Char('0')), QStringLiteral("C"), 0,
+                 kNaLista, 0);
     b.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, DESCRICAO, NUMERO_CAMARA, ATIVO) "
                          "VALUES (6, 6, 'CAMARA 06', 6, 1)"));
-    auto f = [](const char* nome, double v) { return plantdb::BindValue{QString::fromLatin1(nome), plantdb::BindType::Float, v}; };
+    auto f = [](const char* nome, double v) {
+        return plantdb::BindValue{QString::fromLatin1(nome), plantdb::BindType::Float, v};
+    };
     const QString pallet = QStringLiteral(
         "INSERT INTO ZEFRA_PCP.PALLET (ID_PALLET, SEQUENCIAL_PRODUTO, SITUACAO, TIPO, ORIGEM, PESO, DATA_ABERTURA) "
         "VALUES (:ID, 1, 'C', 'N', 'E', 200, SYSDATE)");
@@ -52,10 +55,16 @@ void PovoaArmazem(BancoPallet& b)
     for (int p = 0; p < kPallets; ++p) {
         b.conexao->execute(pallet, {f("ID", kPrimeiroPallet + p)});
         for (int c = 0; c < kCaixasPorPallet; ++c)
-            b.conexao->execute(caixa, {f("ID", ++id), f("PALLET", kPrimeiroPallet + p), {QStringLiteral("CAMARA"), plantdb::BindType::Float, QVariant()}});
+            b.conexao->execute(caixa,
+                               {f("ID", ++id),
+                                f("PALLET", kPrimeiroPallet + p),
+                                {QStringLiteral("CAMARA"), plantdb::BindType::Float, QVariant()}});
     }
     for (int c = 0; c < kCaixasTransferidas; ++c)
-        b.conexao->execute(caixa, {f("ID", ++id), {QStringLiteral("PALLET"), plantdb::BindType::Float, QVariant()}, f("CAMARA", 3)});
+        b.conexao->execute(caixa,
+                           {f("ID", ++id),
+                            {QStringLiteral("PALLET"), plantdb::BindType::Float, QVariant()},
+                            f("CAMARA", 3)});
     b.conexao->commit();
 }
 
@@ -78,20 +87,20 @@ class TelaEnderecamento : public TTelaEnderecamentoPallet {
 public:
     void MostraMensagem(const QString&, TLocalMensagem, int) override { ++mensagens; }
     void MensagemDlg(const QString&, MsgIcon) override { ++mensagens; }
-    void SilenciaLeitor() override {}
-    void LiberaLeitor() override {}
+    void SilenciaLeitor() override { }
+    void LiberaLeitor() override { }
     double CodigoCamara() const override { return 3; }
-    void setCodigoCamara(double) override {}
-    void setDescricaoCamara(const QString&) override {}
+    void setCodigoCamara(double) override { }
+    void setDescricaoCamara(const QString&) override { }
     bool PainelCamaraVisivel() const override { return true; }
     double CodigoEndereco() const override { return endereco.toDouble(); }
     QString TextoEndereco() const override { return endereco; }
     void setCodigoEndereco(const QString& c) override { endereco = c; }
-    void setDescricaoEndereco(const QString&) override {}
-    void FocaCamara() override {}
-    void FocaEndereco() override {}
-    void FocaCodigo() override {}
-    void setCodigoLido(const QString&) override {}
+    void setDescricaoEndereco(const QString&) override { }
+    void FocaCamara() override { }
+    void FocaEndereco() override { }
+    void FocaCodigo() override { }
+    void setCodigoLido(const QString&) override { }
     void CarregaGrid(const db::Query& grid) override { linhasGrid = grid.recordCount(); }
     QVariant Pesquisa(const QString&, int, int, int) override { return QVariant(); }
 
@@ -119,8 +128,10 @@ void BM_LeituraPalletComListaDeVinte(benchmark::State& state)
         state.ResumeTiming();
         e.ComDataPacketLeitorPacket(QStringLiteral("P%1").arg(primeiro + kNaLista - 1));
     }
-    const double guardados = armazem->b.numero(QStringLiteral(
-        "SELECT COUNT(*) FROM ZEFRA_PCP.PALLET WHERE ID_PALLET >= %1 AND ID_ENDERECO_ALMOXARIFADO IS NOT NULL").arg(kPrimeiroPallet));
+    const double guardados = armazem->b.numero(
+        QStringLiteral(
+            "SELECT COUNT(*) FROM ZEFRA_PCP.PALLET WHERE ID_PALLET >= %1 AND ID_ENDERECO_ALMOXARIFADO IS NOT NULL")
+            .arg(kPrimeiroPallet));
     if (tela.mensagens != 0 || guardados != endereco * kNaLista)
         state.SkipWithError("a pallet was refused");
     else if (tela.linhasGrid != kNaLista)
@@ -142,17 +153,17 @@ public:
     void MostraMensagem(const QString&) override { ++mensagens; }
     double CodigoCamara(TLadoTransferencia l) const override { return camara[int(l)]; }
     void setCodigoCamara(TLadoTransferencia l, double c) override { camara[int(l)] = c; }
-    void setDescricaoCamara(TLadoTransferencia, const QString&) override {}
+    void setDescricaoCamara(TLadoTransferencia, const QString&) override { }
     QString DescricaoCamara(TLadoTransferencia) const override { return QString(); }
     double CodigoEndereco(TLadoTransferencia) const override { return 0; }
-    void setCodigoEndereco(TLadoTransferencia, double) override {}
-    void setDescricaoEndereco(TLadoTransferencia, const QString&) override {}
-    void FocaCamara(TLadoTransferencia) override {}
-    void FocaEndereco(TLadoTransferencia) override {}
+    void setCodigoEndereco(TLadoTransferencia, double) override { }
+    void setDescricaoEndereco(TLadoTransferencia, const QString&) override { }
+    void FocaCamara(TLadoTransferencia) override { }
+    void FocaEndereco(TLadoTransferencia) override { }
     void CarregaGrid(const db::Query& caixas) override { listadas = caixas.recordCount(); }
-    void IniciaTransferencia(int) override {}
-    void Progresso(int, const QString&) override {}
-    void TerminaTransferencia() override {}
+    void IniciaTransferencia(int) override { }
+    void Progresso(int, const QString&) override { }
+    void TerminaTransferencia() override { }
     QVariant Pesquisa(const QString&, int, int, int) override { return QVariant(); }
 
     double camara[2] = {3, 6};

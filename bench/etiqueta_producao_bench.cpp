@@ -40,7 +40,7 @@ public:
         t = CriarF_ImpressaoEtiquetas(LoginNaLinha());
         guitest::showAndActivate(t);
         guitest::pressKey(t, Qt::Key_F1);
-        t->pnlEtiquetaExpedida = nullptr;   // no pause after each label
+        t->pnlEtiquetaExpedida = nullptr; // no pause after each label
         PesagemDoProduto(t);
     }
     ~Linha()
@@ -49,7 +49,7 @@ public:
         delete F_ImpressaoEtiquetasLogin.data();
         TearDown();
     }
-    void TestBody() override {}
+    void TestBody() override { }
 
     // A stable weight arrived: the button confirms.
     void Confirma()

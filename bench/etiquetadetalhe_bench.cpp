@@ -39,13 +39,17 @@ QString Codigo(int i)
 
 void PovoaPlanta(plantdb::Connection& c)
 {
-    auto f = [](const char* nome, double v) { return plantdb::BindValue{QString::fromLatin1(nome), plantdb::BindType::Float, v}; };
+    auto f = [](const char* nome, double v) {
+        return plantdb::BindValue{QString::fromLatin1(nome), plantdb::BindType::Float, v};
+    };
     c.beginTransaction();
-    c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_CODIGO_BARRAS (ID_PARAMETRO_CODIGO_BARRAS, CAMPO_CHAVE) VALUES (1, 30)"));
+    c.execute(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.PARAMETRO_CODIGO_BARRAS (ID_PARAMETRO_CODIGO_BARRAS, CAMPO_CHAVE) VALUES (1, 30)"));
     c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_PARAMETRO_CODIGO_BARRAS (ID_ITEM_PARAMETRO_CODIGO_BARRAS, "
                              "ID_PARAMETRO_CODIGO_BARRAS, COLUNA_RELACIONADA, POSICAO, QTD_DIGITOS) "
                              "VALUES (1, 1, 'NUMERO_CAIXA', 1, 12)"));
-    c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA) VALUES (1, 0)"));
+    c.execute(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA) VALUES (1, 0)"));
     for (int p = 1; p <= 100; ++p)
         c.execute(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) "
                                  "VALUES (:S, :C, 'PRODUTO')"),
@@ -54,17 +58,24 @@ void PovoaPlanta(plantdb::Connection& c)
         "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, TARA_TOTAL, "
         "QUANTIDADE, PRODUCAO, EXPEDIDO, CANCELADO, DATA_ETIQUETA) VALUES (:L, :N, :S, 18.5, 1, 1, 1, :E, 0, SYSDATE)");
     for (int i = 1; i <= kCaixas; ++i)
-        c.execute(caixa, {f("L", i), {QStringLiteral("N"), plantdb::BindType::Text, NumeroCaixa(i)}, f("S", i % 100 + 1),
-                          f("E", i % 10 == 0 ? 1 : 0)});
-    const QString pre = QStringLiteral("INSERT INTO ZEFRA_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, ID_PRE_ETIQUETA, "
-                                       "ID_LOTE_ENTRADA) VALUES (:A, :P, :L)");
+        c.execute(caixa,
+                  {f("L", i),
+                   {QStringLiteral("N"), plantdb::BindType::Text, NumeroCaixa(i)},
+                   f("S", i % 100 + 1),
+                   f("E", i % 10 == 0 ? 1 : 0)});
+    const QString pre
+        = QStringLiteral("INSERT INTO ZEFRA_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, ID_PRE_ETIQUETA, "
+                         "ID_LOTE_ENTRADA) VALUES (:A, :P, :L)");
     for (int i = 1; i <= kPreEtiquetas; ++i)
         c.execute(pre, {f("A", i), f("P", 500000 + i), f("L", i * 5 - 4)});
     c.commit();
 }
 
 struct Planta : PlantaEstacao {
-    Planta() : PlantaEstacao(PovoaPlanta) {}
+    Planta()
+        : PlantaEstacao(PovoaPlanta)
+    {
+    }
 };
 
 Planta* planta = nullptr;
@@ -75,20 +86,20 @@ public:
     bool EntradaManual() override { return manual; }
     TTipoEntrada TipoEntrada() override { return tipo; }
     QString Texto(TCampoDetalhe) override { return texto; }
-    void SetTexto(TCampoDetalhe, const QString&) override {}
-    void SetDescricao(TCampoDetalhe, const QString&) override {}
-    void Foca(TCampoDetalhe) override {}
-    void MostraDetalhes(const TDetalhesEtiqueta&, bool) override {}
-    void MostraIdPreEtiqueta(const QVariant&) override {}
+    void SetTexto(TCampoDetalhe, const QString&) override { }
+    void SetDescricao(TCampoDetalhe, const QString&) override { }
+    void Foca(TCampoDetalhe) override { }
+    void MostraDetalhes(const TDetalhesEtiqueta&, bool) override { }
+    void MostraIdPreEtiqueta(const QVariant&) override { }
     void HabilitaOk(bool habilita) override { achados += habilita ? 1 : 0; }
     void Mensagem(const QString&) override { ++recusas; }
     void Advertencia(const QString&) override { ++recusas; }
-    void SuspendeLeitor() override {}
-    void ReiniciaLeitor() override {}
-    void TocaSomOk() override {}
+    void SuspendeLeitor() override { }
+    void ReiniciaLeitor() override { }
+    void TocaSomOk() override { }
     bool Reprocessa() override { return false; }
     QVariant LimiteTempoEstorno() override { return {}; }
-    void SetIdiomaPadrao(double) override {}
+    void SetIdiomaPadrao(double) override { }
 
     bool manual = false;
     TTipoEntrada tipo = TTipoEntrada::Etiqueta;

@@ -7,7 +7,7 @@
 // loaded. Goal: under 16 ms median, the time the packet itself takes on a 9600-baud wire (13
 // digits and CR LF, 10 bits a character), so a reader is never waited for.
 
-#include "labelprint/TelaIdentificacaoGravada.h"   // tests/labelprint
+#include "labelprint/TelaIdentificacaoGravada.h" // tests/labelprint
 
 #include "BenchMain.h"
 #include "PlantaEstacao.h"
@@ -46,44 +46,59 @@ void PovoaPlanta(plantdb::Connection& c)
     c.beginTransaction();
     for (const char* f : fixos)
         c.execute(QString::fromLatin1(f));
-    auto f = [](const char* nome, double v) { return plantdb::BindValue{QString::fromLatin1(nome), plantdb::BindType::Float, v}; };
+    auto f = [](const char* nome, double v) {
+        return plantdb::BindValue{QString::fromLatin1(nome), plantdb::BindType::Float, v};
+    };
     for (int p = 1; p <= kProdutos; ++p) {
-        c.execute(QStringLiteral("INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (:S, 'MATERIAL')"), {f("S", p)});
-        c.execute(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, "
-                                 "CODIGO_MATERIAL, PESO_BRUTO, PESO_LIQUIDO, ID_EMBALAGEM, QUANTIDADE_EMBALAGEM, "
-                                 "PERMITE_PESO_PADRAO, TIPO_PESO_PADRAO) VALUES (:S, :C, 'PRODUTO', 1, :S, 20, 19.5, 1, 4, :PP, 'V')"),
-                  {f("S", p), f("C", 100000 + p), f("PP", p % 2)});
-        c.execute(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
-                                 "VALUES (:S, :E, 1, '13')"),
+        c.execute(QStringLiteral("INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (:S, 'MATERIAL')"),
+                  {f("S", p)});
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, "
+                "CODIGO_MATERIAL, PESO_BRUTO, PESO_LIQUIDO, ID_EMBALAGEM, QUANTIDADE_EMBALAGEM, "
+                "PERMITE_PESO_PADRAO, TIPO_PESO_PADRAO) VALUES (:S, :C, 'PRODUTO', 1, :S, 20, 19.5, 1, 4, :PP, 'V')"),
+            {f("S", p), f("C", 100000 + p), f("PP", p % 2)});
+        c.execute(QStringLiteral(
+                      "INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
+                      "VALUES (:S, :E, 1, '13')"),
                   {f("S", p), {QStringLiteral("E"), plantdb::BindType::Text, Gtin(p)}});
         if (p % 10 == 0) {
-            c.execute(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
-                                     "CODIGO_MATERIAL, TIPO) VALUES (:H, :S, 'B')"),
+            c.execute(QStringLiteral(
+                          "INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
+                          "CODIGO_MATERIAL, TIPO) VALUES (:H, :S, 'B')"),
                       {f("H", 2 * p), f("S", p)});
-            c.execute(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
-                                     "CODIGO_MATERIAL, TIPO) VALUES (:H, :S, 'L')"),
+            c.execute(QStringLiteral(
+                          "INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
+                          "CODIGO_MATERIAL, TIPO) VALUES (:H, :S, 'L')"),
                       {f("H", 2 * p + 1), f("S", p)});
         }
     }
     for (int o = 1; o <= kOrdens; ++o) {
-        c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, "
-                                 "SITUACAO, OPERACAO, ORIGEM, PRIORIDADE, DATA_PROGRAMACAO) "
-                                 "VALUES (:O, 'OP', 1, 1, 'A', 'P', 'P', :P, TRUNC(SYSDATE) - :D)"),
+        c.execute(QStringLiteral(
+                      "INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, "
+                      "SITUACAO, OPERACAO, ORIGEM, PRIORIDADE, DATA_PROGRAMACAO) "
+                      "VALUES (:O, 'OP', 1, 1, 'A', 'P', 'P', :P, TRUNC(SYSDATE) - :D)"),
                   {f("O", o), f("P", o % 7), f("D", o % 20)});
-        c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, "
-                                 "SITUACAO, DATA_INICIO) VALUES (:O, :O, 'A', SYSDATE)"),
+        c.execute(QStringLiteral(
+                      "INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, "
+                      "SITUACAO, DATA_INICIO) VALUES (:O, :O, 'A', SYSDATE)"),
                   {f("O", o)});
         for (int k = 1; k <= kItensPorOrdem; ++k)
-            c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                                     "SITUACAO, PRIORIDADE_PRODUCAO, TIPO_UNIDADE_MEDIDA, QUANTIDADE_PRODUZIR) "
-                                     "VALUES (:I, :O, :S, 'A', :K, 'U', 1000)"),
-                      {f("I", o * 100 + k), f("O", o), f("S", (o - 1) * kItensPorOrdem + k), f("K", k)});
+            c.execute(
+                QStringLiteral(
+                    "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                    "SITUACAO, PRIORIDADE_PRODUCAO, TIPO_UNIDADE_MEDIDA, QUANTIDADE_PRODUZIR) "
+                    "VALUES (:I, :O, :S, 'A', :K, 'U', 1000)"),
+                {f("I", o * 100 + k), f("O", o), f("S", (o - 1) * kItensPorOrdem + k), f("K", k)});
     }
     c.commit();
 }
 
 struct Planta : PlantaEstacao {
-    Planta() : PlantaEstacao(PovoaPlanta) {}
+    Planta()
+        : PlantaEstacao(PovoaPlanta)
+    {
+    }
 };
 
 Planta* planta = nullptr;

@@ -5,7 +5,7 @@
 // the lamp and the automatic take. At 115200 baud a line carries about 440 frames of 26
 // characters a second; the goal is a hundred times that (44 000 frames a second).
 
-#include "devices/BalancaGenerica.h"   // tests/devices
+#include "devices/BalancaGenerica.h" // tests/devices
 #include "labelprint/LeituraBalanca.h"
 #include "platform/db/Database.h"
 
@@ -26,8 +26,8 @@ public:
     void MostraPeso(const QString& bruto, const QString&) override { benchmark::DoNotOptimize(bruto.size()); }
     void Confirmacao(bool acesa) override { benchmark::DoNotOptimize(acesa); }
     void TrataPesagemConcluida() override { ++tomadas; }
-    void AtualizaTara() override {}
-    void MostraErro(const QString&) override {}
+    void AtualizaTara() override { }
+    void MostraErro(const QString&) override { }
 };
 
 struct Bancada {
@@ -82,8 +82,8 @@ QString Q(const char* corpo)
 
 void BM_Pesagem_Generica(benchmark::State& state)
 {
-    const std::vector<QString> quadros = {Q("S 0012.50 kg ......"), Q("S 0012.50 kg ......"), Q("M 0000.00 kg ......"),
-                                Q("S 0000.00 kg ......")};
+    const std::vector<QString> quadros
+        = {Q("S 0012.50 kg ......"), Q("S 0012.50 kg ......"), Q("M 0000.00 kg ......"), Q("S 0000.00 kg ......")};
     Roda(state, quadros, QString());
 }
 BENCHMARK(BM_Pesagem_Generica);
@@ -99,8 +99,8 @@ BENCHMARK(BM_Pesagem_Lider);
 
 void BM_Pesagem_Toledo(benchmark::State& state)
 {
-    const std::vector<QString> quadros = {Q("0S 012345 ........."), Q("0S 012345 ........."), Q("0M 000000 ........."),
-                                Q("0S 000000 .........")};
+    const std::vector<QString> quadros
+        = {Q("0S 012345 ........."), Q("0S 012345 ........."), Q("0M 000000 ........."), Q("0S 000000 .........")};
     Roda(state, quadros, QStringLiteral("TOLEDO"));
 }
 BENCHMARK(BM_Pesagem_Toledo);
@@ -116,8 +116,8 @@ BENCHMARK(BM_Pesagem_LibraTek);
 
 void BM_Pesagem_Digitron(benchmark::State& state)
 {
-    const std::vector<QString> quadros = {Q("S012345............."), Q("S012345............."), Q("M000000............."),
-                                Q("S000000.............")};
+    const std::vector<QString> quadros
+        = {Q("S012345............."), Q("S012345............."), Q("M000000............."), Q("S000000.............")};
     Roda(state, quadros, QStringLiteral("DIGITRON"));
 }
 BENCHMARK(BM_Pesagem_Digitron);

@@ -9,7 +9,7 @@
 // step after a weighing and the grid refresh each under 10 ms (about half of one 18-byte scale
 // frame at 9600 baud).
 
-#include "labelprint/TelaOrdemGravada.h"   // tests/labelprint
+#include "labelprint/TelaOrdemGravada.h" // tests/labelprint
 
 #include "labelprint/ProdutosProcessos.h"
 
@@ -43,8 +43,9 @@ void PovoaPlanta(plantdb::Connection& c)
     for (const char* f : fixos)
         c.execute(QString::fromLatin1(f));
     for (int p = 1; p <= kProdutos; ++p)
-        c.execute(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_BRUTO) "
-                                 "VALUES (:S, :C, 'PRODUTO', 20)"),
+        c.execute(QStringLiteral(
+                      "INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_BRUTO) "
+                      "VALUES (:S, :C, 'PRODUTO', 20)"),
                   {{QStringLiteral("S"), plantdb::BindType::Float, double(p)},
                    {QStringLiteral("C"), plantdb::BindType::Float, double(100000 + p)}});
     const QString ordem = QStringLiteral(
@@ -60,7 +61,9 @@ void PovoaPlanta(plantdb::Connection& c)
         "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, "
         "SEQUENCIAL_PRODUTO, PESO, QUANTIDADE, PRODUCAO, NOME_TERMINAL, DATA_ETIQUETA) "
         "VALUES (:L, :L, :O, :I, :S, 18.5, 1, 1, :T, SYSDATE)");
-    auto f = [](const char* nome, double v) { return plantdb::BindValue{QString::fromLatin1(nome), plantdb::BindType::Float, v}; };
+    auto f = [](const char* nome, double v) {
+        return plantdb::BindValue{QString::fromLatin1(nome), plantdb::BindType::Float, v};
+    };
     int idCaixa = 0;
     for (int o = 1; o <= kOrdens; ++o) {
         c.execute(ordem, {f("O", o), f("P", o % 7), f("D", o % 20)});
@@ -68,20 +71,32 @@ void PovoaPlanta(plantdb::Connection& c)
         for (int k = 1; k <= kItensPorOrdem; ++k) {
             const int i = o * 100 + k;
             const int s = (o * kItensPorOrdem + k) % kProdutos + 1;
-            c.execute(item, {f("I", i), f("O", o), f("S", s), f("K", k),
-                             {QStringLiteral("U"), plantdb::BindType::Text, k % 2 ? QStringLiteral("U") : QStringLiteral("P")},
-                             f("PR", k % 2 + 1)});
+            c.execute(item,
+                      {f("I", i),
+                       f("O", o),
+                       f("S", s),
+                       f("K", k),
+                       {QStringLiteral("U"), plantdb::BindType::Text,
+                        k % 2 ? QStringLiteral("U") : QStringLiteral("P")},
+                       f("PR", k % 2 + 1)});
             for (int b = 0; b < kCaixasPorItem; ++b)
-                c.execute(caixa, {f("L", ++idCaixa), f("O", o), f("I", i), f("S", s),
-                                  {QStringLiteral("T"), plantdb::BindType::Text,
-                                   b % 2 ? QStringLiteral("ESTACAO07") : QStringLiteral("OUTRA")}});
+                c.execute(caixa,
+                          {f("L", ++idCaixa),
+                           f("O", o),
+                           f("I", i),
+                           f("S", s),
+                           {QStringLiteral("T"), plantdb::BindType::Text,
+                            b % 2 ? QStringLiteral("ESTACAO07") : QStringLiteral("OUTRA")}});
         }
     }
     c.commit();
 }
 
 struct Planta : PlantaEstacao {
-    Planta() : PlantaEstacao(PovoaPlanta) {}
+    Planta()
+        : PlantaEstacao(PovoaPlanta)
+    {
+    }
 };
 
 Planta* planta = nullptr;
@@ -112,7 +127,7 @@ void BM_TrataPesagemConcluida(benchmark::State& state)
 {
     EstradaOrdem e;
     const int ordem = 250;
-    e.tela.abreDetalhes(ordem * 100 + 1 + int(state.range(0)));   // an item in units, or by weight
+    e.tela.abreDetalhes(ordem * 100 + 1 + int(state.range(0))); // an item in units, or by weight
     e.tela.produto = e.tela.detalhes.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString();
     e.estado.codigo_produto_new = e.tela.produto;
     e.ordem.LocalizaOrdemProducao(e.tela.produto);
@@ -120,20 +135,23 @@ void BM_TrataPesagemConcluida(benchmark::State& state)
         e.ordem.TrataPesagemConcluida();
     // Not timed: the road did run, as a plan reached shows.
     auto fechados = [] {
-        return planta->conexao->execute(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE SITUACAO <> 'A'"))
+        return planta->conexao
+            ->execute(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE SITUACAO <> 'A'"))
             .rows.front()
             .front()
             .toInt();
     };
     const bool abertos = fechados() == 0;
     const QString item = e.tela.detalhes.fieldByName(QStringLiteral("ID_ITEM_TABELA_PCP")).asString();
-    planta->conexao->execute(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET QUANTIDADE_PRODUZIR = 0 WHERE ID_ITEM_TABELA_PCP = ")
-                             + item);
+    planta->conexao->execute(
+        QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET QUANTIDADE_PRODUZIR = 0 WHERE ID_ITEM_TABELA_PCP = ")
+        + item);
     e.ordem.TrataPesagemConcluida();
     const bool fechou = fechados() == 1;
-    planta->conexao->execute(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'A', QUANTIDADE_PRODUZIR = 1000000 "
-                                            "WHERE ID_ITEM_TABELA_PCP = ")
-                             + item);
+    planta->conexao->execute(
+        QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'A', QUANTIDADE_PRODUZIR = 1000000 "
+                       "WHERE ID_ITEM_TABELA_PCP = ")
+        + item);
     if (!abertos || !fechou)
         state.SkipWithError("the items' situations do not follow their plans");
 }
@@ -141,10 +159,10 @@ BENCHMARK(BM_TrataPesagemConcluida)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 
 class TelaGrid : public TTelaProdutosProcessos {
 public:
-    void CongelaGrid(bool) override {}
-    void MostraGrid() override {}
+    void CongelaGrid(bool) override { }
+    void MostraGrid() override { }
     bool ProdutoHabilitado() override { return true; }
-    void EscolheProduto(const QString&) override {}
+    void EscolheProduto(const QString&) override { }
 };
 
 // The grid of one process of an order (5 products with 100 boxes each), sorted in turn by each

@@ -10,10 +10,10 @@
 #include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/Services.h"
 #include "frame/StationSettings.h"
-#include "support/PrinterPeers.h"
 #include "platform/db/Query.h"
 #include "platform/plantdb/Engine.h"
 #include "platform/plantdb/Schema.h"
+#include "support/PrinterPeers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -89,7 +89,7 @@ void BM_LabelWorker_TrabalhoDeCemEtiquetas(benchmark::State& state)
     Estacao estacao;
     TEtiqueta e;
     e.imprimeTesteira = true;
-    e.geraLoteEntrada = true;   // each label numbers and records the box its layout prints
+    e.geraLoteEntrada = true; // each label numbers and records the box its layout prints
     e.idLayoutImpressao = 901;
     e.qtdEtiquetas = 100;
     e.portaImpressora = QStringLiteral("LPT2");
@@ -102,7 +102,6 @@ void BM_LabelWorker_TrabalhoDeCemEtiquetas(benchmark::State& state)
     state.counters["etiquetas/s"] = benchmark::Counter(100.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LabelWorker_TrabalhoDeCemEtiquetas)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 
 // A deboning line's production: order 10 (item 20 of product 7, started, generic, tracked by
 // pieces), product 7 with its group, family, raw material, language text, stock days and

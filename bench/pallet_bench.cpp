@@ -19,7 +19,7 @@
 // 2 times the idle one (its checks read without the lock; only its add waits for the other
 // station's commits).
 
-#include "pallet/PlantaTeste.h"   // tests/pallet
+#include "pallet/PlantaTeste.h" // tests/pallet
 
 #include "pallet/U_Pallet.h"
 #include "platform/ui/DataGrid.h"
@@ -40,10 +40,10 @@
 namespace {
 
 constexpr int kPallets = 2000;
-constexpr int kPalletsCheios = 1600;   // with 50 boxes each
+constexpr int kPalletsCheios = 1600; // with 50 boxes each
 constexpr int kCaixasPorPallet = 50;
-constexpr int kCaixas = 100000;        // the rest are free, to be read
-constexpr int kCaixasNoPallet = 50;    // boxes read into the pallet in work by one repetition
+constexpr int kCaixas = 100000;     // the rest are free, to be read
+constexpr int kCaixasNoPallet = 50; // boxes read into the pallet in work by one repetition
 
 // The plant: pallet 10 and box 1 of the shared test plant, then mixed pallets 100.. and boxes
 // 1000.., the first ones on the full pallets.
@@ -57,20 +57,22 @@ void PovoaPlanta(BancoPallet& b)
         "DATA_ABERTURA) VALUES (:ID, NULL, 'I', 'M', 'E', 3, :PESO, SYSDATE)");
     for (int i = 0; i < kPallets; ++i) {
         const double peso = i < kPalletsCheios ? kCaixasPorPallet * 10.0 : 0.0;
-        c.execute(pallet, {{QStringLiteral("ID"), plantdb::BindType::Float, double(100 + i)},
-                           {QStringLiteral("PESO"), plantdb::BindType::Float, peso}});
+        c.execute(pallet,
+                  {{QStringLiteral("ID"), plantdb::BindType::Float, double(100 + i)},
+                   {QStringLiteral("PESO"), plantdb::BindType::Float, peso}});
     }
     const QString caixa = QStringLiteral(
         "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, CANCELADO, "
         "EXPEDIDO, ID_PALLET) VALUES (:ID, :NUMERO, :PRODUTO, 10, 0, 0, :PALLET)");
     for (int i = 0; i < kCaixas; ++i) {
         const int id = 1000 + i;
-        const QVariant palletDaCaixa =
-            i < kPalletsCheios * kCaixasPorPallet ? QVariant(double(100 + i / kCaixasPorPallet)) : QVariant();
-        c.execute(caixa, {{QStringLiteral("ID"), plantdb::BindType::Float, double(id)},
-                          {QStringLiteral("NUMERO"), plantdb::BindType::Text, numeroCaixa(id)},
-                          {QStringLiteral("PRODUTO"), plantdb::BindType::Float, double(1 + i % 3)},
-                          {QStringLiteral("PALLET"), plantdb::BindType::Float, palletDaCaixa}});
+        const QVariant palletDaCaixa
+            = i < kPalletsCheios * kCaixasPorPallet ? QVariant(double(100 + i / kCaixasPorPallet)) : QVariant();
+        c.execute(caixa,
+                  {{QStringLiteral("ID"), plantdb::BindType::Float, double(id)},
+                   {QStringLiteral("NUMERO"), plantdb::BindType::Text, numeroCaixa(id)},
+                   {QStringLiteral("PRODUTO"), plantdb::BindType::Float, double(1 + i % 3)},
+                   {QStringLiteral("PALLET"), plantdb::BindType::Float, palletDaCaixa}});
     }
     c.commit();
 }
@@ -107,19 +109,19 @@ class OutraEstacao {
 public:
     OutraEstacao(const QString& arquivo, int pausaUs)
         : thread_([this, arquivo, pausaUs] {
-              plantdb::ConnectOptions o;
-              o.path = arquivo;
-              std::unique_ptr<plantdb::Connection> c = plantdb::Connection::open(o);
-              c->setBusyTimeout(60000);
-              const QString grava = QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET PESO = PESO WHERE ID_PALLET = :ID");
-              for (int i = 0; !parar_.load(); ++i) {
-                  c->beginTransaction();
-                  c->execute(grava, {{QStringLiteral("ID"), plantdb::BindType::Float, double(100 + i % kPalletsCheios)}});
-                  c->commit();
-                  ++transacoes_;
-                  std::this_thread::sleep_for(std::chrono::microseconds(pausaUs));
-              }
-          })
+            plantdb::ConnectOptions o;
+            o.path = arquivo;
+            std::unique_ptr<plantdb::Connection> c = plantdb::Connection::open(o);
+            c->setBusyTimeout(60000);
+            const QString grava = QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET PESO = PESO WHERE ID_PALLET = :ID");
+            for (int i = 0; !parar_.load(); ++i) {
+                c->beginTransaction();
+                c->execute(grava, {{QStringLiteral("ID"), plantdb::BindType::Float, double(100 + i % kPalletsCheios)}});
+                c->commit();
+                ++transacoes_;
+                std::this_thread::sleep_for(std::chrono::microseconds(pausaUs));
+            }
+        })
     {
         // The station is at work before anything is measured.
         while (transacoes_.load() == 0)
@@ -179,10 +181,11 @@ void LeituraCaixa(benchmark::State& state, int noGrid, bool vizinho, bool outraG
     const int linhas = tela->DBGrid1->RowCount();
     delete tela;
     QCoreApplication::processEvents();
-    const double naoAdicionadas = e.b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA "
-                                                            "WHERE ID_PALLET IS NULL AND ID_LOTE_ENTRADA BETWEEN %1 AND %2")
-                                                 .arg(primeira)
-                                                 .arg(e.livre - 1));
+    const double naoAdicionadas
+        = e.b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                    "WHERE ID_PALLET IS NULL AND ID_LOTE_ENTRADA BETWEEN %1 AND %2")
+                         .arg(primeira)
+                         .arg(e.livre - 1));
     if (naoAdicionadas != 0 || e.servicos.sounds.count("error") != 0)
         state.SkipWithError("a box read was refused");
     else if (linhas < noGrid)

@@ -4,7 +4,7 @@
 // painted into a PDF file. An office printer prints about 30 pages a minute; the goal is at
 // least 100 pages a second (two hundred times that), so printing never waits for the report.
 
-#include "pallet/PlantaTeste.h"   // tests/pallet
+#include "pallet/PlantaTeste.h" // tests/pallet
 
 #include "pallet/DetalhePallet.h"
 
@@ -20,8 +20,8 @@ constexpr int kCaixas = 1000;
 
 class TelaSoImprime : public TTelaPalletDetalhe {
 public:
-    void MostraColunaProduto(bool) override {}
-    void MostraCaixas(const db::Query&) override {}
+    void MostraColunaProduto(bool) override { }
+    void MostraCaixas(const db::Query&) override { }
     void Visualiza(ui::TRelatorio& relatorio) override
     {
         const std::vector<ui::TPaginaRelatorio> paginas = relatorio.Gera();
@@ -44,7 +44,8 @@ void BM_DetalhePalletEmPdf(benchmark::State& state)
     b.conexao->beginTransaction();
     for (int i = 0; i < kCaixas; ++i)
         b.caixa(100 + i, numeroCaixa(100 + i), i % 2 ? 1 : 3, 10 + i % 7,
-                QStringLiteral("ID_PALLET = 20, TARA_TOTAL = 0.5, TARA_CAIXA = 0.3, TARA_EMBALAGEM = 0.2, QUANTIDADE = 1"));
+                QStringLiteral(
+                    "ID_PALLET = 20, TARA_TOTAL = 0.5, TARA_CAIXA = 0.3, TARA_EMBALAGEM = 0.2, QUANTIDADE = 1"));
     b.conexao->commit();
     QTemporaryDir dir;
     TelaSoImprime tela;

@@ -7,7 +7,7 @@
 // reversed. Goal: under 5 ms median, a hundredth of the half second a 203-dpi printer takes
 // per label.
 
-#include "labelprint/TelaPalletGravada.h"   // tests/labelprint
+#include "labelprint/TelaPalletGravada.h" // tests/labelprint
 
 #include "BenchMain.h"
 #include "PlantaEstacao.h"
@@ -24,16 +24,21 @@ constexpr int kCaixasNoAberto = 40;
 // open with 40 boxes.
 void PovoaPlanta(plantdb::Connection& c)
 {
-    auto f = [](const char* nome, double v) { return plantdb::BindValue{QString::fromLatin1(nome), plantdb::BindType::Float, v}; };
+    auto f = [](const char* nome, double v) {
+        return plantdb::BindValue{QString::fromLatin1(nome), plantdb::BindType::Float, v};
+    };
     c.beginTransaction();
-    c.execute(QStringLiteral("INSERT INTO ZEFRA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF) VALUES (1, 'FRIGORIFICO', '99')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO ZEFRA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF) VALUES (1, 'FRIGORIFICO', '99')"));
     c.execute(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO) VALUES (1, 10001)"));
-    c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                             "SITUACAO, IMPRIME_ETIQUETA_PALLET, QUANTIDADE_PRODUZIDA_PALLET, UNIDADE_PRODUZIDA_PALLET, "
-                             "PALLET_DISTINTO) VALUES (11, 1, 1, 'A', 1, 60, 'C', 0)"));
-    c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                             "SITUACAO, IMPRIME_ETIQUETA_PALLET, QUANTIDADE_PRODUZIDA_PALLET, UNIDADE_PRODUZIDA_PALLET, "
-                             "PALLET_DISTINTO) VALUES (12, 1, 1, 'A', 1, 1200, 'K', 0)"));
+    c.execute(
+        QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                       "SITUACAO, IMPRIME_ETIQUETA_PALLET, QUANTIDADE_PRODUZIDA_PALLET, UNIDADE_PRODUZIDA_PALLET, "
+                       "PALLET_DISTINTO) VALUES (11, 1, 1, 'A', 1, 60, 'C', 0)"));
+    c.execute(
+        QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                       "SITUACAO, IMPRIME_ETIQUETA_PALLET, QUANTIDADE_PRODUZIDA_PALLET, UNIDADE_PRODUZIDA_PALLET, "
+                       "PALLET_DISTINTO) VALUES (12, 1, 1, 'A', 1, 1200, 'K', 0)"));
     const QString pallet = QStringLiteral(
         "INSERT INTO ZEFRA_PCP.PALLET (ID_PALLET, SITUACAO, ORIGEM, ID_ITEM_TABELA_PCP, NOME_TERMINAL) "
         "VALUES (:P, :S, 'P', :I, 'ESTACAO07')");
@@ -46,9 +51,11 @@ void PovoaPlanta(plantdb::Connection& c)
     for (int item : {11, 12}) {
         for (int k = 1; k <= kPalletsPorItem; ++k) {
             const bool aberto = k == kPalletsPorItem;
-            c.execute(pallet, {f("P", ++idPallet), {QStringLiteral("S"), plantdb::BindType::Text,
-                                                    aberto ? QStringLiteral("I") : QStringLiteral("C")},
-                               f("I", item)});
+            c.execute(pallet,
+                      {f("P", ++idPallet),
+                       {QStringLiteral("S"), plantdb::BindType::Text,
+                        aberto ? QStringLiteral("I") : QStringLiteral("C")},
+                       f("I", item)});
             for (int b = 0; b < (aberto ? kCaixasNoAberto : kCaixasPorPallet); ++b) {
                 c.execute(caixa, {f("L", ++idCaixa), f("P", idPallet), f("I", item)});
                 if (idCaixa % 25 == 0 && !aberto)
@@ -60,7 +67,10 @@ void PovoaPlanta(plantdb::Connection& c)
 }
 
 struct Planta : PlantaEstacao {
-    Planta() : PlantaEstacao(PovoaPlanta) {}
+    Planta()
+        : PlantaEstacao(PovoaPlanta)
+    {
+    }
 };
 
 Planta* planta = nullptr;
@@ -75,11 +85,13 @@ void BM_PainelPalletAposCaixa(benchmark::State& state)
     for (auto _ : state)
         pallet.ReabreBuscaPallet();
     // Not timed: the panel shows the open pallet's 40 boxes and nothing was closed or created.
-    const int abertos = planta->conexao->execute(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.PALLET WHERE SITUACAO = 'I'"))
-                            .rows.front()
-                            .front()
-                            .toInt();
-    const bool caixas = state.range(0) == 0 ? tela.produzido == QStringLiteral("40") : tela.produzido.startsWith(QStringLiteral("800"));
+    const int abertos
+        = planta->conexao->execute(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.PALLET WHERE SITUACAO = 'I'"))
+              .rows.front()
+              .front()
+              .toInt();
+    const bool caixas = state.range(0) == 0 ? tela.produzido == QStringLiteral("40")
+                                            : tela.produzido.startsWith(QStringLiteral("800"));
     if (abertos != 2 || !tela.etiquetas.isEmpty() || !caixas || tela.reabrir)
         state.SkipWithError("the panel does not show the open pallet");
     state.counters["pallet"] = estado.nId_Pallet;

@@ -7,7 +7,7 @@
 // pallets and 100,000 boxes. Goal: under 10 ms median, a tenth of the reader's own packet of
 // 30 characters (about 31 ms on the wire at 9600 baud).
 
-#include "pallet_boxes/CaixasFixture.h"   // tests/pallet_boxes
+#include "pallet_boxes/CaixasFixture.h" // tests/pallet_boxes
 
 #include "pallet/AlocacaoManual.h"
 
@@ -22,8 +22,8 @@ namespace {
 constexpr int kPallets = 2000;
 constexpr int kCaixasPorPallet = 40;
 constexpr int kPalletsCheios = 1500;
-constexpr int kCaixas = 100000;   // past the full pallets' boxes, free boxes to read
-constexpr int kLeituras = 50;     // boxes read by one repetition
+constexpr int kCaixas = 100000; // past the full pallets' boxes, free boxes to read
+constexpr int kLeituras = 50;   // boxes read by one repetition
 
 // Product pallets 100.. of product 1, the first ones holding their boxes; boxes 1000.. of the
 // product and of its stand-in, one after the other.
@@ -44,12 +44,13 @@ void PovoaPlanta(BancoPallet& b)
         "EXPEDIDO, LIBERADO, ID_PALLET) VALUES (:ID, :NUMERO, :PRODUTO, 10, 0, 0, 1, :PALLET)");
     for (int i = 0; i < kCaixas; ++i) {
         const int id = 1000 + i;
-        const QVariant palletDaCaixa =
-            i < kPalletsCheios * kCaixasPorPallet ? QVariant(double(100 + i / kCaixasPorPallet)) : QVariant();
-        c.execute(caixa, {{QStringLiteral("ID"), plantdb::BindType::Float, double(id)},
-                          {QStringLiteral("NUMERO"), plantdb::BindType::Text, numeroCaixa(id)},
-                          {QStringLiteral("PRODUTO"), plantdb::BindType::Float, double(1 + i % 2)},
-                          {QStringLiteral("PALLET"), plantdb::BindType::Float, palletDaCaixa}});
+        const QVariant palletDaCaixa
+            = i < kPalletsCheios * kCaixasPorPallet ? QVariant(double(100 + i / kCaixasPorPallet)) : QVariant();
+        c.execute(caixa,
+                  {{QStringLiteral("ID"), plantdb::BindType::Float, double(id)},
+                   {QStringLiteral("NUMERO"), plantdb::BindType::Text, numeroCaixa(id)},
+                   {QStringLiteral("PRODUTO"), plantdb::BindType::Float, double(1 + i % 2)},
+                   {QStringLiteral("PALLET"), plantdb::BindType::Float, palletDaCaixa}});
     }
     c.commit();
 }
@@ -58,11 +59,11 @@ void PovoaPlanta(BancoPallet& b)
 class Telas : public TTelaPalletManual, public TTelaPalletManualDetalhe {
 public:
     void MensagemDlg(const QString&, MsgIcon) override { ++recusas; }
-    void FocaPallet() override {}
+    void FocaPallet() override { }
     void MostraPallet(db::Query&, db::Query& caixas) override { linhas = caixas.recordCount(); }
-    void HabilitaExclui(bool) override {}
+    void HabilitaExclui(bool) override { }
     bool AbreDetalhe(int) override { return true; }
-    void Visualiza(ui::TRelatorio&) override {}
+    void Visualiza(ui::TRelatorio&) override { }
     int MostraMensagem(const TMensagemCaixa&) override
     {
         ++recusas;
@@ -70,12 +71,12 @@ public:
     }
     void MensagemInformacao(const QString&) override { ++recusas; }
     bool LeitorSerial() const override { return true; }
-    void SilenciaLeitor() override {}
-    void ReiniciaLeitor() override {}
-    void TocaSomOk() override {}
-    void MostraNumeroCaixa(const QString&) override {}
-    void SelecionaTexto() override {}
-    void CaixaAberta(db::Query&) override {}
+    void SilenciaLeitor() override { }
+    void ReiniciaLeitor() override { }
+    void TocaSomOk() override { }
+    void MostraNumeroCaixa(const QString&) override { }
+    void SelecionaTexto() override { }
+    void CaixaAberta(db::Query&) override { }
     void EncerraPallet(double) override { ++recusas; }
     void FechaComOk() override { ++oks; }
 

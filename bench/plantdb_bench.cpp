@@ -31,7 +31,8 @@ struct Bench {
         o.path = dir.filePath(QStringLiteral("bench.db"));
         o.create = true;
         connection = plantdb::Connection::open(o);
-        connection->execute(QStringLiteral("CREATE TABLE zefra_ven.bench (id NUMBER PRIMARY KEY, name VARCHAR2(40), peso NUMBER(12,3))"));
+        connection->execute(QStringLiteral(
+            "CREATE TABLE zefra_ven.bench (id NUMBER PRIMARY KEY, name VARCHAR2(40), peso NUMBER(12,3))"));
         connection->beginTransaction();
         for (int i = 0; i < 10000; ++i)
             connection->execute(QStringLiteral("INSERT INTO zefra_ven.bench VALUES (:id, :name, :peso)"),
@@ -45,7 +46,8 @@ struct Bench {
         sqlite3_busy_timeout(raw, 5000);
         sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(raw, "SELECT NAME, PESO FROM zefra_ven__bench WHERE ID = ?1", -1, &rawSelect, nullptr);
-        sqlite3_prepare_v2(raw, "INSERT INTO zefra_ven__bench (ID, NAME, PESO) VALUES (?1, ?2, ?3)", -1, &rawInsert, nullptr);
+        sqlite3_prepare_v2(raw, "INSERT INTO zefra_ven__bench (ID, NAME, PESO) VALUES (?1, ?2, ?3)", -1, &rawInsert,
+                           nullptr);
     }
     ~Bench()
     {
@@ -75,7 +77,8 @@ void rawSelect(int id)
     sqlite3_stmt* s = bench().rawSelect;
     sqlite3_bind_int64(s, 1, id);
     if (sqlite3_step(s) == SQLITE_ROW) {
-        QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+        QString name
+            = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
         double peso = sqlite3_column_double(s, 1);
         benchmark::DoNotOptimize(name);
         benchmark::DoNotOptimize(peso);

@@ -42,16 +42,18 @@ const std::vector<plantdb::BindValue> kBinds = {{"QUANTIDADE_PECA", plantdb::Bin
                                                 {"ID_CAIXA", plantdb::BindType::Float, 1.0},
                                                 {"ID_LOTE", plantdb::BindType::Float, 1.0}};
 
-const QString kUpdate = QStringLiteral("update zefra_tst.lote_peca set quantidade_peca = quantidade_peca + :quantidade_peca "
-                                       "where id_caixa = :id_caixa and id_lote = :id_lote");
+const QString kUpdate
+    = QStringLiteral("update zefra_tst.lote_peca set quantidade_peca = quantidade_peca + :quantidade_peca "
+                     "where id_caixa = :id_caixa and id_lote = :id_lote");
 
 // The slaughter-lot block of the label worker: an update, and an insert when nothing matched.
 void BM_BlockUpdateOrInsert(benchmark::State& state)
 {
     plantdb::Connection& c = *bench().connection;
-    const QString block = QStringLiteral("begin\n") + kUpdate + QStringLiteral(";\nif sql%notfound then\n"
-        "insert into zefra_tst.lote_peca (quantidade_peca, id_lote_peca, id_caixa, id_lote)\n"
-        "values (:quantidade_peca, :id_lote_peca, :id_caixa, :id_lote);\nend if;\nend;");
+    const QString block = QStringLiteral("begin\n") + kUpdate
+        + QStringLiteral(";\nif sql%notfound then\n"
+                         "insert into zefra_tst.lote_peca (quantidade_peca, id_lote_peca, id_caixa, id_lote)\n"
+                         "values (:quantidade_peca, :id_lote_peca, :id_caixa, :id_lote);\nend if;\nend;");
     for (auto _ : state)
         c.execute(block, kBinds);
 }

@@ -30,7 +30,7 @@ QString CaminhoDispositivoPorta(const QString& nomePorta)
     if (!m.hasMatch())
         return QString();
     const int indice = m.captured(2).toInt() - 1;
-    const QString base = m.captured(1) == QLatin1String("COM") ? QStringLiteral("/dev/ttyS")
-                                                                : QStringLiteral("/dev/lp");
+    const QString base
+        = m.captured(1) == QLatin1String("COM") ? QStringLiteral("/dev/ttyS") : QStringLiteral("/dev/lp");
     return base + QString::number(indice);
 }

@@ -39,20 +39,35 @@ bool ConfiguraPortaSerial(SerialPort& porta, QWidget* owner)
     auto* nome = new QLineEdit(porta.port(), &dialogo);
     nome->setObjectName(QStringLiteral("Port"));
     auto* baud = opcoes(&dialogo, "BaudRate",
-                        {{"110", 110}, {"300", 300}, {"600", 600}, {"1200", 1200}, {"2400", 2400}, {"4800", 4800},
-                         {"9600", 9600}, {"14400", 14400}, {"19200", 19200}, {"38400", 38400}, {"57600", 57600},
+                        {{"110", 110},
+                         {"300", 300},
+                         {"600", 600},
+                         {"1200", 1200},
+                         {"2400", 2400},
+                         {"4800", 4800},
+                         {"9600", 9600},
+                         {"14400", 14400},
+                         {"19200", 19200},
+                         {"38400", 38400},
+                         {"57600", 57600},
                          {"115200", 115200}});
     auto* dados = opcoes(&dialogo, "DataBits",
-                         {{"5", QSerialPort::Data5}, {"6", QSerialPort::Data6}, {"7", QSerialPort::Data7},
+                         {{"5", QSerialPort::Data5},
+                          {"6", QSerialPort::Data6},
+                          {"7", QSerialPort::Data7},
                           {"8", QSerialPort::Data8}});
     auto* paridade = opcoes(&dialogo, "Parity",
-                            {{"Nenhuma", QSerialPort::NoParity}, {"Par", QSerialPort::EvenParity},
-                             {"Ímpar", QSerialPort::OddParity}, {"Marca", QSerialPort::MarkParity},
+                            {{"Nenhuma", QSerialPort::NoParity},
+                             {"Par", QSerialPort::EvenParity},
+                             {"Ímpar", QSerialPort::OddParity},
+                             {"Marca", QSerialPort::MarkParity},
                              {"Espaço", QSerialPort::SpaceParity}});
-    auto* parada = opcoes(&dialogo, "StopBits",
-                          {{"1", QSerialPort::OneStop}, {"1,5", QSerialPort::OneAndHalfStop}, {"2", QSerialPort::TwoStop}});
+    auto* parada
+        = opcoes(&dialogo, "StopBits",
+                 {{"1", QSerialPort::OneStop}, {"1,5", QSerialPort::OneAndHalfStop}, {"2", QSerialPort::TwoStop}});
     auto* fluxo = opcoes(&dialogo, "FlowControl",
-                         {{"Nenhum", QSerialPort::NoFlowControl}, {"Hardware", QSerialPort::HardwareControl},
+                         {{"Nenhum", QSerialPort::NoFlowControl},
+                          {"Hardware", QSerialPort::HardwareControl},
                           {"Software", QSerialPort::SoftwareControl}});
     escolhe(baud, porta.baudRate());
     escolhe(dados, porta.dataBits());

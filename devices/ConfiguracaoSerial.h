@@ -13,8 +13,8 @@ enum TControleFluxo : std::uint8_t { cfNenhum, cfHardware, cfSoftware };
 // A serial device's line settings as the station's rows keep them (the scale's, a reader's),
 // and the one mapping of each onto a port.
 struct TConfiguracaoSerial {
-    int BitsDados = 0;        // 5 to 8; another count leaves the port's
-    double BitsParada = 0;    // exactly 1 is one, exactly 1.5 one and a half, anything else two
+    int BitsDados = 0;     // 5 to 8; another count leaves the port's
+    double BitsParada = 0; // exactly 1 is one, exactly 1.5 one and a half, anything else two
     TParidadePeriferico Paridade = ppNenhum;
     TControleFluxo ControleFluxo = cfNenhum;
 };

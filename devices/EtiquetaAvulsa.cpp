@@ -1,6 +1,7 @@
 #include "devices/EtiquetaAvulsa.h"
 
-TEtiqueta EtiquetaAvulsa(double idLayout, const QString& numeroCaixa, const QString& porta, const QVariant& codigoEmpresa)
+TEtiqueta EtiquetaAvulsa(double idLayout, const QString& numeroCaixa, const QString& porta,
+                         const QVariant& codigoEmpresa)
 {
     TEtiqueta e;
     e.imprimeTesteira = true;

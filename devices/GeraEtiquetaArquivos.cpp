@@ -38,7 +38,8 @@ int TGeraEtiquetaTesteira::EnviarArquivoPorta(const QString& arquivo, const QStr
 
     if (porta.toUpper() == QLatin1String("GENERIC")) {
         if (!ImprimirSpoolRaw(porta, Cp1252ParaTexto(dados)))
-            falha(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !"));
+            falha(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta
+                  + QStringLiteral(" da impressora !"));
         return falhou ? 1 : 0;
     }
     // "PRN" and "TSPRN" here both mean the current printer.
@@ -56,9 +57,7 @@ int TGeraEtiquetaTesteira::EnviarArquivoPorta(const QString& arquivo, const QStr
             if (erro.closeFailed())
                 falha(QStringLiteral("Problemas ao fechar a conexão com a impressora !"));
             break;
-        case PrinterError::Close:
-            falha(QStringLiteral("Problemas ao fechar a conexão com a impressora !"));
-            break;
+        case PrinterError::Close: falha(QStringLiteral("Problemas ao fechar a conexão com a impressora !")); break;
         }
     } catch (const std::exception& erro) {
         qCWarning(lcEtiqueta) << "print file not sent to" << porta << ":" << textoErro(erro);
@@ -76,14 +75,16 @@ int TGeraEtiquetaTesteira::EnviarArquivoSpool(const QString& arquivo, const QStr
 
     const QString destino = impressora.isEmpty() ? CurrentPrinterName() : impressora;
     if (destino.isEmpty()) {
-        Mensagem(QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma ou use "
-                                "impressão diretamente para porta da Impressora selecionando por exemplo a porta \"LPT1\"!"),
+        Mensagem(QStringLiteral(
+                     "Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma ou use "
+                     "impressão diretamente para porta da Impressora selecionando por exemplo a porta \"LPT1\"!"),
                  9);
         return kImpressoraInvalida;
     }
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        Mensagem(QStringLiteral("Problemas ao transferir dados da impressão para fila de Impressão!\r\rCódigo Técnico do Erro => ")
+        Mensagem(QStringLiteral(
+                     "Problemas ao transferir dados da impressão para fila de Impressão!\r\rCódigo Técnico do Erro => ")
                      + QString::number(kArquivoNaoEncontrado),
                  9);
         return kArquivoNaoEncontrado;
@@ -94,13 +95,16 @@ int TGeraEtiquetaTesteira::EnviarArquivoSpool(const QString& arquivo, const QStr
         QString problema;
         switch (etapa) {
         case PrinterError::Open:
-            problema = QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!\r\rCódigo Técnico do Erro => ");
+            problema = QStringLiteral(
+                "Problemas ao adicionar a impressão na fila de Impressão!\r\rCódigo Técnico do Erro => ");
             break;
         case PrinterError::Write:
-            problema = QStringLiteral("Problemas ao transferir dados da impressão para fila de Impressão!\r\rCódigo Técnico do Erro => ");
+            problema = QStringLiteral(
+                "Problemas ao transferir dados da impressão para fila de Impressão!\r\rCódigo Técnico do Erro => ");
             break;
         case PrinterError::Close:
-            problema = QStringLiteral("Problemas ao escalonar impressão na fila de Impressão!\r\rCódigo Técnico do Erro => ");
+            problema = QStringLiteral(
+                "Problemas ao escalonar impressão na fila de Impressão!\r\rCódigo Técnico do Erro => ");
             break;
         }
         Mensagem(problema + QString::number(kFalhaFila), 9);
@@ -108,4 +112,3 @@ int TGeraEtiquetaTesteira::EnviarArquivoSpool(const QString& arquivo, const QStr
     }
     return 0;
 }
-

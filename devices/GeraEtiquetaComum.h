@@ -28,9 +28,15 @@ inline QString textoErro(const std::exception& erro)
 }
 
 // A variant that is neither unassigned nor null.
-inline bool dado(const QVariant& v) { return v.isValid() && !v.isNull(); }
+inline bool dado(const QVariant& v)
+{
+    return v.isValid() && !v.isNull();
+}
 
-inline QVariant dadoOuNulo(const QVariant& v) { return dado(v) ? v : QVariant(); }
+inline QVariant dadoOuNulo(const QVariant& v)
+{
+    return dado(v) ? v : QVariant();
+}
 
 // A date variant as a date-time (midnight for a date).
 inline QVariant comoData(const QVariant& v)
@@ -42,7 +48,10 @@ inline QVariant comoData(const QVariant& v)
     return v;
 }
 
-inline QVariant data(const QDateTime& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+inline QVariant data(const QDateTime& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
 
 inline QVariant apenasData(const QDateTime& d)
 {

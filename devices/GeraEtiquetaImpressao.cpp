@@ -60,7 +60,10 @@ class ValoresLayout {
 public:
     ValoresLayout(const TEtiqueta& e, bool novo, std::function<QVariant()> empresaLinha,
                   std::function<QVariant()> maquina)
-        : e(e), novo(novo), empresaLinha_(std::move(empresaLinha)), maquina_(std::move(maquina))
+        : e(e)
+        , novo(novo)
+        , empresaLinha_(std::move(empresaLinha))
+        , maquina_(std::move(maquina))
     {
     }
 
@@ -89,13 +92,12 @@ private:
     bool empresaLida_ = false;
 };
 
-
 // The parameters that a layout's statement may use, in the order they are offered.
 struct DefParametro {
     const char* nome;
     ParamType tipo;
-    bool novo;     // offered to template layouts
-    bool antigo;   // offered to text layouts
+    bool novo;   // offered to template layouts
+    bool antigo; // offered to text layouts
     QVariant (*valor)(ValoresLayout&);
 };
 
@@ -153,7 +155,8 @@ bool TGeraEtiquetaTesteira::ImprimirLayout(bool secundario)
 
     db::Query layout(dataBaseNameThread);
     layout.setSql(QStringList{
-        QStringLiteral("SELECT /*PRG #8214*/ L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO, L.ID_IDIOMA,"),
+        QStringLiteral(
+            "SELECT /*PRG #8214*/ L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO, L.ID_IDIOMA,"),
         QStringLiteral("       L.SQL, L.ATIVO, NVL(L.NOVO_LAYOUT, 0) NOVO_LAYOUT"),
         QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP L"), QStringLiteral(" WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT")});
     layout.paramByName(QStringLiteral("ID_LAYOUT")).setAsFloat(idLayout);
@@ -203,7 +206,8 @@ bool TGeraEtiquetaTesteira::imprimirLayoutAntigo(double idLayout, db::Query& lay
     try {
         // The print file: our folder, a name from the box number, created exclusively so that
         // two runs (spooler runs go in parallel) never share one.
-        const QString base = PastaArquivosImpressao() + QStringLiteral("/etiqueta_") + NomeSeguroArquivo(etiqueta.numeroCaixa);
+        const QString base
+            = PastaArquivosImpressao() + QStringLiteral("/etiqueta_") + NomeSeguroArquivo(etiqueta.numeroCaixa);
         QString nome = base;
         for (int renomeacoes = 0;; ++renomeacoes) {
             QFile f(nome);
@@ -244,8 +248,10 @@ bool TGeraEtiquetaTesteira::imprimirLayoutAntigo(double idLayout, db::Query& lay
 
         db::Query campos(dataBaseNameThread);
         campos.setSql(QStringList{
-            QStringLiteral("SELECT /*PRG #8214*/ r.ordem ordem_registro, l.ID_LAYOUT_EXP_CAMPO, l.ID_LAYOUT_EXP_REGISTRO,"),
-            QStringLiteral("       l.ORDEM, l.TIPO, l.FORMATO, l.TAMANHO, l.CONTEUDO, l.NOME, l.ELIMINA_ESPACO_VAZIO, r.FIXO"),
+            QStringLiteral(
+                "SELECT /*PRG #8214*/ r.ordem ordem_registro, l.ID_LAYOUT_EXP_CAMPO, l.ID_LAYOUT_EXP_REGISTRO,"),
+            QStringLiteral(
+                "       l.ORDEM, l.TIPO, l.FORMATO, l.TAMANHO, l.CONTEUDO, l.NOME, l.ELIMINA_ESPACO_VAZIO, r.FIXO"),
             QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP_CAMPO l, zefra_ven.layout_exp_registro r"),
             QStringLiteral(" WHERE l.id_layout_exp_registro = r.id_layout_exp_registro"),
             QStringLiteral("   AND r.id_layout_exp = :id_layout_exp"), QStringLiteral(" ORDER BY r.ordem, l.ordem")});
@@ -255,14 +261,10 @@ bool TGeraEtiquetaTesteira::imprimirLayoutAntigo(double idLayout, db::Query& lay
         auto tipoColuna = [&consulta](const QString& coluna) {
             switch (consulta.fieldByName(coluna).dataType()) {
             case db::FieldType::Integer:
-            case db::FieldType::Float:
-                return TTipoColunaLayout::Numero;
-            case db::FieldType::Date:
-                return TTipoColunaLayout::DataHora;
-            case db::FieldType::Text:
-                return TTipoColunaLayout::Texto;
-            default:
-                return TTipoColunaLayout::Outro;
+            case db::FieldType::Float: return TTipoColunaLayout::Numero;
+            case db::FieldType::Date: return TTipoColunaLayout::DataHora;
+            case db::FieldType::Text: return TTipoColunaLayout::Texto;
+            default: return TTipoColunaLayout::Outro;
             }
         };
         QString selecao;
@@ -345,7 +347,8 @@ bool TGeraEtiquetaTesteira::escreverArquivoImpressao(db::Query& consulta, const 
         for (consulta.first(); !consulta.eof(); consulta.next())
             for (int i = 0; i < consulta.fieldCount(); ++i) {
                 const QString valor = consulta.field(i).asString();
-                textoEtiqueta += nomes.at(i).contains(QLatin1String("UNICODE")) ? HexParaTexto(valor.toLatin1()) : valor;
+                textoEtiqueta
+                    += nomes.at(i).contains(QLatin1String("UNICODE")) ? HexParaTexto(valor.toLatin1()) : valor;
             }
         try {
             EnviarImpressora(textoEtiqueta, etiqueta.portaImpressora);
@@ -374,4 +377,3 @@ bool TGeraEtiquetaTesteira::escreverArquivoImpressao(db::Query& consulta, const 
     f.close();
     return true;
 }
-

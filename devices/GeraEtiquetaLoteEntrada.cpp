@@ -25,7 +25,10 @@ void numero(db::Query& q, const char* nome, const QVariant& valor)
 }
 
 // Zero stands for "none" in these columns.
-QVariant nuloSeZero(double v) { return v == 0 ? QVariant() : QVariant(v); }
+QVariant nuloSeZero(double v)
+{
+    return v == 0 ? QVariant() : QVariant(v);
+}
 
 QVariant nuloSeZero(const QVariant& v)
 {
@@ -60,23 +63,37 @@ void TGeraEtiquetaTesteira::InserirLoteEntrada()
             db::Query q(dataBaseNameThread);
             q.setSql(QStringList{
                 QStringLiteral("INSERT INTO /*PRG #8214*/ zefra_pcp.lote_entrada"),
-                QStringLiteral("  (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, tipo_movimento,"),
-                QStringLiteral("   especie_movimento, id_parametro_lote, data_validade, quantidade, tipo_embalagem, tara_total,"),
-                QStringLiteral("   reimpressao, producao, reprocessamento, tara_embalagem, tara_caixa, id_tabela_pcp, id_idioma,"),
-                QStringLiteral("   id_item_tabela_pcp, data_impressa, data_abate, id_lote_anterior, data_congelamento, sexo,"),
-                QStringLiteral("   codigo_sif, id_local_producao, id_linha_producao, id_ordem_venda, sequencial_pedido, id_pallet,"),
-                QStringLiteral("   nome_terminal, peso_padrao_real, ID_PROCESSO, AGRUPARPROCESSO, UTILIZA_PROCESSO_PRODUCAO,"),
-                QStringLiteral("   QTDE_VARA, ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE, ID_RECEPCAO_ORIGEM,"),
+                QStringLiteral(
+                    "  (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, tipo_movimento,"),
+                QStringLiteral(
+                    "   especie_movimento, id_parametro_lote, data_validade, quantidade, tipo_embalagem, tara_total,"),
+                QStringLiteral(
+                    "   reimpressao, producao, reprocessamento, tara_embalagem, tara_caixa, id_tabela_pcp, id_idioma,"),
+                QStringLiteral(
+                    "   id_item_tabela_pcp, data_impressa, data_abate, id_lote_anterior, data_congelamento, sexo,"),
+                QStringLiteral(
+                    "   codigo_sif, id_local_producao, id_linha_producao, id_ordem_venda, sequencial_pedido, id_pallet,"),
+                QStringLiteral(
+                    "   nome_terminal, peso_padrao_real, ID_PROCESSO, AGRUPARPROCESSO, UTILIZA_PROCESSO_PRODUCAO,"),
+                QStringLiteral(
+                    "   QTDE_VARA, ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE, ID_RECEPCAO_ORIGEM,"),
                 QStringLiteral("   ID_RASTREIO_ORIGEM)"),
                 QStringLiteral("VALUES"),
-                QStringLiteral("  (:id_lote_entrada, :numero_caixa, trunc(:data_producao), :sequencial_produto, :peso, :tipo_movimento,"),
-                QStringLiteral("   :especie_movimento, :id_parametro_lote, trunc(:data_validade), :quantidade, :tipo_embalagem,"),
-                QStringLiteral("   :tara_total, :reimpressao, :producao, :reprocessamento, :tara_embalagem, :tara_caixa,"),
-                QStringLiteral("   :id_tabela_pcp, :id_idioma, :id_item_tabela_pcp, trunc(:data_impressa), :data_abate,"),
+                QStringLiteral(
+                    "  (:id_lote_entrada, :numero_caixa, trunc(:data_producao), :sequencial_produto, :peso, :tipo_movimento,"),
+                QStringLiteral(
+                    "   :especie_movimento, :id_parametro_lote, trunc(:data_validade), :quantidade, :tipo_embalagem,"),
+                QStringLiteral(
+                    "   :tara_total, :reimpressao, :producao, :reprocessamento, :tara_embalagem, :tara_caixa,"),
+                QStringLiteral(
+                    "   :id_tabela_pcp, :id_idioma, :id_item_tabela_pcp, trunc(:data_impressa), :data_abate,"),
                 QStringLiteral("   :id_lote_anterior, :data_congelamento, :sexo, :codigo_sif, :id_local_producao,"),
-                QStringLiteral("   :id_linha_producao, :id_ordem_venda, :sequencial_pedido, :id_pallet, :nome_terminal,"),
-                QStringLiteral("   :peso_padrao_real, :ID_PROCESSO, :AGRUPARPROCESSO, :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA,"),
-                QStringLiteral("   :ID_RECIPIENTE_INDUSTRIAL, :TARA_TOTAL_VARA, :PESO_RECIPIENTE, :ID_RECEPCAO_ORIGEM,"),
+                QStringLiteral(
+                    "   :id_linha_producao, :id_ordem_venda, :sequencial_pedido, :id_pallet, :nome_terminal,"),
+                QStringLiteral(
+                    "   :peso_padrao_real, :ID_PROCESSO, :AGRUPARPROCESSO, :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA,"),
+                QStringLiteral(
+                    "   :ID_RECIPIENTE_INDUSTRIAL, :TARA_TOTAL_VARA, :PESO_RECIPIENTE, :ID_RECEPCAO_ORIGEM,"),
                 QStringLiteral("   :ID_RASTREIO_ORIGEM)"),
             });
             q.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(id);
@@ -162,7 +179,8 @@ void TGeraEtiquetaTesteira::ReprocessarCaixaAnterior()
         QStringLiteral("       SET REPROCESSAMENTO = 1,"),
         QStringLiteral("           CANCELADO = 1"),
         QStringLiteral("     WHERE ID_LOTE_ENTRADA = r.id_lote_entrada;"),
-        QStringLiteral("    zefra_pcp.pkg_conta_corrente_lote.incluir(r.id_lote_entrada, NULL, NULL, NULL, NULL, NULL,"),
+        QStringLiteral(
+            "    zefra_pcp.pkg_conta_corrente_lote.incluir(r.id_lote_entrada, NULL, NULL, NULL, NULL, NULL,"),
         QStringLiteral("      r.sequencial_produto, r.codigo_almoxarifado, r.numero_caixa, r.data_producao, r.peso,"),
         QStringLiteral("      r.id_lote_entrada, r.tipo_movimento, r.especie_movimento, NULL, 'S', 0);"),
         QStringLiteral("  END LOOP;"),
@@ -211,9 +229,11 @@ void TGeraEtiquetaTesteira::RegistrarProducaoAutomatica()
     q.setSql(QStringList{
         QStringLiteral("insert into zefra_pcp.producao_automatica"),
         QStringLiteral("(id_producao_automatica, id_linha_producao,  id_pre_etiqueta, id_lote_entrada,"),
-        QStringLiteral("data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro, id_tabela_pcp, origem_automatica)"),
+        QStringLiteral(
+            "data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro, id_tabela_pcp, origem_automatica)"),
         QStringLiteral("values (:id_producao_automatica, :id_linha_producao, :id_pre_etiqueta, :id_lote_entrada,"),
-        QStringLiteral(":data_producao, sysdate, user, :string_plc, :mensagem_erro, :id_tabela_pcp, :origem_automatica)"),
+        QStringLiteral(
+            ":data_producao, sysdate, user, :string_plc, :mensagem_erro, :id_tabela_pcp, :origem_automatica)"),
     });
     q.paramByName(QStringLiteral("id_producao_automatica")).setAsFloat(id);
     q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(etiqueta.idLinhaProducao);
@@ -221,7 +241,8 @@ void TGeraEtiquetaTesteira::RegistrarProducaoAutomatica()
     numero(q, "id_lote_entrada", etiqueta.idLoteEntradaGerado);
     dataHora(q, "data_producao", data(etiqueta.dataProducao));
     q.paramByName(QStringLiteral("string_plc")).setAsString(StringPlc());
-    q.paramByName(QStringLiteral("mensagem_erro")).setAsString(QStringLiteral("Gerado Lote Entrada (Saída de Produção)"));
+    q.paramByName(QStringLiteral("mensagem_erro"))
+        .setAsString(QStringLiteral("Gerado Lote Entrada (Saída de Produção)"));
     numero(q, "id_tabela_pcp", etiqueta.idTabelaPcp);
     q.paramByName(QStringLiteral("origem_automatica")).setAsFloat(0);
     q.execSql();
@@ -231,21 +252,23 @@ void TGeraEtiquetaTesteira::GravarLotesAbate()
 {
     TEtiqueta& e = etiqueta;
     if (e.listaLoteAbate.isEmpty())
-        return;   // none given, or written with an earlier label of the run
+        return; // none given, or written with an earlier label of the run
     const QList<TLoteAbate> lista = std::move(e.listaLoteAbate);
     e.listaLoteAbate = {};
     try {
         db::Query q(dataBaseNameThread);
-        q.setSql(QStringList{
-            QStringLiteral("begin"), QStringLiteral("update/*prg #8214*/ zefra_pcp.lote_entrada_lote_abate"),
-            QStringLiteral("set quantidade_peca = quantidade_peca + :quantidade_peca"),
-            QStringLiteral("where id_lote_entrada = :id_lote_entrada"), QStringLiteral("and id_lote_abate = :id_lote_abate;"),
-            QStringLiteral("if sql%notfound then"), QStringLiteral("insert into  zefra_pcp.lote_entrada_lote_abate"),
-            QStringLiteral("(quantidade_peca ,"), QStringLiteral("id_lote_entrada_lote_abate ,"),
-            QStringLiteral("id_lote_entrada ,"), QStringLiteral("id_lote_abate )"), QStringLiteral("values"),
-            QStringLiteral("(:quantidade_peca ,"), QStringLiteral(":id_lote_entrada_lote_abate ,"),
-            QStringLiteral(":id_lote_entrada ,"), QStringLiteral(":id_lote_abate ) ;"), QStringLiteral("end if;"),
-            QStringLiteral("end;")});
+        q.setSql(QStringList{QStringLiteral("begin"),
+                             QStringLiteral("update/*prg #8214*/ zefra_pcp.lote_entrada_lote_abate"),
+                             QStringLiteral("set quantidade_peca = quantidade_peca + :quantidade_peca"),
+                             QStringLiteral("where id_lote_entrada = :id_lote_entrada"),
+                             QStringLiteral("and id_lote_abate = :id_lote_abate;"),
+                             QStringLiteral("if sql%notfound then"),
+                             QStringLiteral("insert into  zefra_pcp.lote_entrada_lote_abate"),
+                             QStringLiteral("(quantidade_peca ,"), QStringLiteral("id_lote_entrada_lote_abate ,"),
+                             QStringLiteral("id_lote_entrada ,"), QStringLiteral("id_lote_abate )"),
+                             QStringLiteral("values"), QStringLiteral("(:quantidade_peca ,"),
+                             QStringLiteral(":id_lote_entrada_lote_abate ,"), QStringLiteral(":id_lote_entrada ,"),
+                             QStringLiteral(":id_lote_abate ) ;"), QStringLiteral("end if;"), QStringLiteral("end;")});
         for (const TLoteAbate& lote : lista) {
             numero(q, "QUANTIDADE_PECA", lote.quantidadePeca);
             q.paramByName(QStringLiteral("ID_LOTE_ENTRADA_LOTE_ABATE"))
@@ -310,7 +333,8 @@ bool TGeraEtiquetaTesteira::AlocarPrateleira()
             QStringLiteral("                 AND i.ordem = CASE WHEN v_cheia > 0"),
             QStringLiteral("                                    THEN (SELECT MIN(f.ordem)"),
             QStringLiteral("                                            FROM zefra_pcp.item_prateleira f"),
-            QStringLiteral("                                           WHERE f.numero_prateleira = p.numero_prateleira"),
+            QStringLiteral(
+                "                                           WHERE f.numero_prateleira = p.numero_prateleira"),
             QStringLiteral("                                             AND f.id_lote_entrada IS NULL)"),
             QStringLiteral("                                    ELSE v_ordem END"),
             QStringLiteral("               ORDER BY p.corredor, p.numero_prateleira, i.ordem) LOOP"),

@@ -28,8 +28,9 @@ QString TGeraEtiquetaTesteira::GerarNumeroCaixa()
     }
 
     try {
-        const QVariant empresa = BuscaValorCampo(QStringLiteral("ZEFRA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
-                                                 QStringLiteral("ID_LINHA_PRODUCAO"), etiqueta.idLinhaProducao);
+        const QVariant empresa
+            = BuscaValorCampo(QStringLiteral("ZEFRA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
+                              QStringLiteral("ID_LINHA_PRODUCAO"), etiqueta.idLinhaProducao);
         db::Query formato(dataBaseNameThread);
         formato.setSql(QStringList{QStringLiteral("SELECT /*PRG #8214*/ p.*, e.sif, p.imprime_empresa"),
                                    QStringLiteral("  FROM zefra_pcp.parametro_numero_etiqueta p, zefra_fis.empresa e"),
@@ -53,7 +54,8 @@ QString TGeraEtiquetaTesteira::GerarNumeroCaixa()
             bool ok = false;
             const double codigo = formatos_.parseFloat(etiqueta.codigoFabricaCodBar.trimmed(), &ok);
             if (!ok)
-                throw db::DatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(etiqueta.codigoFabricaCodBar));
+                throw db::DatabaseError(
+                    QStringLiteral("'%1' is not a valid floating point value").arg(etiqueta.codigoFabricaCodBar));
             numero += FormatarFiguraInteira(qlonglong(std::llround(codigo)), QStringLiteral("000"));
         }
         return numero;

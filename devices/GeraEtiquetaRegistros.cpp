@@ -13,15 +13,15 @@ using db::ParamType;
 void TGeraEtiquetaTesteira::MarcarSegundaVia()
 {
     db::Query q(dataBaseNameThread);
-    q.setSql(QStringList{QStringLiteral("update /*PRG #8214*/ zefra_pcp.lote_entrada"), QStringLiteral("set segunda_via = 1"),
-                         QStringLiteral("where numero_caixa = :numero_caixa")});
+    q.setSql(QStringList{QStringLiteral("update /*PRG #8214*/ zefra_pcp.lote_entrada"),
+                         QStringLiteral("set segunda_via = 1"), QStringLiteral("where numero_caixa = :numero_caixa")});
     q.paramByName(QStringLiteral("numero_caixa")).setAsString(etiqueta.numeroCaixa);
     q.execSql();
 
     q.setSql(QStringList{QStringLiteral("INSERT INTO ZEFRA_PCP.SEGUNDA_VIA ("), QStringLiteral("ID_LOTE_ENTRADA,"),
-                         QStringLiteral("ID_MOTIVO_SEGUNDA_VIA,"), QStringLiteral("ESTACAO)"), QStringLiteral("VALUES ("),
-                         QStringLiteral(":ID_LOTE_ENTRADA,"), QStringLiteral(":ID_MOTIVO_SEGUNDA_VIA,"),
-                         QStringLiteral(":ESTACAO)")});
+                         QStringLiteral("ID_MOTIVO_SEGUNDA_VIA,"), QStringLiteral("ESTACAO)"),
+                         QStringLiteral("VALUES ("), QStringLiteral(":ID_LOTE_ENTRADA,"),
+                         QStringLiteral(":ID_MOTIVO_SEGUNDA_VIA,"), QStringLiteral(":ESTACAO)")});
     db::Param& lote = q.paramByName(QStringLiteral("ID_LOTE_ENTRADA"));
     lote.setDataType(ParamType::Float);
     lote.setValue(dado(etiqueta.idLoteEntrada) ? etiqueta.idLoteEntrada : QVariant());
@@ -35,8 +35,8 @@ void TGeraEtiquetaTesteira::MarcarSegundaVia()
 void TGeraEtiquetaTesteira::DesmarcarSegundaVia()
 {
     db::Query q(dataBaseNameThread);
-    q.setSql(QStringList{QStringLiteral("update /*PRG #8214*/ zefra_pcp.lote_entrada"), QStringLiteral("set segunda_via = 0"),
-                         QStringLiteral("where numero_caixa = :numero_caixa")});
+    q.setSql(QStringList{QStringLiteral("update /*PRG #8214*/ zefra_pcp.lote_entrada"),
+                         QStringLiteral("set segunda_via = 0"), QStringLiteral("where numero_caixa = :numero_caixa")});
     q.paramByName(QStringLiteral("numero_caixa")).setAsString(etiqueta.numeroCaixa);
     q.execSql();
 }
@@ -126,15 +126,16 @@ void TGeraEtiquetaTesteira::CancelarEtiqueta(const QString& motivo)
         executou = true;
     }
     if (etiqueta.reprocessamento == 1 && reprocessamentoRealizado) {
-        q.setSql(QStringList{
-            QStringLiteral("Begin"), QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA"), QStringLiteral("SET REPROCESSAMENTO = 0,"),
-            QStringLiteral("CANCELADO = 0"), QStringLiteral("WHERE ID_LOTE_ENTRADA = :id_lote_entrada;"),
-            QStringLiteral("DELETE zefra_pcp.conta_corrente_lote cc"),
-            QStringLiteral("WHERE cc.id_conta_corrente_lote IN (SELECT max(id_conta_corrente_lote)"),
-            QStringLiteral("FROM zefra_pcp.conta_corrente_lote cc2"),
-            QStringLiteral("WHERE cc2.id_lote_entrada = :id_lote_entrada"),
-            QStringLiteral("AND cc2.data_criacao BETWEEN trunc(SYSDATE) AND (trunc(SYSDATE)+0.99999) );"),
-            QStringLiteral("End;")});
+        q.setSql(
+            QStringList{QStringLiteral("Begin"), QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA"),
+                        QStringLiteral("SET REPROCESSAMENTO = 0,"), QStringLiteral("CANCELADO = 0"),
+                        QStringLiteral("WHERE ID_LOTE_ENTRADA = :id_lote_entrada;"),
+                        QStringLiteral("DELETE zefra_pcp.conta_corrente_lote cc"),
+                        QStringLiteral("WHERE cc.id_conta_corrente_lote IN (SELECT max(id_conta_corrente_lote)"),
+                        QStringLiteral("FROM zefra_pcp.conta_corrente_lote cc2"),
+                        QStringLiteral("WHERE cc2.id_lote_entrada = :id_lote_entrada"),
+                        QStringLiteral("AND cc2.data_criacao BETWEEN trunc(SYSDATE) AND (trunc(SYSDATE)+0.99999) );"),
+                        QStringLiteral("End;")});
         bindId(q, etiqueta.idLoteAnteriorRep);
         q.execSql();
         executou = true;
@@ -144,4 +145,3 @@ void TGeraEtiquetaTesteira::CancelarEtiqueta(const QString& motivo)
         q.execSql();
     }
 }
-

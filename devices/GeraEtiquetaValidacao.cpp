@@ -15,7 +15,11 @@ using namespace geraetiqueta;
 
 class TValidacaoEtiqueta {
 public:
-    TValidacaoEtiqueta(TGeraEtiquetaTesteira& w) : w(w), e(w.etiqueta) {}
+    TValidacaoEtiqueta(TGeraEtiquetaTesteira& w)
+        : w(w)
+        , e(w.etiqueta)
+    {
+    }
 
     void executar();
 
@@ -71,7 +75,10 @@ private:
     QDateTime agora;
 };
 
-void TGeraEtiquetaTesteira::ValidarDadosEtiqueta() { TValidacaoEtiqueta(*this).executar(); }
+void TGeraEtiquetaTesteira::ValidarDadosEtiqueta()
+{
+    TValidacaoEtiqueta(*this).executar();
+}
 
 void TValidacaoEtiqueta::executar()
 {
@@ -116,59 +123,85 @@ void TValidacaoEtiqueta::pecasRastreabilidade()
             QStringLiteral("       ROUND("),
             // Heads that entered: deboning weighings of the group's raw materials and of no
             // group's, carcasses for the item's sales order, carcasses for the home market.
-            QStringLiteral("        (NVL((SELECT COUNT(*) FROM ZEFRA_PCP.ORDEM_PRODUCAO OP, ZEFRA_PEC.PESAGEM_DESOSSA PD,"),
+            QStringLiteral(
+                "        (NVL((SELECT COUNT(*) FROM ZEFRA_PCP.ORDEM_PRODUCAO OP, ZEFRA_PEC.PESAGEM_DESOSSA PD,"),
             QStringLiteral("                     ZEFRA_PCP.GRUPO_MATERIA_PRIMA GM"),
-            QStringLiteral("               WHERE OP.ID_TABELA_PCP = T.ID_TABELA_PCP AND PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO"),
+            QStringLiteral(
+                "               WHERE OP.ID_TABELA_PCP = T.ID_TABELA_PCP AND PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO"),
             QStringLiteral("                 AND LP.TIPO_PROCESSO = 'D'"),
-            QStringLiteral("                 AND GM.ID_GRUPO = P.ID_GRUPO AND GM.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO), 0)"),
-            QStringLiteral("       + NVL((SELECT COUNT(*) FROM ZEFRA_PCP.ORDEM_PRODUCAO OP, ZEFRA_PEC.PESAGEM_DESOSSA PD"),
-            QStringLiteral("               WHERE OP.ID_TABELA_PCP = T.ID_TABELA_PCP AND PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO"),
+            QStringLiteral(
+                "                 AND GM.ID_GRUPO = P.ID_GRUPO AND GM.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO), 0)"),
+            QStringLiteral(
+                "       + NVL((SELECT COUNT(*) FROM ZEFRA_PCP.ORDEM_PRODUCAO OP, ZEFRA_PEC.PESAGEM_DESOSSA PD"),
+            QStringLiteral(
+                "               WHERE OP.ID_TABELA_PCP = T.ID_TABELA_PCP AND PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO"),
             QStringLiteral("                 AND LP.TIPO_PROCESSO = 'D'"),
             QStringLiteral("                 AND NOT EXISTS (SELECT 1 FROM ZEFRA_PCP.GRUPO_MATERIA_PRIMA GM"),
-            QStringLiteral("                                  WHERE GM.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO)), 0)"),
+            QStringLiteral(
+                "                                  WHERE GM.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO)), 0)"),
             QStringLiteral("       + NVL((SELECT COUNT(*) FROM ZEFRA_PEC.CARCACA_PESAGEM C, ZEFRA_PEC.LOTE_ABATE LA,"),
-            QStringLiteral("                     ZEFRA_PEC.ORDEM_COMPRA_GADO O, ZEFRA_PEC.REGISTRO_ABATE R, ZEFRA_VEN.ORDEM_VENDA OV,"),
+            QStringLiteral(
+                "                     ZEFRA_PEC.ORDEM_COMPRA_GADO O, ZEFRA_PEC.REGISTRO_ABATE R, ZEFRA_VEN.ORDEM_VENDA OV,"),
             QStringLiteral("                     ZEFRA_PEC.DESTINO_ABATE DA"),
-            QStringLiteral("               WHERE LA.ID_LOTE_ABATE = C.ID_LOTE_ABATE AND O.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO"),
-            QStringLiteral("                 AND O.DATA_ABATE = T.DATA_PROGRAMACAO AND O.CODIGO_EMPRESA = T.CODIGO_EMPRESA"),
+            QStringLiteral(
+                "               WHERE LA.ID_LOTE_ABATE = C.ID_LOTE_ABATE AND O.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO"),
+            QStringLiteral(
+                "                 AND O.DATA_ABATE = T.DATA_PROGRAMACAO AND O.CODIGO_EMPRESA = T.CODIGO_EMPRESA"),
             QStringLiteral("                 AND R.ID_REGISTRO_ABATE = C.ID_REGISTRO_ABATE AND LP.TIPO_PROCESSO = 'M'"),
-            QStringLiteral("                 AND OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA AND DA.ID_DESTINO_ABATE = OV.ID_DESTINO_ABATE"),
-            QStringLiteral("                 AND ((DA.MODELO_RASTREABILIDADE = 'N' AND R.RESULTADO_CLASSIFICACAO IN ('EX', 'NR'))"),
-            QStringLiteral("                   OR (DA.MODELO_RASTREABILIDADE IN ('S','B') AND R.RESULTADO_CLASSIFICACAO = 'EX'))), 0)"),
+            QStringLiteral(
+                "                 AND OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA AND DA.ID_DESTINO_ABATE = OV.ID_DESTINO_ABATE"),
+            QStringLiteral(
+                "                 AND ((DA.MODELO_RASTREABILIDADE = 'N' AND R.RESULTADO_CLASSIFICACAO IN ('EX', 'NR'))"),
+            QStringLiteral(
+                "                   OR (DA.MODELO_RASTREABILIDADE IN ('S','B') AND R.RESULTADO_CLASSIFICACAO = 'EX'))), 0)"),
             QStringLiteral("       + NVL((SELECT COUNT(*) FROM ZEFRA_PEC.CARCACA_PESAGEM C, ZEFRA_PEC.LOTE_ABATE LA,"),
-            QStringLiteral("                     ZEFRA_PEC.ORDEM_COMPRA_GADO O, ZEFRA_PEC.REGISTRO_ABATE R, ZEFRA_PEC.DESTINO_ABATE DA"),
-            QStringLiteral("               WHERE LA.ID_LOTE_ABATE = C.ID_LOTE_ABATE AND O.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO"),
-            QStringLiteral("                 AND O.DATA_ABATE = T.DATA_PROGRAMACAO AND O.CODIGO_EMPRESA = T.CODIGO_EMPRESA"),
+            QStringLiteral(
+                "                     ZEFRA_PEC.ORDEM_COMPRA_GADO O, ZEFRA_PEC.REGISTRO_ABATE R, ZEFRA_PEC.DESTINO_ABATE DA"),
+            QStringLiteral(
+                "               WHERE LA.ID_LOTE_ABATE = C.ID_LOTE_ABATE AND O.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO"),
+            QStringLiteral(
+                "                 AND O.DATA_ABATE = T.DATA_PROGRAMACAO AND O.CODIGO_EMPRESA = T.CODIGO_EMPRESA"),
             QStringLiteral("                 AND R.ID_REGISTRO_ABATE = C.ID_REGISTRO_ABATE AND LP.TIPO_PROCESSO = 'M'"),
             QStringLiteral("                 AND I.ID_ORDEM_VENDA IS NULL"),
             QStringLiteral("                 AND DA.MERCADO_INTERNO = 1 AND DA.TIPO_DESTINO = 'D'), 0))"),
             QStringLiteral("        * I.FATOR_RASTREABILIDADE_DESOSSA"),
             // Taken: this product's boxes, ...
             QStringLiteral("        - (NVL((SELECT SUM(L.QUANTIDADE) FROM ZEFRA_PCP.LOTE_ENTRADA L"),
-            QStringLiteral("                 WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP AND L.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO), 0)"),
+            QStringLiteral(
+                "                 WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP AND L.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO), 0)"),
             // ... the group's other products, each box by its own item's factor (each sum goes
             // from the products it counts to their boxes in the order, so that a label reads
             // only the boxes that count, whatever else the order holds) ...
-            QStringLiteral("           + ROUND(NVL((SELECT SUM(NVL((SELECT SUM(DECODE(NVL(II.FATOR_RASTREABILIDADE_DESOSSA,1),0,"),
+            QStringLiteral(
+                "           + ROUND(NVL((SELECT SUM(NVL((SELECT SUM(DECODE(NVL(II.FATOR_RASTREABILIDADE_DESOSSA,1),0,"),
             QStringLiteral("                                               L.QUANTIDADE,"),
-            QStringLiteral("                                               L.QUANTIDADE/NVL(II.FATOR_RASTREABILIDADE_DESOSSA,1)))"),
-            QStringLiteral("                                          FROM ZEFRA_PCP.LOTE_ENTRADA L, ZEFRA_PCP.ITEM_TABELA_PCP II"),
+            QStringLiteral(
+                "                                               L.QUANTIDADE/NVL(II.FATOR_RASTREABILIDADE_DESOSSA,1)))"),
+            QStringLiteral(
+                "                                          FROM ZEFRA_PCP.LOTE_ENTRADA L, ZEFRA_PCP.ITEM_TABELA_PCP II"),
             QStringLiteral("                                         WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP"),
-            QStringLiteral("                                           AND L.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO"),
-            QStringLiteral("                                           AND II.ID_ITEM_TABELA_PCP (+) = L.ID_ITEM_TABELA_PCP), 0))"),
+            QStringLiteral(
+                "                                           AND L.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO"),
+            QStringLiteral(
+                "                                           AND II.ID_ITEM_TABELA_PCP (+) = L.ID_ITEM_TABELA_PCP), 0))"),
             QStringLiteral("                        FROM ZEFRA_VEN.PRODUTO PR"),
-            QStringLiteral("                       WHERE PR.ID_GRUPO = P.ID_GRUPO AND PR.CODIGO_PRODUTO <> P.CODIGO_PRODUTO), 0)"),
+            QStringLiteral(
+                "                       WHERE PR.ID_GRUPO = P.ID_GRUPO AND PR.CODIGO_PRODUTO <> P.CODIGO_PRODUTO), 0)"),
             QStringLiteral("                 * I.FATOR_RASTREABILIDADE_DESOSSA, 2)"),
             // ... and the compositions: the largest product of a composition group of this
             // product, plus the composition products of this product's group.
             QStringLiteral("           + (NVL((SELECT MAX(NVL((SELECT SUM(L.QUANTIDADE) FROM ZEFRA_PCP.LOTE_ENTRADA L"),
             QStringLiteral("                                    WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP"),
-            QStringLiteral("                                      AND L.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO), 0))"),
+            QStringLiteral(
+                "                                      AND L.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO), 0))"),
             QStringLiteral("                     FROM ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO F, ZEFRA_VEN.PRODUTO PR"),
-            QStringLiteral("                    WHERE F.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND PR.ID_GRUPO = F.ID_GRUPO), 0)"),
-            QStringLiteral("              + NVL((SELECT SUM(NVL((SELECT SUM(L.QUANTIDADE) FROM ZEFRA_PCP.LOTE_ENTRADA L"),
+            QStringLiteral(
+                "                    WHERE F.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND PR.ID_GRUPO = F.ID_GRUPO), 0)"),
+            QStringLiteral(
+                "              + NVL((SELECT SUM(NVL((SELECT SUM(L.QUANTIDADE) FROM ZEFRA_PCP.LOTE_ENTRADA L"),
             QStringLiteral("                                      WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP"),
-            QStringLiteral("                                        AND L.SEQUENCIAL_PRODUTO = F.SEQUENCIAL_PRODUTO), 0))"),
+            QStringLiteral(
+                "                                        AND L.SEQUENCIAL_PRODUTO = F.SEQUENCIAL_PRODUTO), 0))"),
             QStringLiteral("                       FROM ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO F"),
             QStringLiteral("                      WHERE F.ID_GRUPO = P.ID_GRUPO), 0))),"),
             QStringLiteral("        2) QUANTIDADE_PC_RESTANTE"),
@@ -184,16 +217,17 @@ void TValidacaoEtiqueta::pecasRastreabilidade()
         q.open();
         restante = q.fieldByName(QStringLiteral("QUANTIDADE_PC_RESTANTE")).asFloat();
     } catch (const std::exception& erro) {
-        qCWarning(lcEtiqueta) << "the traceability pieces could not be counted; the label is refused:" << textoErro(erro);
+        qCWarning(lcEtiqueta) << "the traceability pieces could not be counted; the label is refused:"
+                              << textoErro(erro);
         recusarEmSilencio();
         return;
     }
     auto excede = [&](double quantidade) {
         if (restante >= quantidade)
             return false;
-        recusar(QStringLiteral("Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças informada (") + numero(quantidade)
-                    + QStringLiteral(") ultrapassou a quantidade restante possível(") + numero(restante)
-                    + QStringLiteral(") em Relação a Matéria Prima que Entrou na Produção!"),
+        recusar(QStringLiteral("Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças informada (")
+                    + numero(quantidade) + QStringLiteral(") ultrapassou a quantidade restante possível(")
+                    + numero(restante) + QStringLiteral(") em Relação a Matéria Prima que Entrou na Produção!"),
                 18);
         return true;
     };
@@ -205,7 +239,8 @@ void TValidacaoEtiqueta::pecasRastreabilidade()
 void TValidacaoEtiqueta::codigoFabricaLinhaTendal()
 {
     if (e.imprimeCodigoFabricaCodBar && e.codigoFabricaCodBar.isEmpty())
-        recusar(QStringLiteral("É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código => ")
+        recusar(QStringLiteral(
+                    "É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código => ")
                     + numero(e.idLinhaProducao),
                 20);
 }
@@ -261,10 +296,10 @@ void TValidacaoEtiqueta::situacaoItem()
     try {
         db::Query q(w.dataBaseNameThread);
         q.setSql(QStringList{QStringLiteral("SELECT /*PRG #8214*/ i.situacao, i.quantidade_produzida"),
-                                           QStringLiteral("  FROM zefra_pcp.item_tabela_pcp i, zefra_ven.produto p"),
-                                           QStringLiteral(" WHERE i.sequencial_produto = p.sequencial_produto"),
-                                           QStringLiteral("   AND i.id_item_tabela_pcp = :id_item_tabela_pcp"),
-                                           QStringLiteral("   AND p.codigo_produto = :codigo_produto")});
+                             QStringLiteral("  FROM zefra_pcp.item_tabela_pcp i, zefra_ven.produto p"),
+                             QStringLiteral(" WHERE i.sequencial_produto = p.sequencial_produto"),
+                             QStringLiteral("   AND i.id_item_tabela_pcp = :id_item_tabela_pcp"),
+                             QStringLiteral("   AND p.codigo_produto = :codigo_produto")});
         numerico(q, "id_item_tabela_pcp", e.idItemTabelaPcp);
         q.paramByName(QStringLiteral("codigo_produto")).setAsString(e.codigoProduto);
         q.open();
@@ -292,7 +327,8 @@ void TValidacaoEtiqueta::ordemGenerica()
         db::Query q(w.dataBaseNameThread);
         q.setSql(QStringList{
             QStringLiteral("SELECT /*PRG #8214*/ COUNT(1) quantidade, SUM(l.peso) peso, i.situacao,"),
-            QStringLiteral("       i.quantidade_produzir + ((i.quantidade_produzir * nvl(i.tolerancia,0))/100) quantidade_produzir"),
+            QStringLiteral(
+                "       i.quantidade_produzir + ((i.quantidade_produzir * nvl(i.tolerancia,0))/100) quantidade_produzir"),
             QStringLiteral("  FROM zefra_ven.produto p, zefra_pcp.lote_entrada l, zefra_pcp.item_tabela_pcp i"),
             QStringLiteral(" WHERE p.sequencial_produto = l.sequencial_produto"),
             QStringLiteral("   AND l.id_tabela_pcp = :id_tabela_pcp"),
@@ -307,15 +343,16 @@ void TValidacaoEtiqueta::ordemGenerica()
         if (q.isEmpty() || q.fieldByName(QStringLiteral("situacao")).asString() != QLatin1String("A"))
             return;
         const double total = e.unidadeMedidaProduto == QLatin1String("U")
-            ? q.fieldByName(QStringLiteral("quantidade")).asFloat() + (e.etiquetaRetornoMateriaPrima ? e.qtdEtiquetas : 1)
+            ? q.fieldByName(QStringLiteral("quantidade")).asFloat()
+                + (e.etiquetaRetornoMateriaPrima ? e.qtdEtiquetas : 1)
             : q.fieldByName(QStringLiteral("peso")).asFloat() + pesoDaEtiqueta();
         if (q.fieldByName(QStringLiteral("quantidade_produzir")).asFloat() >= total)
             return;
         db::Query fecha(w.dataBaseNameThread);
         fecha.setSql(QStringList{QStringLiteral("update /*PRG #8214*/ zefra_pcp.item_tabela_pcp"),
-                                               QStringLiteral("   set situacao = 'C'"),
-                                               QStringLiteral(" where id_item_tabela_pcp = :id_item_tabela_pcp"),
-                                               QStringLiteral("   and sequencial_produto = :sequencial_produto")});
+                                 QStringLiteral("   set situacao = 'C'"),
+                                 QStringLiteral(" where id_item_tabela_pcp = :id_item_tabela_pcp"),
+                                 QStringLiteral("   and sequencial_produto = :sequencial_produto")});
         numerico(fecha, "id_item_tabela_pcp", e.idItemTabelaPcp);
         fecha.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(e.sequencialProduto);
         fecha.execSql();
@@ -349,22 +386,25 @@ void TValidacaoEtiqueta::diasEstoque()
     ignorandoErros("stock days", [this] {
         db::Query q(w.dataBaseNameThread);
         q.setSql(QStringList{QStringLiteral("SELECT /*PRG #8214*/ NVL(dias_futuros_estoque,0) dias_futuros_estoque"),
-                                           QStringLiteral("  FROM zefra_ven.produto pr, zefra_mat.almoxarifado a,"),
-                                           QStringLiteral("       zefra_mat.parametro_materiais p"),
-                                           QStringLiteral(" WHERE p.codigo_empresa = a.codigo_empresa"),
-                                           QStringLiteral("   AND a.codigo_almoxarifado = pr.codigo_almoxarifado"),
-                                           QStringLiteral("   AND pr.codigo_produto = :codigo_produto")});
+                             QStringLiteral("  FROM zefra_ven.produto pr, zefra_mat.almoxarifado a,"),
+                             QStringLiteral("       zefra_mat.parametro_materiais p"),
+                             QStringLiteral(" WHERE p.codigo_empresa = a.codigo_empresa"),
+                             QStringLiteral("   AND a.codigo_almoxarifado = pr.codigo_almoxarifado"),
+                             QStringLiteral("   AND pr.codigo_produto = :codigo_produto")});
         q.paramByName(QStringLiteral("codigo_produto")).setAsString(e.codigoProduto);
         q.open();
         if (q.isEmpty())
             return;
         const QDate maior = agora.date().addDays(q.fieldByName(QStringLiteral("dias_futuros_estoque")).asInteger());
         if (e.dataProducao.date() > maior)
-            recusar(QStringLiteral("Data de Produção(") + data(e.dataProducao) + QStringLiteral(") inválida!!") + QStringLiteral("\r")
-                        + QStringLiteral("A maior data possível setada nos parâmetros de Materiais (parâmetro \"Dias Futuro Estoque\") é ")
-                        + maior.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(".") + QStringLiteral("\r")
-                        + QStringLiteral("Altere o parâmetro ou modifique a data de produção na Ordem de Produção."),
-                    20);
+            recusar(
+                QStringLiteral("Data de Produção(") + data(e.dataProducao) + QStringLiteral(") inválida!!")
+                    + QStringLiteral("\r")
+                    + QStringLiteral(
+                        "A maior data possível setada nos parâmetros de Materiais (parâmetro \"Dias Futuro Estoque\") é ")
+                    + maior.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(".") + QStringLiteral("\r")
+                    + QStringLiteral("Altere o parâmetro ou modifique a data de produção na Ordem de Produção."),
+                20);
     });
 }
 
@@ -372,8 +412,8 @@ void TValidacaoEtiqueta::ordemIniciada()
 {
     ignorandoErros("order started", [this] {
         db::Query q(w.dataBaseNameThread);
-        q.setSql(QStringList{
-            QStringLiteral("SELECT /*PRG #8214*/ substr(zefra_pcp.pkg_historico_horas_tabela_pcp.situacao_tabela_pcp(:id_tabela_pcp),1,30) situacao FROM dual")});
+        q.setSql(QStringList{QStringLiteral(
+            "SELECT /*PRG #8214*/ substr(zefra_pcp.pkg_historico_horas_tabela_pcp.situacao_tabela_pcp(:id_tabela_pcp),1,30) situacao FROM dual")});
         numerico(q, "id_tabela_pcp", e.idTabelaPcp);
         q.open();
         if (q.fieldByName(QStringLiteral("situacao")).asString() != QLatin1String("Iniciada"))
@@ -386,15 +426,15 @@ void TValidacaoEtiqueta::parametroRendimento()
     ignorandoErros("yield parameter", [this] {
         db::Query q(w.dataBaseNameThread);
         q.setSql(QStringList{QStringLiteral("SELECT /*PRG #8214*/ 1"),
-                                           QStringLiteral("  FROM zefra_ven.produto p, zefra_pcp.grupo g, zefra_pcp.familia f,"),
-                                           QStringLiteral("       zefra_pcp.familia_materia_prima fmp, zefra_mat.material m,"),
-                                           QStringLiteral("       zefra_ven.produto pmp"),
-                                           QStringLiteral(" WHERE p.sequencial_produto = :sequencial_produto"),
-                                           QStringLiteral("   AND g.id_grupo = p.id_grupo"),
-                                           QStringLiteral("   AND f.id_familia = g.id_familia"),
-                                           QStringLiteral("   AND fmp.id_familia = f.id_familia"),
-                                           QStringLiteral("   AND m.codigo_material = fmp.codigo_material"),
-                                           QStringLiteral("   AND pmp.codigo_material = m.codigo_material")});
+                             QStringLiteral("  FROM zefra_ven.produto p, zefra_pcp.grupo g, zefra_pcp.familia f,"),
+                             QStringLiteral("       zefra_pcp.familia_materia_prima fmp, zefra_mat.material m,"),
+                             QStringLiteral("       zefra_ven.produto pmp"),
+                             QStringLiteral(" WHERE p.sequencial_produto = :sequencial_produto"),
+                             QStringLiteral("   AND g.id_grupo = p.id_grupo"),
+                             QStringLiteral("   AND f.id_familia = g.id_familia"),
+                             QStringLiteral("   AND fmp.id_familia = f.id_familia"),
+                             QStringLiteral("   AND m.codigo_material = fmp.codigo_material"),
+                             QStringLiteral("   AND pmp.codigo_material = m.codigo_material")});
         q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(e.sequencialProduto);
         q.open();
         if (q.isEmpty())
@@ -411,10 +451,11 @@ void TValidacaoEtiqueta::rastreioOrigem()
         const TRastreioOrigem r = BuscarRastreioOrigem(e.idRastreioOrigem.toDouble());
         if (r.unidadeMedida.toUpper() != QLatin1String("KG") || pesoDaEtiqueta() <= r.saldoProduzir)
             return;
-        recusar(QStringLiteral("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: ") + fixo(r.pesoRecepcionado, 2)
-                    + QStringLiteral(" Kg, Quantidade Produzida ") + fixo(r.pesoProduzido, 2)
-                    + QStringLiteral(" Kg. Ordem de Recebimento ") + numero(r.idOrdemRecebimento) + QStringLiteral(" de ")
-                    + data(r.dataRecebimento) + QStringLiteral(" ID. Rastreio: ") + numero(e.idRastreioOrigem),
+        recusar(QStringLiteral("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: ")
+                    + fixo(r.pesoRecepcionado, 2) + QStringLiteral(" Kg, Quantidade Produzida ")
+                    + fixo(r.pesoProduzido, 2) + QStringLiteral(" Kg. Ordem de Recebimento ")
+                    + numero(r.idOrdemRecebimento) + QStringLiteral(" de ") + data(r.dataRecebimento)
+                    + QStringLiteral(" ID. Rastreio: ") + numero(e.idRastreioOrigem),
                 18);
     });
 }
@@ -426,10 +467,13 @@ void TValidacaoEtiqueta::saldoRetorno()
     ignorandoErros("stock-return balance", [this] {
         db::Query q(w.dataBaseNameThread);
         q.setSql(QStringList{
-            QStringLiteral("SELECT /*PRG #8214*/ T.ID_ORDEM_PRODUCAO, T.PESO_ENTRADA - NVL(SUM(EDR.PESO_RETORNO),0) SALDO_RETORNO"),
+            QStringLiteral(
+                "SELECT /*PRG #8214*/ T.ID_ORDEM_PRODUCAO, T.PESO_ENTRADA - NVL(SUM(EDR.PESO_RETORNO),0) SALDO_RETORNO"),
             QStringLiteral("  FROM (SELECT OP.ID_ORDEM_PRODUCAO, SUM(PD.PESO) PESO_ENTRADA"),
-            QStringLiteral("          FROM ZEFRA_PCP.ORDEM_PRODUCAO OP, ZEFRA_PEC.PESAGEM_DESOSSA PD, ZEFRA_VEN.PRODUTO P,"),
-            QStringLiteral("               ZEFRA_PCP.TABELA_PCP T, ZEFRA_PCP.PARAMETROS PR, ZEFRA_PCP.PARAMETROS_PRODUTO_RETORNO PPR"),
+            QStringLiteral(
+                "          FROM ZEFRA_PCP.ORDEM_PRODUCAO OP, ZEFRA_PEC.PESAGEM_DESOSSA PD, ZEFRA_VEN.PRODUTO P,"),
+            QStringLiteral(
+                "               ZEFRA_PCP.TABELA_PCP T, ZEFRA_PCP.PARAMETROS PR, ZEFRA_PCP.PARAMETROS_PRODUTO_RETORNO PPR"),
             QStringLiteral("         WHERE OP.ID_TABELA_PCP = :ID_TABELA_PCP"),
             QStringLiteral("           AND PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO"),
             QStringLiteral("           AND P.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO"),
@@ -449,8 +493,9 @@ void TValidacaoEtiqueta::saldoRetorno()
             return;
         const double saldo = q.fieldByName(QStringLiteral("SALDO_RETORNO")).asFloat();
         if (saldo - e.pesoRetornoMateriaPrima < 0)
-            recusar(QStringLiteral("Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que "
-                                   "exista ao menos ")
+            recusar(QStringLiteral(
+                        "Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que "
+                        "exista ao menos ")
                         + ui::FormatThousands(e.pesoRetornoMateriaPrima - saldo, 3, w.formatos_.decimalSeparator,
                                               w.formatos_.thousandSeparator)
                         + QStringLiteral("Kg lançados na Entrada da Produção !"),

@@ -18,8 +18,8 @@ QString numeroInteiro(const QVariant& valor, const char* oQue)
     bool ok = false;
     const double v = valor.toString().trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v) || v != std::floor(v))
-        throw db::DatabaseError(QStringLiteral("%1 inválido no layout: \"%2\"")
-                                    .arg(QString::fromLatin1(oQue), valor.toString()));
+        throw db::DatabaseError(
+            QStringLiteral("%1 inválido no layout: \"%2\"").arg(QString::fromLatin1(oQue), valor.toString()));
     return QString::number(qlonglong(v));
 }
 
@@ -70,8 +70,8 @@ QString GerarSQLLayoutTexto(const TCampoLayoutTexto& campo,
     const QString c = colunaCitada(campo.conteudo);
     const QString f = LiteralSql(campo.formato);
 
-    QString valor;       // the column as text, untrimmed
-    QString aparado;     // the same, trimmed, in the spelling of each fill mode
+    QString valor;   // the column as text, untrimmed
+    QString aparado; // the same, trimmed, in the spelling of each fill mode
     switch (tipoColuna(campo.conteudo)) {
     case TTipoColunaLayout::Numero: {
         const QString toChar = QStringLiteral("TO_CHAR(") + c + QStringLiteral(", ") + f + kNls;
@@ -86,9 +86,9 @@ QString GerarSQLLayoutTexto(const TCampoLayoutTexto& campo,
     case TTipoColunaLayout::DataHora: {
         const QString toChar = QStringLiteral("TO_CHAR(") + c + QStringLiteral(" , ") + f + QLatin1Char(')');
         if (fixo)
-            return elimina ? QStringLiteral(" TRIM(") + toChar + QLatin1Char(')') + alias + s
-                           : QStringLiteral(" RPAD(") + toChar + QStringLiteral(", ") + largura() + QLatin1Char(')')
-                    + alias + s;
+            return elimina
+                ? QStringLiteral(" TRIM(") + toChar + QLatin1Char(')') + alias + s
+                : QStringLiteral(" RPAD(") + toChar + QStringLiteral(", ") + largura() + QLatin1Char(')') + alias + s;
         valor = QLatin1Char(' ') + toChar;
         aparado = QStringLiteral(" TRIM( ") + toChar + QLatin1Char(')');
         break;
@@ -99,8 +99,7 @@ QString GerarSQLLayoutTexto(const TCampoLayoutTexto& campo,
         valor = QLatin1Char(' ') + c;
         aparado = QStringLiteral(" TRIM(") + c + QLatin1Char(')');
         break;
-    case TTipoColunaLayout::Outro:
-        return QString();
+    case TTipoColunaLayout::Outro: return QString();
     }
     return (elimina ? aparado : valor) + alias + s;
 }
@@ -184,8 +183,9 @@ QString NomeSeguroArquivo(const QString& numeroCaixa)
 {
     QString nome = numeroCaixa;
     for (QChar& ch : nome) {
-        const bool ok = (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-            || (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) || ch == QLatin1Char('-') || ch == QLatin1Char('_');
+        const bool ok = (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
+            || ch == QLatin1Char('-') || ch == QLatin1Char('_');
         if (!ok)
             ch = QLatin1Char('_');
     }

@@ -14,13 +14,13 @@
 
 // One field row of an old-style layout with its register's order and kind.
 struct TCampoLayoutTexto {
-    QString tipo;                  // "V" column value, "U" column holding hexadecimal UTF-16, else fixed text
-    QString formato;               // TO_CHAR format
-    QVariant tamanho;              // width
-    QString conteudo;              // the column name, or the fixed text
-    QVariant ordemRegistro;        // the register's order: the alias X + this
-    int fixo = 0;                  // 1 = fixed-width register
-    int eliminaEspacoVazio = 0;    // 1 = trim instead of padding
+    QString tipo;               // "V" column value, "U" column holding hexadecimal UTF-16, else fixed text
+    QString formato;            // TO_CHAR format
+    QVariant tamanho;           // width
+    QString conteudo;           // the column name, or the fixed text
+    QVariant ordemRegistro;     // the register's order: the alias X + this
+    int fixo = 0;               // 1 = fixed-width register
+    int eliminaEspacoVazio = 0; // 1 = trim instead of padding
 };
 
 // How a column of the layout query is formatted.

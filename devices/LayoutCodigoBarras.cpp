@@ -3,7 +3,8 @@
 #include "frame/Texto.h"
 
 TLayoutCodigoBarras::TLayoutCodigoBarras(db::Query& layout, const QString& programa)
-    : layout_(layout), programa_(programa)
+    : layout_(layout)
+    , programa_(programa)
 {
 }
 

@@ -2,7 +2,10 @@
 
 #include "devices/SerialPort.h"
 
-PacketSplitter::PacketSplitter(QObject* parent) : QObject(parent) {}
+PacketSplitter::PacketSplitter(QObject* parent)
+    : QObject(parent)
+{
+}
 
 void PacketSplitter::setPort(SerialPort* port)
 {

@@ -52,5 +52,5 @@ private:
     bool includeStrings_ = false;
     int maxBufferSize_ = 1024;
     QByteArray buffer_;
-    bool started_ = false;   // the start string was seen and the buffer holds the packet's body
+    bool started_ = false; // the start string was seen and the buffer holds the packet's body
 };

@@ -51,16 +51,19 @@ TPacotesGrf::TPacotesGrf()
 
 void TPacotesGrf::Abre()
 {
-    Carrega(Pacotes, {QStringLiteral("SELECT 0 SELECIONADO, P.*"), QStringLiteral("  FROM ZEFRA_PCP.PACOTE_GRF P"),
-                      QStringLiteral(" ORDER BY P.ID_PACOTE_GRF")});
-    Carrega(Layouts, {QStringLiteral("SELECT LE.ID_LAYOUT_EXP, LE.DESCRICAO"), QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP LE"),
-                      QStringLiteral(" WHERE LE.ID_LAYOUT_EXP IN ") + ListaDaChave(ChaveLayoutsGrf),
-                      QStringLiteral(" ORDER BY LE.ID_LAYOUT_EXP ASC")});
+    Carrega(Pacotes,
+            {QStringLiteral("SELECT 0 SELECIONADO, P.*"), QStringLiteral("  FROM ZEFRA_PCP.PACOTE_GRF P"),
+             QStringLiteral(" ORDER BY P.ID_PACOTE_GRF")});
+    Carrega(Layouts,
+            {QStringLiteral("SELECT LE.ID_LAYOUT_EXP, LE.DESCRICAO"), QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP LE"),
+             QStringLiteral(" WHERE LE.ID_LAYOUT_EXP IN ") + ListaDaChave(ChaveLayoutsGrf),
+             QStringLiteral(" ORDER BY LE.ID_LAYOUT_EXP ASC")});
     if (QuantidadePacotes() == 0)
         return;
 
     db::Query ligacoes;
-    ligacoes.setSql(QStringList{QStringLiteral("SELECT EXG.ID_PACOTE_GRF"), QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP_GRF EXG"),
+    ligacoes.setSql(QStringList{QStringLiteral("SELECT EXG.ID_PACOTE_GRF"),
+                                QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP_GRF EXG"),
                                 QStringLiteral(" WHERE EXG.ID_LAYOUT_EXP IN ") + ListaDaChave(ChaveLayoutsGrf),
                                 QStringLiteral(" ORDER BY EXG.ID_PACOTE_GRF")});
     ligacoes.open();
@@ -94,20 +97,23 @@ QString TPacotesGrf::PreparaArquivos()
     ApagaClausulaIn(ChavePacotesGrf);
     const std::optional<QString> porta = LePortaImpressao();
     if (!porta) {
-        Messages().messageBox(nullptr, S("A porta de impressão não foi selecionada!"), S("Erro"), MsgIcon::Error, MsgOk);
+        Messages().messageBox(nullptr, S("A porta de impressão não foi selecionada!"), S("Erro"), MsgIcon::Error,
+                              MsgOk);
         Abort();
     }
     for (int r = 0; r < QuantidadePacotes(); ++r)
         if (Pacotes.fieldValue(r, kSelecionado).toInt() == 1)
-            GravaClausulaIn(ChavePacotesGrf, QVariant(Pacotes.fieldValue(r, QStringLiteral("ID_PACOTE_GRF")).toDouble()));
+            GravaClausulaIn(ChavePacotesGrf,
+                            QVariant(Pacotes.fieldValue(r, QStringLiteral("ID_PACOTE_GRF")).toDouble()));
 
     // STATUS starts as 254 blanks: room for the result text of the send.
-    Carrega(Arquivos, {QStringLiteral("SELECT 1 SELECIONADO, G.ID_ARQUIVOS_GRF, g.nome_arquivo, lpad(' ', 254) status,"),
-                       QStringLiteral("       P.DESCRICAO DESCRICAO_PACOTE"),
-                       QStringLiteral("  FROM ZEFRA_PCP.ARQUIVOS_GRF G, ZEFRA_PCP.PACOTE_GRF P"),
-                       QStringLiteral(" WHERE G.ID_PACOTE_GRF = P.ID_PACOTE_GRF"),
-                       QStringLiteral("   AND P.ID_PACOTE_GRF IN ") + ListaDaChave(ChavePacotesGrf),
-                       QStringLiteral(" ORDER BY P.ID_PACOTE_GRF, G.ID_ARQUIVOS_GRF")});
+    Carrega(Arquivos,
+            {QStringLiteral("SELECT 1 SELECIONADO, G.ID_ARQUIVOS_GRF, g.nome_arquivo, lpad(' ', 254) status,"),
+             QStringLiteral("       P.DESCRICAO DESCRICAO_PACOTE"),
+             QStringLiteral("  FROM ZEFRA_PCP.ARQUIVOS_GRF G, ZEFRA_PCP.PACOTE_GRF P"),
+             QStringLiteral(" WHERE G.ID_PACOTE_GRF = P.ID_PACOTE_GRF"),
+             QStringLiteral("   AND P.ID_PACOTE_GRF IN ") + ListaDaChave(ChavePacotesGrf),
+             QStringLiteral(" ORDER BY P.ID_PACOTE_GRF, G.ID_ARQUIVOS_GRF")});
     if (Arquivos.rowCount() == 0) {
         Messages().messageBox(nullptr, S("É Necessário selecionar ao menos um pacote com arquivo!"), S("Aviso"),
                               MsgIcon::Warning, MsgOk);
@@ -119,7 +125,8 @@ QString TPacotesGrf::PreparaArquivos()
 // ---------------------------------------------------------------------------------------------
 
 TEnvioGrf::TEnvioGrf(ui::QueryTableModel& arquivos, std::function<void(const QString&)> linha)
-    : arquivos_(arquivos), linha_(std::move(linha))
+    : arquivos_(arquivos)
+    , linha_(std::move(linha))
 {
 }
 
@@ -158,7 +165,8 @@ int TEnvioGrf::Envia(const QString& porta)
         Messages().messageBox(nullptr, S("Procedimento de Envio concluído com falhas, verifique e tente novamente!"),
                               S("Aviso"), MsgIcon::Warning, MsgOk);
     else
-        Messages().messageBox(nullptr, S("Procedimento de Envio concluído!"), S("Informação"), MsgIcon::Information, MsgOk);
+        Messages().messageBox(nullptr, S("Procedimento de Envio concluído!"), S("Informação"), MsgIcon::Information,
+                              MsgOk);
     return falhas;
 }
 
@@ -197,7 +205,8 @@ void TEnvioGrf::RegistraEnvio(int linha, const QString& porta)
         QStringLiteral("    (id_arquivos_grf_impressao, id_arquivos_grf, descricao_pacote, nome_arquivo,"),
         QStringLiteral("     data_impressao, usuario_impressao, estacao_trabalho, porta_impressao)"),
         QStringLiteral("  values"),
-        QStringLiteral("    (zefra_pcp.sq_arquivos_grf_impressao.nextval, :id_arquivos_grf, :descricao_pacote, :nome_arquivo,"),
+        QStringLiteral(
+            "    (zefra_pcp.sq_arquivos_grf_impressao.nextval, :id_arquivos_grf, :descricao_pacote, :nome_arquivo,"),
         QStringLiteral("     sysdate, trim(user), :estacao_trabalho, :porta_impressao);"),
         QStringLiteral("commit ;"),
         QStringLiteral(" end ;"),

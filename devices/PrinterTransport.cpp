@@ -30,7 +30,10 @@
 #endif
 
 PrinterError::PrinterError(const QString& text, Stage stage, bool closeFailed)
-    : std::runtime_error(text.toStdString()), text_(text), stage_(stage), closeFailed_(closeFailed)
+    : std::runtime_error(text.toStdString())
+    , text_(text)
+    , stage_(stage)
+    , closeFailed_(closeFailed)
 {
 }
 
@@ -47,7 +50,10 @@ QString systemError(const QString& what, int err)
 // Closes a descriptor when the scope ends, whatever way it ends.
 class Fd {
 public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
+    explicit Fd(int fd = -1)
+        : fd_(fd)
+    {
+    }
     ~Fd() { reset(); }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -203,12 +209,18 @@ QString cupsDefaultDestination()
     return name;
 }
 #else
-QStringList cupsDestinationNames() { return {}; }
-QString cupsDefaultDestination() { return QString(); }
+QStringList cupsDestinationNames()
+{
+    return {};
+}
+QString cupsDefaultDestination()
+{
+    return QString();
+}
 #endif
 
 QMutex currentPrinterMutex;
-QString currentPrinter;   // guarded by currentPrinterMutex
+QString currentPrinter; // guarded by currentPrinterMutex
 
 class SystemPrinterPorts final : public PrinterPorts {
 public:
@@ -256,15 +268,9 @@ public:
             SendCupsRawJob(destination, dados, QString::fromLatin1(kJobTitle));
             break;
         }
-        case PrinterPortTarget::Device:
-            WriteDeviceFile(t.path, dados, false);
-            break;
-        case PrinterPortTarget::File:
-            WriteDeviceFile(t.path, dados, true);
-            break;
-        case PrinterPortTarget::Network:
-            SendNetworkRaw(t.host, t.port, dados);
-            break;
+        case PrinterPortTarget::Device: WriteDeviceFile(t.path, dados, false); break;
+        case PrinterPortTarget::File: WriteDeviceFile(t.path, dados, true); break;
+        case PrinterPortTarget::Network: SendNetworkRaw(t.host, t.port, dados); break;
         }
     }
 };
@@ -305,9 +311,15 @@ PrinterPortTarget ResolvePrinterPort(const QString& porta)
     return t;
 }
 
-PrinterPorts& Printers() { return activePorts ? *activePorts : systemPorts; }
+PrinterPorts& Printers()
+{
+    return activePorts ? *activePorts : systemPorts;
+}
 
-void SetPrinters(PrinterPorts* ports) { activePorts = ports; }
+void SetPrinters(PrinterPorts* ports)
+{
+    activePorts = ports;
+}
 
 QString CurrentPrinterName()
 {
@@ -335,7 +347,8 @@ void SendCupsRawJob(const QString& destination, const QByteArray& data, const QS
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest.constData(), job, name.constData(), CUPS_FORMAT_RAW, 1)
         != HTTP_STATUS_CONTINUE)
         fail(QStringLiteral("start"), PrinterError::Open);
-    if (!data.isEmpty() && cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size())) != HTTP_STATUS_CONTINUE) {
+    if (!data.isEmpty()
+        && cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size())) != HTTP_STATUS_CONTINUE) {
         const bool closeFailed = cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.constData()) != IPP_STATUS_OK;
         fail(QStringLiteral("write"), PrinterError::Write, closeFailed);
     }
@@ -362,9 +375,7 @@ void WriteDeviceFile(const QString& path, const QByteArray& data, bool newFile)
     if (fl < 0 || ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK) < 0)
         throw PrinterError(systemError(path, errno));
     // A failed write still closes the device, and says whether that failed too.
-    auto writeFailed = [&fd](const QString& text) {
-        throw PrinterError(text, PrinterError::Write, fd.release() < 0);
-    };
+    auto writeFailed = [&fd](const QString& text) { throw PrinterError(text, PrinterError::Write, fd.release() < 0); };
     qsizetype done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd.get(), data.constData() + done, size_t(data.size() - done));
@@ -385,9 +396,7 @@ void SendNetworkRaw(const QString& host, quint16 port, const QByteArray& data, i
 {
     const QString where = QStringLiteral("%1:%2").arg(host).arg(port);
     Fd fd(connectTo(host, port, timeoutMs));
-    auto writeFailed = [&fd](const QString& text) {
-        throw PrinterError(text, PrinterError::Write, fd.release() < 0);
-    };
+    auto writeFailed = [&fd](const QString& text) { throw PrinterError(text, PrinterError::Write, fd.release() < 0); };
 
     qsizetype done = 0;
     while (done < data.size()) {

@@ -43,9 +43,9 @@ private:
 struct PrinterPortTarget {
     enum Kind { CurrentPrinter, Device, Network, File };
     Kind kind = Device;
-    QString path;        // Device, File
-    QString host;        // Network
-    quint16 port = 0;    // Network
+    QString path;     // Device, File
+    QString host;     // Network
+    quint16 port = 0; // Network
 };
 
 // Resolves a port name other than the spooler's; throws PrinterError when the station has no
@@ -60,8 +60,8 @@ public:
     // current printer, then sends `dados` to the current printer as one raw job. False when no
     // job could be queued; `failedAt` then tells whether the job could not be created (Open),
     // not be given its data (Write) or not be released for printing (Close).
-    virtual bool spoolRaw(const QString& impressora, const QByteArray& dados,
-                          PrinterError::Stage* failedAt = nullptr) = 0;
+    virtual bool spoolRaw(const QString& impressora, const QByteArray& dados, PrinterError::Stage* failedAt = nullptr)
+        = 0;
     // Writes `dados` to a port name as ResolvePrinterPort maps it; throws PrinterError.
     virtual void writePort(const QString& porta, const QByteArray& dados) = 0;
 };

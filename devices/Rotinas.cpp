@@ -278,11 +278,13 @@ void GravarPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, const
     db::Query q(QStringLiteral("data_base"));
     q.setSql(QStringList{
         QStringLiteral(" begin  "),
-        QStringLiteral("   zefra_pcp.pkg_parametro_balanca_item.setar_porta_serial_balanca(:p_id_parametro_balanca_item, "),
+        QStringLiteral(
+            "   zefra_pcp.pkg_parametro_balanca_item.setar_porta_serial_balanca(:p_id_parametro_balanca_item, "),
         QStringLiteral(":p_porta);"),
         QStringLiteral(" end; "),
     });
-    q.paramByName(QStringLiteral("p_id_parametro_balanca_item")).setAsFloat(parametros.id_parametro_balanca_item.toDouble());
+    q.paramByName(QStringLiteral("p_id_parametro_balanca_item"))
+        .setAsFloat(parametros.id_parametro_balanca_item.toDouble());
     q.paramByName(QStringLiteral("p_porta")).setAsString(porta);
     q.execSql();
 }

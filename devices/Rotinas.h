@@ -20,35 +20,35 @@ class TcpClient;
 // One station's settings, copied by value between the loader, the screens and the port
 // routines. Fields marked "carried" are loaded and handed on; nothing here depends on them.
 struct TParametrizacaoPeriferico {
-    bool Parametrizado = false;              // the station has a row
-    bool ArmazenaBuffer = false;             // carried
-    QString Balanca;                         // scale model name, upper case
-    QString TipoRotinaBalanca;               // "G" = generic frame reader (TBalanca); else by model
-    QString PortaComunicacao;                // scale serial port ("COM1" ...), upper case
-    int TempoEspera = 0;                     // ms to wait before a serial scale frame is parsed
-    QString CaracterEstab;                   // status character of a stable weight
-    QString CaracterOsc;                     // status character of an oscillating weight
-    QString MascaraStringPeso;               // carried
-    int UtilizaEstabilizacaoBalanca = 1;     // 1 = status character; 0 = equal readings
-    int UtilizaEstabilizacaoBalancao = 1;    // carried
-    int TamanhoBuffer = 0;                   // frame length; 0 = not fixed
-    int TamanhoString = 0;                   // weight field length
-    int NumeroDecimais = 0;                  // implied decimals of the weight
-    int CaracterInicio = 0;                  // code of the frame's start character; 0 = none
-    int CaracterFim = 0;                     // code of the frame's end character; 0 = none
-    int PosicoesInicioPeso = 0;              // 1-based start of the weight field
-    int PosicoesInicioEstab = 0;             // 1-based position of the status character
-    int QuantidadeVerificacaoPeso = 0;       // equal readings that make a weight stable
-    double VariacaoVerificacaoPeso = 0;      // carried (a whole number)
-    int BitsSegundos = 0;                    // scale baud rate
+    bool Parametrizado = false;           // the station has a row
+    bool ArmazenaBuffer = false;          // carried
+    QString Balanca;                      // scale model name, upper case
+    QString TipoRotinaBalanca;            // "G" = generic frame reader (TBalanca); else by model
+    QString PortaComunicacao;             // scale serial port ("COM1" ...), upper case
+    int TempoEspera = 0;                  // ms to wait before a serial scale frame is parsed
+    QString CaracterEstab;                // status character of a stable weight
+    QString CaracterOsc;                  // status character of an oscillating weight
+    QString MascaraStringPeso;            // carried
+    int UtilizaEstabilizacaoBalanca = 1;  // 1 = status character; 0 = equal readings
+    int UtilizaEstabilizacaoBalancao = 1; // carried
+    int TamanhoBuffer = 0;                // frame length; 0 = not fixed
+    int TamanhoString = 0;                // weight field length
+    int NumeroDecimais = 0;               // implied decimals of the weight
+    int CaracterInicio = 0;               // code of the frame's start character; 0 = none
+    int CaracterFim = 0;                  // code of the frame's end character; 0 = none
+    int PosicoesInicioPeso = 0;           // 1-based start of the weight field
+    int PosicoesInicioEstab = 0;          // 1-based position of the status character
+    int QuantidadeVerificacaoPeso = 0;    // equal readings that make a weight stable
+    double VariacaoVerificacaoPeso = 0;   // carried (a whole number)
+    int BitsSegundos = 0;                 // scale baud rate
     int BitsDados = 0;
-    double BitsParada = 0;                   // 1, 1.5, 2
+    double BitsParada = 0; // 1, 1.5, 2
     TParidadePeriferico Paridade = ppNenhum;
     TControleFluxo ControleFluxo = cfNenhum;
-    int IntervaloPeso = 0;                   // carried
+    int IntervaloPeso = 0; // carried
 
-    QString PortaComunicacaoLeitor;          // first barcode reader, upper case
-    QString TipoLeitor;                      // "S" = serial reader
+    QString PortaComunicacaoLeitor; // first barcode reader, upper case
+    QString TipoLeitor;             // "S" = serial reader
     QString StringInicioLeitor;
     QString StringFimLeitor;
     int BitsSegundosLeitor = 0;
@@ -56,13 +56,13 @@ struct TParametrizacaoPeriferico {
     double BitsParadaLeitor = 0;
     TParidadePeriferico ParidadeLeitor = ppNenhum;
     TControleFluxo ControleFluxoLeitor = cfNenhum;
-    int EnviarFeedBackLeitorSerial = 0;      // carried
+    int EnviarFeedBackLeitorSerial = 0; // carried
 
-    int FormaEnvioPeso = 0;                  // 1 = frames carry a weighing-sequence number
+    int FormaEnvioPeso = 0; // 1 = frames carry a weighing-sequence number
     int PosicaoInicioIndicadorPesagem = 0;
     int TamanhoIndicadorPesagem = 0;
 
-    int AtivaLeitor2 = 0;                    // second reader, carried
+    int AtivaLeitor2 = 0; // second reader, carried
     QString PortaComunicacaoLeitor2;
     QString TipoLeitor2;
     QString StringInicioLeitor2;
@@ -74,7 +74,7 @@ struct TParametrizacaoPeriferico {
     TControleFluxo ControleFluxoLeitor2 = cfNenhum;
     int EnviarFeedBackLeitorSerial2 = 0;
 
-    QString PortaComunicacaoLeitorPH;        // pH reader, carried
+    QString PortaComunicacaoLeitorPH; // pH reader, carried
     QString TipoLeitorPH;
     int BitsSegundosLeitorPH = 0;
     int BitsDadosLeitorPH = 0;
@@ -88,11 +88,11 @@ struct TParametrizacaoPeriferico {
     int PosicaoInicioMedicaoPH = 0;
     int NumeroDecimaisMedicaoPH = 0;
 
-    bool UsaSpoolImpressaoEtiqueta = false;  // carried
-    int TerminalSemPortaSerial = 0;          // non-zero: the station has no scale port
-    int utilizaRFID = 0;                     // carried
+    bool UsaSpoolImpressaoEtiqueta = false; // carried
+    int TerminalSemPortaSerial = 0;         // non-zero: the station has no scale port
+    int utilizaRFID = 0;                    // carried
 
-    bool EquipClasConfirmacaoAuto = false;   // classification equipment, carried
+    bool EquipClasConfirmacaoAuto = false; // classification equipment, carried
     QString EquipClasCarcIniStr;
     QString EquipClasCarcFimStr;
     QString EquipClasPortaComunicacao;
@@ -108,17 +108,17 @@ struct TParametrizacaoPeriferico {
     short PosicaoCarneMagra = 0;
     short TamanhoCarneMagra = 0;
 
-    short ComandoLeituraPrix = 0;            // code of the character that asks for a weight
-    short protocoloBalancaPrix = 0;          // 1 = on-demand capture
+    short ComandoLeituraPrix = 0;   // code of the character that asks for a weight
+    short protocoloBalancaPrix = 0; // 1 = on-demand capture
     short trocarProdBalancaZerada = 0;
-    short protocoloCapturaPeso = 0;          // 2 = bracketed frames
+    short protocoloCapturaPeso = 0; // 2 = bracketed frames
     QString portaImpressora1;
-    QString portaImpressora2;                // carried
-    QString balancaComunicacao;              // "S" serial, "I" TCP
+    QString portaImpressora2;   // carried
+    QString balancaComunicacao; // "S" serial, "I" TCP
     QString balancaIP;
-    int balancaIpPorta = 0;                  // TCP port (up to 65535)
-    short terminalDIF = 0;                   // carried
-    short detectar_porta_serial = 0;         // 1 = find the scale's serial port
+    int balancaIpPorta = 0;          // TCP port (up to 65535)
+    short terminalDIF = 0;           // carried
+    short detectar_porta_serial = 0; // 1 = find the scale's serial port
     QVariant id_parametro_balanca_item = 0.0;
     QVariant id_parametro_balanca = 0.0;
 
@@ -130,8 +130,7 @@ struct TParametrizacaoPeriferico {
 // reset with Parametrizado false. Database errors propagate.
 void CarregarParametrizacaoPeriferico(int empresa, const QString& estacao, int item,
                                       TParametrizacaoPeriferico& parametros);
-void CarregarParametrizacaoPerifericoPadrao(int empresa, const QString& estacao,
-                                            TParametrizacaoPeriferico& parametros);
+void CarregarParametrizacaoPerifericoPadrao(int empresa, const QString& estacao, TParametrizacaoPeriferico& parametros);
 
 // Sets up and opens a scale device: a SerialPort (true when it opened) or a TcpClient (the
 // connection completes later: always false; check it with VerificarConexaoBalancaIP). Problems

@@ -34,8 +34,8 @@ QString FormatarFiguraInteira(qlonglong valor, const QString& figura)
         if (c == QLatin1Char('0') || c == QLatin1Char('#'))
             ++lugares;
     QString resultado;
-    qsizetype proximo = digitos.size() - 1;   // next digit to place, from the right
-    qsizetype lugar = 0;                       // places met, from the right
+    qsizetype proximo = digitos.size() - 1; // next digit to place, from the right
+    qsizetype lugar = 0;                    // places met, from the right
     for (qsizetype i = figura.size() - 1; i >= 0; --i) {
         const QChar c = figura.at(i);
         if (c != QLatin1Char('0') && c != QLatin1Char('#')) {
@@ -44,7 +44,7 @@ QString FormatarFiguraInteira(qlonglong valor, const QString& figura)
         }
         ++lugar;
         if (lugar == lugares && proximo >= 0) {
-            resultado.prepend(digitos.left(proximo + 1));   // every digit left over
+            resultado.prepend(digitos.left(proximo + 1)); // every digit left over
             proximo = -1;
         } else if (proximo >= 0) {
             resultado.prepend(digitos.at(proximo--));

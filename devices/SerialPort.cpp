@@ -12,7 +12,7 @@ struct Nome {
 };
 
 constexpr Nome NomesParidade[] = {
-    {QSerialPort::NoParity, "None"},   {QSerialPort::EvenParity, "Even"}, {QSerialPort::OddParity, "Odd"},
+    {QSerialPort::NoParity, "None"},   {QSerialPort::EvenParity, "Even"},   {QSerialPort::OddParity, "Odd"},
     {QSerialPort::MarkParity, "Mark"}, {QSerialPort::SpaceParity, "Space"},
 };
 constexpr Nome NomesFluxo[] = {
@@ -21,7 +21,9 @@ constexpr Nome NomesFluxo[] = {
     {QSerialPort::SoftwareControl, "Software"},
 };
 constexpr Nome NomesParada[] = {
-    {QSerialPort::OneStop, "1"}, {QSerialPort::OneAndHalfStop, "1.5"}, {QSerialPort::TwoStop, "2"},
+    {QSerialPort::OneStop, "1"},
+    {QSerialPort::OneAndHalfStop, "1.5"},
+    {QSerialPort::TwoStop, "2"},
 };
 
 template <size_t N>
@@ -49,7 +51,8 @@ bool Valor(const Nome (&nomes)[N], const QString& texto, int& valor)
 } // namespace
 
 SerialPort::SerialPort(const QString& componentName, QObject* parent)
-    : QObject(parent), serial_(new QSerialPort(this))
+    : QObject(parent)
+    , serial_(new QSerialPort(this))
 {
     setObjectName(componentName);
     connect(serial_, &QSerialPort::readyRead, this, &SerialPort::onReadyRead);
@@ -97,7 +100,7 @@ void SerialPort::clearBuffers()
 {
     if (serial_->isOpen()) {
         serial_->clear(QSerialPort::AllDirections);
-        serial_->readAll();   // what Qt had already fetched from the device
+        serial_->readAll(); // what Qt had already fetched from the device
     }
     emit buffersCleared();
 }

@@ -2,7 +2,8 @@
 
 #include "devices/Advertencia.h"
 
-TcpClient::TcpClient(const QString& componentName, QObject* parent) : QTcpSocket(parent)
+TcpClient::TcpClient(const QString& componentName, QObject* parent)
+    : QTcpSocket(parent)
 {
     setObjectName(componentName);
     connect(this, &QAbstractSocket::disconnected, this, &TcpClient::onDisconnected);

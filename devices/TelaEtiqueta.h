@@ -15,8 +15,8 @@ class Query;
 struct TResultadoEtiqueta {
     enum class Fim { Concluido, Parado, Falhou };
     Fim fim = Fim::Concluido;
-    QString texto;       // why it failed; empty otherwise
-    int etiquetas = 0;   // labels begun by the run
+    QString texto;     // why it failed; empty otherwise
+    int etiquetas = 0; // labels begun by the run
 
     bool falhou() const { return fim == Fim::Falhou; }
 };
@@ -30,7 +30,7 @@ enum class TConsultaTela { Rastreabilidade, Resumo, BuscaPallet, SaldoProducao }
 enum class TParteTela : unsigned {
     Progresso = 1u << 0,
     Status = 1u << 1,
-    PainelConfirmacao = 1u << 2,   // with it, the worker pauses after each good label
+    PainelConfirmacao = 1u << 2, // with it, the worker pauses after each good label
     Rastreabilidade = 1u << 3,
     Resumo = 1u << 4,
     BuscaPallet = 1u << 5,

@@ -5,8 +5,8 @@
 #include "frame/U_ZEFRA.h"
 
 #include <QDate>
-#include <QDebug>
 #include <QDateTime>
+#include <QDebug>
 
 #include <cmath>
 
@@ -14,9 +14,15 @@ namespace {
 
 const QString kDataBase = QStringLiteral("Data_Base");
 
-const db::FormatSettings& formats() { return db::moduleSession().formats; }
+const db::FormatSettings& formats()
+{
+    return db::moduleSession().formats;
+}
 
-QString numero(double id) { return formats().formatFloat(id); }
+QString numero(double id)
+{
+    return formats().formatFloat(id);
+}
 
 // The value as the old variant-to-text conversion wrote it, for messages.
 QString textoDoValor(const QVariant& v)
@@ -25,14 +31,10 @@ QString textoDoValor(const QVariant& v)
         return QString();
     switch (v.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return formats().formatFloat(v.toDouble());
-    case QMetaType::QDateTime:
-        return formats().formatDateTime(v.toDateTime());
-    case QMetaType::QDate:
-        return v.toDate().toString(formats().shortDateFormat);
-    default:
-        return v.toString();
+    case QMetaType::Float: return formats().formatFloat(v.toDouble());
+    case QMetaType::QDateTime: return formats().formatDateTime(v.toDateTime());
+    case QMetaType::QDate: return v.toDate().toString(formats().shortDateFormat);
+    default: return v.toString();
     }
 }
 
@@ -47,10 +49,8 @@ bool isNumber(const QVariant& v)
     case QMetaType::UShort:
     case QMetaType::Double:
     case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
+    case QMetaType::Bool: return true;
+    default: return false;
     }
 }
 
@@ -81,13 +81,11 @@ bool converte(const QVariant& valor, db::ParamType tipo, QVariant& out)
         } else {
             if (std::fabs(d) > 9.2e18)
                 return false;
-            out = qlonglong(std::nearbyint(d));   // round half to even, as the old conversion
+            out = qlonglong(std::nearbyint(d)); // round half to even, as the old conversion
         }
         return true;
     }
-    case db::ParamType::Text:
-        out = textoDoValor(valor);
-        return true;
+    case db::ParamType::Text: out = textoDoValor(valor); return true;
     case db::ParamType::Date: {
         QDateTime t;
         if (id == QMetaType::QDateTime || id == QMetaType::QDate)
@@ -110,9 +108,7 @@ bool converte(const QVariant& valor, db::ParamType tipo, QVariant& out)
             return false;
         out = valor.toByteArray();
         return true;
-    case db::ParamType::Unknown:
-        out = valor;
-        return true;
+    case db::ParamType::Unknown: out = valor; return true;
     }
     return false;
 }
@@ -195,20 +191,21 @@ bool ImprimirEtiquetaZPL(TParametrosEtiquetaList& parametros, const QString& por
     QString layout;
     {
         db::Query q(kDataBase);
-        q.setSql(QStringList{
-            QStringLiteral("SELECT L.SQL, L.LAYOUT_ETIQUETA, L.LAYOUT_ETIQUETA_300dpi, L.LAYOUT_ETIQUETA_600dpi "),
-            QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP L "),
-            QStringLiteral(" WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT_EXP "),
-            QStringLiteral("   AND L.NOVO_LAYOUT = 1 ")});
+        q.setSql(
+            QStringList{QStringLiteral(
+                            "SELECT L.SQL, L.LAYOUT_ETIQUETA, L.LAYOUT_ETIQUETA_300dpi, L.LAYOUT_ETIQUETA_600dpi "),
+                        QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP L "),
+                        QStringLiteral(" WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT_EXP "),
+                        QStringLiteral("   AND L.NOVO_LAYOUT = 1 ")});
         q.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(idLayout);
         q.open();
         if (q.isEmpty())
             throw Exception(QStringLiteral("Layout Etiqueta (") + id
-                                    + QStringLiteral(") não localizado. Por favor verifique."));
+                            + QStringLiteral(") não localizado. Por favor verifique."));
         sqlLayout = q.fieldByName(QStringLiteral("SQL")).asString();
         if (sqlLayout.trimmed().isEmpty())
             throw Exception(QStringLiteral("O campo Comando SQL do Layout Etiqueta (") + id
-                                    + QStringLiteral(") está vazio. Por favor verifique."));
+                            + QStringLiteral(") está vazio. Por favor verifique."));
         struct Coluna {
             const char* resolucao;
             const char* campo;
@@ -223,8 +220,8 @@ bool ImprimirEtiquetaZPL(TParametrosEtiquetaList& parametros, const QString& por
             layout = q.fieldByName(QLatin1String(c.campo)).asString();
             if (layout.trimmed().isEmpty())
                 throw Exception(QStringLiteral("O campo Código ZPL ") + QLatin1String(c.dpi)
-                                        + QStringLiteral(" do Layout Etiqueta (") + id
-                                        + QStringLiteral(") está vazio. Por favor verifique."));
+                                + QStringLiteral(" do Layout Etiqueta (") + id
+                                + QStringLiteral(") está vazio. Por favor verifique."));
         }
     }
 
@@ -236,15 +233,15 @@ bool ImprimirEtiquetaZPL(TParametrosEtiquetaList& parametros, const QString& por
     for (const db::Param& p : q.params())
         if (!parametros.Params(p.name()))
             throw Exception(QStringLiteral("Parâmetro (") + p.name()
-                                    + QStringLiteral(") informado no SQL do Layout de Etiqueta (") + id
-                                    + QStringLiteral(") não previsto na Rotina de Impressão"));
+                            + QStringLiteral(") informado no SQL do Layout de Etiqueta (") + id
+                            + QStringLiteral(") não previsto na Rotina de Impressão"));
     for (db::Param& p : q.params()) {
         const TParametrosEtiqueta& item = *parametros.Params(p.name());
         QVariant valor;
         if (!converte(item.valor, item.tipoDados, valor))
-            throw Exception(QStringLiteral("Atenção Problemas no parâmetro ") + p.name()
-                                    + QStringLiteral(" com valor ") + textoDoValor(item.valor)
-                                    + QStringLiteral(" e tipo de dados ") + QString::number(int(item.tipoDados)));
+            throw Exception(QStringLiteral("Atenção Problemas no parâmetro ") + p.name() + QStringLiteral(" com valor ")
+                            + textoDoValor(item.valor) + QStringLiteral(" e tipo de dados ")
+                            + QString::number(int(item.tipoDados)));
         p.setDataType(item.tipoDados);
         p.setValue(valor);
     }
@@ -262,8 +259,8 @@ bool ImprimirEtiquetaZPL(TParametrosEtiquetaList& parametros, const QString& por
         try {
             RegistraUsoLayoutExp(kDataBase, idLayout);
         } catch (const std::exception&) {
-            qWarning().noquote() << "label layout" << id << "printed, but its use was not recorded:"
-                                 << ExceptionText(std::current_exception());
+            qWarning().noquote() << "label layout" << id
+                                 << "printed, but its use was not recorded:" << ExceptionText(std::current_exception());
         }
     }
     return true;
@@ -282,7 +279,7 @@ void EnviarImpressora(const QString& texto, const QString& porta)
         }
     } catch (const std::exception&) {
         throw Exception(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta
-                                + QStringLiteral(" da impressora !"));
+                        + QStringLiteral(" da impressora !"));
     }
 }
 

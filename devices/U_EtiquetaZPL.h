@@ -14,7 +14,7 @@
 
 // One value that a label's caller offers to the layout's statement.
 struct TParametrosEtiqueta {
-    QString nome;                                     // as written in the SQL, without the colon
+    QString nome; // as written in the SQL, without the colon
     QVariant valor;
     db::ParamType tipoDados = db::ParamType::Unknown;
 };

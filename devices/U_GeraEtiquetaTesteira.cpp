@@ -54,7 +54,6 @@ void recolherTerminadas()
             e.thread.join();
 }
 
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -113,10 +112,10 @@ bool TTrabalhoEtiqueta::Aguardar(int timeoutMs)
 // Life of a worker
 
 TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, PTrabalhoEtiqueta trabalho)
-    : etiqueta(etq),
-      trabalho_(trabalho ? std::move(trabalho) : std::make_shared<TTrabalhoEtiqueta>()),
-      conexoes_(std::make_unique<db::ThreadConnections>(db::moduleSession())),
-      formatos_(db::moduleSession().formats)
+    : etiqueta(etq)
+    , trabalho_(trabalho ? std::move(trabalho) : std::make_shared<TTrabalhoEtiqueta>())
+    , conexoes_(std::make_unique<db::ThreadConnections>(db::moduleSession()))
+    , formatos_(db::moduleSession().formats)
 {
     etiqueta.etiquetaInterna = false;
     etiqueta.atualizarQuantidadeEtiquetasInternasImpressas = false;
@@ -296,7 +295,8 @@ void TGeraEtiquetaTesteira::executarEtiqueta()
 void TGeraEtiquetaTesteira::produzirEtiqueta()
 {
     TEtiqueta& e = etiqueta;
-    const bool numerar = e.numeroCaixa.toUpper() != QLatin1String("ISENTO") && (e.numeroCaixa.isEmpty() || e.iteracaoEtiquetas > 1);
+    const bool numerar
+        = e.numeroCaixa.toUpper() != QLatin1String("ISENTO") && (e.numeroCaixa.isEmpty() || e.iteracaoEtiquetas > 1);
     if (numerar)
         e.numeroCaixa = GerarNumeroCaixa();
 
@@ -314,8 +314,9 @@ void TGeraEtiquetaTesteira::produzirEtiqueta()
     // A box without a number could never be read or found again: it is neither recorded nor
     // printed, and the run stops until the company's number format or the line is mended.
     if (validouEtq && numerar && e.numeroCaixa.isEmpty()) {
-        Mensagem(QStringLiteral("Não foi possível gerar o número da caixa! Verifique o formato do número da etiqueta da "
-                                "empresa e o código de fábrica da linha ")
+        Mensagem(QStringLiteral(
+                     "Não foi possível gerar o número da caixa! Verifique o formato do número da etiqueta da "
+                     "empresa e o código de fábrica da linha ")
                      + formatos_.formatFloat(e.idLinhaProducao) + QStringLiteral("."),
                  20);
         throw TFimExecucaoEtiqueta{QStringLiteral("no box number")};
@@ -356,11 +357,20 @@ void TGeraEtiquetaTesteira::FalhaBancoOcupado(const db::DatabaseError& erro)
 // ---------------------------------------------------------------------------------------------
 // Synchronised calls
 
-void TGeraEtiquetaTesteira::EsperaBanco(int ms) { conexoes_->setBusyTimeout(ms); }
+void TGeraEtiquetaTesteira::EsperaBanco(int ms)
+{
+    conexoes_->setBusyTimeout(ms);
+}
 
-void TGeraEtiquetaTesteira::Sincronizar(const std::function<void()>& fn) { RunOnUiThread(fn); }
+void TGeraEtiquetaTesteira::Sincronizar(const std::function<void()>& fn)
+{
+    RunOnUiThread(fn);
+}
 
-bool TGeraEtiquetaTesteira::oferece(TParteTela parte) const { return etiqueta.tela && etiqueta.tela->oferece(parte); }
+bool TGeraEtiquetaTesteira::oferece(TParteTela parte) const
+{
+    return etiqueta.tela && etiqueta.tela->oferece(parte);
+}
 
 TTelaEtiqueta* TGeraEtiquetaTesteira::telaViva() const
 {
@@ -415,9 +425,15 @@ void TGeraEtiquetaTesteira::reabrir(TConsultaTela qual)
     }
 }
 
-void TGeraEtiquetaTesteira::ReabrirRastreabilidade() { reabrir(TConsultaTela::Rastreabilidade); }
+void TGeraEtiquetaTesteira::ReabrirRastreabilidade()
+{
+    reabrir(TConsultaTela::Rastreabilidade);
+}
 
-void TGeraEtiquetaTesteira::ReabrirResumo() { reabrir(TConsultaTela::Resumo); }
+void TGeraEtiquetaTesteira::ReabrirResumo()
+{
+    reabrir(TConsultaTela::Resumo);
+}
 
 void TGeraEtiquetaTesteira::ReabrirBuscaPallet()
 {
@@ -482,9 +498,15 @@ void TGeraEtiquetaTesteira::ReabrirSaldoProducao()
     }
 }
 
-void TGeraEtiquetaTesteira::MostrarConfirmaPesagem() { mostrarPainel(true); }
+void TGeraEtiquetaTesteira::MostrarConfirmaPesagem()
+{
+    mostrarPainel(true);
+}
 
-void TGeraEtiquetaTesteira::OcultarConfirmaPesagem() { mostrarPainel(false); }
+void TGeraEtiquetaTesteira::OcultarConfirmaPesagem()
+{
+    mostrarPainel(false);
+}
 
 void TGeraEtiquetaTesteira::mostrarPainel(bool visivel)
 {
@@ -521,14 +543,9 @@ QString TGeraEtiquetaTesteira::texto(const QVariant& valor) const
         return QString();
     switch (valor.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return formatos_.formatFloat(valor.toDouble());
-    case QMetaType::QDateTime:
-        return formatos_.formatDateTime(valor.toDateTime());
-    case QMetaType::QDate:
-        return valor.toDate().toString(formatos_.shortDateFormat);
-    default:
-        return valor.toString();
+    case QMetaType::Float: return formatos_.formatFloat(valor.toDouble());
+    case QMetaType::QDateTime: return formatos_.formatDateTime(valor.toDateTime());
+    case QMetaType::QDate: return valor.toDate().toString(formatos_.shortDateFormat);
+    default: return valor.toString();
     }
 }
-

@@ -169,7 +169,7 @@ private:
     db::FormatSettings formatos_;
     bool temPainelConfirmacao_ = false;
     bool etiquetaCancelada_ = false;
-    bool etiquetaEnviada_ = false;   // the current label's primary layout went out
+    bool etiquetaEnviada_ = false; // the current label's primary layout went out
     // Set when the current label linked the run's internal labels to its box, so that a
     // cancellation frees them again rather than leave them on a box that is gone.
     bool etiquetasInternasVinculadas_ = false;

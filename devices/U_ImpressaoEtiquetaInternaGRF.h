@@ -19,7 +19,7 @@ public:
 
     TPacotesGrf Pacotes;
 
-    QToolButton* btnConfirmar = nullptr;   // "&Arquivos"
+    QToolButton* btnConfirmar = nullptr; // "&Arquivos"
     QToolButton* btnPorta = nullptr;
     QTabWidget* PageControl1 = nullptr;
     ui::DataGrid* grdPacotes = nullptr;

@@ -20,7 +20,7 @@ public:
 
     QString sPorta;
 
-    QToolButton* btnConfirmar = nullptr;   // "&Enviar"
+    QToolButton* btnConfirmar = nullptr; // "&Enviar"
     ui::DataGrid* grdArquivos = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 

@@ -86,7 +86,8 @@ TF_PortaImpressao::TF_PortaImpressao(QWidget* parent)
     setObjectName(QStringLiteral("F_PortaImpressao"));
     setWindowTitle(QStringLiteral("Porta Impressão"));
 
-    b_OK = AddToolButton(QStringLiteral("b_OK"), QStringLiteral("&OK"), QStringLiteral("Confirma a Porta de Impressão"));
+    b_OK
+        = AddToolButton(QStringLiteral("b_OK"), QStringLiteral("&OK"), QStringLiteral("Confirma a Porta de Impressão"));
     guardedConnect(b_OK, &QToolButton::clicked, this, [this] { b_OKClick(); });
 
     GroupBox1 = new QGroupBox(QStringLiteral("Porta"), ClientArea());
@@ -97,7 +98,8 @@ TF_PortaImpressao::TF_PortaImpressao(QWidget* parent)
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->addItems({QStringLiteral("PRN"), QStringLiteral("TSPRN"), QStringLiteral("GENERIC"),
                          QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3"), QStringLiteral("LPT4"),
-                         QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")});
+                         QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+                         QStringLiteral("COM4")});
     ComboBox1->setCurrentIndex(-1);
     auto* grupo = new QVBoxLayout(GroupBox1);
     grupo->addWidget(ComboBox1);

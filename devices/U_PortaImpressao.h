@@ -34,7 +34,7 @@ public:
 
     QToolButton* b_OK = nullptr;
     QGroupBox* GroupBox1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;   // the eleven port names; a typed name is taken too
+    QComboBox* ComboBox1 = nullptr; // the eleven port names; a typed name is taken too
 
     void b_OKClick();
 

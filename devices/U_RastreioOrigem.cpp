@@ -6,18 +6,24 @@ TRastreioOrigem BuscarRastreioOrigem(double idRastreio)
 {
     db::Query q(QStringLiteral("Data_Base"));
     q.setSql(QStringList{
-        QStringLiteral("SELECT i.id_recepcao_item_rastreado, r.id_recepcao_produto id_ordemRecebimento, r.data_recepcao,"),
-        QStringLiteral("       pr.codigo_produto \"Produto\", substr(pr.descricao, 1, 40) \"Descrição\", i.sif \"SIF\","),
-        QStringLiteral("       nvl(i.tipo, r.tipo_certificado) \"Tipo Doc\", nvl(i.documento, r.certificado_sanitario) \"Documento\","),
+        QStringLiteral(
+            "SELECT i.id_recepcao_item_rastreado, r.id_recepcao_produto id_ordemRecebimento, r.data_recepcao,"),
+        QStringLiteral(
+            "       pr.codigo_produto \"Produto\", substr(pr.descricao, 1, 40) \"Descrição\", i.sif \"SIF\","),
+        QStringLiteral(
+            "       nvl(i.tipo, r.tipo_certificado) \"Tipo Doc\", nvl(i.documento, r.certificado_sanitario) \"Documento\","),
         QStringLiteral("       i.data_producao \"Data Produção\", i.data_validade \"Data Validade\", i.lote \"Lote\","),
         QStringLiteral("       pr.codigo_unidade_medida,"),
         QStringLiteral("       nvl(sum(decode(l.id_item_recepcao_produto, null, 0, l.peso)), 0) \"Recepcionado\","),
         QStringLiteral("       nvl(sum(decode(l.id_item_recepcao_produto, null,"),
-        QStringLiteral("           decode(l.id_tabela_pcp, null, 0, decode(l.id_item_lote_devolucao, null, l.peso, 0)), 0)), 0) \"Produzido\","),
+        QStringLiteral(
+            "           decode(l.id_tabela_pcp, null, 0, decode(l.id_item_lote_devolucao, null, l.peso, 0)), 0)), 0) \"Produzido\","),
         QStringLiteral("       nvl(sum(decode(l.id_item_recepcao_produto, null, 0, l.peso)), 0)"),
         QStringLiteral("       - nvl(sum(decode(l.id_item_recepcao_produto, null,"),
-        QStringLiteral("           decode(l.id_tabela_pcp, null, 0, decode(l.id_item_lote_devolucao, null, l.peso, 0)), 0)), 0) \"Saldo\""),
-        QStringLiteral("  FROM zefra_pcp.recepcao_item_rastreado i, zefra_ven.recepcao_produto r, zefra_ven.produto pr,"),
+        QStringLiteral(
+            "           decode(l.id_tabela_pcp, null, 0, decode(l.id_item_lote_devolucao, null, l.peso, 0)), 0)), 0) \"Saldo\""),
+        QStringLiteral(
+            "  FROM zefra_pcp.recepcao_item_rastreado i, zefra_ven.recepcao_produto r, zefra_ven.produto pr,"),
         QStringLiteral("       zefra_pcp.lote_entrada l"),
         QStringLiteral(" WHERE r.id_recepcao_produto = i.id_recepcao_produto"),
         QStringLiteral("   AND pr.sequencial_produto = i.sequencial_produto"),
@@ -26,7 +32,8 @@ TRastreioOrigem BuscarRastreioOrigem(double idRastreio)
         QStringLiteral("   AND i.id_recepcao_item_rastreado = :id_recepcao_item_rastreado"),
         QStringLiteral(" GROUP BY i.id_recepcao_item_rastreado, pr.codigo_produto, substr(pr.descricao, 1, 40),"),
         QStringLiteral("          pr.codigo_unidade_medida, i.sif, nvl(i.tipo, r.tipo_certificado),"),
-        QStringLiteral("          nvl(i.documento, r.certificado_sanitario), i.data_producao, i.data_validade, i.lote,"),
+        QStringLiteral(
+            "          nvl(i.documento, r.certificado_sanitario), i.data_producao, i.data_validade, i.lote,"),
         QStringLiteral("          r.id_recepcao_produto, r.data_recepcao"),
     });
     q.paramByName(QStringLiteral("id_recepcao_item_rastreado")).setAsFloat(idRastreio);

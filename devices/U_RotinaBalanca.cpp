@@ -48,7 +48,10 @@ QString CampoSemSeparadores(const QString& campo)
 
 } // namespace
 
-TBalanca::TBalanca(const db::FormatSettings& formatosModulo) : formatos(formatosModulo) {}
+TBalanca::TBalanca(const db::FormatSettings& formatosModulo)
+    : formatos(formatosModulo)
+{
+}
 
 QString TBalanca::LeCaracterEstabilizacao(const QString& frame) const
 {
@@ -79,8 +82,7 @@ double TBalanca::LeSequenciaPesagem(const QString& frame)
     // The number ends at the first blank, and the weight field follows it.
     TamanhoIndicadorPesagem = short(resto.indexOf(QLatin1Char(' ')) + 1);
     PosicaoInicioPeso = short(PosicaoInicioIndicadorPesagem + TamanhoIndicadorPesagem);
-    const QString campo =
-        CampoSemSeparadores(Copia(limpo, PosicaoInicioIndicadorPesagem, TamanhoIndicadorPesagem));
+    const QString campo = CampoSemSeparadores(Copia(limpo, PosicaoInicioIndicadorPesagem, TamanhoIndicadorPesagem));
     if (!CampoValido(campo))
         return vSeqPesagemAnterior;
     bool ok = false;

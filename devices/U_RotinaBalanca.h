@@ -20,22 +20,22 @@ public:
     explicit TBalanca(const db::FormatSettings& formatos = db::moduleSession().formats);
 
     // Frame layout and stability rules (all start at 0, empty or false).
-    short PosicaoCaracterEstabilizacao = 0;   // 1-based position of the status character
-    QString CaracterPesoEstavel;              // status character of a stable weight
-    short PosicaoInicioPeso = 0;              // 1-based start of the weight field
-    short TamanhoPeso = 0;                    // length of the weight field
-    short CasasDecimaisPeso = 0;              // implied decimals of the weight field
-    short UtilizaEstabilizacaoBalanca = 0;    // 1 = status character; 0 = equal consecutive readings
-    short QuantidadeVerificacoesPeso = 0;     // equal consecutive readings needed for stability
-    bool StringProcessada = false;            // the last frame produced a new reading
-    bool UtilizaProtocoloPrt1 = false;        // on-demand protocol: every reading is stable
-    short ProtocoloCapturaPeso = 0;           // 2 = bracketed frames, three equal ones confirm
-    int CaracterInicioString = 0;             // code of the character that starts a stream frame
-    QDateTime UltimaLeituraBalanca;           // time of the last data received (set by the caller)
-    short TamanhoBuffer = 0;                  // frame length; 0 = not fixed (25 when cutting a stream)
-    short FormaEnvioPeso = 0;                 // 1 = frames carry a weighing-sequence number
-    short PosicaoInicioIndicadorPesagem = 0;  // 1-based start of the weighing-sequence number
-    short TamanhoIndicadorPesagem = 0;        // its length, recomputed from each frame
+    short PosicaoCaracterEstabilizacao = 0;  // 1-based position of the status character
+    QString CaracterPesoEstavel;             // status character of a stable weight
+    short PosicaoInicioPeso = 0;             // 1-based start of the weight field
+    short TamanhoPeso = 0;                   // length of the weight field
+    short CasasDecimaisPeso = 0;             // implied decimals of the weight field
+    short UtilizaEstabilizacaoBalanca = 0;   // 1 = status character; 0 = equal consecutive readings
+    short QuantidadeVerificacoesPeso = 0;    // equal consecutive readings needed for stability
+    bool StringProcessada = false;           // the last frame produced a new reading
+    bool UtilizaProtocoloPrt1 = false;       // on-demand protocol: every reading is stable
+    short ProtocoloCapturaPeso = 0;          // 2 = bracketed frames, three equal ones confirm
+    int CaracterInicioString = 0;            // code of the character that starts a stream frame
+    QDateTime UltimaLeituraBalanca;          // time of the last data received (set by the caller)
+    short TamanhoBuffer = 0;                 // frame length; 0 = not fixed (25 when cutting a stream)
+    short FormaEnvioPeso = 0;                // 1 = frames carry a weighing-sequence number
+    short PosicaoInicioIndicadorPesagem = 0; // 1-based start of the weighing-sequence number
+    short TamanhoIndicadorPesagem = 0;       // its length, recomputed from each frame
 
     double Peso() const { return FPeso; }
     bool PesoEstavel() const { return FPesoEstavel; }

@@ -17,8 +17,8 @@ public:
 
     QFrame* Panel_ToolBar = nullptr;
     QFrame* ToolBar1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;   // "&OK"
-    QToolButton* SpeedButton1 = nullptr;   // "&Cancela"
+    QToolButton* SpeedButton2 = nullptr; // "&OK"
+    QToolButton* SpeedButton1 = nullptr; // "&Cancela"
 
     virtual void SpeedButton2Click();
     virtual void SpeedButton1Click();

@@ -52,8 +52,8 @@ QFont FrameFont()
     return f;
 }
 
-QToolButton* CreateSpeedButton(QWidget* parent, const QString& objectName, const QString& caption,
-                               const QString& hint, int width, int height)
+QToolButton* CreateSpeedButton(QWidget* parent, const QString& objectName, const QString& caption, const QString& hint,
+                               int width, int height)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(objectName);

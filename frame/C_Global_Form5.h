@@ -43,7 +43,7 @@ void AddToToolBar(QFrame* toolBar, QWidget* item);
 QFrame* CreateToolSeparator(QWidget* parent);
 
 // A speed button like the tool bars': flat, navy bold caption, never takes the focus.
-QToolButton* CreateSpeedButton(QWidget* parent, const QString& objectName, const QString& caption,
-                               const QString& hint, int width, int height);
+QToolButton* CreateSpeedButton(QWidget* parent, const QString& objectName, const QString& caption, const QString& hint,
+                               int width, int height);
 // The frame's default font ("MS Sans Serif" 8 point, or the nearest sans serif).
 QFont FrameFont();

@@ -21,8 +21,8 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
-    QLineEdit* Edit1 = nullptr;   // user
-    QLineEdit* Edit2 = nullptr;   // password: lower case, shown as "*"
+    QLineEdit* Edit1 = nullptr; // user
+    QLineEdit* Edit2 = nullptr; // password: lower case, shown as "*"
     std::unique_ptr<db::Database> Database_Login;
 
     // The alias whose settings Database_Login takes.

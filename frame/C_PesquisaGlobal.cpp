@@ -144,7 +144,8 @@ QWidget* TF_PesquisaGlobal::CriaPainelPesquisa()
     Label1->setObjectName(QStringLiteral("Label1"));
     Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    B_Pesquisa = CreateSpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"), QString(), 80, 26);
+    B_Pesquisa
+        = CreateSpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"), QString(), 80, 26);
     auto radio = [this](const char* nome, const QString& texto, const QString& dica) {
         auto* b = new QRadioButton(texto, Panel1);
         b->setObjectName(QLatin1String(nome));

@@ -23,8 +23,8 @@ class TF_PesquisaGlobal : public TF_Global_Form5 {
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
 
-    int ResultField = 1;       // 1-based column returned by Open
-    bool WordSearch = false;   // show the search line
+    int ResultField = 1;     // 1-based column returned by Open
+    bool WordSearch = false; // show the search line
     QVector<QVariant> Results;
 
     // The column ResultField of the chosen row on OK (the whole row into Results); else Null.
@@ -36,15 +36,15 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* Word_Search = nullptr;
     QToolButton* B_Pesquisa = nullptr;
-    QRadioButton* RadioButton1 = nullptr;   // "Conteúdo"
-    QRadioButton* RadioButton2 = nullptr;   // "Iniciado por"
-    QRadioButton* RadioButton3 = nullptr;   // "Finalizado por"
+    QRadioButton* RadioButton1 = nullptr; // "Conteúdo"
+    QRadioButton* RadioButton2 = nullptr; // "Iniciado por"
+    QRadioButton* RadioButton3 = nullptr; // "Finalizado por"
     QToolButton* B_OK = nullptr;
     QToolButton* B_Cancela = nullptr;
     QToolButton* B_Tabela = nullptr;
     ui::DataGrid* DBGrid1 = nullptr;
     db::Query Query;
-    TMenusPesquisa Menus;   // PopupMenu2's item is Pesquisar2 "&Localizar"
+    TMenusPesquisa Menus; // PopupMenu2's item is Pesquisar2 "&Localizar"
 
     void B_PesquisaClick();
     void B_OKClick();

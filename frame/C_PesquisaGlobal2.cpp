@@ -27,8 +27,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(640, 420);
 
-    const TBotoesPesquisa botoes =
-        TBotoesPesquisa::Cria(this, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
+    const TBotoesPesquisa botoes
+        = TBotoesPesquisa::Cria(this, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
     B_OK = botoes.B_OK;
     B_Cancela = botoes.B_Cancela;
     B_Pesquisa = botoes.Busca;

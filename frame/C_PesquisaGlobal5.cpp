@@ -25,8 +25,9 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     setPalette(pal);
     resize(640, 420);
 
-    const TBotoesPesquisa botoes = TBotoesPesquisa::Cria(this, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                                         QStringLiteral("Localiza um registro"));
+    const TBotoesPesquisa botoes
+        = TBotoesPesquisa::Cria(this, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                QStringLiteral("Localiza um registro"));
     B_OK = botoes.B_OK;
     B_Cancela = botoes.B_Cancela;
     B_Localiza = botoes.Busca;
@@ -53,10 +54,10 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     setTabOrder(Word_Search, RadioMaiuscula);
     setTabOrder(RadioMaiuscula, DBGrid1);
 
-    const TMenusPesquisa menus = TMenusPesquisa::Cria(
-        this, DBGrid1, Word_Search, QStringLiteral("&Localizar"), QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
-        {[this] { B_LocalizaClick(); }, [this] { B_OKClick(); }, [this] { B_CancelaClick(); },
-         [this] { Localizar1Click(); }});
+    const TMenusPesquisa menus = TMenusPesquisa::Cria(this, DBGrid1, Word_Search, QStringLiteral("&Localizar"),
+                                                      QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+                                                      {[this] { B_LocalizaClick(); }, [this] { B_OKClick(); },
+                                                       [this] { B_CancelaClick(); }, [this] { Localizar1Click(); }});
     PopupMenu1 = menus.PopupMenu1;
     Pesquisar1 = menus.Pesquisar1;
     OK1 = menus.OK1;

@@ -38,8 +38,8 @@ public:
     QToolButton* B_Localiza = nullptr;
     QToolButton* B_Tabela = nullptr;
     QFrame* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;   // columns
-    QComboBox* ComboBox2 = nullptr;   // operators
+    QComboBox* ComboBox1 = nullptr; // columns
+    QComboBox* ComboBox2 = nullptr; // operators
     QLineEdit* Word_Search = nullptr;
     QRadioButton* RadioMaiuscula = nullptr;
     QRadioButton* RadioMinuscula = nullptr;

@@ -21,7 +21,7 @@ TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 namespace {
 
 const QString kSel = QStringLiteral("SEL");
-constexpr int kColunasDados = 9;   // data columns besides the selection column
+constexpr int kColunasDados = 9; // data columns besides the selection column
 
 } // namespace
 
@@ -52,7 +52,8 @@ QVariant TModeloPesquisaReport::data(const QModelIndex& index, int role) const
         return atual ? QVariant(CorSelecao()) : QVariant();
     if (atual)
         return QColor(Qt::white);
-    const bool inativo = !campoAtivo_.isEmpty() && resultText(index.row(), resultIndex(campoAtivo_)) != QLatin1String("1");
+    const bool inativo
+        = !campoAtivo_.isEmpty() && resultText(index.row(), resultIndex(campoAtivo_)) != QLatin1String("1");
     return QColor(inativo ? Qt::red : Qt::black);
 }
 
@@ -66,8 +67,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(720, 460);
 
-    const TBotoesPesquisa botoes = TBotoesPesquisa::Cria(this, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                                         QStringLiteral("Localiza um registro"));
+    const TBotoesPesquisa botoes
+        = TBotoesPesquisa::Cria(this, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                QStringLiteral("Localiza um registro"));
     B_OK = botoes.B_OK;
     B_Cancela = botoes.B_Cancela;
     B_Localiza = botoes.Busca;
@@ -293,8 +295,9 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     TPainelPesquisa::Condicao condicao = Painel.AplicaCondicao(SqlBase());
     if (ativo && ativos != inativos) {
         const int linhaWhere = int(condicao.sql.lastIndexOf(MarcaWhere())) + 1;
-        condicao.sql.insert(linhaWhere + 1, QStringLiteral(" AND ") + parametrosPesquisa.nomeCampoAtivo
-                                                + (ativos ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 ")));
+        condicao.sql.insert(linhaWhere + 1,
+                            QStringLiteral(" AND ") + parametrosPesquisa.nomeCampoAtivo
+                                + (ativos ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 ")));
     }
     Query.close();
     Query.setSql(condicao.sql);

@@ -17,11 +17,11 @@ class QPushButton;
 // when Open fails.
 struct TParametrosPesquisa {
     QString Sql;
-    QVariant ResultField = 1;       // result column of a multiple selection, from 0 (SEL included)
-    QVariant DefaultField = 2;      // 1-based search column
-    QVariant DefaultOperator = 3;   // 1-based operator ("Contendo")
-    QString nomeCampoAtivo;         // the active-flag column (1 = active); found when empty
-    pgStyle Style = pgWordSearch;   // the search line is always shown
+    QVariant ResultField = 1;     // result column of a multiple selection, from 0 (SEL included)
+    QVariant DefaultField = 2;    // 1-based search column
+    QVariant DefaultOperator = 3; // 1-based operator ("Contendo")
+    QString nomeCampoAtivo;       // the active-flag column (1 = active); found when empty
+    pgStyle Style = pgWordSearch; // the search line is always shown
     bool utilizaMultiplasSelecao = false;
     bool EscondeCheckAtivoInativo = false;
 

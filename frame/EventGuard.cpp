@@ -13,7 +13,8 @@ void Abort()
 }
 
 Exception::Exception(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message)
+    : std::runtime_error(message.toStdString())
+    , message_(message)
 {
 }
 

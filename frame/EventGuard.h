@@ -74,8 +74,11 @@ template <std::size_t N, typename Fn, typename Tuple>
 void callWithPrefix(Fn& fn, Tuple& args)
 {
     if constexpr (invocableWith<Fn, Tuple>(std::make_index_sequence<N>{})) {
-        [&]<std::size_t... I>(std::index_sequence<I...>) { fn(std::get<I>(std::move(args))...); }(
-            std::make_index_sequence<N>{});
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
+            fn(std::get<I>(std::move(args))...);
+        }
+        (std::make_index_sequence<N>{});
     } else {
         static_assert(N > 0, "the handler takes none of the signal's arguments");
         if constexpr (N > 0)

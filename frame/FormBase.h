@@ -63,8 +63,8 @@ public:
 
 protected:
     // Each time the form is shown (not on restoring a minimised window).
-    virtual void FormShow() {}
-    virtual void FormActivate() {}
+    virtual void FormShow() { }
+    virtual void FormActivate() { }
     // Before the form closes; set canClose false to keep it open.
     virtual void FormCloseQuery(bool& canClose) { Q_UNUSED(canClose); }
     virtual void FormClose(TCloseAction& action) { Q_UNUSED(action); }

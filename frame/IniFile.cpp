@@ -118,7 +118,10 @@ void EndLastLine(QList<QByteArray>& lines, qsizetype index)
 
 } // namespace
 
-IniFile::IniFile(const QString& fileName) : fileName_(fileName) {}
+IniFile::IniFile(const QString& fileName)
+    : fileName_(fileName)
+{
+}
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {

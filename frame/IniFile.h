@@ -20,8 +20,7 @@ public:
 
     // The value of the first matching key in the first matching section, or the default when
     // the file, section or key is absent.
-    QString readString(const QString& section, const QString& key,
-                       const QString& defaultValue = QString()) const;
+    QString readString(const QString& section, const QString& key, const QString& defaultValue = QString()) const;
     // The default also when the value is not a whole number.
     int readInteger(const QString& section, const QString& key, int defaultValue = 0) const;
 

@@ -11,9 +11,9 @@
 #include <QPointer>
 #include <QRadioButton>
 
+#include <QTimer>
 #include <algorithm>
 #include <vector>
-#include <QTimer>
 
 #include <vector>
 
@@ -22,7 +22,11 @@ namespace {
 // Hooks of one control, kept in a child object so that they die with the control.
 class ControlHooks : public QObject {
 public:
-    explicit ControlHooks(QWidget* owner) : QObject(owner) { setObjectName(QStringLiteral("_controlHooks")); }
+    explicit ControlHooks(QWidget* owner)
+        : QObject(owner)
+    {
+        setObjectName(QStringLiteral("_controlHooks"));
+    }
 
     std::function<void()> enterHandler;
     std::function<void()> exitHandler;
@@ -37,7 +41,7 @@ public:
         if (enterHandler && e->type() == QEvent::FocusIn) {
             const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
             if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-                auto handler = enterHandler;   // the handler may replace itself
+                auto handler = enterHandler; // the handler may replace itself
                 Guard(handler);
             }
         }
@@ -153,10 +157,8 @@ protected:
             return false;
         }
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return mousePress(static_cast<QWidget*>(o));
-        default:
-            return false;
+        case QEvent::MouseButtonDblClick: return mousePress(static_cast<QWidget*>(o));
+        default: return false;
         }
     }
 
@@ -230,8 +232,8 @@ private:
             return true;
         if (c != original && focus) {
             // A handler changed the character: the control gets the new one.
-            QKeyEvent changed(QEvent::KeyPress, c == QLatin1Char('\r') ? int(Qt::Key_Return) : e->key(),
-                              e->modifiers(), QString(c), e->isAutoRepeat());
+            QKeyEvent changed(QEvent::KeyPress, c == QLatin1Char('\r') ? int(Qt::Key_Return) : e->key(), e->modifiers(),
+                              QString(c), e->isAutoRepeat());
             bypass_ = true;
             QCoreApplication::sendEvent(focus, &changed);
             bypass_ = false;
@@ -340,7 +342,7 @@ void RunExitHandler(QWidget* control)
     if (auto* v = dynamic_cast<ExitValidator*>(control))
         v->ValidateExit();
     if (ControlHooks* h = hooksOf(control); h && h->exitHandler) {
-        auto handler = h->exitHandler;   // the handler may replace itself
+        auto handler = h->exitHandler; // the handler may replace itself
         handler();
     }
 }
@@ -386,8 +388,8 @@ QMenu* PopupMenuOf(const QWidget* widget)
     return h ? h->popupMenu.data() : nullptr;
 }
 
-QAction* AddMenuItem(QMenu* menu, const QString& objectName, const QString& caption,
-                     const QKeySequence& shortcut, std::function<void()> onClick)
+QAction* AddMenuItem(QMenu* menu, const QString& objectName, const QString& caption, const QKeySequence& shortcut,
+                     std::function<void()> onClick)
 {
     auto* a = new QAction(caption, menu);
     a->setObjectName(objectName);
@@ -427,8 +429,7 @@ void CheckButton(QAbstractButton* button, bool checked)
 QWidget* OwnerControl(QWidget* focusWidget)
 {
     QWidget* owner = focusWidget;
-    for (QWidget* p = focusWidget ? focusWidget->parentWidget() : nullptr; p && !p->isWindow();
-         p = p->parentWidget()) {
+    for (QWidget* p = focusWidget ? focusWidget->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget()) {
         QWidget* proxy = p->focusProxy();
         while (proxy && proxy->focusProxy())
             proxy = proxy->focusProxy();

@@ -55,8 +55,8 @@ void SetKeyPressHandler(QWidget* control, KeyPressHandler handler);
 void SetPopupMenu(QWidget* widget, QMenu* menu);
 QMenu* PopupMenuOf(const QWidget* widget);
 // A menu item with a short-cut whose click runs guarded.
-QAction* AddMenuItem(QMenu* menu, const QString& objectName, const QString& caption,
-                     const QKeySequence& shortcut, std::function<void()> onClick);
+QAction* AddMenuItem(QMenu* menu, const QString& objectName, const QString& caption, const QKeySequence& shortcut,
+                     std::function<void()> onClick);
 
 // F3 in a code field: runs `lookup` (normally a search dialog); a non-null result goes into
 // the field as text and the field's exit handler runs, with the focus staying in the field.

@@ -44,8 +44,8 @@ void TLabel3D::SetStyle(TLabelStyle style)
     if (style == style_)
         return;
     // Raised and floating both light the text from the top left; lowered lights it from below.
-    const bool entreElevadoEFlutuante = (style_ == lsRaised && style == lsFloating)
-        || (style_ == lsFloating && style == lsRaised);
+    const bool entreElevadoEFlutuante
+        = (style_ == lsRaised && style == lsFloating) || (style_ == lsFloating && style == lsRaised);
     if (!entreElevadoEFlutuante)
         std::swap(colorHigh_, colorShadow_);
     style_ = style;

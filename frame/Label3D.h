@@ -79,5 +79,5 @@ private:
     bool transparent_ = false;
     bool showAccelChar_ = true;
     QPointer<QWidget> focusControl_;
-    int atalho_ = 0;   // the shortcut id of the accelerator (0 = none)
+    int atalho_ = 0; // the shortcut id of the accelerator (0 = none)
 };

@@ -1,23 +1,23 @@
 #include "frame/LibraryBoundary.h"
 
-#include "frame/FormBase.h"
-#include "frame/EsperaBanco.h"
-#include "frame/EventGuard.h"
-#include "frame/KeyDispatcher.h"
-#include "frame/Services.h"
-#include "frame/U_Datamodule_Library.h"
-#include "frame/U_Erro.h"
 #include "frame/C_PesquisaGlobal.h"
 #include "frame/C_PesquisaGlobal2.h"
 #include "frame/C_PesquisaGlobal5.h"
 #include "frame/C_PesquisaGlobal5Report.h"
+#include "frame/EsperaBanco.h"
+#include "frame/EventGuard.h"
+#include "frame/FormBase.h"
+#include "frame/KeyDispatcher.h"
+#include "frame/Services.h"
+#include "frame/U_Datamodule_Library.h"
+#include "frame/U_Erro.h"
 #include "frame/U_ZEFRA.h"
 
 #include <QApplication>
 
 namespace {
 
-constexpr qint64 kMaxClockDifferenceMs = 3LL * 60 * 60 * 1000;   // 0.125 day
+constexpr qint64 kMaxClockDifferenceMs = 3LL * 60 * 60 * 1000; // 0.125 day
 
 template <typename T>
 void Libera(T*& global)

@@ -28,14 +28,14 @@ private:
 
 TApplicationLibrary& ApplicationLibrary();
 
-void CarregaBiblioteca();                 // the load-time block
+void CarregaBiblioteca(); // the load-time block
 // The load-time block as the library's constructor runs it: an exception must not leave a
 // constructor (it would end the host), so a failure is kept and ConfirmaCarga raises it in the
 // first export called.
 void CarregaBibliotecaNaCarga() noexcept;
 void ConfirmaCarga();
-void DBSyncBiblioteca(void* handle);      // DBSync with the host's connection
-void LibExitBiblioteca();                 // LibExit
+void DBSyncBiblioteca(void* handle); // DBSync with the host's connection
+void LibExitBiblioteca();            // LibExit
 // Shows the screen: modal after the server-clock check (the screen is freed afterwards), or
 // modeless (the screen stays, owned by the library's application object).
 void ExibeTela(TFormBase* form, bool modal);
@@ -46,5 +46,8 @@ bool RelogiosDivergem(const QDateTime& servidor, const QDateTime& local);
 #define PLANT_EXPORT extern "C" __attribute__((visibility("default")))
 
 // Runs the load-time block when the host loads the plug-in.
-#define PLANT_LOAD_TIME_BLOCK() \
-    __attribute__((constructor)) static void PlantLoadTimeBlock() { CarregaBibliotecaNaCarga(); }
+#define PLANT_LOAD_TIME_BLOCK()                                                                                        \
+    __attribute__((constructor)) static void PlantLoadTimeBlock()                                                      \
+    {                                                                                                                  \
+        CarregaBibliotecaNaCarga();                                                                                    \
+    }

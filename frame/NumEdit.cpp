@@ -64,7 +64,7 @@ double TNumEdit::Value() const
 {
     const QString t = text();
     if (!objectName().isEmpty() && t == objectName())
-        return 0;   // the placeholder a form designer leaves
+        return 0; // the placeholder a form designer leaves
     const QChar ds = formats().decimalSeparator;
     QString kept;
     bool separator = false;
@@ -145,14 +145,14 @@ void TNumEdit::typeChar(QChar c)
     // 1. Filter.
     if (c == QLatin1Char(',') || c == QLatin1Char('.'))
         c = ds;
-    const bool allowed = isDigit(c) || c == QLatin1Char('-') || c == ds || c == kBackspace || c == kCopy
-        || c == kPaste || c == kCut;
+    const bool allowed
+        = isDigit(c) || c == QLatin1Char('-') || c == ds || c == kBackspace || c == kCopy || c == kPaste || c == kCut;
     if (!allowed) {
         refuse();
         return;
     }
     if (Value() < 0 && caret == 0 && selLen == 0 && c != QLatin1Char('-')) {
-        refuse();   // nothing may be typed in front of the sign
+        refuse(); // nothing may be typed in front of the sign
         return;
     }
     if (c == ds && decimals_ == 0) {

@@ -168,8 +168,8 @@ TMenusPesquisa TMenusPesquisa::Cria(QWidget* form, QWidget* grade, QWidget* busc
     SetPopupMenu(grade, m.PopupMenu1);
     m.PopupMenu2 = new QMenu(form);
     m.PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    m.Localizar1 = AddMenuItem(m.PopupMenu2, nomeLocalizar, localizar, QKeySequence(Qt::Key_Return),
-                               std::move(acoes.localizar));
+    m.Localizar1
+        = AddMenuItem(m.PopupMenu2, nomeLocalizar, localizar, QKeySequence(Qt::Key_Return), std::move(acoes.localizar));
     SetPopupMenu(busca, m.PopupMenu2);
     return m;
 }

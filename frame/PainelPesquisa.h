@@ -29,8 +29,8 @@ class TF_Global_Form5;
 // The search panel: column, operator, text and letter case.
 struct TPainelPesquisa {
     QFrame* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;   // columns
-    QComboBox* ComboBox2 = nullptr;   // operators
+    QComboBox* ComboBox1 = nullptr; // columns
+    QComboBox* ComboBox2 = nullptr; // operators
     QLineEdit* Word_Search = nullptr;
     QRadioButton* RadioMaiuscula = nullptr;
     QRadioButton* RadioMinuscula = nullptr;
@@ -69,7 +69,7 @@ struct TMenusPesquisa {
     QAction* OK1 = nullptr;
     QAction* Cancela1 = nullptr;
     QMenu* PopupMenu2 = nullptr;
-    QAction* Localizar1 = nullptr;   // the item of PopupMenu2, whatever its name
+    QAction* Localizar1 = nullptr; // the item of PopupMenu2, whatever its name
 
     struct Acoes {
         std::function<void()> pesquisar;

@@ -25,14 +25,13 @@ namespace {
 
 QString defaultSoundFile(const char* name)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/plantfloor/sounds/") + QLatin1String(name);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/plantfloor/sounds/")
+        + QLatin1String(name);
 }
 
 class QtMessageService : public MessageService {
 public:
-    int messageBox(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,
-                   int buttons) override
+    int messageBox(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon, int buttons) override
     {
         QPointer<QWidget> owner(parent);
         return RunOnUiThread([&] { return show(owner.data(), text, caption, icon, buttons); });
@@ -63,9 +62,9 @@ private:
             QMessageBox::ButtonRole role;
         };
         static const Choice choices[] = {
-            {MsgYes, "&Sim", QMessageBox::YesRole},       {MsgNo, "&Não", QMessageBox::NoRole},
-            {MsgOk, "OK", QMessageBox::AcceptRole},       {MsgCancel, "Cancelar", QMessageBox::RejectRole},
-            {MsgAbort, "&Anular", QMessageBox::RejectRole}, {MsgRetry, "&Repetir", QMessageBox::AcceptRole},
+            {MsgYes, "&Sim", QMessageBox::YesRole},           {MsgNo, "&Não", QMessageBox::NoRole},
+            {MsgOk, "OK", QMessageBox::AcceptRole},           {MsgCancel, "Cancelar", QMessageBox::RejectRole},
+            {MsgAbort, "&Anular", QMessageBox::RejectRole},   {MsgRetry, "&Repetir", QMessageBox::AcceptRole},
             {MsgIgnore, "&Ignorar", QMessageBox::AcceptRole},
         };
         if ((buttons & 0x7f) == 0)
@@ -178,6 +177,15 @@ ClockService& Clock()
     return s ? *s : qtClock;
 }
 
-void SetMessages(MessageService* service) { currentMessages.store(service); }
-void SetSounds(SoundService* service) { currentSounds.store(service); }
-void SetClock(ClockService* service) { currentClock.store(service); }
+void SetMessages(MessageService* service)
+{
+    currentMessages.store(service);
+}
+void SetSounds(SoundService* service)
+{
+    currentSounds.store(service);
+}
+void SetClock(ClockService* service)
+{
+    currentClock.store(service);
+}

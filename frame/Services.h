@@ -27,8 +27,7 @@ public:
     virtual ~MessageService() = default;
     // A modal box with the given caption, icon and buttons (an OR of MsgButton); returns the
     // button pressed (MsgCancel, or MsgNo when there is no Cancel, for a closed window).
-    virtual int messageBox(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,
-                           int buttons) = 0;
+    virtual int messageBox(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon, int buttons) = 0;
     // The standard modal message: large text in the caller's font size, one OK button, and the
     // error sound when asked.
     virtual void mensagemPadrao(QWidget* parent, const QString& text, int fontSize, bool errorSound) = 0;
@@ -37,15 +36,15 @@ public:
 class SoundService {
 public:
     virtual ~SoundService() = default;
-    virtual void playOk() = 0;      // the success sound, else the system beep
-    virtual void playError() = 0;   // the error sound, else the system beep
-    virtual void beep() = 0;        // the plain message beep
+    virtual void playOk() = 0;    // the success sound, else the system beep
+    virtual void playError() = 0; // the error sound, else the system beep
+    virtual void beep() = 0;      // the plain message beep
 };
 
 class ClockService {
 public:
     virtual ~ClockService() = default;
-    virtual QDateTime now() const = 0;   // the workstation's local clock
+    virtual QDateTime now() const = 0; // the workstation's local clock
 };
 
 // The services in use. Never null: the Qt implementations are installed until a test swaps

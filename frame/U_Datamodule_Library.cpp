@@ -51,7 +51,8 @@ QString TGridLocalizer::Translate(const QString& name, const QString& builtIn) c
 // ---------------------------------------------------------------------------------------------
 
 TDataModule_Library::TDataModule_Library(QObject* owner)
-    : QObject(owner), database1_(std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base")))
+    : QObject(owner)
+    , database1_(std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base")))
 {
     setObjectName(QStringLiteral("DataModule_Library"));
     database1_->setParams(DesignTimeParams());

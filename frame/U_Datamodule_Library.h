@@ -22,7 +22,7 @@ public:
 
 private:
     QStringList languages_;
-    QHash<QString, QHash<QString, QString>> texts_;   // language → name → text
+    QHash<QString, QHash<QString, QString>> texts_; // language → name → text
 };
 
 // The library's one data module: the database "Data_Base" that every query of the library
@@ -38,7 +38,10 @@ public:
     // Active language: 1 Portuguese, 2 Spanish, 3 English.
     int ActiveLanguage() const { return activeLanguage_; }
     void SetActiveLanguage(int language) { activeLanguage_ = language; }
-    static QStringList LanguageNames() { return {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}; }
+    static QStringList LanguageNames()
+    {
+        return {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")};
+    }
 
     TGridLocalizer& cxLocalizer() { return localizer_; }
 

@@ -79,8 +79,8 @@ TF_Erro::TF_Erro(QWidget* parent)
     Copiarinformaestcnicas1 = AddMenuItem(PopupMenu1, QStringLiteral("Copiarinformaestcnicas1"),
                                           QStringLiteral("Copiar informações técnicas"), QKeySequence(),
                                           [this] { Copiarinformaestcnicas1Click(); });
-    Fechar1 = AddMenuItem(PopupMenu1, QStringLiteral("Fechar1"), QStringLiteral("Fechar"),
-                          QKeySequence(Qt::Key_Return), [this] { SpeedButton1Click(); });
+    Fechar1 = AddMenuItem(PopupMenu1, QStringLiteral("Fechar1"), QStringLiteral("Fechar"), QKeySequence(Qt::Key_Return),
+                          [this] { SpeedButton1Click(); });
     SetPopupMenu(Memo1, PopupMenu1);
     setFocusProxy(Memo1);
 }
@@ -140,7 +140,7 @@ void TF_Erro::ExibeErro(const QString& texto)
     // Without the database's wording the operator still learns what went wrong.
     Memo1->setPlainText(mensagem.isEmpty() ? texto : mensagem);
     if (isVisible())
-        return;   // already on screen: the new text replaces the old one
+        return; // already on screen: the new text replaces the old one
     Memo1->setFocus();
     ShowModal();
 }
@@ -149,7 +149,8 @@ void TF_Erro::TrataInconsistenciaContabil(const QString& texto)
 {
     Q_UNUSED(texto);
     try {
-        execBlock(QStringLiteral("BEGIN") + QStringLiteral("  ZEFRA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
+        execBlock(QStringLiteral("BEGIN")
+                  + QStringLiteral("  ZEFRA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
                   + QStringLiteral("END;"));
         std::exception_ptr falha;
         try {
@@ -160,7 +161,8 @@ void TF_Erro::TrataInconsistenciaContabil(const QString& texto)
         } catch (...) {
             falha = std::current_exception();
         }
-        execBlock(QStringLiteral("BEGIN") + QStringLiteral("  ZEFRA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
+        execBlock(QStringLiteral("BEGIN")
+                  + QStringLiteral("  ZEFRA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
                   + QStringLiteral("  DELETE ZEFRA_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
         if (falha)
             std::rethrow_exception(falha);

@@ -50,7 +50,8 @@ QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
 } // namespace
 
 TPainelLegenda::TPainelLegenda(QWidget* parent)
-    : QFrame(parent), caption_(new QLabel(this))
+    : QFrame(parent)
+    , caption_(new QLabel(this))
 {
     caption_->setObjectName(QStringLiteral("Caption"));
     caption_->setAlignment(Qt::AlignCenter);
@@ -254,7 +255,8 @@ bool PerguntaFaixa(QWidget* owner, const QString& texto, int tamanhoFonte)
 }
 
 TTamanhoFonteMensagem::TTamanhoFonteMensagem(QLabel* texto, int tamanhoFonte)
-    : texto_(texto), fonte_(texto->font())
+    : texto_(texto)
+    , fonte_(texto->font())
 {
     if (tamanhoFonte <= 0)
         return;

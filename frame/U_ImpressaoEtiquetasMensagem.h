@@ -39,14 +39,14 @@ public:
 
     TPainelLegenda* Panel1;
     QLabel* Label1;
-    QPushButton* SpeedButton2;   // "&Sim"
-    QPushButton* SpeedButton1;   // "&OK"
-    QPushButton* SpeedButton3;   // "&Não"
+    QPushButton* SpeedButton2; // "&Sim"
+    QPushButton* SpeedButton1; // "&OK"
+    QPushButton* SpeedButton3; // "&Não"
     QMenu* PopupMenu1;
-    QAction* No2;                // Esc answers "Não" whatever buttons are shown
+    QAction* No2; // Esc answers "Não" whatever buttons are shown
 
     bool montagem_pallet = false;
-    int resultado = 0;           // 1 OK, 6 Sim, 7 Não
+    int resultado = 0; // 1 OK, 6 Sim, 7 Não
 
     // Fills the strip for one message: the text in Label1 (`noRotulo`) or in Panel1's caption,
     // the other place emptied, and "&OK" alone for a notice or "&Sim" and "&Não" for a question.

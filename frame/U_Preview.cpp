@@ -1,7 +1,7 @@
 #include "frame/U_Preview.h"
 
-#include "frame/EventGuard.h"
 #include "frame/C_Global_Form5.h"
+#include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
 #include "frame/Services.h"
@@ -182,9 +182,7 @@ void TF_Preview::NumEdit1KeyDown(int& key, Qt::KeyboardModifiers shift)
     const bool ctrl = shift & Qt::ControlModifier;
     ui::VisualizadorRelatorio* v = ppViewer1;
     switch (key) {
-    case Qt::Key_Return:
-        NumEdit1Exit();
-        break;
+    case Qt::Key_Return: NumEdit1Exit(); break;
     case Qt::Key_PageUp:
         if (v->NoTopo() && v->PaginaAtual() > 1) {
             v->PaginaAnterior();

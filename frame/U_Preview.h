@@ -3,7 +3,6 @@
 #include "frame/FormBase.h"
 #include "platform/ui/Relatorio.h"
 
-
 class QAction;
 class QComboBox;
 class QFrame;
@@ -37,12 +36,12 @@ public:
     QFrame* ToolBar1;
     QToolButton* B_Sair;
     QToolButton* B_Imprime;
-    QToolButton* SpeedButton3;   // first page
-    QToolButton* SpeedButton4;   // previous page
-    QToolButton* SpeedButton5;   // next page
-    QToolButton* SpeedButton6;   // last page
-    TNumEdit* NumEdit1;          // the page box
-    QComboBox* TavrelComboBox1;  // zoom
+    QToolButton* SpeedButton3;  // first page
+    QToolButton* SpeedButton4;  // previous page
+    QToolButton* SpeedButton5;  // next page
+    QToolButton* SpeedButton6;  // last page
+    TNumEdit* NumEdit1;         // the page box
+    QComboBox* TavrelComboBox1; // zoom
     QMenu* PopupMenu1;
     QAction* Imprime1;
     QAction* Irparapgina1;

@@ -14,9 +14,9 @@
 
 namespace {
 
-const QStringList kCampos{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("DATA"), QStringLiteral("CHAVE"),
-                          QStringLiteral("ESPECIE"), QStringLiteral("DOCUMENTO"), QStringLiteral("DESCRICAO")};
-const QStringList kTitulos{QStringLiteral("Empresa"), QStringLiteral("Data"), QStringLiteral("Chave"),
+const QStringList kCampos{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("DATA"),      QStringLiteral("CHAVE"),
+                          QStringLiteral("ESPECIE"),        QStringLiteral("DOCUMENTO"), QStringLiteral("DESCRICAO")};
+const QStringList kTitulos{QStringLiteral("Empresa"), QStringLiteral("Data"),      QStringLiteral("Chave"),
                            QStringLiteral("Espécie"), QStringLiteral("Documento"), QStringLiteral("Descrição")};
 
 } // namespace
@@ -111,7 +111,8 @@ void TF_ProcessarContabilizacaoInconsistencia::Imprime(QPrinter& printer)
         y = 0;
         p.setFont(title);
         const int th = p.fontMetrics().height();
-        p.drawText(QRect(0, y, area.width(), th), Qt::AlignHCenter, QStringLiteral("Relação Inconsistências Contabilização"));
+        p.drawText(QRect(0, y, area.width(), th), Qt::AlignHCenter,
+                   QStringLiteral("Relação Inconsistências Contabilização"));
         y += th + int(2 * mm);
         p.setFont(bold);
         const int lh = p.fontMetrics().height();
@@ -130,7 +131,8 @@ void TF_ProcessarContabilizacaoInconsistencia::Imprime(QPrinter& printer)
         const int lh = p.fontMetrics().height();
         const int fy = area.bottom() - lh;
         p.drawLine(0, fy - int(1 * mm), area.width(), fy - int(1 * mm));
-        p.drawText(QRect(0, fy, area.width() / 3, lh), Qt::AlignLeft, QStringLiteral("Zefra - Sistemas Corporativos - RB"));
+        p.drawText(QRect(0, fy, area.width() / 3, lh), Qt::AlignLeft,
+                   QStringLiteral("Zefra - Sistemas Corporativos - RB"));
         p.drawText(QRect(area.width() / 3, fy, area.width() / 3, lh), Qt::AlignHCenter,
                    QStringLiteral("Emissão: ") + emissao);
         p.drawText(QRect(2 * area.width() / 3, fy, area.width() / 3, lh), Qt::AlignRight,
@@ -146,8 +148,8 @@ void TF_ProcessarContabilizacaoInconsistencia::Imprime(QPrinter& printer)
         p.setFont(normal);
         const int lh = p.fontMetrics().height();
         const QString descricao = Q_Inconsistencia.fieldByName(QStringLiteral("DESCRICAO_ERRO")).asString();
-        const QRect memo = p.boundingRect(QRect(columns.last().x(), 0, columns.last().width(), 100000),
-                                          Qt::TextWordWrap, descricao);
+        const QRect memo
+            = p.boundingRect(QRect(columns.last().x(), 0, columns.last().width(), 100000), Qt::TextWordWrap, descricao);
         const int h = qMax(lh, memo.height());
         if (y + h > bottom) {
             footer();

@@ -44,7 +44,8 @@ QString TF_VerificaSenha::TextoBancoInacessivel()
 }
 
 TF_VerificaSenha::TF_VerificaSenha(QWidget* owner)
-    : TFilter5(owner), Query1(QStringLiteral("Data_Base"))
+    : TFilter5(owner)
+    , Query1(QStringLiteral("Data_Base"))
 {
     setObjectName(QStringLiteral("F_VerificaSenha"));
     setWindowTitle(QStringLiteral("Login"));

@@ -34,8 +34,8 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Image1 = nullptr;
-    QLineEdit* Usuario = nullptr;   // upper case
-    QLineEdit* Senha = nullptr;     // lower case, shown as "*"
+    QLineEdit* Usuario = nullptr; // upper case
+    QLineEdit* Senha = nullptr;   // lower case, shown as "*"
 
     // The second connection: open while the dialog lives once a user was proven.
     std::unique_ptr<db::Database> Database_Login;

@@ -4,8 +4,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QComboBox>
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHostInfo>
@@ -28,14 +28,10 @@ QString variantText(const QVariant& v)
     const db::FormatSettings& f = db::moduleSession().formats;
     switch (v.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return f.formatFloat(v.toDouble());
-    case QMetaType::QDateTime:
-        return f.formatDateTime(v.toDateTime());
-    case QMetaType::QDate:
-        return v.toDate().toString(f.shortDateFormat);
-    default:
-        return v.toString();
+    case QMetaType::Float: return f.formatFloat(v.toDouble());
+    case QMetaType::QDateTime: return f.formatDateTime(v.toDateTime());
+    case QMetaType::QDate: return v.toDate().toString(f.shortDateFormat);
+    default: return v.toString();
     }
 }
 
@@ -57,9 +53,9 @@ bool IdentificadorSqlValido(const QString& nome)
         if (part.isEmpty())
             return false;
         for (QChar c : part) {
-            const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('$')
-                || c == QLatin1Char('#');
+            const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
             if (!ok)
                 return false;
         }
@@ -183,19 +179,12 @@ void GravaClausulaIn(int chave, const QVariant& valor)
     case QMetaType::Int:
     case QMetaType::Float:
     case QMetaType::Double:
-    case QMetaType::UChar:
-        coluna = QStringLiteral("NUMERO ) ");
-        break;
+    case QMetaType::UChar: coluna = QStringLiteral("NUMERO ) "); break;
     case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        coluna = QStringLiteral("DATA )");
-        break;
+    case QMetaType::QDate: coluna = QStringLiteral("DATA )"); break;
     case QMetaType::QString:
-    case QMetaType::QByteArray:
-        coluna = QStringLiteral("CARACTER ) ");
-        break;
-    default:
-        throw db::DatabaseError(QStringLiteral("Tipo de dado inválido!"));
+    case QMetaType::QByteArray: coluna = QStringLiteral("CARACTER ) "); break;
+    default: throw db::DatabaseError(QStringLiteral("Tipo de dado inválido!"));
     }
     if (valor.isNull())
         throw db::DatabaseError(QStringLiteral("Tipo de dado inválido!"));
@@ -337,7 +326,8 @@ void HabilitaControles(QWidget* container, bool habilita)
         // A plain edit stays enabled and only turns read-only, so its text can still be
         // selected and copied. The numeric edit is an edit of another kind: it is disabled.
         if (auto* edit = qobject_cast<QLineEdit*>(child); edit && !qobject_cast<TNumEdit*>(child)) {
-            if (!qobject_cast<QComboBox*>(child->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(child->parentWidget())) {
+            if (!qobject_cast<QComboBox*>(child->parentWidget())
+                && !qobject_cast<QAbstractSpinBox*>(child->parentWidget())) {
                 edit->setReadOnly(!habilita);
                 continue;
             }

@@ -32,7 +32,9 @@ const QColor kJanela(255, 255, 255);
 } // namespace
 
 TBalancaTela::TBalancaTela(TF_ImpressaoEtiquetas& tela)
-    : Leitura(*this, tela, db::moduleSession().formats), t_(tela), espera_(new QTimer(&tela))
+    : Leitura(*this, tela, db::moduleSession().formats)
+    , t_(tela)
+    , espera_(new QTimer(&tela))
 {
     Q_ListaBalanca.setSql(QStringList{
         QStringLiteral("SELECT /*PRG# 4902*/ ROWNUM -1 INDICE, X.PORTA, X.ID_PARAMETRO_BALANCA_ITEM"),
@@ -211,8 +213,8 @@ void TBalancaTela::cmbBalancaClick()
             t_.ComDataPacketBalanca->setPort(t_.ComPortBalanca);
     });
 
-    CarregarParametrizacaoPeriferico(int(Empresa()), NomeEstacao(),
-                                     int(t_.cmbBalanca->KeyValue().toDouble()), t_.parametroPeriferico);
+    CarregarParametrizacaoPeriferico(int(Empresa()), NomeEstacao(), int(t_.cmbBalanca->KeyValue().toDouble()),
+                                     t_.parametroPeriferico);
     const TParametrizacaoPeriferico& p = t_.parametroPeriferico;
     if (p.TerminalSemPortaSerial != 0)
         return;

@@ -60,7 +60,7 @@ public:
 private:
     struct Quadro {
         QString texto;
-        bool confirma;             // an on-demand scale's answer: confirm after reading it
+        bool confirma; // an on-demand scale's answer: confirm after reading it
         QDeadlineTimer quando;
     };
     double Empresa() const;

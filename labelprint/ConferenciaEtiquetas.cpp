@@ -55,7 +55,8 @@ QString TConferenciaEtiquetas::TextoJaNaCaixa(const QString& numeroCaixa)
     return S("Etiqueta interna já foi lida já na montagem da caixa ( ") + numeroCaixa + S(")!");
 }
 
-TConferenciaEtiquetas::TConferenciaEtiquetas(TTelaConferencia& tela) : tela_(tela)
+TConferenciaEtiquetas::TConferenciaEtiquetas(TTelaConferencia& tela)
+    : tela_(tela)
 {
     Q_EtiquetaInterna.setSql(QStringList{
         QStringLiteral("select /*PRG# 4902*/ i.*, le.numero_caixa"),
@@ -123,7 +124,8 @@ bool TConferenciaEtiquetas::Valida(const QString& texto)
         tela_.Recusa(TextoJaNaCaixa(Q_EtiquetaInterna.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString()));
         return false;
     }
-    Acrescenta({Q_EtiquetaInterna.fieldByName(QStringLiteral("ID_ETIQUETA_INTERNA")).asFloat(), partes.codigoProduto, codigo});
+    Acrescenta(
+        {Q_EtiquetaInterna.fieldByName(QStringLiteral("ID_ETIQUETA_INTERNA")).asFloat(), partes.codigoProduto, codigo});
     tela_.SomOk();
     return true;
 }

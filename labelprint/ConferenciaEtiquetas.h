@@ -21,7 +21,7 @@ public:
 struct TCodigoEtiquetaInterna {
     double idItemTabelaPcp = 0;
     double codigoProduto = 0;
-    QString produto;                    // the 8 digits as read
+    QString produto; // the 8 digits as read
     static TCodigoEtiquetaInterna Decompoe(const QString& codigo);
 };
 

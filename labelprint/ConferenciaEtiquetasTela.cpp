@@ -3,10 +3,10 @@
 #include "devices/PacketSplitter.h"
 #include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
-#include "labelprint/CamposConsulta.h"
 #include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 
@@ -15,7 +15,10 @@
 
 #include <memory>
 
-TConferenciaEtiquetasTela::TConferenciaEtiquetasTela(TF_ImpressaoEtiquetas& tela) : t_(tela) {}
+TConferenciaEtiquetasTela::TConferenciaEtiquetasTela(TF_ImpressaoEtiquetas& tela)
+    : t_(tela)
+{
+}
 
 bool TConferenciaEtiquetasTela::ExigeLeituraEtiqueta() const
 {
@@ -27,8 +30,7 @@ bool TConferenciaEtiquetasTela::ConfereEtiquetasInternas(bool force)
     const bool exige = ExigeLeituraEtiqueta();
     t_.vProdutoExigeLeituraEtiqueta = exige;
     const bool aberta = t_.Q_DetalhesProduto.active();
-    if (!aberta || !exige
-        || !(force || t_.codigoProtudoEtiquetaInterna.size() == TConferenciaEtiquetas::kTamanho))
+    if (!aberta || !exige || !(force || t_.codigoProtudoEtiquetaInterna.size() == TConferenciaEtiquetas::kTamanho))
         return exige;
     bool leitorAberto = false;
     try {

@@ -10,8 +10,6 @@
 
 namespace {
 
-
-
 QString FormataPeso(double v)
 {
     const db::FormatSettings& f = db::moduleSession().formats;
@@ -50,8 +48,8 @@ QString TConfirmacaoPesagem::TextoDataForaJanela(const QDate& primeiro, const QD
 {
     const QString formato = db::moduleSession().formats.shortDateFormat;
     return S("Data de Impressão não permitida! \r\nSão válidas apenas datas entre ") + primeiro.toString(formato)
-           + S(" e ") + ultimo.toString(formato) + S(" conforme limite de ") + QString::number(dias)
-           + S(" dias configurado nos parametros de produção, aba Pesagem Desossa!");
+        + S(" e ") + ultimo.toString(formato) + S(" conforme limite de ") + QString::number(dias)
+        + S(" dias configurado nos parametros de produção, aba Pesagem Desossa!");
 }
 
 QString TConfirmacaoPesagem::TextoPesoNegativo()
@@ -67,12 +65,14 @@ QString TConfirmacaoPesagem::TextoPreEtiqueta()
 QString TConfirmacaoPesagem::TextoPesoPadraoVariavel(double minimo, double maximo)
 {
     return S("Peso Líquido Inválido\rDeve estar entre ") + FormataPeso(minimo) + S(" Kg e ") + FormataPeso(maximo)
-           + S(" Kg !");
+        + S(" Kg !");
 }
 
 TConfirmacaoPesagem::TConfirmacaoPesagem(TTelaConfirmacaoPesagem& tela, TEstadoImpressaoEtiquetas& estado,
                                          TPassosImpressaoEtiquetas& passos)
-    : tela_(tela), e_(estado), passos_(passos)
+    : tela_(tela)
+    , e_(estado)
+    , passos_(passos)
 {
 }
 

@@ -12,10 +12,10 @@ class TTelaConfirmacaoPesagem {
 public:
     virtual ~TTelaConfirmacaoPesagem() = default;
 
-    virtual db::Query& Linha() = 0;                     // the login's line row
-    virtual QString TipoLinha() = 0;                    // "D", "E", "M", "I", "T"
-    virtual QString ArquivoBalanca() = 0;               // the file-fed scale's file, empty when none
-    virtual QString ModeloBalanca() = 0;                // the chosen scale's model
+    virtual db::Query& Linha() = 0;       // the login's line row
+    virtual QString TipoLinha() = 0;      // "D", "E", "M", "I", "T"
+    virtual QString ArquivoBalanca() = 0; // the file-fed scale's file, empty when none
+    virtual QString ModeloBalanca() = 0;  // the chosen scale's model
     virtual db::Query& Parametros() = 0;
     virtual db::Query& OrdemProducao() = 0;
     virtual db::Query& DetalhesProduto() = 0;
@@ -26,28 +26,28 @@ public:
     virtual void EnviaComandoBalanca(char comando) = 0;
     virtual void LimpaBufferBalanca() = 0;
 
-    virtual bool PesoPadrao() = 0;                      // "Peso Padrão" checked
-    virtual bool PesoPadraoAtivo() = 0;                 // ... and enabled and visible
+    virtual bool PesoPadrao() = 0;      // "Peso Padrão" checked
+    virtual bool PesoPadraoAtivo() = 0; // ... and enabled and visible
     virtual bool PesoPadraoVariavel() = 0;
     virtual bool PesagemAutomatica() = 0;
-    virtual bool PararVisivel() = 0;                    // the production-stop panel
-    virtual bool ConfirmaLotePodeFoco() = 0;            // slaughter lots are being entered
-    virtual bool ConfirmacaoHabilitada() = 0;           // BitBtn3
+    virtual bool PararVisivel() = 0;          // the production-stop panel
+    virtual bool ConfirmaLotePodeFoco() = 0;  // slaughter lots are being entered
+    virtual bool ConfirmacaoHabilitada() = 0; // BitBtn3
     virtual void HabilitaConfirmacao(bool habilita) = 0;
-    virtual void Led(bool aceso) = 0;                   // LedConfirma
-    virtual void Liga(bool ligado) = 0;                 // the weighing switch b_Liga
+    virtual void Led(bool aceso) = 0;   // LedConfirma
+    virtual void Liga(bool ligado) = 0; // the weighing switch b_Liga
     virtual void HabilitaLiga(bool habilita) = 0;
-    virtual void ParaLeituraArquivo() = 0;              // Timer2
-    virtual void MostraAguardandoPesagem() = 0;         // "Aguardando pesagem..." and "0.000"
-    virtual void DesmarcaMultiplas() = 0;               // "&Múltiplas Etiquetas" unchecked
+    virtual void ParaLeituraArquivo() = 0;      // Timer2
+    virtual void MostraAguardandoPesagem() = 0; // "Aguardando pesagem..." and "0.000"
+    virtual void DesmarcaMultiplas() = 0;       // "&Múltiplas Etiquetas" unchecked
     // The quantity dialog, modally.
     virtual void MostraMultiplasEtiquetas() = 0;
 
     virtual QString TextoProduto() = 0;
-    virtual void FocaProduto() = 0;                     // when it can take the focus
+    virtual void FocaProduto() = 0; // when it can take the focus
     virtual void LimpaProduto() = 0;
-    virtual void FocaData() = 0;                        // the print-date edit, when enabled
-    virtual void FocaPesoPadrao() = 0;                  // the standard-weight edit, when it can
+    virtual void FocaData() = 0;       // the print-date edit, when enabled
+    virtual void FocaPesoPadrao() = 0; // the standard-weight edit, when it can
     virtual QDate DataImpressao() = 0;
     virtual int QuantidadePecas() = 0;
     // The weights as the screen shows them, 3 decimals; a caption without a weight is 0.

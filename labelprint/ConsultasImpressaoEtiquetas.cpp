@@ -54,7 +54,8 @@ TConsultasImpressaoEtiquetas::TConsultasImpressaoEtiquetas()
         QStringLiteral("       ZEFRA_PCP.BALANCA B,"),
         QStringLiteral("       ZEFRA_PCP.PARAMETRO_BALANCA P,"),
         QStringLiteral("       (SELECT ROWNUM -1 INDICE, C.CONEXAO"),
-        QStringLiteral("          FROM (SELECT NVL(I.PORTA, I.IP || DECODE(I.IP_PORTA, NULL, NULL, ':' || I.IP_PORTA)) CONEXAO"),
+        QStringLiteral(
+            "          FROM (SELECT NVL(I.PORTA, I.IP || DECODE(I.IP_PORTA, NULL, NULL, ':' || I.IP_PORTA)) CONEXAO"),
         QStringLiteral("                  FROM ZEFRA_PCP.PARAMETRO_BALANCA_ITEM I,"),
         QStringLiteral("                       ZEFRA_PCP.PARAMETRO_BALANCA PI"),
         QStringLiteral("                 WHERE I.ID_PARAMETRO_BALANCA = PI.ID_PARAMETRO_BALANCA"),
@@ -64,7 +65,8 @@ TConsultasImpressaoEtiquetas::TConsultasImpressaoEtiquetas()
         QStringLiteral("                 ORDER BY I.PORTA, I.IP_PORTA, I.IP) C) X"),
         QStringLiteral(" WHERE PB.ID_BALANCA = B.ID_BALANCA"),
         QStringLiteral("   AND PB.ID_PARAMETRO_BALANCA = P.ID_PARAMETRO_BALANCA"),
-        QStringLiteral("   AND NVL(PB.PORTA, PB.IP || DECODE(PB.IP_PORTA, NULL, NULL, ':' || PB.IP_PORTA)) = X.CONEXAO"),
+        QStringLiteral(
+            "   AND NVL(PB.PORTA, PB.IP || DECODE(PB.IP_PORTA, NULL, NULL, ':' || PB.IP_PORTA)) = X.CONEXAO"),
         QStringLiteral("   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
         QStringLiteral("   AND P.ESTACAO = :NOME_ESTACAO"),
         QStringLiteral(" ORDER BY PB.PADRAO DESC"),
@@ -96,7 +98,8 @@ TConsultasImpressaoEtiquetas::TConsultasImpressaoEtiquetas()
         QStringLiteral("       NVL(P.PESO_LIQUIDO,0) PESO_LIQUIDO,"),
         QStringLiteral("       NVL(P.PESO_BRUTO,0) PESO_BRUTO,"),
         QStringLiteral("       P.TIPO_CLASSIFICACAO, P.UTILIZA_GANCHEIRA, P.TARA_GANCHEIRA, P.TARA_CARRETILHA,"),
-        QStringLiteral("       P.VALIDA_PRODUCAO_PESO_PADRAO, P.VARIACAO_PESO_PADRAO_MINIMO, P.VARIACAO_PESO_PADRAO_MAXIMO,"),
+        QStringLiteral(
+            "       P.VALIDA_PRODUCAO_PESO_PADRAO, P.VARIACAO_PESO_PADRAO_MINIMO, P.VARIACAO_PESO_PADRAO_MAXIMO,"),
         QStringLiteral("       M.ID_LAYOUT_EXP,"),
         QStringLiteral("       L.ORIGEM,"),
         QStringLiteral("       LE.ATIVO,"),
@@ -123,9 +126,11 @@ TConsultasImpressaoEtiquetas::TConsultasImpressaoEtiquetas()
         QStringLiteral("              DECODE(NVL(OP.ORIGEM, L.ORIGEM), 'T', P.PESO_BRUTO - (P.PESO_BRUTO * 0.9),"),
         QStringLiteral("                     DECODE(OP.ID_ITEM_TABELA_PCP, NULL, P.PESO_BRUTO - (P.PESO_BRUTO * 0.7),"),
         QStringLiteral("                            NVL(OP.LIMITE_MINIMO_PESO,"),
-        QStringLiteral("                                P.PESO_BRUTO - (P.PESO_BRUTO * OP.PERCENTUAL_VARIACAO_EMBALAGEM / 100)))))"),
+        QStringLiteral(
+            "                                P.PESO_BRUTO - (P.PESO_BRUTO * OP.PERCENTUAL_VARIACAO_EMBALAGEM / 100)))))"),
         QStringLiteral("         LIMITE_PESO,"),
-        QStringLiteral("       DECODE(OP.OPERACAO, 'P', DECODE(NVL(P.EXIGE_ETIQUETA_INTERNA,0) + NVL(OP.EXIGE_ETIQUETA_INTERNA,0),"),
+        QStringLiteral(
+            "       DECODE(OP.OPERACAO, 'P', DECODE(NVL(P.EXIGE_ETIQUETA_INTERNA,0) + NVL(OP.EXIGE_ETIQUETA_INTERNA,0),"),
         QStringLiteral("                                       0, 0, 1), 0) EXIGE_ETIQUETA_INTERNA,"),
         QStringLiteral("       (SELECT MAX(NVL(R.RETORNO_MP_ETIQUETA_POR_PECA,0))"),
         QStringLiteral("          FROM ZEFRA_PCP.PARAMETROS_PRODUTO_RETORNO R"),
@@ -138,11 +143,16 @@ TConsultasImpressaoEtiquetas::TConsultasImpressaoEtiquetas()
         QStringLiteral("       (SELECT I.SEQUENCIAL_PRODUTO, T.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, T.CODIGO_EMPRESA,"),
         QStringLiteral("               NVL(T.ID_ORDEM_VENDA, I.ID_ORDEM_VENDA) ID_ORDEM_VENDA, I.SEQUENCIAL_PEDIDO,"),
         QStringLiteral("               I.DATA_PRODUCAO, T.OPERACAO, T.ORIGEM, I.QTD_MINIMA_PECAS, I.QTD_MAXIMA_PECAS,"),
-        QStringLiteral("               I.QUANTIDADE_PRODUZIR + (I.QUANTIDADE_PRODUZIR * NVL(I.TOLERANCIA,0) / 100) QUANTIDADE_PRODUZIR,"),
-        QStringLiteral("               I.DIAS_VALIDADE, I.TIPO_UNIDADE_MEDIDA, I.LIMITE_MINIMO_PESO, I.LIMITE_MAXIMO_PESO,"),
-        QStringLiteral("               I.PERCENTUAL_VARIACAO_EMBALAGEM, PL.NUMERO_LOTE, PL.OPERACAO_LOTE, I.ID_PARAMETRO_LOTE,"),
-        QStringLiteral("               I.TARA_ORDEM_PRODUCAO, I.ID_IDIOMA, I.DATA_ETIQUETA, I.IMPRIME_VALIDADE, I.TARA_EMBALAGEM,"),
-        QStringLiteral("               I.DATA_ABATE, I.DIAS_CONGELAMENTO, I.SEXO, T.LOTE_ABATE_ETIQUETA, DA.EXIGE_ETIQUETA_INTERNA"),
+        QStringLiteral(
+            "               I.QUANTIDADE_PRODUZIR + (I.QUANTIDADE_PRODUZIR * NVL(I.TOLERANCIA,0) / 100) QUANTIDADE_PRODUZIR,"),
+        QStringLiteral(
+            "               I.DIAS_VALIDADE, I.TIPO_UNIDADE_MEDIDA, I.LIMITE_MINIMO_PESO, I.LIMITE_MAXIMO_PESO,"),
+        QStringLiteral(
+            "               I.PERCENTUAL_VARIACAO_EMBALAGEM, PL.NUMERO_LOTE, PL.OPERACAO_LOTE, I.ID_PARAMETRO_LOTE,"),
+        QStringLiteral(
+            "               I.TARA_ORDEM_PRODUCAO, I.ID_IDIOMA, I.DATA_ETIQUETA, I.IMPRIME_VALIDADE, I.TARA_EMBALAGEM,"),
+        QStringLiteral(
+            "               I.DATA_ABATE, I.DIAS_CONGELAMENTO, I.SEXO, T.LOTE_ABATE_ETIQUETA, DA.EXIGE_ETIQUETA_INTERNA"),
         QStringLiteral("          FROM ZEFRA_PCP.ITEM_TABELA_PCP I,"),
         QStringLiteral("               ZEFRA_PCP.TABELA_PCP T,"),
         QStringLiteral("               ZEFRA_PCP.PARAMETRO_LOTE PL,"),
@@ -258,8 +268,8 @@ QVariant TConsultasImpressaoEtiquetas::UtilizaPesoPadrao(const QString& usuario)
         return {};
     // A row with a null value is a row all the same: it hides the check box.
     return q.fieldByName(QStringLiteral("UTILIZA_PESO_PADRAO")).isNull()
-               ? QVariant(0)
-               : QVariant(q.fieldByName(QStringLiteral("UTILIZA_PESO_PADRAO")).asFloat());
+        ? QVariant(0)
+        : QVariant(q.fieldByName(QStringLiteral("UTILIZA_PESO_PADRAO")).asFloat());
 }
 
 bool TConsultasImpressaoEtiquetas::EstacaoTemProdutos(const QString& estacao)

@@ -13,16 +13,16 @@ class TConsultasImpressaoEtiquetas {
 public:
     TConsultasImpressaoEtiquetas();
 
-    db::Query Q_Parametros;               // the company's production parameters
-    db::Query qryBalanca;                 // the station's scales, the default first
-    db::Query Q_ParametroNumeroEtiqueta;  // box-number setting and the company's SIF
-    db::Query Q_OrdemProducao;            // production orders of the line
-    db::Query Q_Resumo;                   // this station's labels
-    db::Query Q_ResumoLote;               // slaughter lots of the order
-    db::Query Q_DetalhesProduto;          // the product being weighed
-    db::Query Q_BuscaLote;                // production lot lookups: their texts are kept
-    db::Query Q_BuscaLoteOP;              // by the screen (sqlBuscaLote, sqlBuscaLoteOP)
-    db::Query Q_ParametroLote;            // the lot of the lot number shown
+    db::Query Q_Parametros;              // the company's production parameters
+    db::Query qryBalanca;                // the station's scales, the default first
+    db::Query Q_ParametroNumeroEtiqueta; // box-number setting and the company's SIF
+    db::Query Q_OrdemProducao;           // production orders of the line
+    db::Query Q_Resumo;                  // this station's labels
+    db::Query Q_ResumoLote;              // slaughter lots of the order
+    db::Query Q_DetalhesProduto;         // the product being weighed
+    db::Query Q_BuscaLote;               // production lot lookups: their texts are kept
+    db::Query Q_BuscaLoteOP;             // by the screen (sqlBuscaLote, sqlBuscaLoteOP)
+    db::Query Q_ParametroLote;           // the lot of the lot number shown
 
     void AbreParametros(double codigoEmpresa);
     void AbreBalancas(double codigoEmpresa, const QString& estacao);

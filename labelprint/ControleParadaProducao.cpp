@@ -138,8 +138,9 @@ void TControleParadaProducao::gerenciarParada(TPrograma programa, double linhaPr
     Q_Parametros.close();
     Q_Parametros.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(GetEmpresaAtual().toDouble());
     Q_Parametros.open();
-    intervaloMs_ =
-        IntervaloDe(Q_Parametros.isEmpty() ? QVariant() : Q_Parametros.fieldByName(QStringLiteral("TEMPO_OCIOSO_CTRL_PARADAS")).value());
+    intervaloMs_ = IntervaloDe(Q_Parametros.isEmpty()
+                                   ? QVariant()
+                                   : Q_Parametros.fieldByName(QStringLiteral("TEMPO_OCIOSO_CTRL_PARADAS")).value());
 
     AbreParadasEstacao();
     tela_.ArmaDeteccao(intervaloMs_);
@@ -153,7 +154,8 @@ void TControleParadaProducao::gerenciarParada(TPrograma programa, double linhaPr
     operador.paramByName(QStringLiteral("OPERADOR")).setDataType(db::ParamType::Text);
     operador.paramByName(QStringLiteral("OPERADOR")).setAsString(GetUsuarioBanco());
     operador.paramByName(QStringLiteral("ID")).setDataType(db::ParamType::Float);
-    operador.paramByName(QStringLiteral("ID")).setAsFloat(CampoNumero(Q_ControleParadaProducao, "ID_CONTROLE_PARADA_PRODUCAO"));
+    operador.paramByName(QStringLiteral("ID"))
+        .setAsFloat(CampoNumero(Q_ControleParadaProducao, "ID_CONTROLE_PARADA_PRODUCAO"));
     operador.execSql();
     AbreParadasEstacao();
     vUltimaCategoriaParadaSelecionada = 0;
@@ -193,7 +195,7 @@ void TControleParadaProducao::registraParada(bool aviso)
 {
     // Each program looks for the station's active order in its own way.
     db::Query& ordemAtiva = programaAtivo_ == TPrograma::SaidaProducao ? Q_PesquisaOPAtivaSaidaProducao
-                                                                        : Q_PesquisaOPAtivaEntradaProducao;
+                                                                       : Q_PesquisaOPAtivaEntradaProducao;
     ordemAtiva.close();
     ordemAtiva.paramByName(QStringLiteral("NOME_TERMINAL")).setAsString(nomeTerminal_);
     ordemAtiva.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(vIdLinhaProducaoAtiva);
@@ -215,7 +217,8 @@ void TControleParadaProducao::InsereParada(db::Query& ordemAtiva, int origem)
             QStringLiteral("INSERT INTO ZEFRA_PCP.CONTROLE_PARADA_PRODUCAO"),
             QStringLiteral("  (ID_CONTROLE_PARADA_PRODUCAO, ID_LINHA_PRODUCAO, ID_TABELA_PCP, ESTACAO_TRABALHO,"),
             QStringLiteral("   DATA_HORA_INICIO, OPERADOR, ORIGEM_PARADA)"),
-            QStringLiteral("VALUES (:ID_CONTROLE_PARADA_PRODUCAO, :ID_LINHA_PRODUCAO, :ID_TABELA_PCP, :ESTACAO_TRABALHO,"),
+            QStringLiteral(
+                "VALUES (:ID_CONTROLE_PARADA_PRODUCAO, :ID_LINHA_PRODUCAO, :ID_TABELA_PCP, :ESTACAO_TRABALHO,"),
             QStringLiteral("   :DATA_HORA_INICIO, :OPERADOR, :ORIGEM_PARADA)"),
         });
         auto numero = [&insere](const char* nome, double v) {
@@ -223,7 +226,8 @@ void TControleParadaProducao::InsereParada(db::Query& ordemAtiva, int origem)
             p.setDataType(db::ParamType::Float);
             p.setAsFloat(v);
         };
-        numero("ID_CONTROLE_PARADA_PRODUCAO", ProximoSequencial(QStringLiteral("ZEFRA_PCP.SQ_CONTROLE_PARADA_PRODUCAO")));
+        numero("ID_CONTROLE_PARADA_PRODUCAO",
+               ProximoSequencial(QStringLiteral("ZEFRA_PCP.SQ_CONTROLE_PARADA_PRODUCAO")));
         numero("ID_LINHA_PRODUCAO", CampoNumero(ordemAtiva, "ID_LINHA_PRODUCAO"));
         numero("ID_TABELA_PCP", CampoNumero(ordemAtiva, "ID_TABELA_PCP"));
         numero("ORIGEM_PARADA", origem);

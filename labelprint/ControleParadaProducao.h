@@ -21,8 +21,8 @@ public:
     // Shows the stop screen modally for the open stop (returns when it closes).
     virtual void MostraParada() = 0;
     virtual bool ParadaVisivel() = 0;
-    virtual void Aviso(const QString& texto) = 0;   // warning box, OK
-    virtual void Erro(const QString& texto) = 0;    // error box, OK
+    virtual void Aviso(const QString& texto) = 0; // warning box, OK
+    virtual void Erro(const QString& texto) = 0;  // error box, OK
     // Warning box with Yes and No; true on Yes.
     virtual bool Pergunta(const QString& texto) = 0;
     // Asks the application to end with exit code 0.
@@ -68,7 +68,7 @@ public:
     // half a minute).
     static int IntervaloDe(const QVariant& minutos);
 
-    db::Query Q_ControleParadaProducao;     // the station's open stops
+    db::Query Q_ControleParadaProducao; // the station's open stops
     db::Query Q_CategoriaParada;
     db::Query Q_CategoriaParadaMotivo;
     db::Query Q_Parametros;

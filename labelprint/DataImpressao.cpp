@@ -56,7 +56,8 @@ QString TDataImpressaoTela::TextoDataFutura()
     return S(" Data Não Pode Ser Maior Que A Atual !");
 }
 
-TDataImpressaoTela::TDataImpressaoTela(TF_ImpressaoEtiquetas& tela) : t_(tela)
+TDataImpressaoTela::TDataImpressaoTela(TF_ImpressaoEtiquetas& tela)
+    : t_(tela)
 {
     for (QDateTimeEdit* edit : {t_.TavrelDateTimeEdit1, t_.cxDataAbateRep}) {
         guardedConnect(edit, &QDateTimeEdit::dateTimeChanged, this, [this] { TavrelDateTimeEdit1PropertiesChange(); });
@@ -121,9 +122,10 @@ void TDataImpressaoTela::DefineDataImpressao()
     // 2, 3. The working day.
     db::Field* empresaLinha = linha.active() ? linha.findField(QStringLiteral("CODIGO_EMPRESA")) : nullptr;
     t_.AbreParametros(empresaLinha ? empresaLinha->asFloat() : GetEmpresaAtual().toDouble());
-    const QDate dia = TOrdemProducao::DiaProducao(DataHoraServidor(),
-                                                  t_.Q_Parametros.fieldByName(QStringLiteral("HORA_INICIO_DIA")).asString(),
-                                                  t_.Q_Parametros.fieldByName(QStringLiteral("HORA_TRANSACAO")).asString());
+    const QDate dia
+        = TOrdemProducao::DiaProducao(DataHoraServidor(),
+                                      t_.Q_Parametros.fieldByName(QStringLiteral("HORA_INICIO_DIA")).asString(),
+                                      t_.Q_Parametros.fieldByName(QStringLiteral("HORA_TRANSACAO")).asString());
     // 4.
     const TDatasProduto produto = DatasProduto();
     const QDate producao = DataProducaoEtiqueta(dia, tipo, produto);
@@ -159,7 +161,7 @@ void TDataImpressaoTela::AtualizaRastreabilidadeDataImpressao()
     db::Query& linha = login.Q_Linha;
     const double permiteLinha = CampoNumero(linha, "PERMITE_ALT_DT_IMPRES_SD_PRD");
     const bool habilita = !LinhaRestringeData(login.v_origem, permiteLinha) && !t_.data_etiqueta_informada_op
-                          && !t_.DataProducaoDataAbate && !t_.leituraEtiquetaPorcionado && t_.permite_alterar_data_impressa;
+        && !t_.DataProducaoDataAbate && !t_.leituraEtiquetaPorcionado && t_.permite_alterar_data_impressa;
     t_.Checkbox_Data->setEnabled(habilita);
     MarcaCheckbox_Data(habilita);
     // 5.

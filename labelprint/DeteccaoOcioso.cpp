@@ -98,9 +98,7 @@ void TDeteccaoOcioso::aplicacaoOciosa()
 bool TDeteccaoOcioso::eventFilter(QObject* alvo, QEvent* e)
 {
     switch (e->type()) {
-    case QEvent::KeyPress:
-        TimerOcioso->stop();
-        break;
+    case QEvent::KeyPress: TimerOcioso->stop(); break;
     case QEvent::MouseButtonPress: {
         const auto botao = static_cast<QMouseEvent*>(e)->button();
         if (botao == Qt::LeftButton || botao == Qt::RightButton)

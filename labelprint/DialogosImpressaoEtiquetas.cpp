@@ -15,15 +15,14 @@ void CriaF_ImpressaoEtiquetaSaldoProducao(QWidget* owner, std::function<db::Quer
     F_ImpressaoEtiquetaSaldoProducao = new TF_ImpressaoEtiquetaSaldoProducao(owner, std::move(detalhes));
 }
 
-void CriaF_ImpressaoEtiquetaQuantidade(QWidget* owner, TEstadoImpressaoEtiquetas& estado, std::function<void(int)> imprime,
-                                       std::function<double()> empresa)
+void CriaF_ImpressaoEtiquetaQuantidade(QWidget* owner, TEstadoImpressaoEtiquetas& estado,
+                                       std::function<void(int)> imprime, std::function<double()> empresa)
 {
-    F_ImpressaoEtiquetaQuantidade =
-        new TF_ImpressaoEtiquetaQuantidade(owner, estado, std::move(imprime), std::move(empresa));
+    F_ImpressaoEtiquetaQuantidade
+        = new TF_ImpressaoEtiquetaQuantidade(owner, estado, std::move(imprime), std::move(empresa));
 }
 
 void CriaF_ControleParadaProducao(QWidget* owner)
 {
     F_ControleParadaProducao = new TF_ControleParadaProducao(owner);
 }
-

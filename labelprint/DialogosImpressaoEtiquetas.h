@@ -20,8 +20,8 @@ void CriaF_ImpressaoEtiquetasTara(QWidget* owner);
 // The balance window reads the product details that `detalhes` gives.
 void CriaF_ImpressaoEtiquetaSaldoProducao(QWidget* owner, std::function<db::Query*()> detalhes);
 // The quantity dialog starts its jobs through `imprime` and reads the company from `empresa`.
-void CriaF_ImpressaoEtiquetaQuantidade(QWidget* owner, TEstadoImpressaoEtiquetas& estado, std::function<void(int)> imprime,
-                                       std::function<double()> empresa);
+void CriaF_ImpressaoEtiquetaQuantidade(QWidget* owner, TEstadoImpressaoEtiquetas& estado,
+                                       std::function<void(int)> imprime, std::function<double()> empresa);
 void CriaF_ControleParadaProducao(QWidget* owner);
 
 // Frees a dialog that `owner` created and clears its global; one created by another screen stays.

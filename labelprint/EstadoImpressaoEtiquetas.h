@@ -32,30 +32,30 @@ struct TEstadoTela {
     bool producao = false;
     bool Estorno = false;
     bool layout_padrao = false;
-    bool pesagemAtiva = false;          // production started (F1) and not interrupted
-    QString numero_caixa;               // box of the label being reprinted or reversed
-    QString Origem;                     // "P", "E", "M", "I", "T" by the line type
-    QString Operacao;                   // "PR" production, "RP" reprocess
-    QString v_especieMovimento;         // stock movement species of production,
-    QString v_especieReprocessamento;   // of reprocess
-    QString v_especieReclassificacao;   // and of reclassification
-    QString vEmpresaEtiqueta;           // factory code of the line (box numbers)
-    int teclaPressionada = 0;           // the last key pressed (a Qt::Key)
-    double idioma = 0;                  // label language chosen on the screen; 0 = the product's
+    bool pesagemAtiva = false;        // production started (F1) and not interrupted
+    QString numero_caixa;             // box of the label being reprinted or reversed
+    QString Origem;                   // "P", "E", "M", "I", "T" by the line type
+    QString Operacao;                 // "PR" production, "RP" reprocess
+    QString v_especieMovimento;       // stock movement species of production,
+    QString v_especieReprocessamento; // of reprocess
+    QString v_especieReclassificacao; // and of reclassification
+    QString vEmpresaEtiqueta;         // factory code of the line (box numbers)
+    int teclaPressionada = 0;         // the last key pressed (a Qt::Key)
+    double idioma = 0;                // label language chosen on the screen; 0 = the product's
     TParametrizacaoPeriferico parametroPeriferico;
 
-    QString nomeTerminal;               // station name
-    double tipo_movimento = 0;          // stock movement type of production (PRODUCAO)
+    QString nomeTerminal;      // station name
+    double tipo_movimento = 0; // stock movement type of production (PRODUCAO)
     bool v_permite_data_abate_impres_etq = false;
-    QVariant utiliza_rendimento = 0;    // general configuration, 0 when null
-    bool parametrizado = false;         // the station has a scale port
-    bool AbortaProcesso = false;        // the entry controls are disabled
+    QVariant utiliza_rendimento = 0; // general configuration, 0 when null
+    bool parametrizado = false;      // the station has a scale port
+    bool AbortaProcesso = false;     // the entry controls are disabled
 };
 
 // Line, process and production-order selection.
 struct TEstadoOrdemProducao {
-    double generica = 0;                // 1: the chosen order has no programming date
-    double vIdTabelaPcP = 0;            // order found for the product
+    double generica = 0;     // 1: the chosen order has no programming date
+    double vIdTabelaPcP = 0; // order found for the product
     QString codigo_produto_new;
     QString codigo_produto_old;
     QString id_item_tabela_pcp_new;
@@ -67,7 +67,7 @@ struct TEstadoOrdemProducao {
 
 // Print date and piece traceability.
 struct TEstadoDataImpressao {
-    QVariant data_producao;             // production date of the next box
+    QVariant data_producao; // production date of the next box
     QDate p_data;
     bool DataProducaoDataAbate = false;
     bool permite_alterar_data_impressa = false;
@@ -77,8 +77,8 @@ struct TEstadoDataImpressao {
 // Weighing confirmation.
 struct TEstadoConfirmacao {
     bool validou = false;
-    bool vContinuar = false;            // set whenever a confirmation or a pre-label reading ends
-    double p_quantidade = 0;            // piece count of the confirmed weighing
+    bool vContinuar = false; // set whenever a confirmation or a pre-label reading ends
+    double p_quantidade = 0; // piece count of the confirmed weighing
     // Gross, net and tare captured for a multiple-label run; 0 outside one.
     double peso_bruto_repl = 0;
     double peso_liq_repl = 0;
@@ -87,7 +87,7 @@ struct TEstadoConfirmacao {
 
 // The production label record and its print.
 struct TEstadoImpressao {
-    double layout_impressao = 0;        // no step assigns it: 0
+    double layout_impressao = 0; // no step assigns it: 0
     double idioma_padrao = 0;
     bool controla_prateleira = false;
     QString tipo_prateleira;
@@ -103,25 +103,25 @@ struct TEstadoReimpressao {
 // Multiple labels.
 struct TEstadoMultiplasEtiquetas {
     bool multiplas_etiquetas = false;
-    QString clausula_in;                // " , "-separated ids of the boxes of the run
-    int replicar = 0;                   // 1 in a replicated weighing
+    QString clausula_in; // " , "-separated ids of the boxes of the run
+    int replicar = 0;    // 1 in a replicated weighing
 };
 
 // What a 32-character portioned-product code carries.
 struct TEtiquetaPorcionado {
     int codigoProduto = 0;
-    double pesoBruto = 0;               // kg
-    double pesoLiquido = 0;             // kg
+    double pesoBruto = 0;   // kg
+    double pesoLiquido = 0; // kg
     int quantidadePeca = 0;
     QDate dataProducao;
 };
 
 // Product identification.
 struct TEstadoProduto {
-    double peso_maximo = 0;             // the product's weight window (kg)
+    double peso_maximo = 0; // the product's weight window (kg)
     double peso_minimo = 0;
     bool vProdutoExigeLeituraEtiqueta = false;
-    QString DadosEntrada;               // last product reader packet
+    QString DadosEntrada; // last product reader packet
     QString codigo_produto_new_pecas;
     QString codigo_produto_old_pecas;
     bool leituraEtiquetaPorcionado = false;
@@ -157,20 +157,20 @@ struct TEstadoLoteAbate {
 
 // Scale reading.
 struct TEstadoBalanca {
-    QString Linha;                      // frame text of the serial scale parsers
+    QString Linha; // frame text of the serial scale parsers
     double Peso_Gravar = 0;
     int contador = 0;
     int contador1 = 0;
     int contador2 = 0;
-    bool Nova_Pesagem = false;          // a new weighing may be taken (false until the scale is unloaded)
-    double ligou = 0;                   // 1 from switching the file scale on until an unloaded reading
-    double nPeso = 0;                   // last reading of the file scale
-    double nPeso1 = 0;                  // the last readings compared for steadiness
+    bool Nova_Pesagem = false; // a new weighing may be taken (false until the scale is unloaded)
+    double ligou = 0;          // 1 from switching the file scale on until an unloaded reading
+    double nPeso = 0;          // last reading of the file scale
+    double nPeso1 = 0;         // the last readings compared for steadiness
     double nPeso2 = 0;
     double nPeso3 = 0;
     double npeso4 = 0;
-    std::unique_ptr<TBalanca> objBalanca;          // owned by the screen
-    QList<QPointer<QObject>> FListaDeBalanca;      // the station's scale ports and sockets
+    std::unique_ptr<TBalanca> objBalanca;     // owned by the screen
+    QList<QPointer<QObject>> FListaDeBalanca; // the station's scale ports and sockets
 };
 
 // Tare.
@@ -186,7 +186,7 @@ struct TEstadoTara {
     double vtaraVara = 0;
     double vTaraTotalRecipiente = 0;
     double vTaraTotalVara = 0;
-    bool verifica_tara = false;         // the tare was computed for the product in work
+    bool verifica_tara = false; // the tare was computed for the product in work
     // The last computation gave a negative total tare: no weight may be confirmed until a new
     // computation gives 0 or more (a net above the gross would be labelled).
     bool taraNegativa = false;

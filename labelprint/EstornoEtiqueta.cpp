@@ -44,7 +44,9 @@ void Executa(const QStringList& sql, const QVariant& idLoteEntrada)
 } // namespace
 
 TEstornoEtiqueta::TEstornoEtiqueta(TTelaEstornoEtiqueta& tela, TEstadoTela& estado, TEstadoPreEtiqueta& preEtiqueta)
-    : tela_(tela), estado_(estado), preEtiqueta_(preEtiqueta)
+    : tela_(tela)
+    , estado_(estado)
+    , preEtiqueta_(preEtiqueta)
 {
     PreparaProdutoCaixa(Q_Produto);
 }
@@ -115,14 +117,16 @@ bool TEstornoEtiqueta::Estorna(const QVariant& idMotivo, bool producaoAutomatica
         banco.startTransaction();
     try {
         Executa({S("UPDATE /*PRG# 4902*/ ZEFRA_PCP.ITEM_PRATELEIRA"), S("   SET ID_LOTE_ENTRADA = NULL"),
-                 S(" WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA")}, id);
+                 S(" WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA")},
+                id);
         Executa({S(" BEGIN "), S(" ZEFRA_PCP.PKG_LOTE_ENTRADA.APAGAR_PROCESSOS_FABRICACAO(:ID_LOTE_ENTRADA);"),
-                 S(" END; ")}, id);
+                 S(" END; ")},
+                id);
         if (producaoAutomatica) {
-            const QString motivo =
-                BuscaValorCampo(QStringLiteral("ZEFRA_PCP.MOTIVO_ESTORNO_PRODUCAO"), QStringLiteral("DESCRICAO"),
-                                QStringLiteral("ID_MOTIVO_ESTORNO"), idMotivo.isNull() ? QString() : idMotivo.toString())
-                    .toString();
+            const QString motivo = BuscaValorCampo(QStringLiteral("ZEFRA_PCP.MOTIVO_ESTORNO_PRODUCAO"),
+                                                   QStringLiteral("DESCRICAO"), QStringLiteral("ID_MOTIVO_ESTORNO"),
+                                                   idMotivo.isNull() ? QString() : idMotivo.toString())
+                                       .toString();
             // The reason's text is bound: it is the plant's data, never part of the statement.
             db::Query q;
             Comando(q,
@@ -130,14 +134,17 @@ bool TEstornoEtiqueta::Estorna(const QVariant& idMotivo, bool producaoAutomatica
                      S("   SET ID_LOTE_ENTRADA = NULL, MENSAGEM_ERRO = :MENSAGEM_ERRO"),
                      S(" WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA")},
                     id);
-            q.paramByName(QStringLiteral("MENSAGEM_ERRO")).setAsString(S("REGISTRO ESTORNADO - < ") + motivo + S(" > "));
+            q.paramByName(QStringLiteral("MENSAGEM_ERRO"))
+                .setAsString(S("REGISTRO ESTORNADO - < ") + motivo + S(" > "));
             q.execSql();
         }
-        Executa({S("BEGIN"), S("  UPDATE /*PRG# 4902*/ ZEFRA_PCP.ETIQUETA_INTERNA"), S("     SET ID_LOTE_ENTRADA = NULL"),
-                 S("   WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA;"), S("END;")}, id);
+        Executa({S("BEGIN"), S("  UPDATE /*PRG# 4902*/ ZEFRA_PCP.ETIQUETA_INTERNA"),
+                 S("     SET ID_LOTE_ENTRADA = NULL"), S("   WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA;"), S("END;")},
+                id);
         db::Query estorna;
         Comando(estorna,
-                {S("BEGIN"), S("  zefra_pcp.pkg_lote_entrada.estorna_lote_entrada(:id_lote_entrada,:id_motivo_estorno);"),
+                {S("BEGIN"),
+                 S("  zefra_pcp.pkg_lote_entrada.estorna_lote_entrada(:id_lote_entrada,:id_motivo_estorno);"),
                  S("END;")},
                 id);
         db::Param& motivo = estorna.paramByName(QStringLiteral("id_motivo_estorno"));
@@ -197,11 +204,11 @@ void TEstornoEtiqueta::B_EstornoClick()
     if (tela_.OrdemImprimeEtiquetaPallet()) {
         db::Query pallet;
         Comando(pallet,
-            {S("SELECT /*PRG# 4902*/ P.SITUACAO, P.ID_PALLET,"),
-             S("       (SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA X WHERE X.ID_PALLET = P.ID_PALLET) QTDE"),
-             S("  FROM ZEFRA_PCP.PALLET P, ZEFRA_PCP.LOTE_ENTRADA L"),
-             S(" WHERE P.ID_PALLET = L.ID_PALLET"), S("   AND L.ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA")},
-            Q_Produto.fieldByName(QStringLiteral("id_lote_entrada")).value());
+                {S("SELECT /*PRG# 4902*/ P.SITUACAO, P.ID_PALLET,"),
+                 S("       (SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA X WHERE X.ID_PALLET = P.ID_PALLET) QTDE"),
+                 S("  FROM ZEFRA_PCP.PALLET P, ZEFRA_PCP.LOTE_ENTRADA L"), S(" WHERE P.ID_PALLET = L.ID_PALLET"),
+                 S("   AND L.ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA")},
+                Q_Produto.fieldByName(QStringLiteral("id_lote_entrada")).value());
         pallet.open();
         if (!pallet.isEmpty() && pallet.fieldByName(QStringLiteral("SITUACAO")).asString() != QLatin1String("I")
             && pallet.fieldByName(QStringLiteral("QTDE")).asFloat() > 1) {

@@ -12,8 +12,8 @@
 struct TCaixaEstorno {
     QString numero;
     QVariant idLoteEntrada;
-    QVariant idMotivo;      // the reason typed in the dialog (null when empty)
-    QString textoMotivo;    // as typed
+    QVariant idMotivo;   // the reason typed in the dialog (null when empty)
+    QString textoMotivo; // as typed
 };
 
 // How the strip shows a message of the reversal.
@@ -24,12 +24,12 @@ enum class TCorMensagem { Padrao, Vermelha, Azul };
 class TTelaEstornoEtiqueta {
 public:
     virtual ~TTelaEstornoEtiqueta() = default;
-    virtual bool EstornoHabilitado() = 0;             // B_Estorno
-    virtual bool EstornoUltimaHabilitado() = 0;       // b_EstornaUltimaEtiqueta
+    virtual bool EstornoHabilitado() = 0;       // B_Estorno
+    virtual bool EstornoUltimaHabilitado() = 0; // b_EstornaUltimaEtiqueta
     // The login's reversal right: FORMA_LEITURA ("" = no right).
     virtual QString FormaLeitura() = 0;
-    virtual bool Pergunta(const QString& texto) = 0;  // Yes/No box
-    virtual void Advertencia(const QString& texto) = 0;   // warning box "Atenção"
+    virtual bool Pergunta(const QString& texto) = 0;    // Yes/No box
+    virtual void Advertencia(const QString& texto) = 0; // warning box "Atenção"
     // The reading screens' strip, OK only.
     virtual void Mensagem(const QString& texto, int tamanhoFonte, TCorMensagem cor) = 0;
     virtual void MensagemPadrao(const QString& texto, int tamanhoFonte, bool som) = 0;
@@ -45,9 +45,9 @@ public:
     virtual void LiberaDialogo() = 0;
     // NUMERO_CAIXA of the summary's current row; nothing when the summary is closed or empty.
     virtual std::optional<QString> CaixaResumo() = 0;
-    virtual bool LinhaUsaEsteira() = 0;               // Q_Linha.UTILIZA_ESTEIRA_AUTOMATIZADA = 1
-    virtual bool OrdemImprimeEtiquetaPallet() = 0;    // Q_OrdemProducao.imprime_etiqueta_pallet = 1
-    virtual QVariant MotivoEstornoParametros() = 0;   // Q_Parametros.id_motivo_estorno
+    virtual bool LinhaUsaEsteira() = 0;             // Q_Linha.UTILIZA_ESTEIRA_AUTOMATIZADA = 1
+    virtual bool OrdemImprimeEtiquetaPallet() = 0;  // Q_OrdemProducao.imprime_etiqueta_pallet = 1
+    virtual QVariant MotivoEstornoParametros() = 0; // Q_Parametros.id_motivo_estorno
     virtual void ImprimeEtiquetaPallet(double idPallet) = 0;
     virtual void HabilitarPallet(bool ativa) = 0;
     // The summary, the process grid (when its panel shows) and the pallet query again.

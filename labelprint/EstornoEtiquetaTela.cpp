@@ -21,7 +21,8 @@
 #include <QToolButton>
 
 TEstornoEtiquetaTela::TEstornoEtiquetaTela(TF_ImpressaoEtiquetas& tela)
-    : Estorno(*this, tela, tela), t_(tela)
+    : Estorno(*this, tela, tela)
+    , t_(tela)
 {
 }
 

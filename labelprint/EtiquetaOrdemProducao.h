@@ -8,16 +8,16 @@
 class TTelaEtiquetaOrdemProducao {
 public:
     virtual ~TTelaEtiquetaOrdemProducao() = default;
-    virtual double ProcessoAtual() = 0;                 // the login's process
-    virtual bool ProdutoHabilitado() = 0;               // Edit2 enabled
+    virtual double ProcessoAtual() = 0;   // the login's process
+    virtual bool ProdutoHabilitado() = 0; // Edit2 enabled
     virtual QString TextoProduto() = 0;
     // The product field takes a code and its exit runs (product identification).
     virtual void IdentificaProduto(const QString& codigoProduto) = 0;
     // Moves the production-order list (and its combo) to an order; false when not listed.
     virtual bool LocalizaOrdem(double idTabelaPcp) = 0;
-    virtual void Mensagem(const QString& texto) = 0;    // standard message, size 15, no sound
-    virtual void DesabilitaBotoes() = 0;                // Habilita_Desabilita_Botoes(False)
-    virtual void LimpaEtiqueta() = 0;                   // edtEtiqueta emptied
+    virtual void Mensagem(const QString& texto) = 0; // standard message, size 15, no sound
+    virtual void DesabilitaBotoes() = 0;             // Habilita_Desabilita_Botoes(False)
+    virtual void LimpaEtiqueta() = 0;                // edtEtiqueta emptied
 };
 
 // "Etiqueta O.P(F7)": an order label ("OP", the order id in positions 3-11, the product code

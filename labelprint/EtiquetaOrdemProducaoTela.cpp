@@ -9,7 +9,8 @@
 #include <QLineEdit>
 
 TEtiquetaOrdemProducaoTela::TEtiquetaOrdemProducaoTela(TF_ImpressaoEtiquetas& tela)
-    : Etiqueta(*this), t_(tela)
+    : Etiqueta(*this)
+    , t_(tela)
 {
     SetExitHandler(t_.edtEtiqueta, [this] { Etiqueta.edtEtiquetaExit(t_.edtEtiqueta->text()); });
     SetKeyPressHandler(t_.edtEtiqueta, [this](QChar& key) {

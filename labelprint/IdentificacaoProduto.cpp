@@ -115,31 +115,32 @@ QString SqlPesquisaProduto(qint64 empresa, qint64 linha, std::optional<qint64> p
         "           AND T.SITUACAO = 'A'\n"
         "           AND I.SITUACAO = 'A'\n");
     const QString doProcesso = processo ? QStringLiteral("  AND ID_PROCESSO = %1\n").arg(*processo) : QString();
-    const QString ramo1 = comum.arg(QString(), QString::number(empresa))
-                          + QStringLiteral("           AND P.ID_TABELA_PCP = T.ID_TABELA_PCP\n") + doProcesso
-                          + QStringLiteral(
-                              "           AND (P.UTILIZA_CONTROLE_PRODUCAO = 0\n"
-                              "                OR (P.UTILIZA_CONTROLE_PRODUCAO = 1\n"
-                              "                    AND ZEFRA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_TABELA_PCP(T.ID_TABELA_PCP) = 'Iniciada'))\n");
-    const QString ramo2 =
-        comum.arg(QStringLiteral(",\n               ZEFRA_PCP.LINHA_PRODUCAO LP"), QString::number(empresa))
+    const QString ramo1
+        = comum.arg(QString(), QString::number(empresa))
+        + QStringLiteral("           AND P.ID_TABELA_PCP = T.ID_TABELA_PCP\n") + doProcesso
+        + QStringLiteral(
+              "           AND (P.UTILIZA_CONTROLE_PRODUCAO = 0\n"
+              "                OR (P.UTILIZA_CONTROLE_PRODUCAO = 1\n"
+              "                    AND ZEFRA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_TABELA_PCP(T.ID_TABELA_PCP) = 'Iniciada'))\n");
+    const QString ramo2
+        = comum.arg(QStringLiteral(",\n               ZEFRA_PCP.LINHA_PRODUCAO LP"), QString::number(empresa))
         + QStringLiteral("           AND T.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO\n"
                          "           AND LP.CODIGO_EMPRESA = P.CODIGO_EMPRESA\n"
                          "           AND T.ID_LINHA_PRODUCAO = %1\n")
               .arg(linha)
         + doProcesso
         + QStringLiteral(
-            "           AND (NVL(P.UTILIZA_CONTROLE_PRODUCAO, 0) = 0\n"
-            "                OR (NVL(P.UTILIZA_CONTROLE_PRODUCAO, 0) = 1\n"
-            "                    AND ZEFRA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_TABELA_PCP(T.ID_TABELA_PCP) = 'Iniciada'\n"
-            "                    AND ZEFRA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_HISTORICO(T.ID_TABELA_PCP) IN ('A', 'S')))\n");
+              "           AND (NVL(P.UTILIZA_CONTROLE_PRODUCAO, 0) = 0\n"
+              "                OR (NVL(P.UTILIZA_CONTROLE_PRODUCAO, 0) = 1\n"
+              "                    AND ZEFRA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_TABELA_PCP(T.ID_TABELA_PCP) = 'Iniciada'\n"
+              "                    AND ZEFRA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_HISTORICO(T.ID_TABELA_PCP) IN ('A', 'S')))\n");
     return QStringLiteral("SELECT /*PRG# 4902*/ DISTINCT TMP.CODIGO_PRODUTO \"Código\",\n"
                           "       TMP.DESCRICAO \"Descrição\",\n"
                           "       TMP.CODIGO_EAN \"Código de Barra\",\n"
                           "       TMP.PRIORIDADE_PRODUCAO \"Prioridade Produção\"\n"
                           "  FROM (\n")
-           + ramo1 + QStringLiteral("        UNION ALL\n") + ramo2
-           + QStringLiteral(
+        + ramo1 + QStringLiteral("        UNION ALL\n") + ramo2
+        + QStringLiteral(
                "       ) TMP\n"
                " WHERE NOT EXISTS (SELECT 1\n"
                "                     FROM ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL HB\n"
@@ -159,8 +160,11 @@ QString TIdentificacaoProduto::TextoPorcionadoInvalido()
 TIdentificacaoProduto::TIdentificacaoProduto(TTelaIdentificacaoProduto& tela, TEstadoImpressaoEtiquetas& estado,
                                              TPesoPadrao& pesoPadrao, db::Query& Q_OrdemProducao,
                                              db::Query& Q_DetalhesProduto)
-    : tela_(tela), e_(estado), pesoPadrao_(pesoPadrao), Q_OrdemProducao_(Q_OrdemProducao),
-      Q_DetalhesProduto_(Q_DetalhesProduto)
+    : tela_(tela)
+    , e_(estado)
+    , pesoPadrao_(pesoPadrao)
+    , Q_OrdemProducao_(Q_OrdemProducao)
+    , Q_DetalhesProduto_(Q_DetalhesProduto)
 {
 }
 
@@ -183,9 +187,10 @@ bool TIdentificacaoProduto::LinhaIdentificaProdutoCodigoBarras()
 {
     db::Query& linha = tela_.Linha();
     const bool codigoBarras = TemLinha(linha) && CampoNumero(linha, "LOCALIZA_OP_SAID_PROD_CODBARRA") == 0
-                              && CampoTexto(linha, "IDENTIFICA_PRODUTO_PRODUZIR") == QLatin1String("B");
+        && CampoTexto(linha, "IDENTIFICA_PRODUTO_PRODUZIR") == QLatin1String("B");
     if (codigoBarras)
-        tela_.SetProdutoSomenteLeitura(e_.parametroPeriferico.TipoLeitor == QLatin1String("S") || e_.vUtilizaPrePesagem);
+        tela_.SetProdutoSomenteLeitura(e_.parametroPeriferico.TipoLeitor == QLatin1String("S")
+                                       || e_.vUtilizaPrePesagem);
     else if (!e_.vUtilizaPrePesagem)
         tela_.SetProdutoSomenteLeitura(false);
     return codigoBarras;
@@ -250,8 +255,8 @@ void TIdentificacaoProduto::Edit2Exit()
     // orders, its labels read), and a code that cannot be read is refused before anything is
     // looked up.
     const bool porcionado = e_.codigo_produto_new.startsWith(QLatin1Char('F'));
-    const std::optional<TEtiquetaPorcionado> lido =
-        porcionado ? DecodificaEtiquetaPorcionado(e_.codigo_produto_new) : std::nullopt;
+    const std::optional<TEtiquetaPorcionado> lido
+        = porcionado ? DecodificaEtiquetaPorcionado(e_.codigo_produto_new) : std::nullopt;
     if (porcionado && !lido) {
         tela_.Desliga();
         Recusa(TextoPorcionadoInvalido(), 15);
@@ -262,8 +267,8 @@ void TIdentificacaoProduto::Edit2Exit()
         e_.codigo_produto_new = QString::number(lido->codigoProduto);
 
     // Labels already read belong to the product they were read for.
-    if (e_.codigo_produto_new != e_.codigo_produto_old && e_.codigoProtudoEtiquetaInterna.length() != kTamanhoEtiquetaInterna
-        && tela_.EtiquetasLidas() > 0) {
+    if (e_.codigo_produto_new != e_.codigo_produto_old
+        && e_.codigoProtudoEtiquetaInterna.length() != kTamanhoEtiquetaInterna && tela_.EtiquetasLidas() > 0) {
         if (!tela_.Confirma(S("Essa operação cancela todas as etiqueta lidas, deseja continuar?"))) {
             e_.codigo_produto_new = e_.codigo_produto_old;
             tela_.SetTextoProduto(e_.codigo_produto_old);
@@ -294,9 +299,8 @@ void TIdentificacaoProduto::Edit2Exit()
     // Every box of a portioned code carries its own weights: it is never the product already
     // loaded.
     const bool mudou = e_.codigo_produto_new != e_.codigo_produto_old
-                       || e_.id_item_tabela_pcp_new != e_.id_item_tabela_pcp_old
-                       || e_.codigoEAN13Lido != e_.codigoEAN13LidoOld
-                       || e_.codigoProtudoEtiquetaInterna.length() == kTamanhoEtiquetaInterna || porcionado;
+        || e_.id_item_tabela_pcp_new != e_.id_item_tabela_pcp_old || e_.codigoEAN13Lido != e_.codigoEAN13LidoOld
+        || e_.codigoProtudoEtiquetaInterna.length() == kTamanhoEtiquetaInterna || porcionado;
     if (mudou && tela_.ProdutoHabilitado() && !CarregaProduto(lido))
         return;
 
@@ -362,8 +366,10 @@ bool TIdentificacaoProduto::CarregaProduto(const std::optional<TEtiquetaPorciona
             QStringLiteral("   AND HB.TIPO = 'B'"),
             QStringLiteral("   AND PR.CODIGO_PRODUTO = :CODIGO_PRODUTO"),
             QStringLiteral("   AND HB.ID_HISTORICO_BLOQUEIO_MATERIAL = (SELECT MAX(H.ID_HISTORICO_BLOQUEIO_MATERIAL)"),
-            QStringLiteral("                                              FROM ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL H"),
-            QStringLiteral("                                             WHERE H.CODIGO_MATERIAL = PR.CODIGO_MATERIAL)"),
+            QStringLiteral(
+                "                                              FROM ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL H"),
+            QStringLiteral(
+                "                                             WHERE H.CODIGO_MATERIAL = PR.CODIGO_MATERIAL)"),
         });
         q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setDataType(db::ParamType::Text);
         q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(e_.codigo_produto_new);
@@ -395,7 +401,7 @@ bool TIdentificacaoProduto::CarregaProduto(const std::optional<TEtiquetaPorciona
     if (TemDetalhes()) {
         const QString tipo = tela_.TipoLinha();
         const bool embalado = tipo == QLatin1String("D") || tipo == QLatin1String("E") || tipo == QLatin1String("M")
-                              || tipo == QLatin1String("I");
+            || tipo == QLatin1String("I");
         if (embalado && Q_DetalhesProduto_.fieldByName(QStringLiteral("ID_EMBALAGEM")).isNull()) {
             if (!tela_.ArquivoBalanca().isEmpty() && e_.parametrizado)
                 tela_.Desliga();
@@ -417,7 +423,8 @@ bool TIdentificacaoProduto::CarregaProduto(const std::optional<TEtiquetaPorciona
         tela_.SetPecas(0);
         tela_.HabilitaSaldoProducao(false);
         tela_.HabilitaPesoPadrao(false);
-        const bool sim = tela_.PerguntaSimNao(S("Produto Inexistente nesta Ordem de Produção! Deseja substituí-la?"), 13);
+        const bool sim
+            = tela_.PerguntaSimNao(S("Produto Inexistente nesta Ordem de Produção! Deseja substituí-la?"), 13);
         tela_.FechaBuscasOrdem();
         if (sim)
             tela_.LocalizaProximaOrdem();
@@ -473,13 +480,14 @@ bool TIdentificacaoProduto::CarregaLinhaPadrao()
         e_.parametro_lote = Campo("ID_PARAMETRO_LOTE");
         e_.operacao_lote = Texto("OPERACAO_LOTE");
         const QString numero = Texto("NUMERO_LOTE");
-        const QVariant descricaoLote =
-            BuscaValorCampo(QStringLiteral("ZEFRA_PCP.PARAMETRO_LOTE"), QStringLiteral("DESCRICAO"),
-                            QStringLiteral("NUMERO_LOTE"), numero,
-                            QStringLiteral(" codigo_empresa = ") + TextoId(CampoNumero(linha, "CODIGO_EMPRESA")));
+        const QVariant descricaoLote
+            = BuscaValorCampo(QStringLiteral("ZEFRA_PCP.PARAMETRO_LOTE"), QStringLiteral("DESCRICAO"),
+                              QStringLiteral("NUMERO_LOTE"), numero,
+                              QStringLiteral(" codigo_empresa = ") + TextoId(CampoNumero(linha, "CODIGO_EMPRESA")));
         if (descricaoLote.isNull()) {
-            tela_.MensagemPadrao(S("Parametro Lote Inválido!\rVerifique se a Descrição esta informada no Lote: ") + numero, 18,
-                                 true);
+            tela_.MensagemPadrao(S("Parametro Lote Inválido!\rVerifique se a Descrição esta informada no Lote: ")
+                                     + numero,
+                                 18, true);
             // Nothing is confirmed with the previous product's window and lot, and the next
             // exit validates again.
             tela_.SetLote(numero, QString());
@@ -490,8 +498,8 @@ bool TIdentificacaoProduto::CarregaLinhaPadrao()
         tela_.SetLote(numero, descricaoLote.toString());
     }
 
-    const TJanelaPeso janela =
-        JanelaPeso(false, Campo("PESO_BRUTO"), Campo("LIMITE_MINIMO_PESO"), Campo("LIMITE_MAXIMO_PESO"));
+    const TJanelaPeso janela
+        = JanelaPeso(false, Campo("PESO_BRUTO"), Campo("LIMITE_MINIMO_PESO"), Campo("LIMITE_MAXIMO_PESO"));
     e_.peso_minimo = janela.minimo;
     e_.peso_maximo = janela.maximo;
     tela_.DefineDataImpressao();
@@ -527,8 +535,9 @@ void TIdentificacaoProduto::RegrasDestinoAbate()
     try {
         db::Query q;
         if (Q_DetalhesProduto_.fieldByName(QStringLiteral("ID_ORDEM_VENDA")).isNull()) {
-            q.setSql(QStringLiteral("SELECT /*PRG# 4902*/        UTILIZA_CONTROLE_PECA       ,DATA_PRODUCAO_DATA_ABATE   FROM "
-                                    "ZEFRA_PEC.DESTINO_ABATE DA  WHERE DA.MERCADO_INTERNO = 1    AND DA.TIPO_DESTINO = 'D' "));
+            q.setSql(QStringLiteral(
+                "SELECT /*PRG# 4902*/        UTILIZA_CONTROLE_PECA       ,DATA_PRODUCAO_DATA_ABATE   FROM "
+                "ZEFRA_PEC.DESTINO_ABATE DA  WHERE DA.MERCADO_INTERNO = 1    AND DA.TIPO_DESTINO = 'D' "));
         } else {
             q.setSql(QStringList{
                 QStringLiteral("SELECT /*PRG# 4902*/        UTILIZA_CONTROLE_PECA       ,DATA_PRODUCAO_DATA_ABATE"),

@@ -33,9 +33,9 @@ struct TPecasProduto {
 // with the item's minimum and maximum.
 struct TEntradaPecas {
     bool exigeEtiquetaInterna = false;
-    std::optional<int> pecasPorcionado;   // the portioned code's pieces
-    bool loteAbateNaEtiqueta = false;     // LOTE_ABATE_ETIQUETA = 1 and the lot panel shows
-    double informarQtdePecas = 0;         // the line's INFORMAR_QTDE_PECAS
+    std::optional<int> pecasPorcionado; // the portioned code's pieces
+    bool loteAbateNaEtiqueta = false;   // LOTE_ABATE_ETIQUETA = 1 and the lot panel shows
+    double informarQtdePecas = 0;       // the line's INFORMAR_QTDE_PECAS
     double qtdMinima = 0;
     double qtdMaxima = 0;
     double quantidadeEmbalagem = 0;
@@ -61,41 +61,41 @@ public:
     virtual ~TTelaIdentificacaoProduto() = default;
 
     // The login context.
-    virtual db::Query& Linha() = 0;                         // Q_Linha
-    virtual QString TipoLinha() = 0;                        // v_origem
-    virtual QString ArquivoBalanca() = 0;                   // arquivo_balanca
-    virtual double ProcessoAtual() = 0;                     // Q_Processo's id
+    virtual db::Query& Linha() = 0;       // Q_Linha
+    virtual QString TipoLinha() = 0;      // v_origem
+    virtual QString ArquivoBalanca() = 0; // arquivo_balanca
+    virtual double ProcessoAtual() = 0;   // Q_Processo's id
 
     // The product field (Edit2) and the piece count (TavrelSpinEdit1).
     virtual QString TextoProduto() = 0;
     virtual void SetTextoProduto(const QString& texto) = 0;
     virtual bool ProdutoHabilitado() = 0;
     virtual void SetProdutoSomenteLeitura(bool somenteLeitura) = 0;
-    virtual void FocaProduto() = 0;                          // when it can take the focus
+    virtual void FocaProduto() = 0; // when it can take the focus
     virtual bool ProdutoTemFoco() = 0;
-    virtual bool FocaPecas() = 0;                            // false when it cannot take the focus
+    virtual bool FocaPecas() = 0; // false when it cannot take the focus
     virtual void SetPecas(int pecas) = 0;
     virtual void SetEstadoPecas(TEstadoPecas estado) = 0;
-    virtual void SetDescricao(const QString& descricao, int tamanhoFonte) = 0;   // Label5; 0 keeps the size
-    virtual void LimpaLote() = 0;                            // Label17, Label22, Label16
-    virtual void SetLote(const QString& numero, const QString& descricao) = 0;   // Label22, Label16
-    virtual void HabilitaSaldoProducao(bool habilita) = 0;   // B_SaldoProducao
-    virtual void HabilitaPesoPadrao(bool habilita) = 0;      // CheckBox5
+    virtual void SetDescricao(const QString& descricao, int tamanhoFonte) = 0; // Label5; 0 keeps the size
+    virtual void LimpaLote() = 0;                                              // Label17, Label22, Label16
+    virtual void SetLote(const QString& numero, const QString& descricao) = 0; // Label22, Label16
+    virtual void HabilitaSaldoProducao(bool habilita) = 0;                     // B_SaldoProducao
+    virtual void HabilitaPesoPadrao(bool habilita) = 0;                        // CheckBox5
     virtual bool PesoPadraoMarcado() = 0;
-    virtual bool ProcessoVisivel() = 0;                      // pnlProcesso
-    virtual bool LoteAbateVisivel() = 0;                     // pnlLoteAbate
-    virtual void SetChaveComboOrdem(const QVariant& chave) = 0;   // cmbPrioridadeOP
+    virtual bool ProcessoVisivel() = 0;                         // pnlProcesso
+    virtual bool LoteAbateVisivel() = 0;                        // pnlLoteAbate
+    virtual void SetChaveComboOrdem(const QVariant& chave) = 0; // cmbPrioridadeOP
     virtual QVariant ChaveComboOrdem() = 0;
 
     // Weighing.
-    virtual bool PesagemAutomatica() = 0;                    // CheckBox2
-    virtual void LigaPesagem() = 0;                          // b_Liga enabled and on
-    virtual void Desliga() = 0;                              // the weighing switch turned off
-    virtual void Confirmacao(bool pronta) = 0;               // BitBtn3 enabled and LedConfirma on, or both off
+    virtual bool PesagemAutomatica() = 0;      // CheckBox2
+    virtual void LigaPesagem() = 0;            // b_Liga enabled and on
+    virtual void Desliga() = 0;                // the weighing switch turned off
+    virtual void Confirmacao(bool pronta) = 0; // BitBtn3 enabled and LedConfirma on, or both off
     virtual void MostraAguardandoPesagem() = 0;
-    virtual void DesmarcaDataFixa() = 0;                     // cbDataFixa
-    virtual void LimpaBufferBalanca() = 0;                   // when the scale port is connected
-    virtual void DescartaNulosBalanca() = 0;                 // the scale port muted
+    virtual void DesmarcaDataFixa() = 0;     // cbDataFixa
+    virtual void LimpaBufferBalanca() = 0;   // when the scale port is connected
+    virtual void DescartaNulosBalanca() = 0; // the scale port muted
 
     // The reader: the 200 ms window of a keyboard-wedge reader; the serial reader restarted.
     virtual bool TimerLeitorAtivo() = 0;
@@ -115,22 +115,22 @@ public:
     // Steps of the order road and of the behaviours built on the screen.
     virtual void LocalizaOrdemProducao(const QString& codigo) = 0;
     virtual void LocalizaProximaOrdem() = 0;
-    virtual void FechaBuscasOrdem() = 0;                     // Q_Prioridade_OP, Q_OrdemProducaoDefault
+    virtual void FechaBuscasOrdem() = 0; // Q_Prioridade_OP, Q_OrdemProducaoDefault
     virtual void AtualizaGridProdutosProcessos() = 0;
-    virtual void SetIdTabelaPCP(double id) = 0;              // the stop control's order
-    virtual void RecipienteIndustrial() = 0;                 // panel, last recipient, its tare
+    virtual void SetIdTabelaPCP(double id) = 0; // the stop control's order
+    virtual void RecipienteIndustrial() = 0;    // panel, last recipient, its tare
     virtual void Atualiza_Tara() = 0;
     virtual void BuscaLote() = 0;
     virtual void ExibePainelLoteAbate() = 0;
     virtual void CarregaLotesAbateOrdem(double idTabelaPcp) = 0;
-    virtual void PreparaLoteAbate() = 0;                     // lots of the box opened, its edit focused
+    virtual void PreparaLoteAbate() = 0; // lots of the box opened, its edit focused
     virtual void DefineDataImpressao() = 0;
     virtual void AtualizaRastreabilidadeDataImpressao() = 0;
-    virtual void BitBtn31Click() = 0;                        // confirmation and print
-    virtual bool ExigeLeituraEtiqueta() = 0;                 // the internal-label requirement
-    virtual int EtiquetasLidas() = 0;                        // rows of qEtq
-    virtual void DescartaEtiquetasLidas() = 0;               // qEtq closed and reopened empty
-    virtual void ReabreGRF() = 0;                            // Q_GRF
+    virtual void BitBtn31Click() = 0;          // confirmation and print
+    virtual bool ExigeLeituraEtiqueta() = 0;   // the internal-label requirement
+    virtual int EtiquetasLidas() = 0;          // rows of qEtq
+    virtual void DescartaEtiquetasLidas() = 0; // qEtq closed and reopened empty
+    virtual void ReabreGRF() = 0;              // Q_GRF
     virtual void AtualizaBotaoPreEtiqueta() = 0;
 };
 
@@ -188,5 +188,5 @@ private:
     TPesoPadrao& pesoPadrao_;
     db::Query& Q_OrdemProducao_;
     db::Query& Q_DetalhesProduto_;
-    int profundidade_ = 0;   // runs of the exit inside one another
+    int profundidade_ = 0; // runs of the exit inside one another
 };

@@ -41,8 +41,9 @@ void Aplica(QCheckBox* c, const TCaixaModo& m)
 } // namespace
 
 TIdentificacaoProdutoTela::TIdentificacaoProdutoTela(TF_ImpressaoEtiquetas& tela)
-    : PesoPadrao(*this, tela, tela.Q_DetalhesProduto),
-      Produto(*this, tela, PesoPadrao, tela.Q_OrdemProducao, tela.Q_DetalhesProduto), t_(tela)
+    : PesoPadrao(*this, tela, tela.Q_DetalhesProduto)
+    , Produto(*this, tela, PesoPadrao, tela.Q_OrdemProducao, tela.Q_DetalhesProduto)
+    , t_(tela)
 {
     QFont grande = t_.Edit2->font();
     grande.setPointSize(16);
@@ -58,7 +59,8 @@ TIdentificacaoProdutoTela::TIdentificacaoProdutoTela(TF_ImpressaoEtiquetas& tela
     });
     guardedConnect(t_.Edit2, &QLineEdit::textChanged, this, [this] { Produto.Edit2Change(); });
     guardedConnect(t_.TimerLeitorUSB, &QTimer::timeout, this, [this] { Produto.TimerLeitorUSBTimer(); });
-    SetKeyDownHandler(t_.TavrelSpinEdit1, [this](int& key, Qt::KeyboardModifiers) { Produto.TavrelSpinEdit1KeyDown(key); });
+    SetKeyDownHandler(t_.TavrelSpinEdit1,
+                      [this](int& key, Qt::KeyboardModifiers) { Produto.TavrelSpinEdit1KeyDown(key); });
     SetKeyPressHandler(t_.TavrelSpinEdit1, [](QChar& key) {
         if (key == QLatin1Char('\r'))
             key = QChar();

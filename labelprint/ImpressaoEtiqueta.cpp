@@ -65,7 +65,8 @@ QString FormataNumeroCaixa(double sequencia, const QString& mascara, bool imprim
 
 QString TImpressaoEtiqueta::TextoProdutoNaoEncontrado(const QString& codigoProduto)
 {
-    return S("Produto ") + codigoProduto.trimmed() + S(" não encontrado no Cadastro de Produtos! A etiqueta não foi gerada.");
+    return S("Produto ") + codigoProduto.trimmed()
+        + S(" não encontrado no Cadastro de Produtos! A etiqueta não foi gerada.");
 }
 
 QString TImpressaoEtiqueta::ProdutoDaEtiqueta()
@@ -77,15 +78,17 @@ QString TImpressaoEtiqueta::ProdutoDaEtiqueta()
 QString TImpressaoEtiqueta::TextoLayoutInativo(const QString& idLayout)
 {
     return S("Layout (") + idLayout
-           + S(") encontra-se Inativo! Alterar o layout no Produto Origem para prosseguir com a copia!");
+        + S(") encontra-se Inativo! Alterar o layout no Produto Origem para prosseguir com a copia!");
 }
 
 TImpressaoEtiqueta::TImpressaoEtiqueta(TTelaImpressaoEtiqueta& tela, TEstadoImpressaoEtiquetas& estado)
-    : tela_(tela), e_(estado)
+    : tela_(tela)
+    , e_(estado)
 {
     Q_Layout_Ordem.setSql(QStringList{
         QStringLiteral("select /*PRG# 4902*/"),
-        QStringLiteral("       decode(:layout_reprocesso,'S', i.id_layout_exp_reprocesso, i.id_layout_exp) id_layout_exp,"),
+        QStringLiteral(
+            "       decode(:layout_reprocesso,'S', i.id_layout_exp_reprocesso, i.id_layout_exp) id_layout_exp,"),
         QStringLiteral("       i.id_layout_exp_reprocesso,"),
         QStringLiteral("       decode(:layout_reprocesso,'S', lr.ativo, l.ativo) ativo"),
         QStringLiteral("  from zefra_pcp.item_tabela_pcp i,"),
@@ -182,13 +185,17 @@ TImpressaoEtiqueta::TImpressaoEtiqueta(TTelaImpressaoEtiqueta& tela, TEstadoImpr
         QStringLiteral("SELECT /*PRG# 4902*/ DISTINCT G.ID_PACOTE_GRF, G.DESCRICAO"),
         QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP_GRF LG,"),
         QStringLiteral("       ZEFRA_PCP.PACOTE_GRF G,"),
-        QStringLiteral("       (SELECT I.ID_LAYOUT_EXP ID_LAYOUT FROM ZEFRA_PCP.ITEM_TABELA_PCP I WHERE I.ID_TABELA_PCP = :ID_TABELA_PCP"),
+        QStringLiteral(
+            "       (SELECT I.ID_LAYOUT_EXP ID_LAYOUT FROM ZEFRA_PCP.ITEM_TABELA_PCP I WHERE I.ID_TABELA_PCP = :ID_TABELA_PCP"),
         QStringLiteral("        UNION"),
-        QStringLiteral("        SELECT I.ID_LAYOUT_EXP_SECUNDARIO FROM ZEFRA_PCP.ITEM_TABELA_PCP I WHERE I.ID_TABELA_PCP = :ID_TABELA_PCP"),
+        QStringLiteral(
+            "        SELECT I.ID_LAYOUT_EXP_SECUNDARIO FROM ZEFRA_PCP.ITEM_TABELA_PCP I WHERE I.ID_TABELA_PCP = :ID_TABELA_PCP"),
         QStringLiteral("        UNION"),
-        QStringLiteral("        SELECT I.ID_LAYOUT_EXP_REPROCESSO FROM ZEFRA_PCP.ITEM_TABELA_PCP I WHERE I.ID_TABELA_PCP = :ID_TABELA_PCP"),
+        QStringLiteral(
+            "        SELECT I.ID_LAYOUT_EXP_REPROCESSO FROM ZEFRA_PCP.ITEM_TABELA_PCP I WHERE I.ID_TABELA_PCP = :ID_TABELA_PCP"),
         QStringLiteral("        UNION"),
-        QStringLiteral("        SELECT I.ID_LAYOUT_ETIQUETA_PALLET FROM ZEFRA_PCP.ITEM_TABELA_PCP I WHERE I.ID_TABELA_PCP = :ID_TABELA_PCP) X"),
+        QStringLiteral(
+            "        SELECT I.ID_LAYOUT_ETIQUETA_PALLET FROM ZEFRA_PCP.ITEM_TABELA_PCP I WHERE I.ID_TABELA_PCP = :ID_TABELA_PCP) X"),
         QStringLiteral(" WHERE LG.ID_PACOTE_GRF = G.ID_PACOTE_GRF"),
         QStringLiteral("   AND LG.ID_LAYOUT_EXP = X.ID_LAYOUT"),
     });
@@ -219,7 +226,8 @@ void TImpressaoEtiqueta::AbreProcesso()
 {
     Q_Processo.close();
     Q_Processo.paramByName(QStringLiteral("id_processo")).setAsFloat(tela_.ProcessoAtual());
-    Q_Processo.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(CampoNumero(tela_.Linha(), "ID_LINHA_PRODUCAO"));
+    Q_Processo.paramByName(QStringLiteral("id_linha_producao"))
+        .setAsFloat(CampoNumero(tela_.Linha(), "ID_LINHA_PRODUCAO"));
     Q_Processo.open();
 }
 
@@ -228,8 +236,8 @@ double TImpressaoEtiqueta::BuscaLayoutImpressao()
     if (!e_.layout_padrao)
         return e_.layout_impressao;
     db::Query& det = tela_.DetalhesProduto();
-    const bool reprocesso = CampoNumero(tela_.Parametros(), "INFORMAR_LAYOUT_REPROCESSO") == 1
-                            && e_.Operacao == QLatin1String("RP");
+    const bool reprocesso
+        = CampoNumero(tela_.Parametros(), "INFORMAR_LAYOUT_REPROCESSO") == 1 && e_.Operacao == QLatin1String("RP");
     Q_Layout_Ordem.close();
     Q_Layout_Ordem.paramByName(QStringLiteral("layout_reprocesso"))
         .setAsString(reprocesso ? QStringLiteral("S") : QStringLiteral("N"));
@@ -260,8 +268,8 @@ double TImpressaoEtiqueta::buscaLayoutImpressaoSecundario()
     Q_Layout_Secundario.paramByName(QStringLiteral("id_tabela_pcp")).setValue(CampoValor(det, "ID_TABELA_PCP"));
     Q_Layout_Secundario.open();
     return TemLinha(Q_Layout_Secundario) && CampoNumero(Q_Layout_Secundario, "ATIVO") == 1
-               ? CampoNumero(Q_Layout_Secundario, "ID_LAYOUT_EXP_SECUNDARIO")
-               : 0;
+        ? CampoNumero(Q_Layout_Secundario, "ID_LAYOUT_EXP_SECUNDARIO")
+        : 0;
 }
 
 bool TImpressaoEtiqueta::ArmazenaEmPrateleira()
@@ -280,9 +288,9 @@ void TImpressaoEtiqueta::VerificaPrateleira()
     e_.controla_prateleira = false;
     if (!ArmazenaEmPrateleira())
         return;
-    const QVariant sequencial =
-        BuscaValorCampo(QStringLiteral("ZEFRA_VEN.PRODUTO"), QStringLiteral("SEQUENCIAL_PRODUTO"),
-                        QStringLiteral("CODIGO_PRODUTO"), CampoTexto(tela_.DetalhesProduto(), "CODIGO_PRODUTO"));
+    const QVariant sequencial
+        = BuscaValorCampo(QStringLiteral("ZEFRA_VEN.PRODUTO"), QStringLiteral("SEQUENCIAL_PRODUTO"),
+                          QStringLiteral("CODIGO_PRODUTO"), CampoTexto(tela_.DetalhesProduto(), "CODIGO_PRODUTO"));
     Q_VerificaPrateleira.close();
     Q_VerificaPrateleira.paramByName(QStringLiteral("sequencial_produto")).setValue(sequencial);
     Q_VerificaPrateleira.open();
@@ -299,8 +307,8 @@ QString TImpressaoEtiqueta::NumeroCaixa(const QString& dado)
 {
     db::Query& linha = tela_.Linha();
     const double empresa = linha.active() && linha.findField(QStringLiteral("CODIGO_EMPRESA"))
-                               ? CampoNumero(linha, "CODIGO_EMPRESA")
-                               : GetEmpresaAtual().toDouble();
+        ? CampoNumero(linha, "CODIGO_EMPRESA")
+        : GetEmpresaAtual().toDouble();
     db::Query& p = tela_.ParametroNumeroEtiqueta();
     p.close();
     p.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa);
@@ -317,10 +325,11 @@ void TImpressaoEtiqueta::Pesos(TEtiqueta& e, int qtdEtq)
     const int n = tela_.QuantidadePecas();
     db::Query& det = tela_.DetalhesProduto();
     const bool retorno = det.active() && CampoNumero(det, "RETORNO_MP_ETIQUETA_POR_PECA") == 1
-                         && CampoNumero(tela_.ParametroLote(), "RETORNO_MATERIA_PRIMA") == 1 && n > 1;
+        && CampoNumero(tela_.ParametroLote(), "RETORNO_MATERIA_PRIMA") == 1 && n > 1;
     const auto R = ArredondaMilesimo;
-    const double T = R(R(R(R(e_.p_tara) - R(e_.p_pesoCarretilha)) - R(e_.p_pesoGancheira)) - R(e_.peso_embalagem_agregado))
-                     + R(e_.taraAgregada);
+    const double T
+        = R(R(R(R(e_.p_tara) - R(e_.p_pesoCarretilha)) - R(e_.p_pesoGancheira)) - R(e_.peso_embalagem_agregado))
+        + R(e_.taraAgregada);
     if (retorno) {
         // Every label of the job carries one piece of the raw material that goes back.
         e.pesoLiquido = R(e_.Peso_Gravar / n);

@@ -31,18 +31,18 @@ public:
     virtual db::Query& ParametroLote() = 0;
     virtual void AbreParametroLote(double codigoEmpresa, double numeroLote) = 0;
 
-    virtual QString TextoProduto() = 0;                 // Edit2
-    virtual int QuantidadePecas() = 0;                  // the piece spin edit
+    virtual QString TextoProduto() = 0; // Edit2
+    virtual int QuantidadePecas() = 0;  // the piece spin edit
     virtual void ZeraQuantidadePecas() = 0;
-    virtual double NumeroLote() = 0;                    // the lot shown (Label22); 0 when none
-    virtual bool ProcessoVisivel() = 0;                 // pnlProcesso
-    virtual bool LoteAbateVisivel() = 0;                // pnlLoteAbate
-    virtual bool Exibindo() = 0;                        // the screen is showing
-    virtual void ProdutoEditavel() = 0;                 // Edit2 writable again
-    virtual void FocaProduto() = 0;                     // Edit2 when enabled
-    virtual void DesligaConfirmacao() = 0;              // LedConfirma off
-    virtual void Reprocessa() = 0;                      // the reprocess button's action
-    virtual void LimpaEtiquetaPedido() = 0;             // edtEtiqueta emptied
+    virtual double NumeroLote() = 0;        // the lot shown (Label22); 0 when none
+    virtual bool ProcessoVisivel() = 0;     // pnlProcesso
+    virtual bool LoteAbateVisivel() = 0;    // pnlLoteAbate
+    virtual bool Exibindo() = 0;            // the screen is showing
+    virtual void ProdutoEditavel() = 0;     // Edit2 writable again
+    virtual void FocaProduto() = 0;         // Edit2 when enabled
+    virtual void DesligaConfirmacao() = 0;  // LedConfirma off
+    virtual void Reprocessa() = 0;          // the reprocess button's action
+    virtual void LimpaEtiquetaPedido() = 0; // edtEtiqueta emptied
     // The box on top of the summary grid at once, before the database shows it.
     virtual void InsereResumo(const QString& numeroCaixa, double peso) = 0;
     // The red notice on the message strip, OK only.
@@ -55,16 +55,16 @@ public:
     // The job's side of the screen: its gauge and status bar in a multiple-label run, the
     // queries the worker reopens after each label and the confirmation panel.
     struct PartesTrabalho {
-        bool multiplas = false;         // the quantity dialog's gauge and status bar
-        bool rastreabilidade = false;   // the piece-traceability list
-        bool pallet = false;            // the line's pallet
-        bool saldo = false;             // the production balance
+        bool multiplas = false;       // the quantity dialog's gauge and status bar
+        bool rastreabilidade = false; // the piece-traceability list
+        bool pallet = false;          // the line's pallet
+        bool saldo = false;           // the production balance
     };
     virtual std::shared_ptr<TTelaEtiqueta> TelaTrabalho(const PartesTrabalho& partes) = 0;
     // The slaughter lots of the box for the record (their rows go to the lot summary too).
     virtual QList<TLoteAbate> LotesAbate() = 0;
     // The internal labels read for the box are discarded (the job took its own copy).
-    virtual void DescartaEtiquetasLidas() {}
+    virtual void DescartaEtiquetasLidas() { }
     virtual void BuscaResumoProducao(double idTabelaPcp) = 0;
     virtual void DefineDataImpressao() = 0;
     virtual void AtualizaRastreabilidadeDataImpressao() = 0;

@@ -1,8 +1,8 @@
 #include "labelprint/ImpressaoEtiquetaTela.h"
 
 #include "devices/PacketSplitter.h"
-#include "devices/U_ImpressaoEtiquetaInternaGRF.h"
 #include "devices/SerialPort.h"
+#include "devices/U_ImpressaoEtiquetaInternaGRF.h"
 #include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/NumEdit.h"
@@ -58,8 +58,8 @@ void MostraValorExibido(QLabel* rotulo, double valor, const QString& texto)
 void MostraPesoExibido(QLabel* rotulo, double peso)
 {
     const db::FormatSettings& f = db::moduleSession().formats;
-    MostraValorExibido(rotulo, peso, ui::FormatNumberMask(peso, QStringLiteral("###0.000"), f.decimalSeparator,
-                                                          f.thousandSeparator));
+    MostraValorExibido(rotulo, peso,
+                       ui::FormatNumberMask(peso, QStringLiteral("###0.000"), f.decimalSeparator, f.thousandSeparator));
 }
 
 double ValorExibido(const QLabel* rotulo)
@@ -69,8 +69,9 @@ double ValorExibido(const QLabel* rotulo)
     if (v.isValid()) {
         // Still the caption it was given, or rewritten since by a routine that wrote only text.
         const db::FormatSettings& f = db::moduleSession().formats;
-        if (texto == ui::FormatNumberMask(v.toDouble(), QStringLiteral("###0.000"), f.decimalSeparator,
-                                          f.thousandSeparator)
+        if (texto
+                == ui::FormatNumberMask(v.toDouble(), QStringLiteral("###0.000"), f.decimalSeparator,
+                                        f.thousandSeparator)
             || texto == f.formatFloat(v.toDouble()))
             return v.toDouble();
     }
@@ -107,7 +108,8 @@ TPartesTela TTelaEtiquetaProducao::Oferecidas(const Partes& p)
 }
 
 TTelaEtiquetaProducao::TTelaEtiquetaProducao(QObject* dono, Partes partes)
-    : TTelaEtiqueta(dono, Oferecidas(partes)), p_(std::move(partes))
+    : TTelaEtiqueta(dono, Oferecidas(partes))
+    , p_(std::move(partes))
 {
 }
 
@@ -146,14 +148,10 @@ void TTelaEtiquetaProducao::MostrarPainelConfirmacao(bool visivel)
 db::Query* TTelaEtiquetaProducao::Consulta(TConsultaTela qual)
 {
     switch (qual) {
-    case TConsultaTela::Rastreabilidade:
-        return p_.rastreabilidade;
-    case TConsultaTela::Resumo:
-        return p_.resumo;
-    case TConsultaTela::BuscaPallet:
-        return p_.buscaPallet;
-    case TConsultaTela::SaldoProducao:
-        return p_.saldo;
+    case TConsultaTela::Rastreabilidade: return p_.rastreabilidade;
+    case TConsultaTela::Resumo: return p_.resumo;
+    case TConsultaTela::BuscaPallet: return p_.buscaPallet;
+    case TConsultaTela::SaldoProducao: return p_.saldo;
     }
     return nullptr;
 }
@@ -181,7 +179,9 @@ QVariant TTelaEtiquetaProducao::PalletProximaCaixa(const QVariant& atual)
 // ---------------------------------------------------------------------------------------------
 
 TImpressaoEtiquetaTela::TImpressaoEtiquetaTela(TF_ImpressaoEtiquetas& tela)
-    : Impressao(*this, tela), Confirmacao(*this, tela, tela.Passos), t_(tela)
+    : Impressao(*this, tela)
+    , Confirmacao(*this, tela, tela.Passos)
+    , t_(tela)
 {
     pausa_ = new QTimer(this);
     pausa_->setSingleShot(true);

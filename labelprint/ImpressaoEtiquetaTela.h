@@ -18,7 +18,7 @@ void RegistraDialogoGrfProducao(TAbreDialogoGrfProducao abre);
 // A weight or lot shown in a label, with the number it shows: the caption is written from the
 // number, so reading it back never depends on the number format in force.
 void MostraValorExibido(QLabel* rotulo, double valor, const QString& texto);
-void MostraPesoExibido(QLabel* rotulo, double peso);     // "###0.000"
+void MostraPesoExibido(QLabel* rotulo, double peso); // "###0.000"
 // The number a label shows: the one it was given; for a caption written without one, the
 // caption read with "." or "," as decimal separator; 0 when it shows no number.
 double ValorExibido(const QLabel* rotulo);

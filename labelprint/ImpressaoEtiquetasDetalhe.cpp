@@ -14,7 +14,8 @@ namespace {
 QStringList ColunasEtiqueta(const QString& comentario = QString())
 {
     return {
-        S("SELECT ") + comentario + S("l.numero_caixa, l.numero_caixa numero_etiqueta, l.numero_caixa codigo_barra, l.data_producao, l.peso,"),
+        S("SELECT ") + comentario
+            + S("l.numero_caixa, l.numero_caixa numero_etiqueta, l.numero_caixa codigo_barra, l.data_producao, l.peso,"),
         S("       pl.numero_lote, l.data_validade, l.quantidade, l.tara_total, l.exclui_estoque,"),
         S("       to_char(p.codigo_produto,'00000000') codigo_produto, p.codigo_produto cod_produto, p.descricao,"),
         S("       length(l.numero_caixa) quantidade_digitos, p.id_embalagem, p.registro_rotulo, p.descricao_ministerio,"),
@@ -28,7 +29,9 @@ QStringList ColunasEtiqueta(const QString& comentario = QString())
 } // namespace
 
 TImpressaoEtiquetasDetalhe::TImpressaoEtiquetasDetalhe(TTelaImpressaoEtiquetasDetalhe& tela)
-    : empresaLinha(1), tela_(tela), layout_(Q_ParametoCodigoBarras, QStringLiteral("4903"))
+    : empresaLinha(1)
+    , tela_(tela)
+    , layout_(Q_ParametoCodigoBarras, QStringLiteral("4903"))
 {
     // Both branches keep only boxes in stock: never shipped, returned or received.
     QStringList etiqueta = ColunasEtiqueta(S("/*PRG# 4903*/ "));
@@ -38,17 +41,14 @@ TImpressaoEtiquetasDetalhe::TImpressaoEtiquetasDetalhe(TTelaImpressaoEtiquetasDe
              << S("       (sysdate - l.data_etiqueta) * 24 * 60 * 60 limite_segundos_etiqueta")
              << S("  FROM zefra_pcp.lote_entrada l, zefra_ven.produto p, zefra_mat.material m,")
              << S("       zefra_pcp.parametro_lote pl, zefra_pcp.item_tabela_pcp it, zefra_pec.pesagem_desossa pd")
-             << S(" WHERE :PRE_ETIQUETA = 0")
-             << S("   AND l.numero_caixa = :numero_caixa")
+             << S(" WHERE :PRE_ETIQUETA = 0") << S("   AND l.numero_caixa = :numero_caixa")
              << S("   AND p.sequencial_produto = l.sequencial_produto")
              << S("   AND m.codigo_material (+) = p.codigo_material")
              << S("   AND pl.id_parametro_lote (+) = l.id_parametro_lote")
              << S("   AND it.id_item_tabela_pcp (+) = l.id_item_tabela_pcp")
-             << S("   AND pd.id_lote_entrada (+) = l.id_lote_entrada")
-             << S("   AND nvl(l.expedido,0) = 0")
+             << S("   AND pd.id_lote_entrada (+) = l.id_lote_entrada") << S("   AND nvl(l.expedido,0) = 0")
              << S("   AND l.id_item_lote_devolucao IS NULL AND l.id_item_recepcao_produto IS NULL")
-             << S("   AND l.id_item_pedido_lote IS NULL")
-             << S(" UNION ALL");
+             << S("   AND l.id_item_pedido_lote IS NULL") << S(" UNION ALL");
     etiqueta << ColunasEtiqueta();
     etiqueta << S("       it.id_idioma, l.usuario_criacao, l.cancelado, l.id_linha_producao, l.id_lote_anterior,")
              << S("       l.id_tabela_pcp, nvl(pd.pesagem_gerada_processo_autom,0) pesagem_gerada_processo_autom,")
@@ -56,16 +56,13 @@ TImpressaoEtiquetasDetalhe::TImpressaoEtiquetasDetalhe(TTelaImpressaoEtiquetasDe
              << S("       (sysdate - l.data_etiqueta) * 24 * 60 * 60 limite_segundos_etiqueta")
              << S("  FROM zefra_pcp.lote_entrada l, zefra_ven.produto p, zefra_mat.material m,")
              << S("       zefra_pcp.parametro_lote pl, zefra_pcp.item_tabela_pcp it, zefra_pec.pesagem_desossa pd,")
-             << S("       zefra_pcp.producao_automatica a")
-             << S(" WHERE :PRE_ETIQUETA = 1")
-             << S("   AND a.id_pre_etiqueta = :numero_caixa")
-             << S("   AND l.id_lote_entrada (+) = a.id_lote_entrada")
+             << S("       zefra_pcp.producao_automatica a") << S(" WHERE :PRE_ETIQUETA = 1")
+             << S("   AND a.id_pre_etiqueta = :numero_caixa") << S("   AND l.id_lote_entrada (+) = a.id_lote_entrada")
              << S("   AND p.sequencial_produto (+) = l.sequencial_produto")
              << S("   AND m.codigo_material (+) = p.codigo_material")
              << S("   AND pl.id_parametro_lote (+) = l.id_parametro_lote")
              << S("   AND it.id_item_tabela_pcp (+) = l.id_item_tabela_pcp")
-             << S("   AND pd.id_lote_entrada (+) = l.id_lote_entrada")
-             << S("   AND nvl(l.expedido,0) = 0")
+             << S("   AND pd.id_lote_entrada (+) = l.id_lote_entrada") << S("   AND nvl(l.expedido,0) = 0")
              << S("   AND l.id_item_lote_devolucao IS NULL AND l.id_item_recepcao_produto IS NULL")
              << S("   AND l.id_item_pedido_lote IS NULL");
     Q_Etiqueta.setSql(etiqueta);
@@ -77,8 +74,7 @@ TImpressaoEtiquetasDetalhe::TImpressaoEtiquetasDetalhe(TTelaImpressaoEtiquetasDe
             << S("       l.id_tabela_pcp, l.data_etiqueta")
             << S("  FROM zefra_pcp.lote_entrada l, zefra_ven.produto p, zefra_mat.material m,")
             << S("       zefra_pcp.parametro_lote pl, zefra_ven.layout_exp le, zefra_pcp.linha_producao lp")
-            << S(" WHERE p.codigo_produto = :codigo_produto")
-            << S("   AND l.sequencial_produto = p.sequencial_produto")
+            << S(" WHERE p.codigo_produto = :codigo_produto") << S("   AND l.sequencial_produto = p.sequencial_produto")
             << S("   AND l.producao = 1")
             << S("   AND l.numero_caixa = (SELECT max(x.numero_caixa) FROM zefra_pcp.lote_entrada x")
             << S("                          WHERE x.sequencial_produto = p.sequencial_produto")
@@ -86,8 +82,7 @@ TImpressaoEtiquetasDetalhe::TImpressaoEtiquetasDetalhe(TTelaImpressaoEtiquetasDe
             << S("   AND m.codigo_material (+) = p.codigo_material")
             << S("   AND pl.id_parametro_lote (+) = l.id_parametro_lote")
             << S("   AND le.id_layout_exp (+) = m.id_layout_exp")
-            << S("   AND lp.id_linha_producao (+) = l.id_linha_producao")
-            << S("   AND rownum = 1");
+            << S("   AND lp.id_linha_producao (+) = l.id_linha_producao") << S("   AND rownum = 1");
     Q_Produto.setSql(produto);
     Q_Produto.paramByName(QStringLiteral("codigo_produto")).setDataType(db::ParamType::Float);
 
@@ -236,7 +231,8 @@ void TImpressaoEtiquetasDetalhe::Reprocessamento(int comprimento)
     try {
         const QString gtin = Peca(QStringLiteral("EAN13"), comprimento);
         Q_EncontraProduto.close();
-        Q_EncontraProduto.paramByName(QStringLiteral("CODIGO_BARRA")).setAsString(QStringLiteral("%") + gtin + QStringLiteral("%"));
+        Q_EncontraProduto.paramByName(QStringLiteral("CODIGO_BARRA"))
+            .setAsString(QStringLiteral("%") + gtin + QStringLiteral("%"));
         Q_EncontraProduto.open();
         codigo_produto = Q_EncontraProduto.isEmpty() ? QString() : Q_EncontraProduto.field(0).asString();
         result = BuscaValorCampo(QStringLiteral("ZEFRA_VEN.PRODUTO"), QStringLiteral("SEQUENCIAL_PRODUTO"),
@@ -251,8 +247,9 @@ void TImpressaoEtiquetasDetalhe::Reprocessamento(int comprimento)
     sequencial_produto = result.toDouble();
 
     db::Query almoxarifado;
-    almoxarifado.setSql(QStringList{S("SELECT /*PRG# 4903*/ m.codigo_almoxarifado "), S("  FROM zefra_mat.material m, "),
-                                    S("       zefra_ven.produto p   "), S("  WHERE m.codigo_material = p.codigo_material "),
+    almoxarifado.setSql(QStringList{S("SELECT /*PRG# 4903*/ m.codigo_almoxarifado "),
+                                    S("  FROM zefra_mat.material m, "), S("       zefra_ven.produto p   "),
+                                    S("  WHERE m.codigo_material = p.codigo_material "),
                                     S("    AND p.codigo_produto = :codigo_produto ")});
     almoxarifado.paramByName(QStringLiteral("codigo_produto")).setAsFloat(codigo_produto.toDouble());
     almoxarifado.open();
@@ -333,8 +330,8 @@ void TImpressaoEtiquetasDetalhe::Edit1Exit()
         if (v_OrigemEstorno == QLatin1String("ULTIMA_ETIQUETA")) {
             const QVariant limite = tela_.LimiteTempoEstorno();
             // Label dates are whole seconds: the elapsed time is compared in whole seconds too.
-            const double decorridos =
-                std::round(Q_Etiqueta.fieldByName(QStringLiteral("limite_segundos_etiqueta")).asFloat());
+            const double decorridos
+                = std::round(Q_Etiqueta.fieldByName(QStringLiteral("limite_segundos_etiqueta")).asFloat());
             if (limite.toDouble() < decorridos) {
                 tela_.Advertencia(S("ATENÇÃO: Não foi possível estornar a útlima etiqueta produzida.\rA mesma "
                                     "ultrapassou o limite de ")
@@ -360,7 +357,8 @@ void TImpressaoEtiquetasDetalhe::Edit1Exit()
         tela_.TocaSomOk();
         tela_.HabilitaOk(true);
         if (origemChamada == QLatin1String("ESTORNO_PRODUCAO") && !OrdemAberta()) {
-            tela_.Mensagem(S("A Ordem de Produção ") + Q_Etiqueta.fieldByName(QStringLiteral("id_tabela_pcp")).asString()
+            tela_.Mensagem(S("A Ordem de Produção ")
+                           + Q_Etiqueta.fieldByName(QStringLiteral("id_tabela_pcp")).asString()
                            + S(" já foi encerrada."));
             tela_.HabilitaOk(false);
         }
@@ -396,7 +394,8 @@ bool TImpressaoEtiquetasDetalhe::OrdemAberta()
     db::Query q;
     q.setSql(QStringList{S(" SELECT /*PRG# 4902*/ "), S("        SITUACAO "), S("   FROM ZEFRA_PCP.TABELA_PCP O "),
                          S("  WHERE O.id_tabela_pcp =  :id_tabela_pcp")});
-    q.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(Q_Etiqueta.fieldByName(QStringLiteral("id_tabela_pcp")).asFloat());
+    q.paramByName(QStringLiteral("id_tabela_pcp"))
+        .setAsFloat(Q_Etiqueta.fieldByName(QStringLiteral("id_tabela_pcp")).asFloat());
     q.open();
     return !q.isEmpty() && q.field(0).asString() == QLatin1String("A");
 }
@@ -407,9 +406,10 @@ bool TImpressaoEtiquetasDetalhe::OrdemAberta()
 void TImpressaoEtiquetasDetalhe::MostraDescricao(TCampoDetalhe campo, const QString& tabela, const QString& chave)
 {
     const QString codigo = tela_.Texto(campo).trimmed();
-    tela_.SetDescricao(campo, codigo.isEmpty()
-                                  ? QString()
-                                  : BuscaValorCampo(tabela, QStringLiteral("DESCRICAO"), chave, codigo).toString());
+    tela_.SetDescricao(campo,
+                       codigo.isEmpty()
+                           ? QString()
+                           : BuscaValorCampo(tabela, QStringLiteral("DESCRICAO"), chave, codigo).toString());
 }
 
 void TImpressaoEtiquetasDetalhe::Edit2Exit()
@@ -432,20 +432,20 @@ void TImpressaoEtiquetasDetalhe::edtMotivoEstornoExit()
 bool TImpressaoEtiquetasDetalhe::Confirma()
 {
     // The reason of the mode: typed, and one the plant has.
-    auto motivoValido = [this](TCampoDetalhe campo, const QString& textoVazio, const QString& tabela,
-                               const QString& chave) {
-        const QString motivo = tela_.Texto(campo).trimmed();
-        QString recusa;
-        if (motivo.isEmpty())
-            recusa = textoVazio;
-        else if (BuscaValorCampo(tabela, chave, chave, motivo).isNull())
-            recusa = S("O Motivo de Estorno informado(") + motivo + S(") não foi encontrado!");
-        if (recusa.isEmpty())
-            return true;
-        tela_.Mensagem(recusa);
-        tela_.Foca(campo);
-        return false;
-    };
+    auto motivoValido
+        = [this](TCampoDetalhe campo, const QString& textoVazio, const QString& tabela, const QString& chave) {
+              const QString motivo = tela_.Texto(campo).trimmed();
+              QString recusa;
+              if (motivo.isEmpty())
+                  recusa = textoVazio;
+              else if (BuscaValorCampo(tabela, chave, chave, motivo).isNull())
+                  recusa = S("O Motivo de Estorno informado(") + motivo + S(") não foi encontrado!");
+              if (recusa.isEmpty())
+                  return true;
+              tela_.Mensagem(recusa);
+              tela_.Foca(campo);
+              return false;
+          };
     if (origemChamada == QLatin1String("ESTORNO_PRODUCAO")) {
         if (Q_Etiqueta.active() && !Q_Etiqueta.isEmpty()
             && Q_Etiqueta.fieldByName(QStringLiteral("cancelado")).asInteger() == 1

@@ -10,11 +10,11 @@
 
 // The text fields of the label-number dialog.
 enum class TCampoDetalhe {
-    Etiqueta,            // Edit1: the box number
-    PreEtiqueta,         // Edit4: the pre-label number
-    Produto,             // Edit2: a product code
-    MotivoSegundaVia,    // Edit3
-    MotivoEstorno,       // edtMotivoEstorno
+    Etiqueta,         // Edit1: the box number
+    PreEtiqueta,      // Edit4: the pre-label number
+    Produto,          // Edit2: a product code
+    MotivoSegundaVia, // Edit3
+    MotivoEstorno,    // edtMotivoEstorno
 };
 
 // What the operator names in manual entry ("Etiqueta", "Produto", "Pré-Etiqueta").
@@ -22,15 +22,15 @@ enum class TTipoEntrada { Etiqueta, Produto, PreEtiqueta };
 
 // The details of the box found, as the dialog's labels show them.
 struct TDetalhesEtiqueta {
-    QString produto;                     // Label4: code " - " description
-    QString lote;                        // Label18
-    QString dataProducao;                // Label6
-    QString quantidade;                  // Label8
-    QString numeroCaixa;                 // Label10
+    QString produto;                             // Label4: code " - " description
+    QString lote;                                // Label18
+    QString dataProducao;                        // Label6
+    QString quantidade;                          // Label8
+    QString numeroCaixa;                         // Label10
     QString pesoBruto = QStringLiteral("0.0");   // Label14
     QString tara = QStringLiteral("0.0");        // Label15
     QString pesoLiquido = QStringLiteral("0.0"); // Label16
-    QString usuario;                     // Label20
+    QString usuario;                             // Label20
 };
 
 // What the box lookups need of the dialog and of the production screen behind it.

@@ -140,7 +140,8 @@ void TF_ImpressaoEtiquetas::MontaPainelLinha(QWidget* pai)
     lblBalanca = Rotulo(Panel3, S("Balança"), "lblBalanca");
     g->addWidget(lblBalanca, 1, 4);
     cmbBalanca = Nomeado(new ui::LookupComboBox(Panel3), "cmbBalanca");
-    cmbBalanca->SetListSource(dsBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"), QStringLiteral("DESCRICAO_BALANCA"));
+    cmbBalanca->SetListSource(dsBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"),
+                              QStringLiteral("DESCRICAO_BALANCA"));
     g->addWidget(cmbBalanca, 1, 5);
     StatusBalanca = Nomeado(new ui::Switch(Panel3), "StatusBalanca");
     g->addWidget(StatusBalanca, 1, 6);
@@ -176,7 +177,8 @@ void TF_ImpressaoEtiquetas::MontaPainelProduto(QWidget* pai)
     g->addWidget(Rotulo(p, S("Produto")), 0, 0);
     Edit2 = Nomeado(new QLineEdit(p), "Edit2");
     g->addWidget(Edit2, 0, 1);
-    SpeedButton1 = CreateSpeedButton(p, QStringLiteral("SpeedButton1"), QStringLiteral("..."), S("Pesquisa Produto"), 30, 24);
+    SpeedButton1
+        = CreateSpeedButton(p, QStringLiteral("SpeedButton1"), QStringLiteral("..."), S("Pesquisa Produto"), 30, 24);
     g->addWidget(SpeedButton1, 0, 2);
     Label5 = Rotulo(p, QString(), "Label5");
     g->addWidget(Label5, 0, 3, 1, 3);
@@ -270,16 +272,16 @@ void TF_ImpressaoEtiquetas::MontaPainelPallet(QWidget* pai)
     h->addWidget(b_pallet);
     b_reabrirpallet = Botao(PnlPallet, "b_reabrirpallet", S("<F6> Reabrir 9999999"), 140);
     h->addWidget(b_reabrirpallet);
-    auto quantidade = [&](const QString& titulo, QLabel*& valor, const char* nomeValor, QLabel*& unidade,
-                          const char* nomeUnidade) {
-        h->addWidget(Rotulo(PnlPallet, titulo));
-        valor = Nomeado(new QLabel(PnlPallet), nomeValor);
-        valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        valor->setMinimumWidth(70);
-        h->addWidget(valor);
-        unidade = Nomeado(new QLabel(S("Cx"), PnlPallet), nomeUnidade);
-        h->addWidget(unidade);
-    };
+    auto quantidade
+        = [&](const QString& titulo, QLabel*& valor, const char* nomeValor, QLabel*& unidade, const char* nomeUnidade) {
+              h->addWidget(Rotulo(PnlPallet, titulo));
+              valor = Nomeado(new QLabel(PnlPallet), nomeValor);
+              valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+              valor->setMinimumWidth(70);
+              h->addWidget(valor);
+              unidade = Nomeado(new QLabel(S("Cx"), PnlPallet), nomeUnidade);
+              h->addWidget(unidade);
+          };
     quantidade(S("Programado"), lb_Programado, "lb_Programado", lb_UndProgramado, "lb_UndProgramado");
     quantidade(S("Produzido"), lb_Produzido, "lb_Produzido", lb_UndProduzido, "lb_UndProduzido");
     quantidade(S("Saldo"), lb_Saldo, "lb_Saldo", lb_UndSaldo, "lb_UndSaldo");
@@ -324,7 +326,8 @@ void TF_ImpressaoEtiquetas::MontaPainelResumo(QWidget* pai)
     PnlResumo = Painel(pai, "PnlResumo");
     auto* v = new QVBoxLayout(PnlResumo);
     DBCtrlGrid1 = Nomeado(new ui::DataGrid(PnlResumo), "DBCtrlGrid1");
-    DBCtrlGrid1->Model()->setColumns({QStringLiteral("PESO"), QStringLiteral("NUMERO_CAIXA"), QStringLiteral("CODIGO_PRODUTO")},
+    DBCtrlGrid1->Model()->setColumns({QStringLiteral("PESO"), QStringLiteral("NUMERO_CAIXA"),
+                                      QStringLiteral("CODIGO_PRODUTO")},
                                      {S("Peso"), S("Etiqueta"), S("Produto")});
     v->addWidget(DBCtrlGrid1);
     pnlResumoLote = Nomeado(new QFrame(PnlResumo), "pnlResumoLote");

@@ -54,7 +54,8 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     auto& ordem = Adiciona<TOrdemProducaoTela>(*this).Ordem;
     Passos.LocalizaOrdemProducao = [&ordem](const QString& codigo) { ordem.LocalizaOrdemProducao(codigo); };
     Passos.LocalizaProximaOrdem = [&ordem] { ordem.LocalizaProximaOrdem(); };
-    Passos.BuscaResumoProducao = [&ordem](const QString& usuario, double id) { ordem.BuscaResumoProducao(usuario, id); };
+    Passos.BuscaResumoProducao
+        = [&ordem](const QString& usuario, double id) { ordem.BuscaResumoProducao(usuario, id); };
     Passos.TrataPesagemConcluida = [&ordem] { ordem.TrataPesagemConcluida(); };
     Passos.AbreOrdemProducao = [this, &ordem] { ordem.AbreOrdemProducao(codigo_produto_new); };
 
@@ -66,7 +67,8 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     auto& data = Adiciona<TDataImpressaoTela>(*this);
     Passos.DefineDataImpressao = [&data] { data.DefineDataImpressao(); };
     Passos.AtualizaRastreabilidadeDataImpressao = [&data] { data.AtualizaRastreabilidadeDataImpressao(); };
-    Passos.AbreRastreabilidade = [&data](const QString& codigo, double item) { data.AbreRastreabilidade(codigo, item); };
+    Passos.AbreRastreabilidade
+        = [&data](const QString& codigo, double item) { data.AbreRastreabilidade(codigo, item); };
     Passos.ConsultaRastreabilidade = [&data] { return &data.Rastreabilidade.Q_Rastreabilidade; };
 
     // Scale reading.
@@ -92,9 +94,8 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.QuantidadeVaras = [&tara] { return tara.RecipienteVisivel() ? tara.Varas() : 0.0; };
 
     // Balance window.
-    Passos.B_SaldoProducaoClick = [this] {
-        B_SaldoProducaoClick(F_ImpressaoEtiquetaSaldoProducao, Edit2->text(), &Q_DetalhesProduto);
-    };
+    Passos.B_SaldoProducaoClick
+        = [this] { B_SaldoProducaoClick(F_ImpressaoEtiquetaSaldoProducao, Edit2->text(), &Q_DetalhesProduto); };
 
     // Product identification and the standard-weight mode.
     auto& identificacao = Adiciona<TIdentificacaoProdutoTela>(*this);

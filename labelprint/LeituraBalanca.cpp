@@ -42,7 +42,9 @@ double Gramas(double peso)
 
 TLeituraBalanca::TLeituraBalanca(TTelaLeituraBalanca& tela, TEstadoImpressaoEtiquetas& estado,
                                  const db::FormatSettings& formatos)
-    : tela_(tela), e_(estado), formatos_(formatos)
+    : tela_(tela)
+    , e_(estado)
+    , formatos_(formatos)
 {
 }
 
@@ -266,8 +268,9 @@ void TLeituraBalanca::LeituraLider(const QString& vString)
         return;
     const TParametrizacaoPeriferico& p = e_.parametroPeriferico;
     e_.Linha = vString;
-    const QString payload = e_.parametrizado ? PayloadLider(vString, MarcaQuadro(p.CaracterInicio), MarcaQuadro(p.CaracterFim))
-                                             : PayloadLider(vString, kStx, kEtx);
+    const QString payload = e_.parametrizado
+        ? PayloadLider(vString, MarcaQuadro(p.CaracterInicio), MarcaQuadro(p.CaracterFim))
+        : PayloadLider(vString, kStx, kEtx);
     const QString instavel = e_.parametrizado ? p.CaracterOsc : QStringLiteral("I");
     const QString status = payload.right(1);
     double peso = 0;

@@ -17,15 +17,15 @@ public:
     // or below which the scale counts as unloaded (0 without a product).
     virtual bool ProdutoAberto() = 0;
     virtual double LimitePeso() = 0;
-    virtual QString DescricaoProduto() = 0;             // Label5
-    virtual bool PesagemAutomatica() = 0;               // CheckBox2
+    virtual QString DescricaoProduto() = 0; // Label5
+    virtual bool PesagemAutomatica() = 0;   // CheckBox2
 
-    virtual void MostraPeso(const QString& bruto, const QString& liquido) = 0;   // lblPesoBruto, lblPesoLiq
+    virtual void MostraPeso(const QString& bruto, const QString& liquido) = 0; // lblPesoBruto, lblPesoLiq
     // LedConfirma and BitBtn3 together: a weight may (or may not) be confirmed.
     virtual void Confirmacao(bool acesa) = 0;
-    virtual void TrataPesagemConcluida() = 0;           // the weight is taken
-    virtual void AtualizaTara() = 0;                    // the product's tare is computed
-    virtual void MostraErro(const QString& texto) = 0;  // error dialog, OK only
+    virtual void TrataPesagemConcluida() = 0;          // the weight is taken
+    virtual void AtualizaTara() = 0;                   // the product's tare is computed
+    virtual void MostraErro(const QString& texto) = 0; // error dialog, OK only
 };
 
 // The weighing decisions of the production-exit screen, frame by frame and without widgets:

@@ -88,7 +88,8 @@ void TLeituraPreEtiqueta::edtEtiquetaExit(const QString& texto)
     // 3. The box.
     db::Query caixa;
     caixa.setSql(QStringList{
-        QStringLiteral("select pe.id_pre_etiqueta, pe.id_linha_producao, pe.pecas, pe.amostra, pe.data_coleta_amostra,"),
+        QStringLiteral(
+            "select pe.id_pre_etiqueta, pe.id_linha_producao, pe.pecas, pe.amostra, pe.data_coleta_amostra,"),
         QStringLiteral("       pe.id_tabela_pcp, pr.codigo_produto, pr.utiliza_pre_pesagem"),
         QStringLiteral("  from zefra_pcp.pre_Etiqueta pe, zefra_ven.produto pr"),
         QStringLiteral(" where pe.sequencial_produto = pr.sequencial_produto"),
@@ -108,7 +109,8 @@ void TLeituraPreEtiqueta::edtEtiquetaExit(const QString& texto)
     // 4. A sample box is weighed only after its collection.
     if (tela_.ControlaColetaAmostra() && caixa.fieldByName(QStringLiteral("AMOSTRA")).asString() == QLatin1String("S")
         && caixa.fieldByName(QStringLiteral("DATA_COLETA_AMOSTRA")).isNull()) {
-        tela_.Mensagem(S("Operação não permitida! Essa etiqueta ainda não foi apontada no Controle de Coleta de Amostra!"));
+        tela_.Mensagem(
+            S("Operação não permitida! Essa etiqueta ainda não foi apontada no Controle de Coleta de Amostra!"));
         Abort();
     }
 

@@ -8,9 +8,9 @@ public:
     virtual ~TTelaLeituraPreEtiqueta() = default;
 
     // The production line's and the company's settings.
-    virtual bool LinhaIdAlfanumerico() = 0;          // PRE_ETIQUETA_IDALFANUMERICO = 1
-    virtual double LinhaUtilizaQuantidade() = 0;     // UTILIZA_PRE_ETQ_QUANTIDADE
-    virtual bool ControlaColetaAmostra() = 0;        // utiliza_coleta_amostra_lote = 1
+    virtual bool LinhaIdAlfanumerico() = 0;      // PRE_ETIQUETA_IDALFANUMERICO = 1
+    virtual double LinhaUtilizaQuantidade() = 0; // UTILIZA_PRE_ETQ_QUANTIDADE
+    virtual bool ControlaColetaAmostra() = 0;    // utiliza_coleta_amostra_lote = 1
     // The production screen: the product is pre-weighed; the product field takes a code and
     // runs its exit (product identification and order lookup); the current order row.
     virtual void SetUtilizaPrePesagem(bool utiliza) = 0;

@@ -25,7 +25,8 @@ void Texto(db::Query& q, const char* nome, const QString& valor)
 
 QString TLoteProducao::TextoLoteNaoCadastrado()
 {
-    return S("Lote não cadastrado nos lotes de produção para este tipo de operação ou usuário sem permissão para o mesmo!");
+    return S(
+        "Lote não cadastrado nos lotes de produção para este tipo de operação ou usuário sem permissão para o mesmo!");
 }
 QString TLoteProducao::TextoLoteInvalido()
 {
@@ -37,8 +38,9 @@ QString TLoteProducao::TextoSemPermissao(const QString& usuario)
 }
 QString TLoteProducao::TextoLoteInexistente()
 {
-    return S("Lote inexistente ou não permitido para o usuário! Verifique se está cadastrado nos lotes de produção ou se o "
-             "usuário possui permissão para o mesmo!");
+    return S(
+        "Lote inexistente ou não permitido para o usuário! Verifique se está cadastrado nos lotes de produção ou se o "
+        "usuário possui permissão para o mesmo!");
 }
 QString TLoteProducao::TextoDefinitivoSemOrdem()
 {
@@ -54,7 +56,9 @@ QString TLoteProducao::LegendaVoltarLote()
 }
 
 TLoteProducao::TLoteProducao(TTelaLoteProducao& tela, TEstadoTela& estado, TEstadoLote& lote)
-    : tela_(tela), e_(estado), l_(lote)
+    : tela_(tela)
+    , e_(estado)
+    , l_(lote)
 {
     Q_Funcionario.setSql(QStringList{
         QStringLiteral("SELECT /*PRG# 4902*/ PERMITE_REIMPRESSAO_ETIQUETAS,"),
@@ -85,8 +89,9 @@ void TLoteProducao::BuscaLote()
     tela_.PintaLote(false);
 
     db::Query& ordem = tela_.OrdemProducao();
-    const QVariant programacao = BuscaValorCampo(QStringLiteral("ZEFRA_PCP.TABELA_PCP"), QStringLiteral("DATA_PROGRAMACAO"),
-                                                 QStringLiteral("ID_TABELA_PCP"), CampoNumero(ordem, "ID_TABELA_PCP"));
+    const QVariant programacao
+        = BuscaValorCampo(QStringLiteral("ZEFRA_PCP.TABELA_PCP"), QStringLiteral("DATA_PROGRAMACAO"),
+                          QStringLiteral("ID_TABELA_PCP"), CampoNumero(ordem, "ID_TABELA_PCP"));
     db::Query& det = tela_.DetalhesProduto();
     db::Query& q = tela_.BuscaLote();
     q.close();

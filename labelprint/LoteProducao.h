@@ -19,21 +19,21 @@ struct TLoteInformado {
 class TTelaLoteProducao {
 public:
     virtual ~TTelaLoteProducao() = default;
-    virtual db::Query& Linha() = 0;                 // the login's current line
+    virtual db::Query& Linha() = 0; // the login's current line
     virtual db::Query& OrdemProducao() = 0;
     virtual db::Query& DetalhesProduto() = 0;
-    virtual db::Query& BuscaLote() = 0;             // Q_BuscaLote, its text set by the road
-    virtual db::Query& ParametroLote() = 0;         // Q_ParametroLote
+    virtual db::Query& BuscaLote() = 0;     // Q_BuscaLote, its text set by the road
+    virtual db::Query& ParametroLote() = 0; // Q_ParametroLote
     virtual QString TextoProduto() = 0;
-    virtual QString NumeroLote() = 0;               // Label22
+    virtual QString NumeroLote() = 0; // Label22
     virtual void SetNumeroLote(const QString& numero) = 0;
-    virtual void SetDescricaoLote(const QString& descricao) = 0;   // Label16
+    virtual void SetDescricaoLote(const QString& descricao) = 0; // Label16
     // Label22 and Label16 red and the lot button's font red for a lot the user fixed; blue and
     // navy for the order's.
     virtual void PintaLote(bool fixadoPeloUsuario) = 0;
     virtual bool BotaoLoteHabilitado() = 0;
     virtual void SetLegendaBotaoLote(const QString& legenda) = 0;
-    virtual void ConfiguraPesoPadrao() = 0;         // the standard-weight modes for the new lot
+    virtual void ConfiguraPesoPadrao() = 0; // the standard-weight modes for the new lot
     // The reading screens' message strip, OK only: the text in its panel, or in its label
     // under an empty panel.
     virtual void Aviso(const QString& texto, int tamanhoFonte) = 0;
@@ -45,7 +45,7 @@ public:
     virtual TLoteInformado InformaLote() = 0;
     // The scale's buffers cleared when its port is connected.
     virtual void LimpaBufferBalanca() = 0;
-    virtual bool UsaArquivoBalanca() = 0;           // the login context reads the scale from a file
+    virtual bool UsaArquivoBalanca() = 0; // the login context reads the scale from a file
     virtual void FocaProduto() = 0;
 };
 

@@ -36,7 +36,10 @@ struct Liberacao {
 
 } // namespace
 
-TLoteProducaoTela::TLoteProducaoTela(TF_ImpressaoEtiquetas& tela) : t_(tela) {}
+TLoteProducaoTela::TLoteProducaoTela(TF_ImpressaoEtiquetas& tela)
+    : t_(tela)
+{
+}
 
 db::Query& TLoteProducaoTela::Linha()
 {
@@ -128,8 +131,8 @@ QString TLoteProducaoTela::LoginLiberacao()
 
 TLoteInformado TLoteProducaoTela::InformaLote()
 {
-    F_ImpressaoEtiquetasAlteraLote =
-        new TF_ImpressaoEtiquetasAlteraLote(&t_, CampoNumero(Linha(), "CODIGO_EMPRESA"), t_.Origem, t_.Operacao);
+    F_ImpressaoEtiquetasAlteraLote
+        = new TF_ImpressaoEtiquetasAlteraLote(&t_, CampoNumero(Linha(), "CODIGO_EMPRESA"), t_.Origem, t_.Operacao);
     Liberacao<TF_ImpressaoEtiquetasAlteraLote> libera{F_ImpressaoEtiquetasAlteraLote};
     TF_ImpressaoEtiquetasAlteraLote& d = *F_ImpressaoEtiquetasAlteraLote;
     d.ShowModal();

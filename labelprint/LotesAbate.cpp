@@ -1,8 +1,8 @@
 #include "labelprint/LotesAbate.h"
 
-#include "labelprint/CamposConsulta.h"
 #include "frame/EventGuard.h"
 #include "frame/Texto.h"
+#include "labelprint/CamposConsulta.h"
 
 #include <QDebug>
 
@@ -27,7 +27,8 @@ QString TLotesAbate::TextoGradeVazia()
     return S("É necessário Informar Lote Abate e a Quantidade de Peças!");
 }
 
-TLotesAbate::TLotesAbate(TTelaLotesAbate& tela) : tela_(tela)
+TLotesAbate::TLotesAbate(TTelaLotesAbate& tela)
+    : tela_(tela)
 {
     Q_LoteAbateOrdemProducao.setSql(QStringList{
         QStringLiteral("select /*PRG# 4902*/ lo.numero_lote, opl.id_lote_abate"),
@@ -142,7 +143,8 @@ void TLotesAbate::Post()
     if (Texto(edicao_.sequencia) && Texto(edicao_.quantidade_peca))
         ValidaLoteOP();
     const int nova = edicao_.quantidade_peca.toInt();
-    const int pecas = estado_ == TEstado::Editando ? std::max(0, tela_.Pecas() - qtdePecaLoteOld) + nova : tela_.Pecas() + nova;
+    const int pecas
+        = estado_ == TEstado::Editando ? std::max(0, tela_.Pecas() - qtdePecaLoteOld) + nova : tela_.Pecas() + nova;
     tela_.SetPecas(pecas);
     qtdePecaLoteOld = nova;
     tela_.AtualizaTara();
@@ -211,7 +213,8 @@ void TLotesAbate::ExibePainelLoteAbate()
 bool TLotesAbate::DestinoExigeLoteAbate(double idOrdemVenda)
 {
     db::Query q(QStringLiteral("data_base"));
-    q.setSql(QStringList{QStringLiteral(" select d.lote_abate_testeira "), QStringLiteral("   from zefra_ven.ordem_venda o  "),
+    q.setSql(QStringList{QStringLiteral(" select d.lote_abate_testeira "),
+                         QStringLiteral("   from zefra_ven.ordem_venda o  "),
                          QStringLiteral("       ,zefra_pec.destino_abate d  "),
                          QStringLiteral("  where o.id_destino_abate = d.id_destino_abate  "),
                          QStringLiteral("    and o.id_ordem_venda = :id_ordem_venda  ")});
@@ -221,8 +224,10 @@ bool TLotesAbate::DestinoExigeLoteAbate(double idOrdemVenda)
     if (q.isEmpty()) {
         // Without a sales order the home market's destination decides.
         q.close();
-        q.setSql(QStringList{QStringLiteral(" select d.lote_abate_testeira "), QStringLiteral("   from zefra_pec.destino_abate d  "),
-                             QStringLiteral("  where d.mercado_interno = 1  "), QStringLiteral("    and d.tipo_destino = 'D' ")});
+        q.setSql(QStringList{QStringLiteral(" select d.lote_abate_testeira "),
+                             QStringLiteral("   from zefra_pec.destino_abate d  "),
+                             QStringLiteral("  where d.mercado_interno = 1  "),
+                             QStringLiteral("    and d.tipo_destino = 'D' ")});
         q.open();
     }
     return CampoNumero(q, "LOTE_ABATE_TESTEIRA") == 1;
@@ -256,7 +261,8 @@ void TLotesAbate::CarregaUltimoLoteInformado()
 {
     // A help for the operator: whatever fails leaves the grid as it is.
     try {
-        if (estado_ != TEstado::Fechado && Corrente().sequencia.isEmpty() && (atual_ >= 0 || estado_ == TEstado::Inserindo))
+        if (estado_ != TEstado::Fechado && Corrente().sequencia.isEmpty()
+            && (atual_ >= 0 || estado_ == TEstado::Inserindo))
             Exclui();
         if (estado_ == TEstado::Fechado || !linhas_.empty())
             return;
@@ -272,7 +278,8 @@ void TLotesAbate::CarregaUltimoLoteInformado()
             Post();
         }
     } catch (...) {
-        qDebug().noquote() << "the last box's slaughter lots were not taken:" << ExceptionText(std::current_exception());
+        qDebug().noquote() << "the last box's slaughter lots were not taken:"
+                           << ExceptionText(std::current_exception());
     }
 }
 

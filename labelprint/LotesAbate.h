@@ -22,11 +22,11 @@ class TTelaLotesAbate {
 public:
     virtual ~TTelaLotesAbate() = default;
     virtual db::Query& DetalhesProduto() = 0;
-    virtual db::Query& Linha() = 0;              // the login's current line
-    virtual double OrdemAtual() = 0;             // the order id of Q_OrdemProducao's current row
-    virtual int Pecas() = 0;                     // the box's piece count (TavrelSpinEdit1)
+    virtual db::Query& Linha() = 0;  // the login's current line
+    virtual double OrdemAtual() = 0; // the order id of Q_OrdemProducao's current row
+    virtual int Pecas() = 0;         // the box's piece count (TavrelSpinEdit1)
     virtual void SetPecas(int pecas) = 0;
-    virtual void AtualizaTara() = 0;             // the tare for the new piece count
+    virtual void AtualizaTara() = 0; // the tare for the new piece count
     // The standard message of a refusal (font size 15, no sound).
     virtual void Mensagem(const QString& texto) = 0;
     virtual void FocaLote() = 0;
@@ -35,7 +35,7 @@ public:
     virtual void MostraPaineis(bool visiveis) = 0;
     virtual void PecasSomenteLeitura(bool somenteLeitura) = 0;
     virtual bool PainelVisivel() = 0;
-    virtual void CamposEditaveis() = 0;          // both entry fields of the panel editable
+    virtual void CamposEditaveis() = 0; // both entry fields of the panel editable
     virtual void AbreResumoLote() = 0;
     // The grid shows the rows again.
     virtual void GradeMudou() = 0;
@@ -63,12 +63,12 @@ public:
     void Abre();
     void Fecha();
     void MoveTo(int linha);
-    void Insere();                  // a new row after the others (an edited row is posted first)
+    void Insere(); // a new row after the others (an edited row is posted first)
     void Edita();
     // The entry fields typed: the row goes into edit mode first.
     void SetSequencia(const QString& sequencia);
     void SetQuantidade(const QVariant& pecas);
-    void Post();                    // checks the row; a refusal aborts with the row in edit
+    void Post(); // checks the row; a refusal aborts with the row in edit
     void Cancela();
     void Exclui();
 

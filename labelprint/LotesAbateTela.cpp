@@ -1,25 +1,25 @@
 #include "labelprint/LotesAbateTela.h"
 
-#include "frame/U_ImpressaoEtiquetasMensagem.h"
-#include "labelprint/CamposConsulta.h"
+#include "devices/SerialPort.h"
 #include "frame/Controles.h"
 #include "frame/EventGuard.h"
-#include "frame/U_MensagemPadrao.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
 #include "frame/Texto.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
+#include "frame/U_MensagemPadrao.h"
 #include "frame/U_ZEFRA.h"
-#include "devices/SerialPort.h"
-#include "platform/ui/Switch.h"
+#include "labelprint/CamposConsulta.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/QueryTableModel.h"
+#include "platform/ui/Switch.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -27,7 +27,8 @@
 
 #include <algorithm>
 
-TLotesAbateTela::TLotesAbateTela(TF_ImpressaoEtiquetas& tela) : t_(tela)
+TLotesAbateTela::TLotesAbateTela(TF_ImpressaoEtiquetas& tela)
+    : t_(tela)
 {
     DBCtrlGrid3 = new ui::DataGrid(t_.pnlLoteAbate);
     DBCtrlGrid3->setObjectName(QStringLiteral("DBCtrlGrid3"));
@@ -35,7 +36,8 @@ TLotesAbateTela::TLotesAbateTela(TF_ImpressaoEtiquetas& tela) : t_(tela)
     DBCtrlGrid3->setMaximumHeight(4 * 24 + 26);
     if (auto* g = qobject_cast<QGridLayout*>(t_.pnlLoteAbate->layout()))
         g->addWidget(DBCtrlGrid3, 1, 1, 1, 2);
-    guardedConnect(DBCtrlGrid3, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { Lotes.MoveTo(i.row()); });
+    guardedConnect(DBCtrlGrid3, &QAbstractItemView::clicked, this,
+                   [this](const QModelIndex& i) { Lotes.MoveTo(i.row()); });
     guardedConnect(t_.dbeNumeroLote, &QLineEdit::textEdited, this, [this](const QString& s) { Lotes.SetSequencia(s); });
     guardedConnect(t_.dbeQuantidadePecas, &QLineEdit::textEdited, this,
                    [this](const QString& s) { Lotes.SetQuantidade(s.isEmpty() ? QVariant() : QVariant(s)); });
@@ -190,8 +192,8 @@ void TLotesAbateTela::TavrelSpinEdit1Change()
     // The details come back for the product they were last opened for; never opened, there is
     // no product to read them for.
     db::Query& d = t_.Q_DetalhesProduto;
-    const bool abertaAntes =
-        std::all_of(d.params().begin(), d.params().end(), [](const db::Param& p) { return p.isBound(); });
+    const bool abertaAntes
+        = std::all_of(d.params().begin(), d.params().end(), [](const db::Param& p) { return p.isBound(); });
     if (!d.active() && !d.sql().isEmpty() && abertaAntes)
         d.open();
 }

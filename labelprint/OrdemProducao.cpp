@@ -11,44 +11,45 @@ namespace {
 
 // Production control: when the company controls production, only started orders whose open
 // period runs or is stopped.
-const char* const kControleProducao =
-    "   and (nvl(p.utiliza_controle_producao,0) = 0\n"
-    "        or (nvl(p.utiliza_controle_producao,0) = 1\n"
-    "            and zefra_pcp.pkg_historico_horas_tabela_pcp.situacao_tabela_pcp(t.id_tabela_pcp) = 'Iniciada'\n"
-    "            and zefra_pcp.pkg_historico_horas_tabela_pcp.situacao_historico(t.id_tabela_pcp) in ('A','S')))\n";
+const char* const kControleProducao
+    = "   and (nvl(p.utiliza_controle_producao,0) = 0\n"
+      "        or (nvl(p.utiliza_controle_producao,0) = 1\n"
+      "            and zefra_pcp.pkg_historico_horas_tabela_pcp.situacao_tabela_pcp(t.id_tabela_pcp) = 'Iniciada'\n"
+      "            and zefra_pcp.pkg_historico_horas_tabela_pcp.situacao_historico(t.id_tabela_pcp) in ('A','S')))\n";
 
-const char* const kTurno =
-    "   and nvl(zefra_pcp.pkg_linha_producao.visualizaOpTurno(t.id_tabela_pcp, t.id_linha_producao, 'I'), 1) = 1\n";
+const char* const kTurno
+    = "   and nvl(zefra_pcp.pkg_linha_producao.visualizaOpTurno(t.id_tabela_pcp, t.id_linha_producao, 'I'), 1) = 1\n";
 
 QString ParteOrdemDefault(int ordem, bool doDia)
 {
-    return QStringLiteral("select to_char(i.id_tabela_pcp,'000000000') id_tabela_pcp,\n"
-                          "       i.id_item_tabela_pcp,\n"
-                          "       decode(t.data_programacao,NULL,1,0) generica,\n"
-                          "       t.id_linha_producao,\n"
-                          "       i.data_etiqueta,\n"
-                          "       t.prioridade,\n"
-                          "       i.prioridade_producao,\n"
-                          "       %1 ordem\n"
-                          "  from zefra_pcp.tabela_pcp t,\n"
-                          "       zefra_pcp.item_tabela_pcp i,\n"
-                          "       zefra_ven.produto pr,\n"
-                          "       zefra_pcp.parametros p\n"
-                          " where i.id_tabela_pcp = t.id_tabela_pcp\n"
-                          "   and i.sequencial_produto = pr.sequencial_produto\n"
-                          "   and p.codigo_empresa(+) = t.codigo_empresa\n"
-                          "   and t.codigo_empresa = :codigo_empresa\n"
-                          "   and t.id_linha_producao = :id_linha_producao\n"
-                          "   and i.situacao not in ('C','P')\n"
-                          "   and i.situacao = 'A'\n"
-                          "   and t.situacao = 'A'\n"
-                          "   and t.data_programacao <= trunc(sysdate)\n"
-                          "%2"
-                          "   and pr.codigo_produto = decode(:codigo_produto, '0', pr.codigo_produto, :codigo_produto)\n"
-                          "   and nvl(i.id_processo,0) = decode(:id_processo,0,nvl(i.id_processo,0),:id_processo)\n")
+    return QStringLiteral(
+               "select to_char(i.id_tabela_pcp,'000000000') id_tabela_pcp,\n"
+               "       i.id_item_tabela_pcp,\n"
+               "       decode(t.data_programacao,NULL,1,0) generica,\n"
+               "       t.id_linha_producao,\n"
+               "       i.data_etiqueta,\n"
+               "       t.prioridade,\n"
+               "       i.prioridade_producao,\n"
+               "       %1 ordem\n"
+               "  from zefra_pcp.tabela_pcp t,\n"
+               "       zefra_pcp.item_tabela_pcp i,\n"
+               "       zefra_ven.produto pr,\n"
+               "       zefra_pcp.parametros p\n"
+               " where i.id_tabela_pcp = t.id_tabela_pcp\n"
+               "   and i.sequencial_produto = pr.sequencial_produto\n"
+               "   and p.codigo_empresa(+) = t.codigo_empresa\n"
+               "   and t.codigo_empresa = :codigo_empresa\n"
+               "   and t.id_linha_producao = :id_linha_producao\n"
+               "   and i.situacao not in ('C','P')\n"
+               "   and i.situacao = 'A'\n"
+               "   and t.situacao = 'A'\n"
+               "   and t.data_programacao <= trunc(sysdate)\n"
+               "%2"
+               "   and pr.codigo_produto = decode(:codigo_produto, '0', pr.codigo_produto, :codigo_produto)\n"
+               "   and nvl(i.id_processo,0) = decode(:id_processo,0,nvl(i.id_processo,0),:id_processo)\n")
                .arg(ordem)
                .arg(doDia ? QStringLiteral("   and trunc(t.data_programacao) = :data\n") : QString())
-           + QString::fromLatin1(kControleProducao);
+        + QString::fromLatin1(kControleProducao);
 }
 
 // The 9-digit order text of the searches, read back as a number.
@@ -66,77 +67,82 @@ QString TOrdemProducao::TextoSemOrdem(const QString& produto)
 
 TOrdemProducao::TOrdemProducao(TTelaOrdemProducao& tela, TEstadoImpressaoEtiquetas& estado, db::Query& Q_OrdemProducao,
                                ui::DataSource& dsOrdemProducao, db::Query& Q_Resumo, db::Query& Q_ResumoLote)
-    : tela_(tela), e_(estado), Q_OrdemProducao_(Q_OrdemProducao), dsOrdem_(dsOrdemProducao), Q_Resumo_(Q_Resumo),
-      Q_ResumoLote_(Q_ResumoLote)
+    : tela_(tela)
+    , e_(estado)
+    , Q_OrdemProducao_(Q_OrdemProducao)
+    , dsOrdem_(dsOrdemProducao)
+    , Q_Resumo_(Q_Resumo)
+    , Q_ResumoLote_(Q_ResumoLote)
 {
-    Q_OrdemProducao_.setSql(QStringLiteral(
-        "select /*PRG# 4902*/ t.id_tabela_pcp,\n"
-        "       t.id_tabela_pcp || ' - ' || t.descricao descricao,\n"
-        "       t.operacao,\n"
-        "       v.*\n"
-        "  from zefra_pcp.tabela_pcp t,\n"
-        "       (select x.* from (\n"
-        "         select it.id_item_tabela_pcp,\n"
-        "                it.situacao,\n"
-        "                pr.codigo_produto,\n"
-        "                it.prioridade_producao,\n"
-        "                it.id_tabela_pcp,\n"
-        "                m.codigo_almoxarifado,\n"
-        "                it.imprime_etiqueta_pallet,\n"
-        "                it.id_layout_etiqueta_pallet,\n"
-        "                it.quantidade_produzida_pallet,\n"
-        "                decode(it.unidade_produzida_pallet, 'C', 'Cx', 'Kg') unidade_produzida_pallet,\n"
-        "                nvl(it.enderecar_automaticamente,0) enderecar_automaticamente,\n"
-        "                it.id_endereco_almoxarifado,\n"
-        "                it.pallet_distinto,\n"
-        "                da.exige_etiqueta_interna,\n"
-        "                l.permite_selecionar_op\n"
-        "           from zefra_pcp.item_tabela_pcp it,\n"
-        "                zefra_mat.material m,\n"
-        "                zefra_ven.produto pr,\n"
-        "                zefra_pcp.tabela_pcp t,\n"
-        "                zefra_pcp.linha_producao l,\n"
-        "                zefra_ven.ordem_venda ov,\n"
-        "                zefra_pec.destino_abate da\n"
-        "          where it.sequencial_produto = pr.sequencial_produto\n"
-        "            and m.codigo_material(+) = pr.codigo_material\n"
-        "            and it.id_tabela_pcp = t.id_tabela_pcp\n"
-        "            and t.id_linha_producao = l.id_linha_producao\n"
-        "            and ov.id_ordem_venda(+) = it.id_ordem_venda\n"
-        "            and da.id_destino_abate(+) = ov.id_destino_abate\n"
-        "            and it.id_tabela_pcp in (select numero from zefra.clausula_in where chave = 9)\n"
-        "            and pr.codigo_produto = :codigo_produto\n"
-        "            and it.situacao <> 'C'\n"
-        "          order by t.prioridade, it.prioridade_producao) x\n"
-        "        where (nvl(x.permite_selecionar_op,0) = 1 or rownum = 1)) v\n"
-        " where v.id_tabela_pcp = t.id_tabela_pcp\n"
-        "   and t.id_tabela_pcp in (select numero from zefra.clausula_in where chave = 9)\n"
-        "   and t.data_programacao <= trunc(sysdate)\n")
+    Q_OrdemProducao_.setSql(
+        QStringLiteral(
+            "select /*PRG# 4902*/ t.id_tabela_pcp,\n"
+            "       t.id_tabela_pcp || ' - ' || t.descricao descricao,\n"
+            "       t.operacao,\n"
+            "       v.*\n"
+            "  from zefra_pcp.tabela_pcp t,\n"
+            "       (select x.* from (\n"
+            "         select it.id_item_tabela_pcp,\n"
+            "                it.situacao,\n"
+            "                pr.codigo_produto,\n"
+            "                it.prioridade_producao,\n"
+            "                it.id_tabela_pcp,\n"
+            "                m.codigo_almoxarifado,\n"
+            "                it.imprime_etiqueta_pallet,\n"
+            "                it.id_layout_etiqueta_pallet,\n"
+            "                it.quantidade_produzida_pallet,\n"
+            "                decode(it.unidade_produzida_pallet, 'C', 'Cx', 'Kg') unidade_produzida_pallet,\n"
+            "                nvl(it.enderecar_automaticamente,0) enderecar_automaticamente,\n"
+            "                it.id_endereco_almoxarifado,\n"
+            "                it.pallet_distinto,\n"
+            "                da.exige_etiqueta_interna,\n"
+            "                l.permite_selecionar_op\n"
+            "           from zefra_pcp.item_tabela_pcp it,\n"
+            "                zefra_mat.material m,\n"
+            "                zefra_ven.produto pr,\n"
+            "                zefra_pcp.tabela_pcp t,\n"
+            "                zefra_pcp.linha_producao l,\n"
+            "                zefra_ven.ordem_venda ov,\n"
+            "                zefra_pec.destino_abate da\n"
+            "          where it.sequencial_produto = pr.sequencial_produto\n"
+            "            and m.codigo_material(+) = pr.codigo_material\n"
+            "            and it.id_tabela_pcp = t.id_tabela_pcp\n"
+            "            and t.id_linha_producao = l.id_linha_producao\n"
+            "            and ov.id_ordem_venda(+) = it.id_ordem_venda\n"
+            "            and da.id_destino_abate(+) = ov.id_destino_abate\n"
+            "            and it.id_tabela_pcp in (select numero from zefra.clausula_in where chave = 9)\n"
+            "            and pr.codigo_produto = :codigo_produto\n"
+            "            and it.situacao <> 'C'\n"
+            "          order by t.prioridade, it.prioridade_producao) x\n"
+            "        where (nvl(x.permite_selecionar_op,0) = 1 or rownum = 1)) v\n"
+            " where v.id_tabela_pcp = t.id_tabela_pcp\n"
+            "   and t.id_tabela_pcp in (select numero from zefra.clausula_in where chave = 9)\n"
+            "   and t.data_programacao <= trunc(sysdate)\n")
         + QString::fromLatin1(kTurno) + QStringLiteral(" order by t.prioridade"));
     Q_OrdemProducao_.paramByName(QStringLiteral("codigo_produto")).setDataType(db::ParamType::Text);
 
-    Q_Prioridade_OP.setSql(QStringLiteral(
-        "select /*PRG# 4902*/ to_char(i.id_tabela_pcp,'000000000') id_tabela_pcp,\n"
-        "       t.prioridade,\n"
-        "       nvl(trunc(i.Data_Etiqueta), trunc(SYSDATE)) dia_etiqueta,\n"
-        "       i.id_item_tabela_pcp,\n"
-        "       decode(t.data_programacao,NULL,1,0) generica,\n"
-        "       i.data_etiqueta,\n"
-        "       t.descricao\n"
-        "  from zefra_pcp.tabela_pcp t,\n"
-        "       zefra_pcp.linha_producao lp,\n"
-        "       zefra_pcp.item_tabela_pcp i,\n"
-        "       zefra_ven.produto pr,\n"
-        "       zefra_pcp.parametros p\n"
-        " where i.id_tabela_pcp = t.id_tabela_pcp\n"
-        "   and t.id_linha_producao = lp.id_linha_producao\n"
-        "   and i.sequencial_produto = pr.sequencial_produto\n"
-        "   and p.codigo_empresa(+) = lp.codigo_empresa\n"
-        "   and i.situacao = 'A'\n"
-        "   and t.situacao = 'A'\n"
-        "   and pr.codigo_produto = :codigo_produto\n"
-        "   and lp.id_linha_producao = :id_linha_producao\n"
-        "   and nvl(i.id_processo,0) = decode(:id_processo,0,nvl(i.id_processo,0),:id_processo)\n")
+    Q_Prioridade_OP.setSql(
+        QStringLiteral("select /*PRG# 4902*/ to_char(i.id_tabela_pcp,'000000000') id_tabela_pcp,\n"
+                       "       t.prioridade,\n"
+                       "       nvl(trunc(i.Data_Etiqueta), trunc(SYSDATE)) dia_etiqueta,\n"
+                       "       i.id_item_tabela_pcp,\n"
+                       "       decode(t.data_programacao,NULL,1,0) generica,\n"
+                       "       i.data_etiqueta,\n"
+                       "       t.descricao\n"
+                       "  from zefra_pcp.tabela_pcp t,\n"
+                       "       zefra_pcp.linha_producao lp,\n"
+                       "       zefra_pcp.item_tabela_pcp i,\n"
+                       "       zefra_ven.produto pr,\n"
+                       "       zefra_pcp.parametros p\n"
+                       " where i.id_tabela_pcp = t.id_tabela_pcp\n"
+                       "   and t.id_linha_producao = lp.id_linha_producao\n"
+                       "   and i.sequencial_produto = pr.sequencial_produto\n"
+                       "   and p.codigo_empresa(+) = lp.codigo_empresa\n"
+                       "   and i.situacao = 'A'\n"
+                       "   and t.situacao = 'A'\n"
+                       "   and pr.codigo_produto = :codigo_produto\n"
+                       "   and lp.id_linha_producao = :id_linha_producao\n"
+                       "   and nvl(i.id_processo,0) = decode(:id_processo,0,nvl(i.id_processo,0),:id_processo)\n")
         + QString::fromLatin1(kTurno) + QString::fromLatin1(kControleProducao)
         + QStringLiteral(" order by t.prioridade, i.prioridade_producao, nvl(trunc(i.Data_Etiqueta),trunc(SYSDATE))"));
     Q_Prioridade_OP.paramByName(QStringLiteral("codigo_produto")).setDataType(db::ParamType::Text);
@@ -236,7 +242,8 @@ void TOrdemProducao::LimpaOrdens()
 
 void TOrdemProducao::TrocaProduto(db::Query& origem, const QVariant& ordemAnterior)
 {
-    const bool mudou = e_.codigo_produto_new != e_.codigo_produto_old || e_.id_item_tabela_pcp_new != e_.id_item_tabela_pcp_old;
+    const bool mudou
+        = e_.codigo_produto_new != e_.codigo_produto_old || e_.id_item_tabela_pcp_new != e_.id_item_tabela_pcp_old;
     if (!mudou || e_.codigo_produto_new.isEmpty())
         return;
     e_.codigo_produto_old = e_.codigo_produto_new;
@@ -258,8 +265,8 @@ void TOrdemProducao::TrocaProduto(db::Query& origem, const QVariant& ordemAnteri
 
 void TOrdemProducao::LocalizaOrdemProducao(const QString& codigo_produto)
 {
-    const QVariant anterior =
-        Q_OrdemProducao_.active() && !Q_OrdemProducao_.isEmpty() ? QVariant(OrdemAtual()) : QVariant();
+    const QVariant anterior
+        = Q_OrdemProducao_.active() && !Q_OrdemProducao_.isEmpty() ? QVariant(OrdemAtual()) : QVariant();
     e_.vIdTabelaPcP = -1;
     db::Query& linha = tela_.Linha();
     const double empresa = linha.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
@@ -290,8 +297,8 @@ void TOrdemProducao::LocalizaOrdemProducao(const QString& codigo_produto)
         e_.vIdTabelaPcP = OrdemDoTexto(q);
         e_.data_etiqueta_informada_op = !q.fieldByName(QStringLiteral("DATA_ETIQUETA")).isNull();
     };
-    const bool temOrdemDefault =
-        !Q_OrdemProducaoDefault.isEmpty() && !Q_OrdemProducaoDefault.fieldByName(QStringLiteral("ID_TABELA_PCP")).isNull();
+    const bool temOrdemDefault = !Q_OrdemProducaoDefault.isEmpty()
+        && !Q_OrdemProducaoDefault.fieldByName(QStringLiteral("ID_TABELA_PCP")).isNull();
     Q_Prioridade_OP.close();
     if (temOrdemDefault && tela_.TipoLinha() != QLatin1String("I")) {
         // 4. The production day's orders first.
@@ -315,7 +322,8 @@ void TOrdemProducao::LocalizaOrdemProducao(const QString& codigo_produto)
     VerificaSituacaoOrdem(codigo_produto);
 
     // 7.
-    tela_.SetChaveComboOrdem(Q_OrdemProducao_.active() && !Q_OrdemProducao_.isEmpty() ? QVariant(OrdemAtual()) : QVariant());
+    tela_.SetChaveComboOrdem(Q_OrdemProducao_.active() && !Q_OrdemProducao_.isEmpty() ? QVariant(OrdemAtual())
+                                                                                      : QVariant());
     tela_.HabilitaComboOrdem(linha.fieldByName(QStringLiteral("PERMITE_SELECIONAR_OP")).asFloat() == 1);
     tela_.ExibePainelLoteAbate();
     tela_.CarregaLotesAbateOrdem(OrdemAtual());
@@ -394,7 +402,8 @@ void TOrdemProducao::LocalizaProximaOrdem()
     Q_Prioridade_OP.paramByName(QStringLiteral("id_linha_producao"))
         .setAsFloat(linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat());
     Q_Prioridade_OP.paramByName(QStringLiteral("codigo_produto")).setAsString(produto);
-    Q_Prioridade_OP.paramByName(QStringLiteral("id_processo")).setAsFloat(tela_.ProcessoVisivel() ? tela_.ProcessoAtual() : 0);
+    Q_Prioridade_OP.paramByName(QStringLiteral("id_processo"))
+        .setAsFloat(tela_.ProcessoVisivel() ? tela_.ProcessoAtual() : 0);
     Q_Prioridade_OP.open();
 
     const QString encerrado = S("Produto encerrado e não existente em outra Ordem de Produção!");

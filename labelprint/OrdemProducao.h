@@ -27,10 +27,10 @@ public:
     // The product details row of the product being weighed.
     virtual db::Query& DetalhesProduto() = 0;
 
-    virtual QString TextoProduto() = 0;                 // Edit2
+    virtual QString TextoProduto() = 0; // Edit2
     virtual void SetTextoProduto(const QString& texto) = 0;
-    virtual bool ProcessoVisivel() = 0;                 // pnlProcesso
-    virtual bool ResumoLoteVisivel() = 0;               // pnlResumoLote
+    virtual bool ProcessoVisivel() = 0;   // pnlProcesso
+    virtual bool ResumoLoteVisivel() = 0; // pnlResumoLote
 
     // The order combo (cmbPrioridadeOP).
     virtual bool ComboOrdemHabilitado() = 0;
@@ -45,27 +45,27 @@ public:
     virtual void Habilita_Desabilita_Botoes(bool situacao) = 0;
     // B_SegundaVia, B_Estorno and b_EstornaUltimaEtiqueta disabled.
     virtual void DesabilitaReimpressao() = 0;
-    virtual bool DataAbateVisivel() = 0;                // pnlDataAbate
+    virtual bool DataAbateVisivel() = 0; // pnlDataAbate
     virtual void MostraDataAbate(bool visivel) = 0;
-    virtual void SetDataAbateReprocesso(const QDateTime& data) = 0;   // cxDataAbateRep
-    virtual void MostraEtiquetaPallet(bool visivel) = 0;             // btnEtqPallet
-    virtual void ResumoAberto() = 0;                    // the summary grid shows Q_Resumo again
-    virtual void ResumoLoteAberto() {}                  // the lot grid shows Q_ResumoLote again
+    virtual void SetDataAbateReprocesso(const QDateTime& data) = 0; // cxDataAbateRep
+    virtual void MostraEtiquetaPallet(bool visivel) = 0;            // btnEtqPallet
+    virtual void ResumoAberto() = 0;                                // the summary grid shows Q_Resumo again
+    virtual void ResumoLoteAberto() { }                             // the lot grid shows Q_ResumoLote again
 
     // Weighing: automatic weighing ticked, the weighing switch, the confirmation.
-    virtual bool PesagemAutomatica() = 0;               // CheckBox2
-    virtual void Liga(bool ligado) = 0;                 // b_Liga
-    virtual void ConfirmaPesagem() = 0;                 // BitBtn3's action
-    virtual void DesligaConfirmacao() = 0;              // LedConfirma off
-    virtual void MostraDescricaoProduto(const QString& descricao, int tamanhoFonte) = 0;   // Label5
-    virtual void LimpaPesagem() = 0;                    // product, description, pieces, weights; focus to Edit2
+    virtual bool PesagemAutomatica() = 0;                                                // CheckBox2
+    virtual void Liga(bool ligado) = 0;                                                  // b_Liga
+    virtual void ConfirmaPesagem() = 0;                                                  // BitBtn3's action
+    virtual void DesligaConfirmacao() = 0;                                               // LedConfirma off
+    virtual void MostraDescricaoProduto(const QString& descricao, int tamanhoFonte) = 0; // Label5
+    virtual void LimpaPesagem() = 0; // product, description, pieces, weights; focus to Edit2
 
     // Steps of other behaviours.
-    virtual void HabilitaPallet(bool habilita) = 0;      // pallets on the line
-    virtual void ExibePainelLoteAbate() = 0;            // slaughter lots
+    virtual void HabilitaPallet(bool habilita) = 0; // pallets on the line
+    virtual void ExibePainelLoteAbate() = 0;        // slaughter lots
     virtual void CarregaLotesAbateOrdem(double idTabelaPcp) = 0;
-    virtual void SaidaProduto() = 0;                    // the product field's exit action
-    virtual void EncerraMultiplasEtiquetas() = 0;       // the multiple-label dialog's run ends
+    virtual void SaidaProduto() = 0;              // the product field's exit action
+    virtual void EncerraMultiplasEtiquetas() = 0; // the multiple-label dialog's run ends
     virtual void ReabreDetalhesProduto(double ordem, double item, const QString& produto) = 0;
 };
 

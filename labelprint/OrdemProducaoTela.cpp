@@ -19,13 +19,14 @@
 #include <QToolButton>
 
 TOrdemProducaoTela::TOrdemProducaoTela(TF_ImpressaoEtiquetas& tela)
-    : Ordem(*this, tela, tela.Q_OrdemProducao, *tela.dsOrdemProducao, tela.Q_Resumo, tela.Q_ResumoLote), t_(tela)
+    : Ordem(*this, tela, tela.Q_OrdemProducao, *tela.dsOrdemProducao, tela.Q_Resumo, tela.Q_ResumoLote)
+    , t_(tela)
 {
     t_.DBCtrlGrid1->Model()->setDisplayFormat(QStringLiteral("PESO"), QStringLiteral("###,###,###,##0.000"));
     // The grid keeps its own copy of the summary (a printed box goes on top before the query is
     // read again), so the box is taken from the row shown, not from the query's position.
-    linhaResumo_ = QObject::connect(t_.DBCtrlGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
-                                    &t_, [this](const QModelIndex& atual) {
+    linhaResumo_ = QObject::connect(t_.DBCtrlGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, &t_,
+                                    [this](const QModelIndex& atual) {
                                         const ui::QueryTableModel* m = t_.DBCtrlGrid1->Model();
                                         const int id = m->resultIndex(QStringLiteral("ID_LOTE_ENTRADA"));
                                         if (atual.isValid() && id >= 0)

@@ -13,53 +13,55 @@ namespace {
 
 // The boxes that count on a pallet: neither cancelled nor reversed (the reversal marks the
 // box's own row).
-const char* const kCaixasValidas =
-    "   and nvl(le.cancelado,0) = 0\n"
-    "   and nvl(le.estorno,0) = 0\n";
+const char* const kCaixasValidas = "   and nvl(le.cancelado,0) = 0\n"
+                                   "   and nvl(le.estorno,0) = 0\n";
 
 } // namespace
 
 TPalletLinha::TPalletLinha(TTelaPalletLinha& tela, TEstadoPalletLinha& estado)
-    : tela_(tela), e_(estado)
+    : tela_(tela)
+    , e_(estado)
 {
-    Q_BuscaPallet.setSql(QStringLiteral(
-        "select x.*, nvl(x.quantidade_programada,0) - nvl(x.quantidade_produzida,0) saldo from (\n"
-        " select p.id_pallet, p.situacao, i.quantidade_produzida_pallet quantidade_programada,\n"
-        "        i.unidade_produzida_pallet,\n"
-        "        decode(i.unidade_produzida_pallet, 'C',\n"
-        "               (select count(le.id_lote_entrada) from zefra_pcp.lote_entrada le\n"
-        "                 where le.id_pallet = p.id_pallet and le.id_item_tabela_pcp = i.id_item_tabela_pcp\n%1),\n"
-        "               (select sum(le.peso) from zefra_pcp.lote_entrada le\n"
-        "                 where le.id_pallet = p.id_pallet and le.id_item_tabela_pcp = i.id_item_tabela_pcp\n%1))\n"
-        "          quantidade_produzida\n"
-        "   from zefra_pcp.pallet p, zefra_pcp.item_tabela_pcp i\n"
-        "  where p.id_item_tabela_pcp = i.id_item_tabela_pcp\n"
-        "    and i.id_item_tabela_pcp = :id_item_tabela_pcp\n"
-        "    and p.situacao = 'I'\n"
-        "    and p.origem = 'P'\n"
-        "    and ((nvl(i.pallet_distinto,0) = 1 and p.nome_terminal = :nome_terminal) or nvl(i.pallet_distinto,0) = 0)\n"
-        ") x order by x.id_pallet")
-                             .arg(QString::fromLatin1(kCaixasValidas)));
+    Q_BuscaPallet.setSql(
+        QStringLiteral(
+            "select x.*, nvl(x.quantidade_programada,0) - nvl(x.quantidade_produzida,0) saldo from (\n"
+            " select p.id_pallet, p.situacao, i.quantidade_produzida_pallet quantidade_programada,\n"
+            "        i.unidade_produzida_pallet,\n"
+            "        decode(i.unidade_produzida_pallet, 'C',\n"
+            "               (select count(le.id_lote_entrada) from zefra_pcp.lote_entrada le\n"
+            "                 where le.id_pallet = p.id_pallet and le.id_item_tabela_pcp = i.id_item_tabela_pcp\n%1),\n"
+            "               (select sum(le.peso) from zefra_pcp.lote_entrada le\n"
+            "                 where le.id_pallet = p.id_pallet and le.id_item_tabela_pcp = i.id_item_tabela_pcp\n%1))\n"
+            "          quantidade_produzida\n"
+            "   from zefra_pcp.pallet p, zefra_pcp.item_tabela_pcp i\n"
+            "  where p.id_item_tabela_pcp = i.id_item_tabela_pcp\n"
+            "    and i.id_item_tabela_pcp = :id_item_tabela_pcp\n"
+            "    and p.situacao = 'I'\n"
+            "    and p.origem = 'P'\n"
+            "    and ((nvl(i.pallet_distinto,0) = 1 and p.nome_terminal = :nome_terminal) or nvl(i.pallet_distinto,0) = 0)\n"
+            ") x order by x.id_pallet")
+            .arg(QString::fromLatin1(kCaixasValidas)));
     Q_BuscaPallet.paramByName(QStringLiteral("id_item_tabela_pcp")).setDataType(db::ParamType::Float);
     Q_BuscaPallet.paramByName(QStringLiteral("nome_terminal")).setDataType(db::ParamType::Text);
 
     // Only the greatest of the earlier pallets is wanted: its production is counted for that one
     // pallet, never for the item's whole history.
-    Q_BuscaPalletAnterior.setSql(QStringLiteral(
-        "select p.id_pallet,\n"
-        "       decode(:unidade_produzida, 'C',\n"
-        "              (select count(le.id_lote_entrada) from zefra_pcp.lote_entrada le where le.id_pallet = p.id_pallet\n%1),\n"
-        "              (select sum(le.peso) from zefra_pcp.lote_entrada le where le.id_pallet = p.id_pallet\n%1))\n"
-        "         quantidade_produzida\n"
-        "  from zefra_pcp.pallet p\n"
-        " where p.id_pallet =\n"
-        "       (select max(a.id_pallet) from zefra_pcp.pallet a\n"
-        "         where a.id_pallet < :id_pallet\n"
-        "           and a.situacao <> 'E'\n"
-        "           and a.origem = 'P'\n"
-        "           and a.id_item_tabela_pcp = :id_item_tabela_pcp\n"
-        "           and ((:pallet_distinto = 1 and a.nome_terminal = :nome_terminal) or :pallet_distinto = 0))")
-                                     .arg(QString::fromLatin1(kCaixasValidas)));
+    Q_BuscaPalletAnterior.setSql(
+        QStringLiteral(
+            "select p.id_pallet,\n"
+            "       decode(:unidade_produzida, 'C',\n"
+            "              (select count(le.id_lote_entrada) from zefra_pcp.lote_entrada le where le.id_pallet = p.id_pallet\n%1),\n"
+            "              (select sum(le.peso) from zefra_pcp.lote_entrada le where le.id_pallet = p.id_pallet\n%1))\n"
+            "         quantidade_produzida\n"
+            "  from zefra_pcp.pallet p\n"
+            " where p.id_pallet =\n"
+            "       (select max(a.id_pallet) from zefra_pcp.pallet a\n"
+            "         where a.id_pallet < :id_pallet\n"
+            "           and a.situacao <> 'E'\n"
+            "           and a.origem = 'P'\n"
+            "           and a.id_item_tabela_pcp = :id_item_tabela_pcp\n"
+            "           and ((:pallet_distinto = 1 and a.nome_terminal = :nome_terminal) or :pallet_distinto = 0))")
+            .arg(QString::fromLatin1(kCaixasValidas)));
     Q_BuscaPalletAnterior.paramByName(QStringLiteral("unidade_produzida")).setDataType(db::ParamType::Text);
     Q_BuscaPalletAnterior.paramByName(QStringLiteral("id_pallet")).setDataType(db::ParamType::Float);
     Q_BuscaPalletAnterior.paramByName(QStringLiteral("id_item_tabela_pcp")).setDataType(db::ParamType::Float);
@@ -95,7 +97,8 @@ void TPalletLinha::VoltaParaPallet(double idVazio, double idAnterior)
                  {{"id_pallet", idVazio}, {"id_pallet_anterior", idAnterior}});
 }
 
-void TPalletLinha::ExecutaBloco(const QStringList& linhas, std::initializer_list<std::pair<const char*, double>> parametros)
+void TPalletLinha::ExecutaBloco(const QStringList& linhas,
+                                std::initializer_list<std::pair<const char*, double>> parametros)
 {
     db::Query bloco;
     bloco.setSql(linhas);
@@ -269,9 +272,11 @@ double TPalletLinha::CriaPalletLinha(const QString& produto, double almoxarifado
     bloco.setSql(QStringList{
         QStringLiteral(" BEGIN  "),
         QStringLiteral(" INSERT INTO zefra_pcp.pallet      "),
-        QStringLiteral("   (id_pallet, sequencial_produto, data_abertura, usuario_abertura, situacao, codigo_almoxarifado,"),
+        QStringLiteral(
+            "   (id_pallet, sequencial_produto, data_abertura, usuario_abertura, situacao, codigo_almoxarifado,"),
         QStringLiteral("    codigo_cliente, id_camara, id_ordem_venda, desmontar_automatico, id_destino_abate, tipo,"),
-        QStringLiteral("    tara_pallet, tara_rack, tara_strech, tara_cantoneira, id_item_tabela_pcp, origem, nome_terminal)"),
+        QStringLiteral(
+            "    tara_pallet, tara_rack, tara_strech, tara_cantoneira, id_item_tabela_pcp, origem, nome_terminal)"),
         QStringLiteral(" VALUES (:id_pallet, :produto, sysdate, trim(user), 'I', :codigo_almoxarifado,"),
         QStringLiteral("    :cliente, :id_camara, :id_ordem_venda, :desmontar_automatico, :id_destino_abate, :tipo,"),
         QStringLiteral("    0, 0, 0, 0, :id_item_tabela_pcp, 'P', :nome_terminal); "),
@@ -304,12 +309,15 @@ void TPalletLinha::ConcluirPallet(double idPallet)
 {
     if (CampoItem("ENDERECAR_AUTOMATICAMENTE") == 1) {
         const double endereco = CampoItem("ID_ENDERECO_ALMOXARIFADO");
-        const QVariant camara = BuscaValorCampo(QStringLiteral("ZEFRA_MAT.ENDERECO_ALMOXARIFADO"), QStringLiteral("ID_CAMARA"),
-                                                QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), endereco);
+        const QVariant camara
+            = BuscaValorCampo(QStringLiteral("ZEFRA_MAT.ENDERECO_ALMOXARIFADO"), QStringLiteral("ID_CAMARA"),
+                              QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), endereco);
         ExecutaBloco({QStringLiteral(" begin  "),
                       QStringLiteral("    zefra_pcp.pkg_pallet.alocar_pallet(:id_pallet, :id_endereco, :id_camara); "),
                       QStringLiteral(" end; ")},
-                     {{"id_pallet", idPallet}, {"id_endereco", endereco}, {"id_camara", camara.isNull() ? 0 : camara.toDouble()}});
+                     {{"id_pallet", idPallet},
+                      {"id_endereco", endereco},
+                      {"id_camara", camara.isNull() ? 0 : camara.toDouble()}});
     }
     ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral("    update zefra_pcp.pallet  "),
                   QStringLiteral("       set situacao = 'C'  "), QStringLiteral("     where id_pallet = :id_pallet; "),
@@ -320,7 +328,7 @@ void TPalletLinha::ConcluirPallet(double idPallet)
 void TPalletLinha::b_palletClick()
 {
     const bool vazio = !Q_BuscaPallet.active() || Q_BuscaPallet.isEmpty()
-                       || !(Q_BuscaPallet.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat() > 0);
+        || !(Q_BuscaPallet.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat() > 0);
     if (vazio) {
         tela_.Mensagem(S("Atenção! Não é possível encerrar um pallet que ainda não começou a ser produzido!"));
         Abort();

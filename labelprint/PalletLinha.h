@@ -13,20 +13,20 @@ public:
     virtual db::Query& OrdemProducao() = 0;
     // The store for a new pallet: the process's, else the line's production store, else the item's.
     virtual double AlmoxarifadoNovoPallet() = 0;
-    virtual QString CodigoProduto() = 0;            // codigo_produto_new
+    virtual QString CodigoProduto() = 0; // codigo_produto_new
     virtual QString NomeTerminal() = 0;
-    virtual bool ModoEstorno() = 0;                 // Estorno
-    virtual double DesmontarPalletLerEtqExp() = 0;  // the company's DESMONTAR_PALLET_LER_ETQ_EXP
+    virtual bool ModoEstorno() = 0;                // Estorno
+    virtual double DesmontarPalletLerEtqExp() = 0; // the company's DESMONTAR_PALLET_LER_ETQ_EXP
 
     // The panel.
     virtual void MostraPainel(bool visivel) = 0;
     virtual void MostraUnidades(const QString& unidade) = 0;
     virtual void MostraProgramado(const QString& programado) = 0;                     // lb_Programado
-    virtual void MostraProduzido(const QString& produzido, const QString& saldo) = 0;   // lb_Produzido, lb_Saldo
+    virtual void MostraProduzido(const QString& produzido, const QString& saldo) = 0; // lb_Produzido, lb_Saldo
     virtual QString TextoProgramado() = 0;
     virtual QString TextoPallet() = 0;
-    virtual void MostraPallet(const QString& idPallet) = 0;          // lb_Pallet
-    virtual void MostraReabrir(bool visivel, const QString& caption) = 0;   // b_reabrirpallet
+    virtual void MostraPallet(const QString& idPallet) = 0;               // lb_Pallet
+    virtual void MostraReabrir(bool visivel, const QString& caption) = 0; // b_reabrirpallet
 
     // The standard message (font 15, no sound) and a Yes/No question.
     virtual void Mensagem(const QString& texto) = 0;

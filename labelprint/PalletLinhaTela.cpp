@@ -15,10 +15,13 @@
 #include <QToolButton>
 
 TPalletLinhaTela::TPalletLinhaTela(TF_ImpressaoEtiquetas& tela, db::Query& layoutPallet)
-    : Pallet(*this, tela), t_(tela), Q_LayoutPallet(layoutPallet)
+    : Pallet(*this, tela)
+    , t_(tela)
+    , Q_LayoutPallet(layoutPallet)
 {
     Q_Arquivos.setSql(QStringList{
-        QStringLiteral("SELECT /*PRG# 4902*/ L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO, L.ID_IDIOMA, L.ATIVO"),
+        QStringLiteral(
+            "SELECT /*PRG# 4902*/ L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO, L.ID_IDIOMA, L.ATIVO"),
         QStringLiteral("  FROM ZEFRA_VEN.LAYOUT_EXP L"), QStringLiteral(" WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT")});
     Q_Arquivos.paramByName(QStringLiteral("ID_LAYOUT")).setDataType(db::ParamType::Float);
 }
@@ -35,7 +38,8 @@ double TPalletLinhaTela::AlmoxarifadoNovoPallet()
     if (t_.pnlProcesso->isVisibleTo(&t_) && processo > 0)
         return processo;
     db::Query& linha = login.Q_Linha;
-    if (linha.active() && !linha.isEmpty() && !linha.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO")).isNull())
+    if (linha.active() && !linha.isEmpty()
+        && !linha.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO")).isNull())
         return linha.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO")).asFloat();
     return CampoNumero(t_.Q_OrdemProducao, "CODIGO_ALMOXARIFADO");
 }
@@ -124,14 +128,17 @@ void TPalletLinhaTela::ImprimeEtiquetaPallet(double idPallet)
         Q_LayoutPallet.open();
     }
     db::Query& item = t_.Q_OrdemProducao;
-    const bool layoutItem = item.active() && !item.isEmpty() && !item.fieldByName(QStringLiteral("ID_LAYOUT_ETIQUETA_PALLET")).isNull();
+    const bool layoutItem
+        = item.active() && !item.isEmpty() && !item.fieldByName(QStringLiteral("ID_LAYOUT_ETIQUETA_PALLET")).isNull();
     const double layout = layoutItem ? CampoNumero(item, "ID_LAYOUT_ETIQUETA_PALLET")
                                      : CampoNumero(Q_LayoutPallet, "LAYOUT_PALLET_HOMOGENEO");
     Q_Arquivos.close();
     Q_Arquivos.paramByName(QStringLiteral("ID_LAYOUT")).setAsFloat(layout);
     Q_Arquivos.open();
     if (CampoNumero(Q_Arquivos, "ATIVO") == 0) {
-        Messages().messageBox(&t_, S("O Layout (") + QString::number(qlonglong(layout)) + S(") encontra-se inativo! Por favor, verifique! "),
+        Messages().messageBox(&t_,
+                              S("O Layout (") + QString::number(qlonglong(layout))
+                                  + S(") encontra-se inativo! Por favor, verifique! "),
                               S("Erro"), MsgIcon::Error, MsgOk);
         Abort();
     }

@@ -42,11 +42,11 @@ private:
 
 struct TPassosImpressaoEtiquetas {
     // ----- line, process and production order -----
-    TPasso<void()> AbreOrdemProducao;                           // opens Q_OrdemProducao
+    TPasso<void()> AbreOrdemProducao; // opens Q_OrdemProducao
     TPasso<void(const QString& usuario, double idTabelaPcp)> BuscaResumoProducao;
     TPasso<void(const QString& codigoProduto)> LocalizaOrdemProducao;
     TPasso<void()> LocalizaProximaOrdem;
-    TPasso<void()> TrataPesagemConcluida;                       // after a weight was taken
+    TPasso<void()> TrataPesagemConcluida; // after a weight was taken
 
     // ----- products-and-processes grid (callers check that pnlProcesso is visible) -----
     TPasso<void()> AtualizaGridProdutosProcessos;
@@ -55,48 +55,48 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void()> DefineDataImpressao;
     TPasso<void()> AtualizaRastreabilidadeDataImpressao;
     TPasso<void(const QString& codigoProduto, double idItemTabelaPcp)> AbreRastreabilidade;
-    TPasso<db::Query*()> ConsultaRastreabilidade;               // Q_Rastreabilidade
+    TPasso<db::Query*()> ConsultaRastreabilidade; // Q_Rastreabilidade
 
     // ----- weighing confirmation -----
-    TPasso<void()> BitBtn3Click;                                // F5: confirm weighing
-    TPasso<void()> BitBtn31Click;                               // confirmation and print of a weighed box
-    TPasso<void()> BitBtn3ClickBalanca;                         // an on-demand scale's answer confirms
+    TPasso<void()> BitBtn3Click;        // F5: confirm weighing
+    TPasso<void()> BitBtn31Click;       // confirmation and print of a weighed box
+    TPasso<void()> BitBtn3ClickBalanca; // an on-demand scale's answer confirms
 
     // ----- second copy, last label, reprocess -----
-    TPasso<void()> B_SegundaViaClick;                           // F10
-    TPasso<void()> B_UltimaEtiquetaClick;                       // F8
-    TPasso<void()> B_ReprocessamentoClick;                      // F7 button
+    TPasso<void()> B_SegundaViaClick;      // F10
+    TPasso<void()> B_UltimaEtiquetaClick;  // F8
+    TPasso<void()> B_ReprocessamentoClick; // F7 button
 
     // ----- label reversal -----
-    TPasso<void()> B_EstornoClick;                              // F11
-    TPasso<void()> b_EstornaUltimaEtiquetaClick;                // Alt+F11
+    TPasso<void()> B_EstornoClick;               // F11
+    TPasso<void()> b_EstornaUltimaEtiquetaClick; // Alt+F11
 
     // ----- label record and print -----
     TPasso<QString(int qtdEtq, const QString& numeroCaixa, bool somenteImpressao)> ImprimeEtiqueta;
 
     // ----- multiple labels -----
-    TPasso<void()> EncerraMultiplasEtiquetas;                   // the run's dialog: first button, then exit
+    TPasso<void()> EncerraMultiplasEtiquetas; // the run's dialog: first button, then exit
 
     // ----- label print (graphics upload) -----
     TPasso<void()> btnCarregarGRFClick;
-    TPasso<void()> ReabreGRF;                                   // Q_GRF: the order's graphics packages
+    TPasso<void()> ReabreGRF; // Q_GRF: the order's graphics packages
 
     // ----- balance dialog -----
     TPasso<void()> B_SaldoProducaoClick;
 
     // ----- product identification -----
-    TPasso<void()> btnProdutoClick;                             // F2
-    TPasso<void()> Edit2Exit;                                   // the product field's exit action
-    TPasso<void()> Edit2Enter;                                  // the product field's entry action
-    TPasso<void()> SpeedButton1Click;                           // product search
+    TPasso<void()> btnProdutoClick;   // F2
+    TPasso<void()> Edit2Exit;         // the product field's exit action
+    TPasso<void()> Edit2Enter;        // the product field's entry action
+    TPasso<void()> SpeedButton1Click; // product search
     TPasso<void()> AbreLeitorProduto;
-    TPasso<void()> TavrelSpinEdit1Exit;                         // the piece count's checks
+    TPasso<void()> TavrelSpinEdit1Exit; // the piece count's checks
     // True when the line identifies products by barcode (sets the product field's read-only state).
     TPasso<bool()> LinhaIdentificaProdutoCodigoBarras;
 
     // ----- standard weight -----
     TPasso<void()> ndtPesoPadraoExit;
-    TPasso<void()> CheckBox5Click;                              // "Peso Padrão" switched on or off
+    TPasso<void()> CheckBox5Click; // "Peso Padrão" switched on or off
     // The three weighing modes decided again (true when a product was just identified).
     TPasso<void(bool produtoInformado)> ConfiguraPesoPadrao;
     TPasso<void()> AtualizaPesoPadrao;
@@ -104,13 +104,13 @@ struct TPassosImpressaoEtiquetas {
 
     // ----- production lot -----
     TPasso<void()> BuscaLote;
-    TPasso<void()> B_LoteClick;                                 // Alt+F9
+    TPasso<void()> B_LoteClick; // Alt+F9
 
     // ----- slaughter lots -----
     TPasso<void()> ExibePainelLoteAbate;
     TPasso<void(double idTabelaPcp)> CarregaLotesAbateOrdem;
-    TPasso<void()> b_confirmaLoteClick;                         // F5 while the lot panel is in use
-    TPasso<void()> PreCarregaUltimoLoteAbate;                   // F3 on the lot panel
+    TPasso<void()> b_confirmaLoteClick;       // F5 while the lot panel is in use
+    TPasso<void()> PreCarregaUltimoLoteAbate; // F3 on the lot panel
     // A product whose boxes carry slaughter lots: the box's lots opened, their number edit focused.
     TPasso<void()> PreparaLoteAbate;
     // Up/Down in the lot panel's edits: post or cancel the edited row, then move (true = down).
@@ -127,31 +127,31 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void()> MontaListaBalancas;
     TPasso<void()> ConfiguraObjBalanca;
     TPasso<void()> ConectarBalanca;
-    TPasso<void()> Desliga;                                     // the weighing switch's off action
-    TPasso<void()> DescartaNulosBalanca;                        // the scale port muted
+    TPasso<void()> Desliga;              // the weighing switch's off action
+    TPasso<void()> DescartaNulosBalanca; // the scale port muted
 
     // ----- tare -----
-    TPasso<void()> B_TaraClick;                                 // Alt+F6
+    TPasso<void()> B_TaraClick; // Alt+F6
     TPasso<void()> ConfiguraRecipienteIndustrial;
     TPasso<void()> SugereRecipienteIndustrial;
     TPasso<void()> CalculaTaraRecipiente;
     TPasso<void()> Atualiza_Tara;
-    TPasso<double()> IdRecipienteIndustrial;                    // 0 when no recipient is in use
+    TPasso<double()> IdRecipienteIndustrial; // 0 when no recipient is in use
     TPasso<double()> PesoRecipienteIndustrial;
     TPasso<double()> QuantidadeVaras;
 
     // ----- pallets on the line -----
-    TPasso<void()> b_palletClick;                               // F4
-    TPasso<void()> b_reabrirpalletClick;                        // F6
+    TPasso<void()> b_palletClick;        // F4
+    TPasso<void()> b_reabrirpalletClick; // F6
     TPasso<void()> btnEtqPalletClick;
     TPasso<void(bool ativa)> habilitarPallet;
     TPasso<void(double idPallet)> ImprimeEtiquetaPallet;
-    TPasso<void()> ReabreBuscaPallet;                           // Q_BuscaPallet closed and opened
-    TPasso<void()> Q_BuscaPalletAfterOpen;                      // the label worker reopened Q_BuscaPallet
+    TPasso<void()> ReabreBuscaPallet;      // Q_BuscaPallet closed and opened
+    TPasso<void()> Q_BuscaPalletAfterOpen; // the label worker reopened Q_BuscaPallet
     // The line's open pallet when it is full (its balance is 0 or less), else 0.
     TPasso<double()> PalletLinhaCompleto;
     TPasso<void(double idPallet)> ConcluirPallet;
-    TPasso<db::Query*()> ConsultaBuscaPallet;                   // Q_BuscaPallet
+    TPasso<db::Query*()> ConsultaBuscaPallet; // Q_BuscaPallet
 
     // ----- production stops -----
     TPasso<void(double idLinhaProducao)> IniciaControleParadas; // gerenciarParada(SaidaProducao, line)
@@ -165,10 +165,10 @@ struct TPassosImpressaoEtiquetas {
     TPasso<bool(bool porTecla)> LeituraEtiquetaInterna;
     // The product in the details requires internal labels read (false until that check exists).
     TPasso<bool()> ExigeLeituraEtiqueta;
-    TPasso<int()> EtiquetasLidas;                               // rows of qEtq
-    TPasso<void()> DescartaEtiquetasLidas;                      // qEtq emptied
+    TPasso<int()> EtiquetasLidas;          // rows of qEtq
+    TPasso<void()> DescartaEtiquetasLidas; // qEtq emptied
 
     // ----- pre-label reading -----
     TPasso<void()> AtualizaBotaoPreEtiqueta;
-    TPasso<void()> btnLerPreEtiquetaClick;                      // F9
+    TPasso<void()> btnLerPreEtiquetaClick; // F9
 };

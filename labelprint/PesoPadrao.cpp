@@ -35,8 +35,8 @@ std::optional<bool> PesagemAutomaticaDaLinha(const TEntradaModosPeso& e, bool co
 TModosPeso DecideModosPeso(const TEntradaModosPeso& e)
 {
     TModosPeso m;
-    const bool sobra = e.detalhesAbertos && e.permitePesoPadrao == 1 && e.tipoPesoPadrao == QLatin1String("A")
-                       && e.loteSobra == 1;
+    const bool sobra
+        = e.detalhesAbertos && e.permitePesoPadrao == 1 && e.tipoPesoPadrao == QLatin1String("A") && e.loteSobra == 1;
     const bool oferecido = e.usuarioPesoPadrao && e.detalhesAbertos && !sobra;
     const bool permite = oferecido && e.permitePesoPadrao == 1;
     // An on-demand scale never weighs by itself.
@@ -81,7 +81,9 @@ QString TPesoPadrao::FormataPeso(double peso)
 }
 
 TPesoPadrao::TPesoPadrao(TTelaPesoPadrao& tela, TEstadoImpressaoEtiquetas& estado, db::Query& Q_DetalhesProduto)
-    : tela_(tela), e_(estado), Q_DetalhesProduto_(Q_DetalhesProduto)
+    : tela_(tela)
+    , e_(estado)
+    , Q_DetalhesProduto_(Q_DetalhesProduto)
 {
 }
 
@@ -93,8 +95,8 @@ double TPesoPadrao::Campo(const char* nome) const
 bool TPesoPadrao::PesoPadraoAutomaticoSobra() const
 {
     return TemLinha(Q_DetalhesProduto_) && Campo("PERMITE_PESO_PADRAO") == 1
-           && Q_DetalhesProduto_.fieldByName(QStringLiteral("TIPO_PESO_PADRAO")).asString() == QLatin1String("A")
-           && e_.loteSobra == 1;
+        && Q_DetalhesProduto_.fieldByName(QStringLiteral("TIPO_PESO_PADRAO")).asString() == QLatin1String("A")
+        && e_.loteSobra == 1;
 }
 
 void TPesoPadrao::ConfiguraPesoPadrao(bool produtoInformado)
@@ -111,7 +113,8 @@ void TPesoPadrao::ConfiguraPesoPadrao(bool produtoInformado)
     e.balancaSobDemanda = e_.parametroPeriferico.protocoloBalancaPrix == 1;
     e.tipoLinha = tela_.TipoLinha();
     e.produtoInformado = produtoInformado;
-    e.produtoMudou = e_.codigo_produto_new != e_.codigo_produto_old || e_.id_item_tabela_pcp_new != e_.id_item_tabela_pcp_old;
+    e.produtoMudou
+        = e_.codigo_produto_new != e_.codigo_produto_old || e_.id_item_tabela_pcp_new != e_.id_item_tabela_pcp_old;
     e.produtoHabilitado = tela_.ProdutoHabilitado();
     db::Query& par = tela_.Parametros();
     if (TemLinha(par)) {
@@ -157,7 +160,8 @@ void TPesoPadrao::AtualizaPesoPadrao()
     }
     tela_.MostraPesoPadrao(true);
     const double liquido = PesoLiquidoProduto(
-        Q_DetalhesProduto_.isEmpty() ? QVariant() : Q_DetalhesProduto_.fieldByName(QStringLiteral("CODIGO_PRODUTO")).value());
+        Q_DetalhesProduto_.isEmpty() ? QVariant()
+                                     : Q_DetalhesProduto_.fieldByName(QStringLiteral("CODIGO_PRODUTO")).value());
     tela_.SetValorPesoPadrao(liquido + e_.p_tara);
     tela_.SetPesos(FormataPeso(liquido + e_.p_tara), FormataPeso(liquido));
 }
@@ -175,7 +179,8 @@ void TPesoPadrao::AplicaPesagemAutomatica(bool contaIndustrializados)
     TModosPeso m;
     const bool sobDemanda = e_.parametroPeriferico.protocoloBalancaPrix == 1;
     m.pesagemAutomatica.habilitada = !sobDemanda;
-    m.pesagemAutomatica.marcada = sobDemanda ? std::optional<bool>(false) : PesagemAutomaticaDaLinha(e, contaIndustrializados);
+    m.pesagemAutomatica.marcada
+        = sobDemanda ? std::optional<bool>(false) : PesagemAutomaticaDaLinha(e, contaIndustrializados);
     tela_.AplicaModos(m);
 }
 
@@ -223,7 +228,6 @@ void TPesoPadrao::ndtPesoPadraoExit()
     if (!tela_.PesoPadraoMarcado() || !(v > 0))
         return;
     e_.Peso_Gravar = v - e_.p_tara;
-    const double bruto =
-        e_.vUtilizaEmbalagemPlastica == 1 ? v - e_.peso_embalagem_agregado + e_.taraAgregada : v;
+    const double bruto = e_.vUtilizaEmbalagemPlastica == 1 ? v - e_.peso_embalagem_agregado + e_.taraAgregada : v;
     tela_.SetPesos(FormataPeso(bruto), FormataPeso(e_.Peso_Gravar));
 }

@@ -17,27 +17,27 @@ struct TCaixaModo {
 
 // What decides the three weighing modes (standard weight, automatic weighing, multiple labels).
 struct TEntradaModosPeso {
-    bool usuarioPesoPadrao = false;     // the employee row allows standard weights
-    bool detalhesAbertos = false;       // the product details are open
-    double permitePesoPadrao = 0;       // the product's PERMITE_PESO_PADRAO
-    QString tipoPesoPadrao;             // "A" fixed, "V" variable
-    double loteSobra = 0;               // the production lot is a leftover lot
-    bool porcionado = false;            // the product came from a portioned code
-    bool balancaSobDemanda = false;     // the scale is read on demand
-    QString tipoLinha;                  // v_origem
-    bool produtoInformado = false;      // a product was just identified
-    bool produtoMudou = false;          // product or order item differ from the last search
-    bool produtoHabilitado = false;     // the product field is enabled
-    double automaticaProducao = 0;      // the company's automatic printing by line type
+    bool usuarioPesoPadrao = false; // the employee row allows standard weights
+    bool detalhesAbertos = false;   // the product details are open
+    double permitePesoPadrao = 0;   // the product's PERMITE_PESO_PADRAO
+    QString tipoPesoPadrao;         // "A" fixed, "V" variable
+    double loteSobra = 0;           // the production lot is a leftover lot
+    bool porcionado = false;        // the product came from a portioned code
+    bool balancaSobDemanda = false; // the scale is read on demand
+    QString tipoLinha;              // v_origem
+    bool produtoInformado = false;  // a product was just identified
+    bool produtoMudou = false;      // product or order item differ from the last search
+    bool produtoHabilitado = false; // the product field is enabled
+    double automaticaProducao = 0;  // the company's automatic printing by line type
     double automaticaMiudos = 0;
     double automaticaTendal = 0;
 };
 
 struct TModosPeso {
-    TCaixaModo pesoPadrao;              // CheckBox5
-    TCaixaModo pesagemAutomatica;       // CheckBox2
-    TCaixaModo multiplasEtiquetas;      // CheckBox1
-    TCaixaModo pesoPadraoVariavel;      // cbPesoPadraoVariavel
+    TCaixaModo pesoPadrao;         // CheckBox5
+    TCaixaModo pesagemAutomatica;  // CheckBox2
+    TCaixaModo multiplasEtiquetas; // CheckBox1
+    TCaixaModo pesoPadraoVariavel; // cbPesoPadraoVariavel
 };
 
 // Automatic weighing by the line type's automatic printing; nothing for a line type the table
@@ -54,22 +54,22 @@ public:
 
     virtual QString TipoLinha() = 0;
     virtual QString ArquivoBalanca() = 0;
-    virtual db::Query& Parametros() = 0;                    // Q_Parametros
-    virtual bool ProdutoHabilitado() = 0;                   // Edit2
+    virtual db::Query& Parametros() = 0;  // Q_Parametros
+    virtual bool ProdutoHabilitado() = 0; // Edit2
 
     virtual void AplicaModos(const TModosPeso& modos) = 0;
-    virtual bool PesoPadraoMarcado() = 0;                   // CheckBox5
-    virtual bool PesoPadraoVariavelMarcado() = 0;           // cbPesoPadraoVariavel
-    virtual void MostraPesoPadrao(bool visivel) = 0;        // ndtPesoPadrao
+    virtual bool PesoPadraoMarcado() = 0;            // CheckBox5
+    virtual bool PesoPadraoVariavelMarcado() = 0;    // cbPesoPadraoVariavel
+    virtual void MostraPesoPadrao(bool visivel) = 0; // ndtPesoPadrao
     virtual double ValorPesoPadrao() = 0;
     virtual void SetValorPesoPadrao(double valor) = 0;
     virtual void LimpaPesoPadrao() = 0;
-    virtual void FocaPesoPadrao() = 0;                      // when it can take the focus
-    virtual void MostraPesoBruto() = 0;                     // lblPesoBruto shown
-    virtual void SetPesos(const QString& bruto, const QString& liquido) = 0;   // lblPesoBruto, lblPesoLiq
-    virtual void Confirmacao(bool pronta) = 0;              // BitBtn3 enabled and LedConfirma on, or both off
-    virtual void Liga(bool ligado) = 0;                     // b_Liga on and enabled, or off and disabled
-    virtual void LimpaBufferBalanca() = 0;                  // when the scale port is connected
+    virtual void FocaPesoPadrao() = 0;                                       // when it can take the focus
+    virtual void MostraPesoBruto() = 0;                                      // lblPesoBruto shown
+    virtual void SetPesos(const QString& bruto, const QString& liquido) = 0; // lblPesoBruto, lblPesoLiq
+    virtual void Confirmacao(bool pronta) = 0; // BitBtn3 enabled and LedConfirma on, or both off
+    virtual void Liga(bool ligado) = 0;        // b_Liga on and enabled, or off and disabled
+    virtual void LimpaBufferBalanca() = 0;     // when the scale port is connected
     virtual void Atualiza_Tara() = 0;
 };
 

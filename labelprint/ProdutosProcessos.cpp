@@ -5,7 +5,9 @@
 
 #include <QScopeGuard>
 
-TProdutosProcessos::TProdutosProcessos(TTelaProdutosProcessos& tela) : Q_SaldoProducao(QStringLiteral("data_base")), tela_(tela)
+TProdutosProcessos::TProdutosProcessos(TTelaProdutosProcessos& tela)
+    : Q_SaldoProducao(QStringLiteral("data_base"))
+    , tela_(tela)
 {
     Q_SaldoProducao.setSql(QStringLiteral(
         "select tmp.*,\n"
@@ -60,12 +62,9 @@ TProdutosProcessos::TProdutosProcessos(TTelaProdutosProcessos& tela) : Q_SaldoPr
 QString TProdutosProcessos::NomeSecao(TOrdemProdutosProcesso ordenacao)
 {
     switch (ordenacao) {
-    case TOrdemProdutosProcesso::DESCRICAO:
-        return QStringLiteral("DESCRICAO");
-    case TOrdemProdutosProcesso::CODIGO_PRODUTO:
-        return QStringLiteral("CODIGO_PRODUTO");
-    case TOrdemProdutosProcesso::MAIS_PRODUZIDO:
-        return QStringLiteral("MAIS_PRODUZIDO");
+    case TOrdemProdutosProcesso::DESCRICAO: return QStringLiteral("DESCRICAO");
+    case TOrdemProdutosProcesso::CODIGO_PRODUTO: return QStringLiteral("CODIGO_PRODUTO");
+    case TOrdemProdutosProcesso::MAIS_PRODUZIDO: return QStringLiteral("MAIS_PRODUZIDO");
     }
     return QStringLiteral("DESCRICAO");
 }

@@ -13,11 +13,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-TProdutosProcessosTela::TProdutosProcessosTela(TF_ImpressaoEtiquetas& tela) : Produtos(*this), t_(tela)
+TProdutosProcessosTela::TProdutosProcessosTela(TF_ImpressaoEtiquetas& tela)
+    : Produtos(*this)
+    , t_(tela)
 {
-    t_.ctrlProdutos->Model()->setColumns(
-        {QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CAIXAS")},
-        {QStringLiteral("Produto"), QString::fromUtf8("Cód."), QStringLiteral("CX")});
+    t_.ctrlProdutos->Model()->setColumns({QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_PRODUTO"),
+                                          QStringLiteral("CAIXAS")},
+                                         {QStringLiteral("Produto"), QString::fromUtf8("Cód."), QStringLiteral("CX")});
     t_.ctrlProdutos->SetRowSelect(true);
     guardedConnect(t_.ctrlProdutos, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         LinhaAtual(i.row());
@@ -46,9 +48,10 @@ bool TProdutosProcessosTela::eventFilter(QObject* objeto, QEvent* evento)
 void TProdutosProcessosTela::Atualiza()
 {
     db::Query& processo = t_.Login().Q_Processo;
-    Produtos.atualizarGridProdutosProcessos(
-        CampoNumero(t_.Q_OrdemProducao, "ID_TABELA_PCP"), CampoNumero(processo, "ID_PROCESSO"),
-        t_.cmbItens->currentIndex(), NomeEstacao(), TOrdemProdutosProcesso(qBound(0, t_.cmbClassificar->currentIndex(), 2)));
+    Produtos.atualizarGridProdutosProcessos(CampoNumero(t_.Q_OrdemProducao, "ID_TABELA_PCP"),
+                                            CampoNumero(processo, "ID_PROCESSO"), t_.cmbItens->currentIndex(),
+                                            NomeEstacao(),
+                                            TOrdemProdutosProcesso(qBound(0, t_.cmbClassificar->currentIndex(), 2)));
 }
 
 void TProdutosProcessosTela::CongelaGrid(bool congela)

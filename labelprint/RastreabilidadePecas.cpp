@@ -13,7 +13,8 @@ const QStringList kSql{
     QStringLiteral("       X.QUANTIDADE_PC_COMPOSICAO,"),
     QStringLiteral("       X.PC_ENTRADA QUANTIDADE_CABECA_ENTRADA,"),
     QStringLiteral("       X.PC_ENTRADA QUANTIDADE_PC_ENTRADA_CONV,"),
-    QStringLiteral("       ROUND(X.PC_ENTRADA - (X.QUANTIDADE_PC_SAIDA_PRODUTO + X.PC_GRUPO + X.QUANTIDADE_PC_COMPOSICAO), 2)"),
+    QStringLiteral(
+        "       ROUND(X.PC_ENTRADA - (X.QUANTIDADE_PC_SAIDA_PRODUTO + X.PC_GRUPO + X.QUANTIDADE_PC_COMPOSICAO), 2)"),
     QStringLiteral("         QUANTIDADE_PC_RESTANTE"),
     QStringLiteral("  FROM (SELECT"),
     // The product's own boxes on the order.
@@ -23,14 +24,17 @@ const QStringList kSql{
     QStringLiteral("                      AND L.PRODUCAO = 1), 0)"),
     QStringLiteral("              / I.FATOR_RASTREABILIDADE_DESOSSA + 0.49999) QUANTIDADE_PC_SAIDA_PRODUTO,"),
     // The other products of its group, each box by its own item's factor.
-    QStringLiteral("        ROUND(NVL((SELECT SUM(L.QUANTIDADE / DECODE(NVL(II.FATOR_RASTREABILIDADE_DESOSSA, 0), 0, 1,"),
+    QStringLiteral(
+        "        ROUND(NVL((SELECT SUM(L.QUANTIDADE / DECODE(NVL(II.FATOR_RASTREABILIDADE_DESOSSA, 0), 0, 1,"),
     QStringLiteral("                                                   II.FATOR_RASTREABILIDADE_DESOSSA))"),
-    QStringLiteral("                     FROM ZEFRA_PCP.LOTE_ENTRADA L, ZEFRA_VEN.PRODUTO PR, ZEFRA_PCP.ITEM_TABELA_PCP II"),
+    QStringLiteral(
+        "                     FROM ZEFRA_PCP.LOTE_ENTRADA L, ZEFRA_VEN.PRODUTO PR, ZEFRA_PCP.ITEM_TABELA_PCP II"),
     QStringLiteral("                    WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP"),
     QStringLiteral("                      AND PR.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO"),
     QStringLiteral("                      AND PR.ID_GRUPO = P.ID_GRUPO"),
     QStringLiteral("                      AND PR.SEQUENCIAL_PRODUTO <> P.SEQUENCIAL_PRODUTO"),
-    QStringLiteral("                      AND II.ID_ITEM_TABELA_PCP (+) = L.ID_ITEM_TABELA_PCP), 0) + 0.49999) PC_GRUPO,"),
+    QStringLiteral(
+        "                      AND II.ID_ITEM_TABELA_PCP (+) = L.ID_ITEM_TABELA_PCP), 0) + 0.49999) PC_GRUPO,"),
     // Compositions: the largest product total of a group made of this product, and the boxes of
     // the products that this product's group is made of.
     QStringLiteral("        ROUND((NVL((SELECT MAX(C.QUANTIDADE)"),
@@ -60,7 +64,8 @@ const QStringList kSql{
     // ... the carcasses of the order's slaughter day whose classification serves the sales
     // order's destination ...
     QStringLiteral("        + NVL((SELECT COUNT(*)"),
-    QStringLiteral("                 FROM ZEFRA_PEC.CARCACA_PESAGEM C, ZEFRA_PEC.LOTE_ABATE LA, ZEFRA_PEC.REGISTRO_ABATE R,"),
+    QStringLiteral(
+        "                 FROM ZEFRA_PEC.CARCACA_PESAGEM C, ZEFRA_PEC.LOTE_ABATE LA, ZEFRA_PEC.REGISTRO_ABATE R,"),
     QStringLiteral("                      ZEFRA_VEN.ORDEM_VENDA OV, ZEFRA_PEC.DESTINO_ABATE DA"),
     QStringLiteral("                WHERE LA.ID_LOTE_ABATE = C.ID_LOTE_ABATE"),
     QStringLiteral("                  AND LA.DATA = T.DATA_PROGRAMACAO"),
@@ -69,12 +74,15 @@ const QStringList kSql{
     QStringLiteral("                  AND LP.TIPO_PROCESSO = 'M'"),
     QStringLiteral("                  AND OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA"),
     QStringLiteral("                  AND DA.ID_DESTINO_ABATE = OV.ID_DESTINO_ABATE"),
-    QStringLiteral("                  AND ((DA.MODELO_RASTREABILIDADE = 'N' AND R.RESULTADO_CLASSIFICACAO IN ('EX', 'NR'))"),
-    QStringLiteral("                    OR (DA.MODELO_RASTREABILIDADE IN ('S', 'B') AND R.RESULTADO_CLASSIFICACAO = 'EX'))), 0)"),
+    QStringLiteral(
+        "                  AND ((DA.MODELO_RASTREABILIDADE = 'N' AND R.RESULTADO_CLASSIFICACAO IN ('EX', 'NR'))"),
+    QStringLiteral(
+        "                    OR (DA.MODELO_RASTREABILIDADE IN ('S', 'B') AND R.RESULTADO_CLASSIFICACAO = 'EX'))), 0)"),
     // ... and, without a sales order, the carcasses whose lot went to the home market. Each
     // carcass is tied to its destination through its lot, so it counts once.
     QStringLiteral("        + NVL((SELECT COUNT(*)"),
-    QStringLiteral("                 FROM ZEFRA_PEC.CARCACA_PESAGEM C, ZEFRA_PEC.LOTE_ABATE LA, ZEFRA_PEC.REGISTRO_ABATE R,"),
+    QStringLiteral(
+        "                 FROM ZEFRA_PEC.CARCACA_PESAGEM C, ZEFRA_PEC.LOTE_ABATE LA, ZEFRA_PEC.REGISTRO_ABATE R,"),
     QStringLiteral("                      ZEFRA_PEC.DESTINO_ABATE DA"),
     QStringLiteral("                WHERE LA.ID_LOTE_ABATE = C.ID_LOTE_ABATE"),
     QStringLiteral("                  AND LA.DATA = T.DATA_PROGRAMACAO"),
@@ -111,8 +119,8 @@ bool TRastreabilidadePecas::AbreRastreabilidade(const QString& codigo_produto, d
         Q_Rastreabilidade.open();
         return true;
     } catch (...) {
-        qDebug().noquote() << "piece traceability of item" << id_item_tabela_pcp << "could not be read:"
-                           << ExceptionText(std::current_exception());
+        qDebug().noquote() << "piece traceability of item" << id_item_tabela_pcp
+                           << "could not be read:" << ExceptionText(std::current_exception());
         Q_Rastreabilidade.close();
         return false;
     }

@@ -31,19 +31,19 @@ enum class TCorControle { BtnFace, Window, Branco };
 
 // What the entry controls look at.
 struct TEntradaHabilitacao {
-    bool dataMarcada = false;                  // Checkbox_Data ticked
-    bool informarQtdePecas = false;            // Q_Linha.informar_qtde_pecas = 1
-    bool produtoExigeLeituraEtiqueta = false;  // vProdutoExigeLeituraEtiqueta
-    bool identificaCodigoBarras = false;       // LinhaIdentificaProdutoCodigoBarras
+    bool dataMarcada = false;                 // Checkbox_Data ticked
+    bool informarQtdePecas = false;           // Q_Linha.informar_qtde_pecas = 1
+    bool produtoExigeLeituraEtiqueta = false; // vProdutoExigeLeituraEtiqueta
+    bool identificaCodigoBarras = false;      // LinhaIdentificaProdutoCodigoBarras
     QString tipoPermissaoEstorno;
     int replicar = 0;
-    QString v_origem;                          // the login's line type
+    QString v_origem; // the login's line type
 };
 
 // The entry controls' states after Habilita_Desabilita_Botoes; an empty optional leaves a
 // control as it is.
 struct TControlesEntrada {
-    bool limpaEntrada = false;                 // Edit2, TavrelSpinEdit1 and Label5 emptied
+    bool limpaEntrada = false; // Edit2, TavrelSpinEdit1 and Label5 emptied
     bool TavrelDateTimeEdit1 = false;
     bool Edit2 = false;
     TCorControle corEdit2 = TCorControle::BtnFace;
@@ -56,7 +56,7 @@ struct TControlesEntrada {
     TBotoesEstorno estorno;
     std::optional<bool> B_Producao;
     bool B_UltimaEtiqueta = false;
-    std::optional<bool> edtEtiqueta;           // enabled with clWindow when set
+    std::optional<bool> edtEtiqueta; // enabled with clWindow when set
     bool AbortaProcesso = false;
 };
 TControlesEntrada Habilita_Desabilita_Botoes(bool situacao, const TEntradaHabilitacao& e);

@@ -24,14 +24,17 @@ bool Permite(const char* coluna, const QString& usuario)
 QString TextoLayoutInativo(db::Query& produto)
 {
     return S("Layout (") + produto.fieldByName(QStringLiteral("id_Layout_exp")).asString()
-           + S(") encontra-se Inativo! Alterar o layout do Produto Origem para prosseguir com a copia!");
+        + S(") encontra-se Inativo! Alterar o layout do Produto Origem para prosseguir com a copia!");
 }
 
 } // namespace
 
 TSegundaViaEtiqueta::TSegundaViaEtiqueta(TTelaSegundaVia& tela, TEstadoTela& estado, TEstadoImpressao& impressao,
                                          TEstadoReimpressao& reimpressao)
-    : tela_(tela), estado_(estado), impressao_(impressao), reimpressao_(reimpressao)
+    : tela_(tela)
+    , estado_(estado)
+    , impressao_(impressao)
+    , reimpressao_(reimpressao)
 {
     PreparaProdutoCaixa(Q_Produto);
     Q_UltimaEtiqueta.setSql(QStringList{
@@ -86,7 +89,8 @@ double TSegundaViaEtiqueta::QuantidadeSegundasVias(const QVariant& idLoteEntrada
     return q.fieldByName(QStringLiteral("qtd_segunda_via")).asFloat();
 }
 
-TLimiteSegundaVia TSegundaViaEtiqueta::LimiteSegundaVia(db::Query& produto, const QString& numero, const QVariant& limite)
+TLimiteSegundaVia TSegundaViaEtiqueta::LimiteSegundaVia(db::Query& produto, const QString& numero,
+                                                        const QVariant& limite)
 {
     TLimiteSegundaVia r;
     const double copias = QuantidadeSegundasVias(produto.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).value());
@@ -96,7 +100,7 @@ TLimiteSegundaVia TSegundaViaEtiqueta::LimiteSegundaVia(db::Query& produto, cons
         return r;
     r.aviso = true;
     r.texto = S("A quantidade permitida de 2° Via para etiqueta \"") + numero + S("\" foi atingida. Limite: ")
-              + QString::number(maximo, 'f', 0);
+        + QString::number(maximo, 'f', 0);
     r.recusa = produto.fieldByName(QStringLiteral("SEGUNDA_VIA")).asFloat() != 0;
     return r;
 }
@@ -163,12 +167,13 @@ void TSegundaViaEtiqueta::RetomaPesagem()
 void TSegundaViaEtiqueta::Imprime(const QString& numero, const QVariant& idMotivo)
 {
     estado_.numero_caixa = numero;
-    const TLayoutsCopia layouts = LayoutsCopia(Q_Produto, estado_.layout_padrao, impressao_.layout_impressao,
-                                               [this] { return tela_.LayoutSecundario(); }, estado_.idioma);
-    const TEtiqueta e = EtiquetaCopia(
-        Q_Produto.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).value(), idMotivo, NomeEstacao(),
-        tela_.ImprimirEtiqueta(Q_Produto.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString()), numero,
-        tela_.PortaImpressora().trimmed(), layouts);
+    const TLayoutsCopia layouts = LayoutsCopia(
+        Q_Produto, estado_.layout_padrao, impressao_.layout_impressao, [this] { return tela_.LayoutSecundario(); },
+        estado_.idioma);
+    const TEtiqueta e
+        = EtiquetaCopia(Q_Produto.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).value(), idMotivo, NomeEstacao(),
+                        tela_.ImprimirEtiqueta(Q_Produto.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString()),
+                        numero, tela_.PortaImpressora().trimmed(), layouts);
     impressao_.v_gera_etiqueta = CriarEtq(e);
 }
 

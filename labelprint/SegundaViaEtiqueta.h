@@ -12,16 +12,16 @@
 
 // The box the label-number dialog named for a copy or a reprocessing.
 struct TCaixaCopia {
-    QString numero;             // as the dialog holds it (trimmed by the caller)
-    QVariant idLoteEntrada;     // the box the dialog found; null when it found none
-    QVariant idMotivo;          // the second-copy reason (null when empty)
-    QString codigoProduto;      // the product of the box found
+    QString numero;         // as the dialog holds it (trimmed by the caller)
+    QVariant idLoteEntrada; // the box the dialog found; null when it found none
+    QVariant idMotivo;      // the second-copy reason (null when empty)
+    QString codigoProduto;  // the product of the box found
 };
 
 // What the company's limit of second copies decides for one box.
 struct TLimiteSegundaVia {
-    bool aviso = false;         // the copies recorded reached the limit: the notice is shown
-    bool recusa = false;        // ... and the box already carries the mark: no copy
+    bool aviso = false;  // the copies recorded reached the limit: the notice is shown
+    bool recusa = false; // ... and the box already carries the mark: no copy
     QString texto;
 };
 
@@ -36,9 +36,9 @@ struct TLayoutsCopia {
 class TTelaSegundaVia {
 public:
     virtual ~TTelaSegundaVia() = default;
-    virtual bool SegundaViaHabilitada() = 0;          // B_SegundaVia
-    virtual bool UltimaEtiquetaHabilitada() = 0;      // B_UltimaEtiqueta
-    virtual bool ReprocessamentoHabilitado() = 0;     // B_Reprocessamento
+    virtual bool SegundaViaHabilitada() = 0;      // B_SegundaVia
+    virtual bool UltimaEtiquetaHabilitada() = 0;  // B_UltimaEtiqueta
+    virtual bool ReprocessamentoHabilitado() = 0; // B_Reprocessamento
     // The scale's packets off their port while a copy is prepared; back on with the
     // confirmation button disabled.
     virtual void DesligaPacotesBalanca() = 0;
@@ -47,17 +47,17 @@ public:
     // did not connect. It lives until LiberaSenha.
     virtual std::optional<QString> ProvaUsuario(const QString& usuario) = 0;
     virtual void LiberaSenha() = 0;
-    virtual QString UsuarioLogin() = 0;               // the user typed at the login
+    virtual QString UsuarioLogin() = 0; // the user typed at the login
     virtual bool PortaBalancaAberta() = 0;
     virtual bool SocketBalancaAtivo() = 0;
     virtual void FechaLeitorProduto() = 0;
-    virtual QString ArquivoBalanca() = 0;             // the login's scale file
+    virtual QString ArquivoBalanca() = 0; // the login's scale file
     virtual void LimpaBufferBalanca() = 0;
     virtual void Habilita_Desabilita_Botoes(bool situacao) = 0;
     // The entry after a copy: product field, search and pieces off and grey, the confirmation
     // off outside a multiple-label run on lines other than "D" and "E".
     virtual void ControlesAposCopia() = 0;
-    virtual void HabilitaProducao() = 0;              // B_Producao
+    virtual void HabilitaProducao() = 0; // B_Producao
     // B_SegundaVia, B_Estorno, b_EstornaUltimaEtiqueta and B_UltimaEtiqueta off.
     virtual void DesabilitaAcoesCopia() = 0;
     // The reading screens' strip, OK only: the text in Label1 (Panel1 empty), or in Panel1
@@ -65,20 +65,20 @@ public:
     virtual void MensagemLabel1(const QString& texto) = 0;
     virtual void Mensagem(const QString& texto, int tamanhoFonte) = 0;
     virtual void MensagemPadrao(const QString& texto, int tamanhoFonte, bool som) = 0;
-    virtual void Advertencia(const QString& texto) = 0;   // warning box, OK
+    virtual void Advertencia(const QString& texto) = 0; // warning box, OK
     // The label-number dialog, shown: for a second copy captioned "Segunda Via" with the line's
     // company, else with its own caption. Nothing when it was cancelled.
     virtual std::optional<TCaixaCopia> PedeCaixa(bool segundaVia) = 0;
     virtual void LiberaDialogo() = 0;
-    virtual void FechaDetalhesProduto() = 0;          // Q_DetalhesProduto closed
+    virtual void FechaDetalhesProduto() = 0; // Q_DetalhesProduto closed
     virtual QVariant EmpresaLinha() = 0;
-    virtual double OrdemSelecionada() = 0;            // Q_OrdemProducao.ID_TABELA_PCP; 0 without one
-    virtual QVariant LimiteSegundaVia() = 0;          // Q_Parametros.quantidade_segunda_via
-    virtual QString PortaImpressora() = 0;            // the login's printer port
+    virtual double OrdemSelecionada() = 0;   // Q_OrdemProducao.ID_TABELA_PCP; 0 without one
+    virtual QVariant LimiteSegundaVia() = 0; // Q_Parametros.quantidade_segunda_via
+    virtual QString PortaImpressora() = 0;   // the login's printer port
     virtual bool ImprimirEtiqueta(const QString& codigoProduto) = 0;
-    virtual double LayoutSecundario() = 0;            // buscaLayoutImpressaoSecundario
+    virtual double LayoutSecundario() = 0; // buscaLayoutImpressaoSecundario
     virtual void BuscaLote() = 0;
-    virtual bool ProdutoHabilitado() = 0;             // Edit2 enabled
+    virtual bool ProdutoHabilitado() = 0; // Edit2 enabled
     // The box's product takes the entry: search, confirmation, production, lot and product
     // field on, the pieces by the product's internal labels, the product field's colour, the
     // code in it and its exit run.

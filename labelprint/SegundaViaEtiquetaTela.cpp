@@ -36,7 +36,8 @@ void EntradaAposAcaoEtiqueta(TF_ImpressaoEtiquetas& t)
 }
 
 TSegundaViaEtiquetaTela::TSegundaViaEtiquetaTela(TF_ImpressaoEtiquetas& tela)
-    : SegundaVia(*this, tela, tela, tela), t_(tela)
+    : SegundaVia(*this, tela, tela, tela)
+    , t_(tela)
 {
 }
 

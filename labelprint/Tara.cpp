@@ -23,7 +23,9 @@ QString TTara::TextoTaraNegativa()
              "e taras cadastradas!");
 }
 
-TTara::TTara(TTelaTara& tela, TEstadoImpressaoEtiquetas& estado) : tela_(tela), e_(estado)
+TTara::TTara(TTelaTara& tela, TEstadoImpressaoEtiquetas& estado)
+    : tela_(tela)
+    , e_(estado)
 {
     // The product's packaging (outer-joined), the order item's own tares (outer-joined on the
     // item in production) and the standard gross weight for the piece count, with and without
@@ -32,14 +34,17 @@ TTara::TTara(TTelaTara& tela, TEstadoImpressaoEtiquetas& estado) : tela_(tela), 
         QStringLiteral("select /*PRG# 4902*/"),
         QStringLiteral("       nvl(emb.utiliza_embalagem_plastica, 0) utiliza_embalagem_plastica,"),
         QStringLiteral("       nvl(emb.peso_embalagem_plastica, 0) peso_embalagem_plastica,"),
-        QStringLiteral("       nvl(decode(nvl(i.tara_ordem_producao, 0), 0, emb.peso, i.tara_ordem_producao), 0) peso_embalagem,"),
+        QStringLiteral(
+            "       nvl(decode(nvl(i.tara_ordem_producao, 0), 0, emb.peso, i.tara_ordem_producao), 0) peso_embalagem,"),
         QStringLiteral("       nvl(p.quantidade_embalagem, 0) quantidade_embalagem,"),
         QStringLiteral("       nvl(p.embalagem_individual, 0) embalagem_individual,"),
         QStringLiteral("       nvl(p.embalagem_coletiva, 0) embalagem_coletiva,"),
         QStringLiteral("       nvl(i.tara_embalagem, 0) + nvl(i.tara_ordem_producao, 0) tara_embalagem_prg,"),
         QStringLiteral("       nvl(i.tara_embalagem,"),
-        QStringLiteral("           zefra_ven.peso_bruto_produto(p.sequencial_produto, 0, :p_qtd_pc, 1, i.tara_ordem_producao)"),
-        QStringLiteral("           - nvl(decode(nvl(i.tara_ordem_producao, 0), 0, emb.peso, i.tara_ordem_producao), 0)) tara_embalagem,"),
+        QStringLiteral(
+            "           zefra_ven.peso_bruto_produto(p.sequencial_produto, 0, :p_qtd_pc, 1, i.tara_ordem_producao)"),
+        QStringLiteral(
+            "           - nvl(decode(nvl(i.tara_ordem_producao, 0), 0, emb.peso, i.tara_ordem_producao), 0)) tara_embalagem,"),
         QStringLiteral("       zefra_ven.peso_bruto_produto(p.sequencial_produto, 0, :p_qtd_pc, 1, 0) tara_total"),
         QStringLiteral("  from zefra_ven.embalagem emb,"),
         QStringLiteral("       zefra_ven.produto p,"),
@@ -134,8 +139,9 @@ void TTara::Atualiza_Tara()
 void TTara::ConfiguraRecipienteIndustrial(const QString& codigo_produto)
 {
     db::Query q;
-    q.setSql(QStringList{QStringLiteral("Select  p.utiliza_recipiente_industrial , p.tara_vara from zefra_ven.produto p"),
-                         QStringLiteral(" Where p.codigo_produto = :codigo_produto ")});
+    q.setSql(
+        QStringList{QStringLiteral("Select  p.utiliza_recipiente_industrial , p.tara_vara from zefra_ven.produto p"),
+                    QStringLiteral(" Where p.codigo_produto = :codigo_produto ")});
     q.paramByName(QStringLiteral("codigo_produto")).setDataType(db::ParamType::Text);
     q.paramByName(QStringLiteral("codigo_produto")).setAsString(codigo_produto);
     q.open();
@@ -195,7 +201,8 @@ void TTara::CalculaTaraRecipiente()
     if (Q_RecipienteIndustrial.active() && tela_.RecipienteVisivel()) {
         const QVariant codigo = tela_.RecipienteEscolhido();
         for (Q_RecipienteIndustrial.first(); !Q_RecipienteIndustrial.eof(); Q_RecipienteIndustrial.next()) {
-            if (!codigo.isNull() && Q_RecipienteIndustrial.fieldByName(QStringLiteral("CODIGO")).asString() == codigo.toString()) {
+            if (!codigo.isNull()
+                && Q_RecipienteIndustrial.fieldByName(QStringLiteral("CODIGO")).asString() == codigo.toString()) {
                 recipiente = CampoNumero(Q_RecipienteIndustrial, "PESO");
                 break;
             }

@@ -18,8 +18,8 @@ public:
     virtual void AbreParametros() = 0;
     // The order item in production (Q_OrdemProducao), 0 without one.
     virtual double ItemOrdemProducao() = 0;
-    virtual double LinhaProducao() = 0;                 // the login's line
-    virtual QString TextoProduto() = 0;                 // Edit2
+    virtual double LinhaProducao() = 0; // the login's line
+    virtual QString TextoProduto() = 0; // Edit2
 
     // The piece count: whether it may be typed, and its value.
     virtual bool PecasHabilitadas() = 0;
@@ -36,7 +36,7 @@ public:
     // recipient, the rod count, the recipient's and the rods' tares shown ("0.000").
     virtual bool RecipienteVisivel() = 0;
     virtual void MostraRecipiente(bool visivel) = 0;
-    virtual QVariant RecipienteEscolhido() = 0;         // CODIGO, null when none
+    virtual QVariant RecipienteEscolhido() = 0; // CODIGO, null when none
     virtual void EscolheRecipiente(const QVariant& codigo) = 0;
     virtual double Varas() = 0;
     virtual void SetVaras(double varas) = 0;

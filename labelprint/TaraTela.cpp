@@ -40,13 +40,17 @@ QLabel* Valor(QWidget* pai, const char* nome)
 
 } // namespace
 
-TTaraTela::TTaraTela(TF_ImpressaoEtiquetas& tela) : Tara(*this, tela), t_(tela)
+TTaraTela::TTaraTela(TF_ImpressaoEtiquetas& tela)
+    : Tara(*this, tela)
+    , t_(tela)
 {
     MontaPainelTaras();
     dsRecipienteIndustrial = new ui::DataSource(Tara.Q_RecipienteIndustrial, &t_);
-    cmbRecipienteIndustrial->SetListSource(dsRecipienteIndustrial, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    cmbRecipienteIndustrial->SetListSource(dsRecipienteIndustrial, QStringLiteral("CODIGO"),
+                                           QStringLiteral("DESCRICAO"));
 
-    guardedConnect(cmbRecipienteIndustrial, &ui::LookupComboBox::closeUp, &t_, [this] { Tara.CalculaTaraRecipiente(); });
+    guardedConnect(cmbRecipienteIndustrial, &ui::LookupComboBox::closeUp, &t_,
+                   [this] { Tara.CalculaTaraRecipiente(); });
     SetEnterHandler(edtVaras, [this] { Tara.CalculaTaraRecipiente(); });
     SetExitHandler(edtVaras, [this] { Tara.CalculaTaraRecipiente(); });
     SetKeyDownHandler(edtVaras, [this](int& key, Qt::KeyboardModifiers) { t_.teclaPressionada = key; });
@@ -119,7 +123,8 @@ void TTaraTela::Q_TaraAfterOpen()
 {
     db::Query& q = Tara.Q_Tara;
     auto mostra = [&](QLabel* l, const char* campo) {
-        l->setText(ui::FormatNumberMask(CampoNumero(q, campo), kFormatoEmbalagem, db::moduleSession().formats.decimalSeparator,
+        l->setText(ui::FormatNumberMask(CampoNumero(q, campo), kFormatoEmbalagem,
+                                        db::moduleSession().formats.decimalSeparator,
                                         db::moduleSession().formats.thousandSeparator));
     };
     mostra(lblEmbalagem, "PESO_EMBALAGEM");

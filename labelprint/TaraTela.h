@@ -9,7 +9,7 @@ class TNumEdit;
 namespace ui {
 class DataSource;
 class LookupComboBox;
-}
+} // namespace ui
 
 // The tare on the production-exit screen: the "Taras" group (packaging weights of Q_Tara,
 // trolley and hook-rack tares, the industrial recipient with its rods), the tare button and
@@ -21,11 +21,11 @@ public:
 
     TTara Tara;
 
-    QGroupBox* GroupBox2 = nullptr;               // "Taras"
-    QLabel* lblEmbalagem = nullptr;               // Q_Tara's PESO_EMBALAGEM
-    QLabel* lblPlastico = nullptr;                // PESO_EMBALAGEM_PLASTICA
-    QLabel* lblIndividual = nullptr;              // EMBALAGEM_INDIVIDUAL
-    QLabel* lblColetiva = nullptr;                // EMBALAGEM_COLETIVA
+    QGroupBox* GroupBox2 = nullptr;  // "Taras"
+    QLabel* lblEmbalagem = nullptr;  // Q_Tara's PESO_EMBALAGEM
+    QLabel* lblPlastico = nullptr;   // PESO_EMBALAGEM_PLASTICA
+    QLabel* lblIndividual = nullptr; // EMBALAGEM_INDIVIDUAL
+    QLabel* lblColetiva = nullptr;   // EMBALAGEM_COLETIVA
     QLabel* lblCarretilha = nullptr;
     QLabel* lblGancheira = nullptr;
     QWidget* pnlTaraRecipienteIndustrial = nullptr;

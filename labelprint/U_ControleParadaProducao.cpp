@@ -31,7 +31,9 @@ const QColor kAmarelo(255, 255, 0);
 class TLabelToque : public QLabel {
 public:
     TLabelToque(const QString& texto, double id, QWidget* pai, std::function<void(double)> toque)
-        : QLabel(texto, pai), id_(id), toque_(std::move(toque))
+        : QLabel(texto, pai)
+        , id_(id)
+        , toque_(std::move(toque))
     {
         setAlignment(Qt::AlignCenter);
         setWordWrap(true);
@@ -100,7 +102,8 @@ QColor TF_ControleParadaProducao::CorEscolhida()
 }
 
 TF_ControleParadaProducao::TF_ControleParadaProducao(QWidget* owner)
-    : TF_Single_Form5(owner), Controle(*this)
+    : TF_Single_Form5(owner)
+    , Controle(*this)
 {
     setObjectName(QStringLiteral("F_ControleParadaProducao"));
     setWindowTitle(S("Controle Parada Produção"));

@@ -24,18 +24,21 @@ public:
     TControleParadaProducao Controle;
     TDeteccaoOcioso* Deteccao = nullptr;
 
-    void gerenciarParada(TPrograma programa, double linhaProducaoDefault) { Controle.gerenciarParada(programa, linhaProducaoDefault); }
+    void gerenciarParada(TPrograma programa, double linhaProducaoDefault)
+    {
+        Controle.gerenciarParada(programa, linhaProducaoDefault);
+    }
     void ativaParadaProducao() { Controle.ativaParadaProducao(); }
     void setIdTabelaPCP(double id) { Controle.setIdTabelaPCP(id); }
     void atualizaLinhaProducao(double linha) { Controle.atualizaLinhaProducao(linha); }
 
-    QToolButton* SpeedButton1 = nullptr;   // "&Voltar"
+    QToolButton* SpeedButton1 = nullptr; // "&Voltar"
     QToolButton* B_Logoff = nullptr;
     QLabel* pnlTitulo = nullptr;
     QLabel* lblParadoDesde = nullptr;
     QLabel* lblCronometro = nullptr;
-    QWidget* DBCtrlGrid1 = nullptr;        // categories
-    QWidget* DBCtrlGrid2 = nullptr;        // reasons of the category
+    QWidget* DBCtrlGrid1 = nullptr; // categories
+    QWidget* DBCtrlGrid2 = nullptr; // reasons of the category
     QLabel* lblLinhaProducao = nullptr;
     QLabel* lblEstacaoTrabalho = nullptr;
     QLabel* lblOperador = nullptr;
@@ -59,8 +62,8 @@ public:
     void EncerraAplicacao() override;
 
     // The colours of the screen.
-    static QColor CorLabel();        // a category or reason not chosen
-    static QColor CorEscolhida();    // the chosen one
+    static QColor CorLabel();     // a category or reason not chosen
+    static QColor CorEscolhida(); // the chosen one
 
 protected:
     void FormShow() override;
@@ -78,7 +81,7 @@ private:
 
     QGridLayout* gradeCategorias_ = nullptr;
     QGridLayout* gradeMotivos_ = nullptr;
-    qint64 deslocamentoServidorMs_ = 0;   // server clock minus local clock, read once per show
+    qint64 deslocamentoServidorMs_ = 0; // server clock minus local clock, read once per show
     bool encerrandoAplicacao_ = false;
 };
 

@@ -15,10 +15,10 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,7 +30,8 @@ QString TF_ImpressaoEtiquetaConferencia::TextoCancela()
     return S("Essa operação cancela todas as etiqueta lidas, deseja continuar?");
 }
 
-TF_ImpressaoEtiquetaConferencia::TF_ImpressaoEtiquetaConferencia(QWidget* parent) : TFilter5(parent)
+TF_ImpressaoEtiquetaConferencia::TF_ImpressaoEtiquetaConferencia(QWidget* parent)
+    : TFilter5(parent)
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetaConferencia"));
     setWindowTitle(S("Etiquetas Lidas"));
@@ -71,7 +72,8 @@ TF_ImpressaoEtiquetaConferencia::TF_ImpressaoEtiquetaConferencia(QWidget* parent
     ComPortLeitor = new SerialPort(QStringLiteral("ComPortLeitor"), this);
     DataPacketLeitor = new PacketSplitter(this);
     DataPacketLeitor->setPort(ComPortLeitor);
-    guardedConnect(DataPacketLeitor, &PacketSplitter::packet, this, [this](const QString& p) { DataPacketLeitorPacket(p); });
+    guardedConnect(DataPacketLeitor, &PacketSplitter::packet, this,
+                   [this](const QString& p) { DataPacketLeitorPacket(p); });
     TimerLeitorUSB = new QTimer(this);
     TimerLeitorUSB->setObjectName(QStringLiteral("TimerLeitorUSB"));
     TimerLeitorUSB->setInterval(1000);

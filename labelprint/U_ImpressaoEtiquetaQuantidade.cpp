@@ -19,7 +19,7 @@ Q_LOGGING_CATEGORY(lcQuantidade, "plant.labelprint.quantidade", QtInfoMsg)
 QString TF_ImpressaoEtiquetaQuantidade::TextoLimite(int limite)
 {
     return S("A quantidade máxima de etiquetas múltiplas não pode exceder o valor de ") + QString::number(limite)
-           + S("!") + S("\r") + S("Este parâmetro está definido na guia Etiquetas.");
+        + S("!") + S("\r") + S("Este parâmetro está definido na guia Etiquetas.");
 }
 
 QString TF_ImpressaoEtiquetaQuantidade::TextoEmAndamento()
@@ -35,7 +35,10 @@ QString TF_ImpressaoEtiquetaQuantidade::TextoInformeQuantidade()
 TF_ImpressaoEtiquetaQuantidade::TF_ImpressaoEtiquetaQuantidade(QWidget* owner, TEstadoImpressaoEtiquetas& estado,
                                                                std::function<void(int)> imprime,
                                                                std::function<double()> empresa)
-    : TFilter5(owner), e_(estado), imprime_(std::move(imprime)), empresa_(std::move(empresa))
+    : TFilter5(owner)
+    , e_(estado)
+    , imprime_(std::move(imprime))
+    , empresa_(std::move(empresa))
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetaQuantidade"));
     setWindowTitle(S("Informe a Quantidade de Etiquetas....."));

@@ -32,11 +32,11 @@ public:
     QStatusBar* BarEtiquetas = nullptr;
     db::Query Q_Parametros;
 
-    int qtde_etiquetas = 0;             // the count of the last job started
+    int qtde_etiquetas = 0; // the count of the last job started
 
     void nedQtdEtqExit();
-    void SpeedButton2Click() override;  // "&Imprimir"
-    void SpeedButton1Click() override;  // "&Cancela"
+    void SpeedButton2Click() override; // "&Imprimir"
+    void SpeedButton1Click() override; // "&Cancela"
     void B_SairClick();
     // The screen's job has not reported its end yet.
     bool TrabalhoEmAndamento() const;

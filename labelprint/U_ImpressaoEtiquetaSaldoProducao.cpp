@@ -26,7 +26,8 @@ QLabel* Texto(QWidget* pai, const char* nome)
 
 TF_ImpressaoEtiquetaSaldoProducao::TF_ImpressaoEtiquetaSaldoProducao(QWidget* owner,
                                                                      std::function<db::Query*()> detalhes)
-    : TF_Pesquisa5(owner), detalhes_(std::move(detalhes))
+    : TF_Pesquisa5(owner)
+    , detalhes_(std::move(detalhes))
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetaSaldoProducao"));
     setWindowTitle(S("Saldo Produção"));
@@ -139,8 +140,8 @@ void TF_ImpressaoEtiquetaSaldoProducao::Q_SaldoProducaoAfterOpen()
     auto quantidade = [&](const char* campo) {
         if (!linha || Q_SaldoProducao.fieldByName(QString::fromLatin1(campo)).isNull())
             return QString();
-        return ui::FormatNumberMask(Q_SaldoProducao.fieldByName(QString::fromLatin1(campo)).asFloat(), kFormatoQuantidade,
-                                    f.decimalSeparator, f.thousandSeparator);
+        return ui::FormatNumberMask(Q_SaldoProducao.fieldByName(QString::fromLatin1(campo)).asFloat(),
+                                    kFormatoQuantidade, f.decimalSeparator, f.thousandSeparator);
     };
     txtOrdem->setText(texto("ID_TABELA_PCP"));
     txtContrato->setText(texto("CONTRATO"));

@@ -17,13 +17,13 @@ public:
     // `detalhes` gives the screen's product-details row (null when there is none).
     TF_ImpressaoEtiquetaSaldoProducao(QWidget* owner, std::function<db::Query*()> detalhes);
 
-    QLabel* txtOrdem = nullptr;          // ID_TABELA_PCP
-    QLabel* txtContrato = nullptr;       // CONTRATO
-    QLabel* txtCliente = nullptr;        // CLIENTE
-    QLabel* txtEstimada = nullptr;       // QUANTIDADE_PRODUZIR
-    QLabel* txtProduzida = nullptr;      // QUANTIDADE_PRODUZIDA
-    QLabel* txtFalta = nullptr;          // FALTA_PRODUZIR
-    QTimer* TimerSaldo = nullptr;        // 2000 ms, from show to close
+    QLabel* txtOrdem = nullptr;     // ID_TABELA_PCP
+    QLabel* txtContrato = nullptr;  // CONTRATO
+    QLabel* txtCliente = nullptr;   // CLIENTE
+    QLabel* txtEstimada = nullptr;  // QUANTIDADE_PRODUZIR
+    QLabel* txtProduzida = nullptr; // QUANTIDADE_PRODUZIDA
+    QLabel* txtFalta = nullptr;     // FALTA_PRODUZIR
+    QTimer* TimerSaldo = nullptr;   // 2000 ms, from show to close
 
     db::Query Q_SaldoProducao;
 

@@ -187,8 +187,8 @@ void TF_ImpressaoEtiquetas::AbreParametros(double codigoEmpresa)
 
 void TF_ImpressaoEtiquetas::Q_ParametrosAfterOpen()
 {
-    const QString producaoTexto =
-        Q_Parametros.isEmpty() ? QString() : Q_Parametros.fieldByName(QStringLiteral("PRODUCAO")).asString();
+    const QString producaoTexto
+        = Q_Parametros.isEmpty() ? QString() : Q_Parametros.fieldByName(QStringLiteral("PRODUCAO")).asString();
     if (producaoTexto.isEmpty()) {
         CaixaErro(this, S("É necessário configurar a especie de movimentação da produção nos Parâmetros de Produção!"));
         Abort();
@@ -196,8 +196,9 @@ void TF_ImpressaoEtiquetas::Q_ParametrosAfterOpen()
     auto especie = [](const QString& tipo) {
         if (tipo.isEmpty())
             return QString();
-        const QVariant v = BuscaValorCampo(QStringLiteral("ZEFRA_MAT.TIPO_MOVIMENTACAO"), QStringLiteral("CODIGO_ESPECIE"),
-                                           QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"), tipo);
+        const QVariant v
+            = BuscaValorCampo(QStringLiteral("ZEFRA_MAT.TIPO_MOVIMENTACAO"), QStringLiteral("CODIGO_ESPECIE"),
+                              QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"), tipo);
         return v.isNull() ? QString() : v.toString();
     };
     v_especieMovimento = especie(producaoTexto);
@@ -218,7 +219,8 @@ void TF_ImpressaoEtiquetas::AplicaDireitoEstorno()
 
 bool TF_ImpressaoEtiquetas::AguardaBalancaSobDemanda() const
 {
-    return parametroPeriferico.protocoloBalancaPrix == 1 && !CheckBox5->isChecked() && !Edit2->text().trimmed().isEmpty();
+    return parametroPeriferico.protocoloBalancaPrix == 1 && !CheckBox5->isChecked()
+        && !Edit2->text().trimmed().isEmpty();
 }
 
 void TF_ImpressaoEtiquetas::MostraAguardandoPesagem()
@@ -267,8 +269,8 @@ void TF_ImpressaoEtiquetas::FormShow()
     // 6. General configuration.
     const QVariant rendimento = LeConfiguracaoGeral(QStringLiteral("utiliza_rendimento"));
     utiliza_rendimento = rendimento.isNull() ? QVariant(0) : rendimento;
-    v_permite_data_abate_impres_etq =
-        LeConfiguracaoGeral(QStringLiteral("permite_data_abate_impres_etq")).toDouble() == 1;
+    v_permite_data_abate_impres_etq
+        = LeConfiguracaoGeral(QStringLiteral("permite_data_abate_impres_etq")).toDouble() == 1;
 
     // 7. The login's line.
     DBLookupComboBox2->SetKeyValue(linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).value());
@@ -470,8 +472,8 @@ void TF_ImpressaoEtiquetas::FormKeyPress(QChar& key)
 void TF_ImpressaoEtiquetas::HabilitaEntradaProducao()
 {
     TF_ImpressaoEtiquetasLogin& login = Login();
-    const bool pecas = PecasHabilitadas(
-        login.Q_Linha.fieldByName(QStringLiteral("INFORMAR_QTDE_PECAS")).asFloat() == 1, vProdutoExigeLeituraEtiqueta);
+    const bool pecas = PecasHabilitadas(login.Q_Linha.fieldByName(QStringLiteral("INFORMAR_QTDE_PECAS")).asFloat() == 1,
+                                        vProdutoExigeLeituraEtiqueta);
     Edit2->setEnabled(true);
     Colore(Edit2, Passos.LinhaIdentificaProdutoCodigoBarras() ? TCorControle::BtnFace : TCorControle::Branco);
     SpeedButton1->setEnabled(true);
@@ -641,73 +643,34 @@ void TF_ImpressaoEtiquetas::FocoLoteAbateF3()
 void TF_ImpressaoEtiquetas::ExecutaAcaoTecla(TAcaoTecla acao)
 {
     switch (acao) {
-    case TAcaoTecla::Nenhuma:
-        break;
-    case TAcaoTecla::Producao:
-        B_ProducaoClick();
-        break;
-    case TAcaoTecla::Produto:
-        Passos.btnProdutoClick();
-        break;
-    case TAcaoTecla::FechaPallet:
-        Passos.b_palletClick();
-        break;
-    case TAcaoTecla::ConfirmaLoteAbate:
-        Passos.b_confirmaLoteClick();
-        break;
-    case TAcaoTecla::ConfirmaPesagem:
-        Passos.BitBtn3Click();
-        break;
-    case TAcaoTecla::Tara:
-        Passos.B_TaraClick();
-        break;
-    case TAcaoTecla::EstornaUltima:
-        Passos.b_EstornaUltimaEtiquetaClick();
-        break;
-    case TAcaoTecla::ReabrePallet:
-        Passos.b_reabrirpalletClick();
-        break;
+    case TAcaoTecla::Nenhuma: break;
+    case TAcaoTecla::Producao: B_ProducaoClick(); break;
+    case TAcaoTecla::Produto: Passos.btnProdutoClick(); break;
+    case TAcaoTecla::FechaPallet: Passos.b_palletClick(); break;
+    case TAcaoTecla::ConfirmaLoteAbate: Passos.b_confirmaLoteClick(); break;
+    case TAcaoTecla::ConfirmaPesagem: Passos.BitBtn3Click(); break;
+    case TAcaoTecla::Tara: Passos.B_TaraClick(); break;
+    case TAcaoTecla::EstornaUltima: Passos.b_EstornaUltimaEtiquetaClick(); break;
+    case TAcaoTecla::ReabrePallet: Passos.b_reabrirpalletClick(); break;
     case TAcaoTecla::FocoEtiqueta:
         if (PodeFoco(edtEtiqueta))
             edtEtiqueta->setFocus();
         break;
-    case TAcaoTecla::SegundaVia:
-        Passos.B_SegundaViaClick();
-        break;
-    case TAcaoTecla::Estorno:
-        Passos.B_EstornoClick();
-        break;
-    case TAcaoTecla::UltimaEtiqueta:
-        Passos.B_UltimaEtiquetaClick();
-        break;
-    case TAcaoTecla::LoteAbate:
-        FocoLoteAbateF3();
-        break;
+    case TAcaoTecla::SegundaVia: Passos.B_SegundaViaClick(); break;
+    case TAcaoTecla::Estorno: Passos.B_EstornoClick(); break;
+    case TAcaoTecla::UltimaEtiqueta: Passos.B_UltimaEtiquetaClick(); break;
+    case TAcaoTecla::LoteAbate: FocoLoteAbateF3(); break;
     case TAcaoTecla::EtiquetaInterna:
         if (!Passos.LeituraEtiquetaInterna(true) && PodeFoco(TavrelSpinEdit1))
             TavrelSpinEdit1->setFocus();
         break;
-    case TAcaoTecla::Lote:
-        Passos.B_LoteClick();
-        break;
-    case TAcaoTecla::PreEtiqueta:
-        Passos.btnLerPreEtiquetaClick();
-        break;
-    case TAcaoTecla::Parar:
-        Passos.b_pararClick();
-        break;
-    case TAcaoTecla::FocoNumeroLote:
-        dbeNumeroLote->setFocus();
-        break;
-    case TAcaoTecla::FocoQuantidadePecas:
-        dbeQuantidadePecas->setFocus();
-        break;
-    case TAcaoTecla::LoteAcima:
-        Passos.NavegaLotesAbate(false);
-        break;
-    case TAcaoTecla::LoteAbaixo:
-        Passos.NavegaLotesAbate(true);
-        break;
+    case TAcaoTecla::Lote: Passos.B_LoteClick(); break;
+    case TAcaoTecla::PreEtiqueta: Passos.btnLerPreEtiquetaClick(); break;
+    case TAcaoTecla::Parar: Passos.b_pararClick(); break;
+    case TAcaoTecla::FocoNumeroLote: dbeNumeroLote->setFocus(); break;
+    case TAcaoTecla::FocoQuantidadePecas: dbeQuantidadePecas->setFocus(); break;
+    case TAcaoTecla::LoteAcima: Passos.NavegaLotesAbate(false); break;
+    case TAcaoTecla::LoteAbaixo: Passos.NavegaLotesAbate(true); break;
     }
 }
 

@@ -35,7 +35,7 @@ class DataGrid;
 class DataSource;
 class LookupComboBox;
 class Switch;
-}
+} // namespace ui
 
 // A behaviour of the screen that lives as long as the screen (a lot control, a tare routine,
 // the adapter that lets a widget-free class reach the screen's controls).
@@ -79,11 +79,11 @@ public:
 
     // ----- line, process, scale, order (Panel3) -----
     QFrame* Panel3 = nullptr;
-    QLabel* Label14 = nullptr;          // user
-    QLabel* Label15 = nullptr;          // origin text
-    QLabel* Label22 = nullptr;          // lot number
-    QLabel* Label16 = nullptr;          // lot description
-    QLabel* Label17 = nullptr;          // caption of the lot summary
+    QLabel* Label14 = nullptr; // user
+    QLabel* Label15 = nullptr; // origin text
+    QLabel* Label22 = nullptr; // lot number
+    QLabel* Label16 = nullptr; // lot description
+    QLabel* Label17 = nullptr; // caption of the lot summary
     ui::LookupComboBox* DBLookupComboBox2 = nullptr;
     QFrame* pnlProcesso = nullptr;
     ui::LookupComboBox* cmbProcessoDetalhe = nullptr;
@@ -95,9 +95,9 @@ public:
     QLineEdit* edtEtiqueta = nullptr;
 
     // ----- product and weighing -----
-    QLineEdit* Edit2 = nullptr;         // product
+    QLineEdit* Edit2 = nullptr; // product
     QToolButton* SpeedButton1 = nullptr;
-    QLabel* Label5 = nullptr;           // product description
+    QLabel* Label5 = nullptr; // product description
     QSpinBox* TavrelSpinEdit1 = nullptr;
     QDateTimeEdit* TavrelDateTimeEdit1 = nullptr;
     QCheckBox* Checkbox_Data = nullptr;
@@ -110,14 +110,14 @@ public:
     // The weights panel: standard weight, automatic weighing and the weighing switch, locked
     // together while slaughter lots are entered.
     QFrame* PnlPesos = nullptr;
-    QCheckBox* CheckBox5 = nullptr;     // standard weight
+    QCheckBox* CheckBox5 = nullptr; // standard weight
     QCheckBox* cbPesoPadraoVariavel = nullptr;
     TNumEdit* ndtPesoPadrao = nullptr;
-    QCheckBox* CheckBox2 = nullptr;     // automatic weighing
-    QCheckBox* CheckBox1 = nullptr;     // multiple labels
-    QPushButton* BitBtn3 = nullptr;     // confirm the label's print
+    QCheckBox* CheckBox2 = nullptr; // automatic weighing
+    QCheckBox* CheckBox1 = nullptr; // multiple labels
+    QPushButton* BitBtn3 = nullptr; // confirm the label's print
     ui::Switch* LedConfirma = nullptr;
-    ui::Switch* b_Liga = nullptr;       // weighing switch
+    ui::Switch* b_Liga = nullptr; // weighing switch
     QFrame* pnlEtiquetaExpedida = nullptr;
     QLabel* lblConfirmaPesagem = nullptr;
 
@@ -143,7 +143,7 @@ public:
     // ----- products grid -----
     QFrame* pnlProdutosProcessos = nullptr;
     ui::DataGrid* ctrlProdutos = nullptr;
-    int ctrlProdutosRowCount = 0;       // rows the products grid shows (FormResize)
+    int ctrlProdutosRowCount = 0; // rows the products grid shows (FormResize)
     QComboBox* cmbItens = nullptr;
     QComboBox* cmbClassificar = nullptr;
     QProgressBar* cxDBProgressBarProducao = nullptr;
@@ -155,10 +155,10 @@ public:
     QFrame* pnlResumoLote = nullptr;
     ui::DataGrid* DBCtrlGrid2 = nullptr;
     QGroupBox* gbRastreabilidadePc = nullptr;
-    QLabel* txtPcProduzidas = nullptr;          // QUANTIDADE_PC_SAIDA_PRODUTO
-    QLabel* txtPcRestante = nullptr;            // QUANTIDADE_PC_RESTANTE
-    QLabel* txtPcTotais = nullptr;              // QUANTIDADE_PC_ENTRADA_CONV
-    QLabel* txtPcProduzidasGrupo = nullptr;     // QUANTIDADE_PC_SAIDA_GRUPO
+    QLabel* txtPcProduzidas = nullptr;      // QUANTIDADE_PC_SAIDA_PRODUTO
+    QLabel* txtPcRestante = nullptr;        // QUANTIDADE_PC_RESTANTE
+    QLabel* txtPcTotais = nullptr;          // QUANTIDADE_PC_ENTRADA_CONV
+    QLabel* txtPcProduzidasGrupo = nullptr; // QUANTIDADE_PC_SAIDA_GRUPO
     QFrame* pnlDataAbate = nullptr;
     QDateTimeEdit* cxDataAbateRep = nullptr;
 
@@ -166,12 +166,12 @@ public:
     SerialPort* ComPortBalanca = nullptr;
     PacketSplitter* ComDataPacketBalanca = nullptr;
     TcpClient* ssClientBalanca = nullptr;
-    QTimer* Timer1 = nullptr;           // 500 ms
-    QTimer* Timer2 = nullptr;           // 500 ms, off
+    QTimer* Timer1 = nullptr; // 500 ms
+    QTimer* Timer2 = nullptr; // 500 ms, off
     SerialPort* ComPortLeitor = nullptr;
     PacketSplitter* DataPacketLeitor = nullptr;
-    QTimer* TimerLeitorUSB = nullptr;   // 200 ms, off
-    QTimer* TimerEtiquetaLida = nullptr;  // 4000 ms, off
+    QTimer* TimerLeitorUSB = nullptr;    // 200 ms, off
+    QTimer* TimerEtiquetaLida = nullptr; // 4000 ms, off
 
     // ----- queries -----
     TConsultasImpressaoEtiquetas Consultas;
@@ -299,7 +299,7 @@ private:
     void HabilitaEntradaProducao();
     void FocoLoteAbateF3();
 
-    bool mensagemPropria_ = false;      // this screen created the message strip
+    bool mensagemPropria_ = false; // this screen created the message strip
     std::vector<std::unique_ptr<TComportamentoTela>> comportamentos_;
 };
 

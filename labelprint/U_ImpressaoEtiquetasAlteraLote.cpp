@@ -24,7 +24,10 @@ QString TF_ImpressaoEtiquetasAlteraLote::TextoLoteInvalido()
 
 TF_ImpressaoEtiquetasAlteraLote::TF_ImpressaoEtiquetasAlteraLote(QWidget* owner, double codigoEmpresa,
                                                                  const QString& origem, const QString& operacao)
-    : TFilter5(owner), codigoEmpresa_(codigoEmpresa), origem_(origem), operacao_(operacao)
+    : TFilter5(owner)
+    , codigoEmpresa_(codigoEmpresa)
+    , origem_(origem)
+    , operacao_(operacao)
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetasAlteraLote"));
     setWindowTitle(QStringLiteral("Informe o Lote"));

@@ -19,16 +19,17 @@ class TF_ImpressaoEtiquetasAlteraLote : public TFilter5 {
     Q_OBJECT
 public:
     // The screen's company, origin ("P", "M", ...) and operation ("PR", "RP").
-    TF_ImpressaoEtiquetasAlteraLote(QWidget* owner, double codigoEmpresa, const QString& origem, const QString& operacao);
+    TF_ImpressaoEtiquetasAlteraLote(QWidget* owner, double codigoEmpresa, const QString& origem,
+                                    const QString& operacao);
 
-    QLabel* Label1 = nullptr;           // "Lote"
-    QLineEdit* Edit1 = nullptr;         // the lot number
-    QToolButton* SpeedButton3 = nullptr;  // search
-    QLabel* Label16 = nullptr;          // the lot's description
-    QCheckBox* CheckBox1 = nullptr;     // "Alterar Definitivo"
+    QLabel* Label1 = nullptr;            // "Lote"
+    QLineEdit* Edit1 = nullptr;          // the lot number
+    QToolButton* SpeedButton3 = nullptr; // search
+    QLabel* Label16 = nullptr;           // the lot's description
+    QCheckBox* CheckBox1 = nullptr;      // "Alterar Definitivo"
     db::Query Q_ParametroLote;
 
-    int botaoSaida = 1;                 // 1 OK, 2 Cancel
+    int botaoSaida = 1; // 1 OK, 2 Cancel
 
     // The lot found by the last validation (0 while none).
     double idParametroLote = 0;
@@ -36,8 +37,8 @@ public:
     void Edit1Exit();
     void Edit1KeyDown(int& key, Qt::KeyboardModifiers shift);
     void SpeedButton3Click();
-    void SpeedButton2Click() override;  // OK
-    void SpeedButton1Click() override;  // Cancel
+    void SpeedButton2Click() override; // OK
+    void SpeedButton1Click() override; // Cancel
     // True when the number typed ("0" when empty) names a lot of the user's.
     bool ValidaLoteInformado();
 

@@ -441,20 +441,23 @@ void TF_ImpressaoEtiquetasDetalhe::Pesquisa(QLineEdit* edit, const QString& sql)
 
 void TF_ImpressaoEtiquetasDetalhe::SpeedButton5Click()
 {
-    Pesquisa(Edit2, S("SELECT /*PRG# 4903*/ p.codigo_produto \"Código\", p.descricao \"Descrição\" FROM "
-                      "zefra_ven.produto p "));
+    Pesquisa(Edit2,
+             S("SELECT /*PRG# 4903*/ p.codigo_produto \"Código\", p.descricao \"Descrição\" FROM "
+               "zefra_ven.produto p "));
 }
 
 void TF_ImpressaoEtiquetasDetalhe::SpeedButton6Click()
 {
-    Pesquisa(Edit3, S("SELECT /*PRG# 4903*/ M.ID_MOTIVO_SEGUNDA_VIA \"Código\", M.DESCRICAO \"Descrição\" FROM "
-                      "ZEFRA_PCP.MOTIVO_SEGUNDA_VIA M "));
+    Pesquisa(Edit3,
+             S("SELECT /*PRG# 4903*/ M.ID_MOTIVO_SEGUNDA_VIA \"Código\", M.DESCRICAO \"Descrição\" FROM "
+               "ZEFRA_PCP.MOTIVO_SEGUNDA_VIA M "));
 }
 
 void TF_ImpressaoEtiquetasDetalhe::btnMotivoEstornoClick()
 {
-    Pesquisa(edtMotivoEstorno, S("SELECT /*PRG# 4903*/ M.ID_MOTIVO_ESTORNO \"Código\", M.DESCRICAO \"Descrição\" FROM "
-                                 "ZEFRA_PCP.MOTIVO_ESTORNO_PRODUCAO M "));
+    Pesquisa(edtMotivoEstorno,
+             S("SELECT /*PRG# 4903*/ M.ID_MOTIVO_ESTORNO \"Código\", M.DESCRICAO \"Descrição\" FROM "
+               "ZEFRA_PCP.MOTIVO_ESTORNO_PRODUCAO M "));
 }
 
 void TF_ImpressaoEtiquetasDetalhe::SpeedButton2Click()
@@ -495,8 +498,7 @@ void TF_ImpressaoEtiquetasDetalhe::FormKeyDown(int& key, Qt::KeyboardModifiers s
         key = 0;
         Edit1Exit();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -629,7 +631,8 @@ bool TF_ImpressaoEtiquetasDetalhe::Reprocessa()
 
 QVariant TF_ImpressaoEtiquetasDetalhe::LimiteTempoEstorno()
 {
-    if (!F_ImpressaoEtiquetas || !F_ImpressaoEtiquetas->Q_Parametros.active() || F_ImpressaoEtiquetas->Q_Parametros.isEmpty())
+    if (!F_ImpressaoEtiquetas || !F_ImpressaoEtiquetas->Q_Parametros.active()
+        || F_ImpressaoEtiquetas->Q_Parametros.isEmpty())
         return QVariant();
     return F_ImpressaoEtiquetas->Q_Parametros.fieldByName(QStringLiteral("LIMITE_TEMPO_ESTORNO_ETIQUETA")).value();
 }

@@ -37,11 +37,11 @@ public:
     db::Query& Q_Etiqueta = Detalhe.Q_Etiqueta;
     db::Query& Q_Produto = Detalhe.Q_Produto;
 
-    QRadioButton* TavrelRadioButton1 = nullptr;   // "Leitor"
-    QRadioButton* TavrelRadioButton2 = nullptr;   // "Manual"
-    QCheckBox* CheckBox1 = nullptr;               // "Etiqueta"
-    QCheckBox* CheckBox2 = nullptr;               // "Produto"
-    QCheckBox* CheckBox3 = nullptr;               // "Pré-Etiqueta"
+    QRadioButton* TavrelRadioButton1 = nullptr; // "Leitor"
+    QRadioButton* TavrelRadioButton2 = nullptr; // "Manual"
+    QCheckBox* CheckBox1 = nullptr;             // "Etiqueta"
+    QCheckBox* CheckBox2 = nullptr;             // "Produto"
+    QCheckBox* CheckBox3 = nullptr;             // "Pré-Etiqueta"
     QLineEdit* Edit1 = nullptr;
     QFrame* pnlPreEtiqueta = nullptr;
     QLineEdit* Edit4 = nullptr;

@@ -31,17 +31,16 @@ void CaixaErro(QWidget* pai, const QString& texto)
 
 // The lines of the company that the user may print: active, of a company he has, assigned to
 // him, and of a line type listed in CLAUSULA_IN key 0.
-const char* const kLinhasUsuario =
-    "  FROM ZEFRA_PCP.LINHA_PRODUCAO L,\n"
-    "       ZEFRA_FIS.EMPRESA E,\n"
-    "       ZEFRA_PCP.USUARIO_LINHA_PRODUCAO U\n"
-    " WHERE L.CODIGO_EMPRESA = E.CODIGO_EMPRESA\n"
-    "%1"
-    "   AND ZEFRA.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1\n"
-    "   AND L.ID_LINHA_PRODUCAO = U.ID_LINHA_PRODUCAO\n"
-    "   AND U.USUARIO = TRIM(USER)\n"
-    "   AND l.codigo_empresa = :codigo_empresa\n"
-    "   AND L.TIPO_PROCESSO IN (SELECT CARACTER FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 0)";
+const char* const kLinhasUsuario = "  FROM ZEFRA_PCP.LINHA_PRODUCAO L,\n"
+                                   "       ZEFRA_FIS.EMPRESA E,\n"
+                                   "       ZEFRA_PCP.USUARIO_LINHA_PRODUCAO U\n"
+                                   " WHERE L.CODIGO_EMPRESA = E.CODIGO_EMPRESA\n"
+                                   "%1"
+                                   "   AND ZEFRA.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1\n"
+                                   "   AND L.ID_LINHA_PRODUCAO = U.ID_LINHA_PRODUCAO\n"
+                                   "   AND U.USUARIO = TRIM(USER)\n"
+                                   "   AND l.codigo_empresa = :codigo_empresa\n"
+                                   "   AND L.TIPO_PROCESSO IN (SELECT CARACTER FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 0)";
 
 QString TextoNumero(double v)
 {
@@ -73,14 +72,14 @@ void TF_ImpressaoEtiquetasLogin::FormClose(TCloseAction& action)
 
 QString TF_ImpressaoEtiquetasLogin::TextoSemLocalProducao(const QString& usuario)
 {
-    return S("Nenhhum \"Local de Produção\" cadastrado para o usuário ") + usuario + QStringLiteral(".") + QStringLiteral("\r")
-           + S(" Informe o Local de Produção nos Parâmetros para continuar !");
+    return S("Nenhhum \"Local de Produção\" cadastrado para o usuário ") + usuario + QStringLiteral(".")
+        + QStringLiteral("\r") + S(" Informe o Local de Produção nos Parâmetros para continuar !");
 }
 
 QString TF_ImpressaoEtiquetasLogin::TextoSemOrdemAtiva(const QString& idLinha, const QString& descricao)
 {
     return S("Não é possível iniciar a pesagem! \rNão existe Ordem de Produção ativa  para a linha ") + idLinha
-           + QStringLiteral(" - ") + descricao + QStringLiteral(" !");
+        + QStringLiteral(" - ") + descricao + QStringLiteral(" !");
 }
 
 TF_ImpressaoEtiquetasLogin::TF_ImpressaoEtiquetasLogin(QWidget* owner)
@@ -135,9 +134,9 @@ void TF_ImpressaoEtiquetasLogin::MontaTela()
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems({QStringLiteral("TSPRN"), QStringLiteral("GENERIC"), QStringLiteral("PRN"), QStringLiteral("LPT1"),
-                         QStringLiteral("LPT2"), QStringLiteral("LPT3"), QStringLiteral("COM1"), QStringLiteral("COM2"),
-                         QStringLiteral("COM3")});
+    ComboBox1->addItems({QStringLiteral("TSPRN"), QStringLiteral("GENERIC"), QStringLiteral("PRN"),
+                         QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3"), QStringLiteral("COM1"),
+                         QStringLiteral("COM2"), QStringLiteral("COM3")});
     porta->addWidget(ComboBox1);
     grid->addWidget(gbPortaImpressora, 5, 1, 1, 2);
     setTabOrder(Edit2, DBLookupComboBox2);
@@ -235,9 +234,8 @@ void TF_ImpressaoEtiquetasLogin::FormShow()
     Q_Direitos.open();
     ApagaClausulaIn(ChaveTiposLinhaUsuario);
     const std::pair<const char*, const char*> direitos[] = {
-        {"IMPRIMIR_ETIQUETA_DESOSSA", "D"},   {"IMPRIMIR_ETIQUETA_MIUDOS", "M"},
-        {"IMPRIMIR_ETIQUETA_TENDAL", "T"},    {"IMPRIMIR_ETIQUETA_EMBUTIDOS", "E"},
-        {"IMPRIMIR_ETIQ_INDUSTRIALIZADO", "I"},
+        {"IMPRIMIR_ETIQUETA_DESOSSA", "D"},   {"IMPRIMIR_ETIQUETA_MIUDOS", "M"},      {"IMPRIMIR_ETIQUETA_TENDAL", "T"},
+        {"IMPRIMIR_ETIQUETA_EMBUTIDOS", "E"}, {"IMPRIMIR_ETIQ_INDUSTRIALIZADO", "I"},
     };
     for (const auto& [campo, tipo] : direitos)
         if (!Q_Direitos.isEmpty() && Q_Direitos.fieldByName(QString::fromLatin1(campo)).asFloat() == 1)
@@ -254,9 +252,8 @@ void TF_ImpressaoEtiquetasLogin::FormShow()
     Q_LinhaPadrao.close();
     Q_LinhaPadrao.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa);
     Q_LinhaPadrao.open();
-    DBLookupComboBox2->SetKeyValue(Q_LinhaPadrao.isEmpty()
-                                       ? QVariant()
-                                       : Q_LinhaPadrao.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).value());
+    DBLookupComboBox2->SetKeyValue(
+        Q_LinhaPadrao.isEmpty() ? QVariant() : Q_LinhaPadrao.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).value());
 
     // 5.
     v_origem = Q_Linha.fieldByName(QStringLiteral("TIPO_PROCESSO")).asString();
@@ -335,7 +332,8 @@ void TF_ImpressaoEtiquetasLogin::AjustaProcessosLinha()
         if (possuiEtapas)
             F_ImpressaoEtiquetas->cmbProcessoDetalhe->SetKeyValue(processo);
         F_ImpressaoEtiquetas->AjustaPaineisLinha(
-            possuiEtapas, ativa && Q_Linha.fieldByName(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA")).asFloat() == 1);
+            possuiEtapas,
+            ativa && Q_Linha.fieldByName(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA")).asFloat() == 1);
     }
 }
 
@@ -346,7 +344,8 @@ bool TF_ImpressaoEtiquetasLogin::UtilizaProducaoPorLocal()
         q.setSql(QStringList{QStringLiteral("select /*PRG# 4901*/ nvl(p.producao_por_local,0) producao_por_local"),
                              QStringLiteral("  from zefra_pcp.parametros p"),
                              QStringLiteral(" where p.codigo_empresa = :codigo_empresa")});
-        q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(Q_Linha.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+        q.paramByName(QStringLiteral("codigo_empresa"))
+            .setAsFloat(Q_Linha.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
         q.open();
         return !q.isEmpty() && q.fieldByName(QStringLiteral("PRODUCAO_POR_LOCAL")).asFloat() == 1;
     } catch (...) {
@@ -370,7 +369,8 @@ bool TF_ImpressaoEtiquetasLogin::BuscaLocalProducaoUsuario()
             QStringLiteral("   and UPPER(lu.usuario) = UPPER(USER)"),
             QStringLiteral(" order by l.id_local_producao"),
         });
-        q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(Q_Linha.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+        q.paramByName(QStringLiteral("codigo_empresa"))
+            .setAsFloat(Q_Linha.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
         q.open();
         if (q.isEmpty()) {
             ID_Local_Producao = -1;
@@ -436,7 +436,8 @@ void TF_ImpressaoEtiquetasLogin::GravaPortaImpressora()
         QStringLiteral("end; "),
     });
     q.paramByName(QStringLiteral("id_parametro_balanca")).setDataType(db::ParamType::Integer);
-    q.paramByName(QStringLiteral("id_parametro_balanca")).setAsInteger(parametroPeriferico.id_parametro_balanca.toLongLong());
+    q.paramByName(QStringLiteral("id_parametro_balanca"))
+        .setAsInteger(parametroPeriferico.id_parametro_balanca.toLongLong());
     q.paramByName(QStringLiteral("porta_impressora_1")).setDataType(db::ParamType::Text);
     q.paramByName(QStringLiteral("porta_impressora_1")).setAsString(ComboBox1->currentText());
     q.execSql();

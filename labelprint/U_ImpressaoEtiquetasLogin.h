@@ -13,7 +13,7 @@ class QLabel;
 namespace ui {
 class DataSource;
 class LookupComboBox;
-}
+} // namespace ui
 
 // The entry to label printing at the production exit: the operator proves the current database
 // user's password on a second connection, picks one of his lines, its process and the
@@ -29,11 +29,11 @@ public:
     ~TF_ImpressaoEtiquetasLogin() override;
 
     QLabel* lblLinha = nullptr;
-    ui::LookupComboBox* DBLookupComboBox2 = nullptr;   // line
+    ui::LookupComboBox* DBLookupComboBox2 = nullptr; // line
     QLabel* lblProcessos = nullptr;
-    ui::LookupComboBox* cmbProcessos = nullptr;        // process
+    ui::LookupComboBox* cmbProcessos = nullptr; // process
     QGroupBox* gbPortaImpressora = nullptr;
-    QComboBox* ComboBox1 = nullptr;                    // label printer port, free text allowed
+    QComboBox* ComboBox1 = nullptr; // label printer port, free text allowed
 
     db::Query Q_Direitos;
     db::Query Q_Linha;
@@ -45,7 +45,7 @@ public:
 
     // The context.
     bool UsandoLocalProducao = false;
-    int ID_Local_Producao = 0;          // -1 when the user has no site; 0 until shown
+    int ID_Local_Producao = 0; // -1 when the user has no site; 0 until shown
     QString arquivo_balanca;
     QString v_origem;
 

@@ -9,7 +9,8 @@
 #include <QMenu>
 #include <QToolButton>
 
-TF_ImpressaoEtiquetasTara::TF_ImpressaoEtiquetasTara(QWidget* owner) : TFilter5(owner)
+TF_ImpressaoEtiquetasTara::TF_ImpressaoEtiquetasTara(QWidget* owner)
+    : TFilter5(owner)
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetasTara"));
     setWindowTitle(S("Informe a Tara..."));

@@ -29,7 +29,9 @@ double NumeroLinha(const char* campo)
 } // namespace
 
 TF_LeituraPreEtiqueta::TF_LeituraPreEtiqueta(TF_ImpressaoEtiquetas& producao, QWidget* owner)
-    : TFormBase(owner), Leitura(*this), producao_(producao)
+    : TFormBase(owner)
+    , Leitura(*this)
+    , producao_(producao)
 {
     setObjectName(QStringLiteral("F_LeituraPreEtiqueta"));
     setWindowTitle(S("Leitura de Pré-Etiqueta"));

@@ -8,7 +8,8 @@
 
 QPointer<TF_LoginLiberacaoPesagemDesossa> F_LoginLiberacaoPesagemDesossa;
 
-TF_LoginLiberacaoPesagemDesossa::TF_LoginLiberacaoPesagemDesossa(QWidget* owner) : TCF_Login(owner, true)
+TF_LoginLiberacaoPesagemDesossa::TF_LoginLiberacaoPesagemDesossa(QWidget* owner)
+    : TCF_Login(owner, true)
 {
     setObjectName(QStringLiteral("F_LoginLiberacaoPesagemDesossa"));
     setWindowTitle(S("Login para Liberação"));
@@ -46,7 +47,8 @@ void TF_LoginLiberacaoPesagemDesossa::B_OkClick()
     if (Conected) {
         Username = usuario;
         db::Query q(QStringLiteral("Data_Base"));
-        q.setSql(QStringList{QStringLiteral(" SELECT USER_ID ID FROM ALL_USERS "), QStringLiteral("  WHERE USERNAME = :USUARIO ")});
+        q.setSql(QStringList{QStringLiteral(" SELECT USER_ID ID FROM ALL_USERS "),
+                             QStringLiteral("  WHERE USERNAME = :USUARIO ")});
         q.paramByName(QStringLiteral("USUARIO")).setDataType(db::ParamType::Text);
         q.paramByName(QStringLiteral("USUARIO")).setAsString(Username);
         q.open();

@@ -18,11 +18,11 @@ public:
 
     bool Conected = false;
     QString Username;
-    int UserCode = 0;                   // the user's id in the database's list of users
+    int UserCode = 0; // the user's id in the database's list of users
 
     void B_OkClick();
-    void SpeedButton2Click() override;  // OK
-    void SpeedButton1Click() override;  // Cancel
+    void SpeedButton2Click() override; // OK
+    void SpeedButton1Click() override; // Cancel
 };
 
 extern QPointer<TF_LoginLiberacaoPesagemDesossa> F_LoginLiberacaoPesagemDesossa;

@@ -72,7 +72,8 @@ QString PesquisaPallet()
         S(" where pr.sequencial_produto(+) = p.sequencial_produto"),
         S("   and c.codigo_cliente(+) = p.codigo_cliente"),
         S("   and p.situacao = 'I'"),
-    }.join(QLatin1Char('\n'));
+    }
+        .join(QLatin1Char('\n'));
 }
 
 QStringList LoteEntradaDetalhe()
@@ -153,7 +154,8 @@ bool TPalletManual::SaiPallet(double numero)
 void TPalletManual::Inclui(double numero, bool editVazio)
 {
     if (numero == 0 || editVazio) {
-        tela_.MensagemDlg(S("É necessário informar um Pallet válido para fazer a inclusão da etiqueta!"), MsgIcon::Error);
+        tela_.MensagemDlg(S("É necessário informar um Pallet válido para fazer a inclusão da etiqueta!"),
+                          MsgIcon::Error);
         return;
     }
     if (!SaiPallet(numero))
@@ -228,8 +230,9 @@ ui::TRelatorio TPalletManual::ppReport1()
         double largura;
     };
     const Coluna colunas[] = {
-        {"Código", "CODIGO_PRODUTO", 20},    {"Produto", "DESCRICAO_PRODUTO", 60}, {"Número de Série", "NUMERO_CAIXA", 30},
-        {"Peso", "PESO", 20},                {"Quantidade", "QUANTIDADE", 18},     {"Almoxarifado", "CODIGO_ALMOXARIFADO", 20},
+        {"Código", "CODIGO_PRODUTO", 20},        {"Produto", "DESCRICAO_PRODUTO", 60},
+        {"Número de Série", "NUMERO_CAIXA", 30}, {"Peso", "PESO", 20},
+        {"Quantidade", "QUANTIDADE", 18},        {"Almoxarifado", "CODIGO_ALMOXARIFADO", 20},
         {"Data Produção", "DATA_PRODUCAO", 22},
     };
     h.Adiciona(Tipo::Linha, QStringLiteral("linhaTitulos"), 0, 46.5, 190, 0);
@@ -402,7 +405,8 @@ void TPalletManualDetalhe::Adiciona()
         similar.paramByName(S("codigo_produto")).setAsString(produtoCaixa);
         similar.open();
         if (similar.isEmpty() || similar.fieldByName(S("codigo_produto")).asString() != produtoAlvo) {
-            Mensagem(S("Não é possível inserir este produto neste pallet!\rProduto inválido!"), TLocalMensagem::Label1, true);
+            Mensagem(S("Não é possível inserir este produto neste pallet!\rProduto inválido!"), TLocalMensagem::Label1,
+                     true);
             return;
         }
     }

@@ -89,7 +89,7 @@ public:
     TPalletManualDetalhe(TTelaPalletManualDetalhe& tela, TConsultasPallet& pallet, db::Query& alvo);
 
     db::Query Q_LoteEntrada;
-    int tipoProcesso = 0;           // 0 add, 1 remove
+    int tipoProcesso = 0; // 0 add, 1 remove
 
     void setCodigoEmpresa(double empresa) { leitura_.setCodigoEmpresa(empresa); }
     TLeituraCaixaDialogo& Leitura() { return leitura_; }

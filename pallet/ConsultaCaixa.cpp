@@ -41,7 +41,8 @@ QStringList LoteEntrada()
 } // namespace SqlConsultaCaixa
 
 TConsultaCaixa::TConsultaCaixa(TTelaConsultaCaixa& tela, TConsultasPallet& pallet)
-    : tela_(tela), leitura_(tela, pallet.Q_ParametoCodigoBarras, QStringLiteral("6626"), Q_LoteEntrada)
+    : tela_(tela)
+    , leitura_(tela, pallet.Q_ParametoCodigoBarras, QStringLiteral("6626"), Q_LoteEntrada)
 {
     Q_LoteEntrada.setSql(SqlConsultaCaixa::LoteEntrada());
     Q_LoteEntrada.paramByName(S("numero_caixa")).setDataType(db::ParamType::Text);
@@ -68,7 +69,8 @@ void TConsultaCaixa::Confirma()
             // package leaves the dialog open.
             db::Query retira;
             retira.setSql(SqlPallet::RetiraCaixa());
-            retira.paramByName(S("id_lote_entrada")).setAsFloat(Q_LoteEntrada.fieldByName(S("id_lote_entrada")).asFloat());
+            retira.paramByName(S("id_lote_entrada"))
+                .setAsFloat(Q_LoteEntrada.fieldByName(S("id_lote_entrada")).asFloat());
             db::Param& camara = retira.paramByName(S("id_camara"));
             camara.setDataType(db::ParamType::Float);
             camara.clear();

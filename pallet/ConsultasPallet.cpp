@@ -39,7 +39,8 @@ QStringList SqlGridPallet(const QString& filtro)
     if (filtro.isEmpty())
         sql << S("           and p.id_pallet in (select numero from zefra.clausula_in where chave = 0)) tmp");
     else
-        sql << S("           and exists (select 1 from zefra.clausula_in ci where ci.chave = 0 and ci.numero = p.id_pallet)")
+        sql << S(
+            "           and exists (select 1 from zefra.clausula_in ci where ci.chave = 0 and ci.numero = p.id_pallet)")
             << filtro + S(") tmp");
     sql << S(" order by id_pallet_montando DESC, id_pallet DESC");
     return sql;

@@ -10,8 +10,8 @@ struct TConsultasPallet {
     TConsultasPallet();
 
     db::Query Q_Pallet;
-    db::Query Q_PalletLinha;     // the grid's row of one pallet (the pallet in work)
-    db::Query Q_PalletEstado;    // what other stations change on the listed pallets
+    db::Query Q_PalletLinha;  // the grid's row of one pallet (the pallet in work)
+    db::Query Q_PalletEstado; // what other stations change on the listed pallets
     db::Query Q_Totais;
     db::Query Q_Parametros;
     db::Query Q_Layout;
@@ -56,11 +56,11 @@ private:
 
 // The short-lived statements of the reading road.
 namespace SqlPallet {
-QStringList BuscaPallet();        // " select * from zefra_pcp.pallet where id_pallet = :id_pallet "
-QStringList FecharPallet();       // the committing close block
-QStringList AdicionaCaixa();      // the add block, run inside the screen's transaction
-QStringList RetiraCaixa();        // the block that takes a box off its pallet (no commit of its own)
-}
+QStringList BuscaPallet();   // " select * from zefra_pcp.pallet where id_pallet = :id_pallet "
+QStringList FecharPallet();  // the committing close block
+QStringList AdicionaCaixa(); // the add block, run inside the screen's transaction
+QStringList RetiraCaixa();   // the block that takes a box off its pallet (no commit of its own)
+} // namespace SqlPallet
 
 // A product pallet without customer that holds its minimum of boxes, as Q_BuscaPallet gives it
 // (false without a row). Past its minimum counts as full too: a pallet that took one box too

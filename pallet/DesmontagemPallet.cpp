@@ -14,16 +14,20 @@ QStringList Pallet()
         QStringLiteral("       decode(t.codigo_cliente, null, t.quantidade_minima - t.quantidade_caixas, 0) restante"),
         QStringLiteral("  from (select p.id_pallet,"),
         QStringLiteral("               decode(p.tipo, 'M', 'Misto',"),
-        QStringLiteral("                      substr(TO_CHAR(pr.codigo_produto, '00000000') || ' - ' || pr.descricao, 1, 100)) produto,"),
-        QStringLiteral("               substr(TO_CHAR(c.codigo_cliente, '00000000') || ' - ' || c.razao_social, 1, 100) cliente,"),
+        QStringLiteral(
+            "                      substr(TO_CHAR(pr.codigo_produto, '00000000') || ' - ' || pr.descricao, 1, 100)) produto,"),
+        QStringLiteral(
+            "               substr(TO_CHAR(c.codigo_cliente, '00000000') || ' - ' || c.razao_social, 1, 100) cliente,"),
         QStringLiteral("               (select count(*) from zefra_pcp.lote_entrada l"),
         QStringLiteral("                 where l.id_pallet = p.id_pallet) quantidade_caixas,"),
         QStringLiteral("               nvl(pr.quantidade_caixa_pallet, 0) quantidade_minima,"),
         QStringLiteral("               pr.sequencial_produto, pr.codigo_produto, c.codigo_cliente, p.id_contrato,"),
         QStringLiteral("               p.Data_Abertura, p.usuario_abertura,"),
-        QStringLiteral("               decode(p.situacao, 'I', 'IMCOMPLETO', 'E', 'ENCERRADO', 'C', 'COMPLETO') situacao,"),
+        QStringLiteral(
+            "               decode(p.situacao, 'I', 'IMCOMPLETO', 'E', 'ENCERRADO', 'C', 'COMPLETO') situacao,"),
         QStringLiteral("               to_char(ct.id_contrato, '00000000') || ' - ' || ct.descricao contrato"),
-        QStringLiteral("          from zefra_pcp.pallet p, zefra_ven.produto pr, ZEFRA_FIN.CLIENTE c, zefra_pcp.contrato ct"),
+        QStringLiteral(
+            "          from zefra_pcp.pallet p, zefra_ven.produto pr, ZEFRA_FIN.CLIENTE c, zefra_pcp.contrato ct"),
         QStringLiteral("         where pr.sequencial_produto(+) = p.sequencial_produto"),
         QStringLiteral("           and c.codigo_cliente(+) = p.codigo_cliente"),
         QStringLiteral("           and ct.id_contrato(+) = p.id_contrato"),
@@ -39,14 +43,16 @@ QStringList PalletItem()
     return {
         QStringLiteral("SELECT T.*,"),
         QStringLiteral("       DECODE(T.QUANTIDADE_TOTAL, 0, 0, T.PESO_TOTAL / T.QUANTIDADE_TOTAL) PESO_MEDIO"),
-        QStringLiteral("  FROM (SELECT L.ID_PALLET, C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, L.ID_LOTE_ENTRADA, L.numero_caixa,"),
+        QStringLiteral(
+            "  FROM (SELECT L.ID_PALLET, C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, L.ID_LOTE_ENTRADA, L.numero_caixa,"),
         QStringLiteral("               L.PESO, L.QUANTIDADE, L.DATA_PRODUCAO, L.CODIGO_ALMOXARIFADO,"),
         QStringLiteral("               PR.CODIGO_PRODUTO, PR.DESCRICAO DESCRICAO_PRODUTO,"),
         QStringLiteral("               (SELECT NVL(SUM(NVL(X.PESO, 0)), 0) FROM zefra_pcp.lote_entrada X"),
         QStringLiteral("                 WHERE X.ID_PALLET = L.ID_PALLET) PESO_TOTAL,"),
         QStringLiteral("               (SELECT NVL(SUM(NVL(X.QUANTIDADE, 0)), 0) FROM zefra_pcp.lote_entrada X"),
         QStringLiteral("                 WHERE X.ID_PALLET = L.ID_PALLET) QUANTIDADE_TOTAL"),
-        QStringLiteral("          FROM zefra_pcp.lote_entrada L, zefra_ven.produto PR, zefra_pcp.pallet P, ZEFRA_FIN.CLIENTE C"),
+        QStringLiteral(
+            "          FROM zefra_pcp.lote_entrada L, zefra_ven.produto PR, zefra_pcp.pallet P, ZEFRA_FIN.CLIENTE C"),
         QStringLiteral("         WHERE L.ID_PALLET = :ID_PALLET"),
         QStringLiteral("           AND PR.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO"),
         QStringLiteral("           AND P.ID_PALLET = L.ID_PALLET"),

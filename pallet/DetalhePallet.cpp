@@ -12,8 +12,10 @@ QStringList LoteEntrada()
     return {
         QStringLiteral("SELECT * /*PRG #*/"),
         QStringLiteral("  FROM (SELECT l.id_pallet, l.data_producao,"),
-        QStringLiteral("               substr(TO_CHAR(pr.codigo_produto, '00000000') || ' - ' || pr.descricao, 1, 100) produto,"),
-        QStringLiteral("               substr(TO_CHAR(c.codigo_cliente, '00000000') || ' - ' || c.razao_social, 1, 100) cliente,"),
+        QStringLiteral(
+            "               substr(TO_CHAR(pr.codigo_produto, '00000000') || ' - ' || pr.descricao, 1, 100) produto,"),
+        QStringLiteral(
+            "               substr(TO_CHAR(c.codigo_cliente, '00000000') || ' - ' || c.razao_social, 1, 100) cliente,"),
         QStringLiteral("               l.peso, lo.numero_lote, l.data_validade, l.quantidade, l.tara_total,"),
         QStringLiteral("               l.tara_embalagem peso_embalagem, l.tara_caixa,"),
         QStringLiteral("               (l.peso + l.tara_total) peso_bruto, l.peso peso_liquido, l.numero_caixa,"),
@@ -37,16 +39,19 @@ QStringList PalletItem()
         QStringLiteral("SELECT /*PRG# 6312*/ T.*,"),
         QStringLiteral("       DECODE(T.QUANTIDADE_TOTAL, 0, 0, T.PESO_TOTAL / T.QUANTIDADE_TOTAL) PESO_MEDIO"),
         QStringLiteral("  FROM (SELECT P.ID_PALLET, C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, LE.ID_LOTE_ENTRADA,"),
-        QStringLiteral("               LE.NUMERO_CAIXA, LE.PESO, LE.QUANTIDADE, LE.DATA_PRODUCAO, LE.CODIGO_ALMOXARIFADO,"),
+        QStringLiteral(
+            "               LE.NUMERO_CAIXA, LE.PESO, LE.QUANTIDADE, LE.DATA_PRODUCAO, LE.CODIGO_ALMOXARIFADO,"),
         QStringLiteral("               PR.CODIGO_PRODUTO, PR.DESCRICAO,"),
         QStringLiteral("               (SELECT NVL(SUM(NVL(L2.PESO, 0)), 0)"),
         QStringLiteral("                  FROM ZEFRA_PCP.LOTE_ENTRADA L2, ZEFRA_VEN.PRODUTO P2"),
         QStringLiteral("                 WHERE L2.ID_PALLET = P.ID_PALLET"),
         QStringLiteral("                   AND P2.SEQUENCIAL_PRODUTO = L2.SEQUENCIAL_PRODUTO"),
-        QStringLiteral("                   AND (P2.CODIGO_PRODUTO = :codigo_produto OR :codigo_produto = 0)) PESO_TOTAL,"),
+        QStringLiteral(
+            "                   AND (P2.CODIGO_PRODUTO = :codigo_produto OR :codigo_produto = 0)) PESO_TOTAL,"),
         QStringLiteral("               (SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA L3"),
         QStringLiteral("                 WHERE L3.ID_PALLET = P.ID_PALLET) QUANTIDADE_TOTAL"),
-        QStringLiteral("          FROM ZEFRA_PCP.PALLET P, ZEFRA_PCP.LOTE_ENTRADA LE, ZEFRA_VEN.PRODUTO PR, ZEFRA_FIN.CLIENTE C"),
+        QStringLiteral(
+            "          FROM ZEFRA_PCP.PALLET P, ZEFRA_PCP.LOTE_ENTRADA LE, ZEFRA_VEN.PRODUTO PR, ZEFRA_FIN.CLIENTE C"),
         QStringLiteral("         WHERE P.ID_PALLET = :ID_PALLET"),
         QStringLiteral("           AND LE.ID_PALLET = P.ID_PALLET"),
         QStringLiteral("           AND PR.SEQUENCIAL_PRODUTO = LE.SEQUENCIAL_PRODUTO"),
@@ -81,14 +86,10 @@ struct Coluna {
 std::vector<Coluna> colunas(const char* tituloQuantidade)
 {
     return {
-        {"Produção", "DATA_PRODUCAO", 20, false},
-        {"Número Série", "NUMERO_CAIXA", 30, false},
-        {tituloQuantidade, "QUANTIDADE", 18, false},
-        {"Lote", "NUMERO_LOTE", 22, false},
-        {"Tara Embalagem", "PESO_EMBALAGEM", 18, true},
-        {"Tara Caixa", "TARA_CAIXA", 16, true},
-        {"Tara Total", "TARA_TOTAL", 16, true},
-        {"Peso Bruto", "PESO_BRUTO", 20, true},
+        {"Produção", "DATA_PRODUCAO", 20, false},       {"Número Série", "NUMERO_CAIXA", 30, false},
+        {tituloQuantidade, "QUANTIDADE", 18, false},    {"Lote", "NUMERO_LOTE", 22, false},
+        {"Tara Embalagem", "PESO_EMBALAGEM", 18, true}, {"Tara Caixa", "TARA_CAIXA", 16, true},
+        {"Tara Total", "TARA_TOTAL", 16, true},         {"Peso Bruto", "PESO_BRUTO", 20, true},
         {"Peso Líquido", "PESO_LIQUIDO", 20, true},
     };
 }
@@ -150,7 +151,8 @@ ui::TRelatorio desenhoBase(const db::Query& caixas, const std::vector<Coluna>& c
     h.Adiciona(Tipo::Linha, QStringLiteral("linhaTitulos"), 0, 35.5, 190, 0);
     double x = 0;
     for (const Coluna& c : cols) {
-        TElementoBanda& t = h.Adiciona(Tipo::Texto, QStringLiteral("titulo_") + QLatin1String(c.campo), x, 36, c.largura, 5);
+        TElementoBanda& t
+            = h.Adiciona(Tipo::Texto, QStringLiteral("titulo_") + QLatin1String(c.campo), x, 36, c.largura, 5);
         t.texto = S(c.titulo);
         t.negrito = true;
         t.tamanhoFonte = 7;
@@ -188,9 +190,11 @@ void RodapeEmissaoPagina(ui::TBanda& f)
     f.altura = 8;
     f.Adiciona(Tipo::Linha, QStringLiteral("linhaRodape"), 0, 1, 190, 0);
     f.Adiciona(Tipo::Texto, QStringLiteral("emissaoLegenda"), 0, 2, 15, 5).texto = S("Emissão:");
-    f.Adiciona(Tipo::DataImpressao, QStringLiteral("emissao"), 15, 2, 40, 5).formato = QStringLiteral("dd/MM/yyyy hh:mm");
+    f.Adiciona(Tipo::DataImpressao, QStringLiteral("emissao"), 15, 2, 40, 5).formato
+        = QStringLiteral("dd/MM/yyyy hh:mm");
     f.Adiciona(Tipo::Texto, QStringLiteral("paginaLegenda"), 165, 2, 12, 5).texto = S("Pag.:");
-    f.Adiciona(Tipo::NumeroPagina, QStringLiteral("pagina"), 177, 2, 13, 5).alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+    f.Adiciona(Tipo::NumeroPagina, QStringLiteral("pagina"), 177, 2, 13, 5).alinhamento
+        = Qt::AlignRight | Qt::AlignVCenter;
 }
 
 void LogotipoNoCabecalho(ui::TRelatorio& r, const QString& elemento,

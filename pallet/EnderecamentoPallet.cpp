@@ -15,12 +15,12 @@ const QString kMarcaClausulaIn = QStringLiteral("/*CLAUSULA IN*/");
 
 // The addresses that can take one more pallet: a unique one not allocated, a free-use one, or
 // a collective one with a free position.
-const char* const kEnderecoLivre =
-    "   AND ((E.TIPO_ENDERECO = 'U' AND E.ALOCADO = 0)"
-    "        OR E.TIPO_ENDERECO = 'L'"
-    "        OR (E.TIPO_ENDERECO = 'C'"
-    "            AND (SELECT COUNT(*) FROM ZEFRA_PCP.PALLET PL"
-    "                  WHERE PL.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO) < E.NUMERO_POSICOES))";
+const char* const kEnderecoLivre
+    = "   AND ((E.TIPO_ENDERECO = 'U' AND E.ALOCADO = 0)"
+      "        OR E.TIPO_ENDERECO = 'L'"
+      "        OR (E.TIPO_ENDERECO = 'C'"
+      "            AND (SELECT COUNT(*) FROM ZEFRA_PCP.PALLET PL"
+      "                  WHERE PL.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO) < E.NUMERO_POSICOES))";
 
 // A code's number as the old conversion read it: anything else is an error for the translator.
 double ConverteNumero(const QString& texto)
@@ -87,7 +87,8 @@ QStringList TEnderecamentoPallet::SqlEnderecamentoPallet()
 }
 
 TEnderecamentoPallet::TEnderecamentoPallet(TTelaEnderecamentoPallet& tela)
-    : tela_(tela), sqlEnderecamentoPallet_(SqlEnderecamentoPallet())
+    : tela_(tela)
+    , sqlEnderecamentoPallet_(SqlEnderecamentoPallet())
 {
     Q_Parametros.setSql(QStringList{
         S("select /*PRG# 6312*/ p.mensagem_automatica, p.imp_etiqueta_montagem_pallet,"),
@@ -169,8 +170,8 @@ void TEnderecamentoPallet::ComDataPacketLeitorPacket(const QString& Str)
             SaidaCamara();
         } else {
             const double id = IdDoCodigo(DadosEntrada_, QLatin1Char('E'));
-            const QVariant busca = BuscaValorCampo(S("zefra_mat.endereco_almoxarifado"), S("busca"),
-                                                   S("id_endereco_almoxarifado"), id);
+            const QVariant busca
+                = BuscaValorCampo(S("zefra_mat.endereco_almoxarifado"), S("busca"), S("id_endereco_almoxarifado"), id);
             tela_.setCodigoEndereco(busca.toString());
             SaidaEndereco();
         }
@@ -232,8 +233,7 @@ void TEnderecamentoPallet::LePallet()
     const double idPallet = Q_BuscaPallet.fieldByName(S("ID_PALLET")).asFloat();
 
     if (operacao_ == QLatin1String("E")) {
-        V_ID_CAMARA_ = BuscaValorCampo(S("zefra_mat.camara"), S("id_camara"), S("codigo_camara"),
-                                       tela_.CodigoCamara())
+        V_ID_CAMARA_ = BuscaValorCampo(S("zefra_mat.camara"), S("id_camara"), S("codigo_camara"), tela_.CodigoCamara())
                            .toDouble();
         // Without a chamber code the address's own chamber holds the rules: they never run on
         // no chamber at all.
@@ -262,7 +262,7 @@ void TEnderecamentoPallet::LePallet()
 // Rules
 
 std::optional<TEnderecamentoPallet::Recusa> TEnderecamentoPallet::RegrasMistura(double idPallet, double idEndereco,
-                                                                               double idCamara)
+                                                                                double idCamara)
 {
     auto abre = [&](db::Query& q) {
         q.paramByName(S("ID_PALLET_LEITURA")).setAsFloat(idPallet);
@@ -290,11 +290,12 @@ std::optional<TEnderecamentoPallet::Recusa> TEnderecamentoPallet::RegrasMistura(
         if (produtos.fieldByName(S("SEQUENCIAL_PRODUTO")).asFloat()
             == produtos.fieldByName(S("SEQUENCIAL_PRODUTO_LEITURA")).asFloat())
             continue;
-        return Recusa{S("Já existem ") + produtos.fieldByName(S("QTDE_PALLETS")).asString() + S(" Pallets do Produto ")
-                          + produtos.fieldByName(S("CODIGO_PRODUTO")).asString() + S(" - ")
-                          + produtos.fieldByName(S("DESCRICAO_PRODUTO")).asString()
-                          + S(" endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!"),
-                      TLocalMensagem::Label1, 0};
+        return Recusa{
+            S("Já existem ") + produtos.fieldByName(S("QTDE_PALLETS")).asString() + S(" Pallets do Produto ")
+                + produtos.fieldByName(S("CODIGO_PRODUTO")).asString() + S(" - ")
+                + produtos.fieldByName(S("DESCRICAO_PRODUTO")).asString()
+                + S(" endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!"),
+            TLocalMensagem::Label1, 0};
     }
 
     db::Query misto;
@@ -319,8 +320,8 @@ std::optional<TEnderecamentoPallet::Recusa> TEnderecamentoPallet::RegrasMistura(
 // A pallet bound for a market goes only to an address of that market, or to one that keeps none.
 std::optional<TEnderecamentoPallet::Recusa> TEnderecamentoPallet::RegraMercado(double idPallet, bool naConfirmacao)
 {
-    const double mercadoPallet =
-        BuscaValorCampo(S("zefra_pcp.pallet"), S("id_destino_abate"), S("id_pallet"), idPallet).toDouble();
+    const double mercadoPallet
+        = BuscaValorCampo(S("zefra_pcp.pallet"), S("id_destino_abate"), S("id_pallet"), idPallet).toDouble();
     if (mercadoPallet <= 0)
         return std::nullopt;
     const double mercadoEndereco = MercadoEndereco(V_ID_ENDERECO_);
@@ -330,7 +331,8 @@ std::optional<TEnderecamentoPallet::Recusa> TEnderecamentoPallet::RegraMercado(d
         return Recusa{S("Mercado de Destino do Pallet: ") + TextoId(idPallet)
                           + S(" difere do Mercado de Destino do Endereço."),
                       TLocalMensagem::Label1, 11};
-    return Recusa{S("Mercado de Destino do Pallet difere do Mercado de Destino do Endereço."), TLocalMensagem::Panel1, 12};
+    return Recusa{S("Mercado de Destino do Pallet difere do Mercado de Destino do Endereço."), TLocalMensagem::Panel1,
+                  12};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -367,8 +369,9 @@ void TEnderecamentoPallet::SaidaCamara()
     camara.paramByName(S("CODIGO_CAMARA")).setAsFloat(codigo);
     camara.open();
     if (camara.isEmpty()) {
-        tela_.MensagemDlg(S("Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por favor, verifique!"),
-                          MsgIcon::Error);
+        tela_
+            .MensagemDlg(S("Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por favor, verifique!"),
+                         MsgIcon::Error);
         // A refused chamber is no chamber: the next pallet read goes by the address's own.
         tela_.setCodigoCamara(0);
         tela_.setDescricaoCamara(QString());
@@ -469,10 +472,11 @@ void TEnderecamentoPallet::SaidaEndereco()
             if (endereco.fieldByName(S("ALOCADO")).asInteger() == 1 && tipo == QLatin1String("U"))
                 RecusaEndereco(S("OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado já alocado."));
             if (tipo == QLatin1String("C") && pallets >= posicoes)
-                RecusaEndereco(S("OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado é do tipo Coletivo com Capacidade para ")
-                               + endereco.fieldByName(S("NUMERO_POSICOES")).asString() + S(" Pallets") + S("\r")
-                               + S("e já existe(m) ") + endereco.fieldByName(S("NUMERO_PALLET_ENDERECADOS")).asString()
-                               + S(" Pallets endereçados."));
+                RecusaEndereco(
+                    S("OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado é do tipo Coletivo com Capacidade para ")
+                    + endereco.fieldByName(S("NUMERO_POSICOES")).asString() + S(" Pallets") + S("\r")
+                    + S("e já existe(m) ") + endereco.fieldByName(S("NUMERO_PALLET_ENDERECADOS")).asString()
+                    + S(" Pallets endereçados."));
             tela_.setDescricaoEndereco(QString());
             const double id = endereco.fieldByName(S("ID_ENDERECO_ALMOXARIFADO")).asFloat();
             RecusaBloqueio(id);

@@ -35,7 +35,8 @@ double Layout(db::Query& q, const char* coluna)
 } // namespace
 
 TFechamentoPallet::TFechamentoPallet(TConsultasPallet& consultas, QWidget* tela)
-    : q_(consultas), tela_(tela)
+    : q_(consultas)
+    , tela_(tela)
 {
 }
 
@@ -132,7 +133,8 @@ void TFechamentoPallet::GravaLayoutsGrf()
 
     db::Query etiquetas;
     etiquetas.setSql(QStringList{
-        QStringLiteral("SELECT I.ID_ITEM_TABELA_PCP, I.ID_TABELA_PCP, NVL(I.ID_LAYOUT_EXP, M.ID_LAYOUT_EXP) ID_LAYOUT_EXP,"),
+        QStringLiteral(
+            "SELECT I.ID_ITEM_TABELA_PCP, I.ID_TABELA_PCP, NVL(I.ID_LAYOUT_EXP, M.ID_LAYOUT_EXP) ID_LAYOUT_EXP,"),
         QStringLiteral("       I.ID_LAYOUT_EXP_SECUNDARIO, I.ID_LAYOUT_EXP_REPROCESSO, I.ID_LAYOUT_ETIQUETA_PALLET,"),
         QStringLiteral("       PM.LAYOUT_PALLET_HOMOGENEO, I.SEQUENCIAL_PRODUTO, I.CODIGO_EMPRESA"),
         QStringLiteral("  FROM ZEFRA_PCP.TABELA_PCP T, ZEFRA_PCP.ITEM_TABELA_PCP I, ZEFRA_VEN.PRODUTO P,"),

@@ -2,21 +2,21 @@
 
 #include "devices/ConfiguraPortaSerial.h"
 #include "devices/PacketSplitter.h"
+#include "devices/Rotinas.h"
 #include "devices/SerialPort.h"
 #include "devices/U_PortaImpressao.h"
+#include "frame/C_Global_Form5.h"
 #include "frame/IniFile.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
-#include "devices/Rotinas.h"
-#include "frame/C_Global_Form5.h"
 #include "frame/U_ZEFRA.h"
 #include "pallet/MensagemDialogoPallet.h"
 #include "pallet/MensagemDlg.h"
 #include "platform/db/Query.h"
 #include "platform/ui/QueryTableModel.h"
 
-#include <QGridLayout>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -123,7 +123,7 @@ void TDetalhesCaixa::Mostra(db::Query& caixa)
         if (temCaixa) {
             if (const db::Field* campo = caixa.findField(i.key()); campo && !campo->isNull())
                 texto = pesos_.value(i.key()) ? ui::FormatNumberMask(campo->asFloat(), QStringLiteral("##,###,##0.000"),
-                                                                      f.decimalSeparator, f.thousandSeparator)
+                                                                     f.decimalSeparator, f.thousandSeparator)
                                               : ui::FormatValue(campo->value(), QString(), f);
         }
         i.value()->setText(texto);

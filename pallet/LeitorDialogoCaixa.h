@@ -83,7 +83,7 @@ public:
     QToolButton* BotaoPesquisa = nullptr;
     TDetalhesCaixa* grpDetalhes = nullptr;
     TLeitorDialogoCaixa* Leitor = nullptr;
-    QString TipoLeitor;   // the station's reader kind ("S" serial)
+    QString TipoLeitor; // the station's reader kind ("S" serial)
 
 protected:
     // Lays the label row and the details out in `raiz` of `janela`; the box fields that every

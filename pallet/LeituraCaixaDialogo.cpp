@@ -21,7 +21,9 @@ TLeitorSilenciado::~TLeitorSilenciado()
 
 TLeituraCaixaDialogo::TLeituraCaixaDialogo(TTelaLeituraCaixa& tela, db::Query& layout, const QString& programa,
                                            db::Query& caixa)
-    : tela_(tela), layout_(layout, programa), caixa_(caixa)
+    : tela_(tela)
+    , layout_(layout, programa)
+    , caixa_(caixa)
 {
 }
 

@@ -12,7 +12,7 @@ struct TMensagemCaixa {
     QString texto;
     TTipoMensagem tipo = TTipoMensagem::Aviso;
     TLocalMensagem local = TLocalMensagem::Panel1;
-    int tamanhoFonte = 0;                  // 0: the strip's own size
+    int tamanhoFonte = 0; // 0: the strip's own size
     // The pallet screen's automatic close is stopped before the message; otherwise a notice
     // starts it when the company asks for automatic messages.
     bool paraTemporizador = false;

@@ -14,7 +14,11 @@ namespace {
 // an error never leaves the station deaf.
 class LeitorSilenciado {
 public:
-    explicit LeitorSilenciado(TTelaLeituraPallet& tela) : tela_(tela) { tela_.SuspendeLeituraPorta(); }
+    explicit LeitorSilenciado(TTelaLeituraPallet& tela)
+        : tela_(tela)
+    {
+        tela_.SuspendeLeituraPorta();
+    }
     ~LeitorSilenciado()
     {
         try {
@@ -38,7 +42,9 @@ db::Database& BancoDoGrid(db::Query& q)
 } // namespace
 
 TLeituraPallet::TLeituraPallet(TTelaLeituraPallet& tela, TConsultasPallet& consultas)
-    : tela_(tela), q_(consultas), layout_(consultas.Q_ParametoCodigoBarras, QStringLiteral("6312"))
+    : tela_(tela)
+    , q_(consultas)
+    , layout_(consultas.Q_ParametoCodigoBarras, QStringLiteral("6312"))
 {
 }
 
@@ -191,8 +197,7 @@ void TLeituraPallet::LeCodigoCaixa()
 
     const double destinoPallet = DestinoAbatePallet(idPallet);
     const double destinoCaixa = caixa.fieldByName(S("id_destino_abate")).asFloat();
-    if (destinoPallet != destinoCaixa && destinoPallet != 0
-        && q_.Parametro(S("UTILIZA_BLOQ_DESTINO_PALLET_OV")) == 1) {
+    if (destinoPallet != destinoCaixa && destinoPallet != 0 && q_.Parametro(S("UTILIZA_BLOQ_DESTINO_PALLET_OV")) == 1) {
         Aviso(S("Esta etiqueta pertence a uma Ordem Venda com o Destino Abate Diferente do Pallet!"),
               TLocalMensagem::Label1);
         return;

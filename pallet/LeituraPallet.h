@@ -13,8 +13,8 @@ struct TMensagemPallet {
     QString texto;
     TTipoMensagem tipo = TTipoMensagem::Aviso;
     TLocalMensagem local = TLocalMensagem::Panel1;
-    bool silencia = true;          // the reader is muted while the message is up
-    bool fechaSozinha = true;      // a notice may close by itself (when the company asks for it)
+    bool silencia = true;     // the reader is muted while the message is up
+    bool fechaSozinha = true; // a notice may close by itself (when the company asks for it)
 };
 
 // Answers of the message strip (its `resultado`).

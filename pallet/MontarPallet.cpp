@@ -30,7 +30,8 @@ TMontarPallet::TMontarPallet(TTelaMontarPallet& tela)
 {
     Q_Parametros.setSql(QStringList{
         QStringLiteral("select /*PRG# 6312*/ mensagem_automatica, imp_etiqueta_montagem_pallet, "),
-        QStringLiteral("       utiliza_bloq_destino_pallet_ov, desmontar_pallet_comp_padrao, desmontar_pallet_ler_etq_exp "),
+        QStringLiteral(
+            "       utiliza_bloq_destino_pallet_ov, desmontar_pallet_comp_padrao, desmontar_pallet_ler_etq_exp "),
         QStringLiteral("  from zefra_pcp.parametros "),
         QStringLiteral(" where codigo_empresa = :codigo_empresa "),
     });
@@ -97,9 +98,9 @@ void TMontarPallet::Abre()
     tela_.Marca(TMarcaMontagem::Produto, true);
     validouPalletMisto = false;
 
-    utilizaPermissaoMisto = BuscaValorCampo(QStringLiteral("ZEFRA_PCP.PARAMETROS"),
-                                            QStringLiteral("UTILIZA_PERMISSAO_PALLET_MISTO"),
-                                            QStringLiteral("CODIGO_EMPRESA"), empresa);
+    utilizaPermissaoMisto
+        = BuscaValorCampo(QStringLiteral("ZEFRA_PCP.PARAMETROS"), QStringLiteral("UTILIZA_PERMISSAO_PALLET_MISTO"),
+                          QStringLiteral("CODIGO_EMPRESA"), empresa);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -122,8 +123,7 @@ bool TMontarPallet::PermiteMontarPalletMisto(const QString& usuario)
 {
     db::Query q;
     q.setSql(QStringList{QStringLiteral("SELECT /*PRG #7637*/ PERMITE_MONTAR_PALLET_MISTO"),
-                         QStringLiteral("  FROM ZEFRA_RH.FUNCIONARIO"),
-                         QStringLiteral(" WHERE USERNAME = :USUARIO")});
+                         QStringLiteral("  FROM ZEFRA_RH.FUNCIONARIO"), QStringLiteral(" WHERE USERNAME = :USUARIO")});
     q.paramByName(QStringLiteral("USUARIO")).setAsString(usuario);
     q.open();
     const bool permite = !q.isEmpty() && q.field(0).asInteger() == 1;
@@ -136,8 +136,8 @@ bool TMontarPallet::PermiteAlterarDesmontaAutomatico()
     if (!setouDesmontarAutomaticoDefault)
         return true;
     const QString comportamento = Q_Parametros.isEmpty()
-                                      ? QString()
-                                      : Q_Parametros.fieldByName(QStringLiteral("DESMONTAR_PALLET_COMP_PADRAO")).asString();
+        ? QString()
+        : Q_Parametros.fieldByName(QStringLiteral("DESMONTAR_PALLET_COMP_PADRAO")).asString();
     if (comportamento == QLatin1String("N")) {
         Adverte(S("Operação não permitida! Nos parâmetros de produção não está permitido alterar o "
                   "comportamento de Desmontagem Automática de Pallet."),
@@ -225,10 +225,9 @@ bool TMontarPallet::SaiDestino()
         tela_.SetDescricao(TCampoMontagem::Destino, QString());
         return true;
     }
-    const QVariant descricao =
-        BuscaValorCampo(QStringLiteral("ZEFRA_PEC.DESTINO_ABATE"), QStringLiteral("DESCRICAO"),
-                        QStringLiteral("ID_DESTINO_ABATE"), tela_.Texto(TCampoMontagem::Destino),
-                        QStringLiteral("TIPO_DESTINO = 'D' AND NVL(ATIVO,1) = 1 "));
+    const QVariant descricao = BuscaValorCampo(QStringLiteral("ZEFRA_PEC.DESTINO_ABATE"), QStringLiteral("DESCRICAO"),
+                                               QStringLiteral("ID_DESTINO_ABATE"), tela_.Texto(TCampoMontagem::Destino),
+                                               QStringLiteral("TIPO_DESTINO = 'D' AND NVL(ATIVO,1) = 1 "));
     if (!descricao.isNull()) {
         tela_.SetDescricao(TCampoMontagem::Destino, descricao.toString());
         return true;
@@ -246,9 +245,10 @@ bool TMontarPallet::SaiLayout(TCampoMontagem campo)
     const QString layout = tela_.Texto(campo);
     if (layout.isEmpty())
         return true;
-    tela_.SetDescricao(campo, BuscaValorCampo(QStringLiteral("ZEFRA_VEN.LAYOUT_EXP"), QStringLiteral("DESCRICAO"),
-                                              QStringLiteral("ID_LAYOUT_EXP"), layout)
-                                  .toString());
+    tela_.SetDescricao(campo,
+                       BuscaValorCampo(QStringLiteral("ZEFRA_VEN.LAYOUT_EXP"), QStringLiteral("DESCRICAO"),
+                                       QStringLiteral("ID_LAYOUT_EXP"), layout)
+                           .toString());
     if (LayoutExpAtivo(tela_.Valor(campo)) != 0)
         return true;
     tela_.Mensagem(TextoLayoutInativo(layout), QStringLiteral("Erro"), MsgIcon::Error);
@@ -286,7 +286,8 @@ bool TMontarPallet::ValidaClienteContrato()
 bool TMontarPallet::Confirma()
 {
     if (tela_.Marcado(TMarcaMontagem::LayoutPallet) && tela_.Valor(TCampoMontagem::LayoutPallet) < 1)
-        return Recusa(S("É necessário informar o layout da Etiqueta Pallet corretamente!"), TCampoMontagem::LayoutPallet);
+        return Recusa(S("É necessário informar o layout da Etiqueta Pallet corretamente!"),
+                      TCampoMontagem::LayoutPallet);
     if (tela_.Marcado(TMarcaMontagem::LayoutCaixa) && tela_.Valor(TCampoMontagem::LayoutCaixa) < 1)
         return Recusa(S("É necessário informar o layout da Etiqueta Caixa corretamente!"), TCampoMontagem::LayoutCaixa);
 
@@ -359,7 +360,8 @@ double TMontarPallet::Inserir_Pallet(const TPalletNovo& pallet)
     insere.setSql(QStringList{
         QStringLiteral(" BEGIN  "),
         QStringLiteral(" INSERT /*PRG# 7637*/ INTO zefra_pcp.pallet   "),
-        QStringLiteral("   (id_pallet, sequencial_produto, data_abertura, usuario_abertura, situacao, codigo_cliente, "),
+        QStringLiteral(
+            "   (id_pallet, sequencial_produto, data_abertura, usuario_abertura, situacao, codigo_cliente, "),
         QStringLiteral("    id_camara, id_ordem_venda, desmontar_automatico, id_destino_abate, tipo, tara_pallet, "),
         QStringLiteral("    tara_rack, tara_strech, tara_cantoneira, origem, nome_terminal) "),
         QStringLiteral(" VALUES "),

@@ -46,13 +46,13 @@ public:
 
 // The pallet that OK writes.
 struct TPalletNovo {
-    QString tipo;                 // "N" one product, "M" mixed
+    QString tipo; // "N" one product, "M" mixed
     QString codigoProduto;
     double idDestinoAbate = 0;
     int desmontaAutomatico = 0;
     double codigoCliente = 0;
     double idContrato = 0;
-    double idPallet = 0;          // 0 takes a new id of the sequence
+    double idPallet = 0; // 0 takes a new id of the sequence
     double taraPallet = 0;
     double taraRack = 0;
     double taraStrech = 0;
@@ -77,12 +77,12 @@ class TMontarPallet {
 public:
     explicit TMontarPallet(TTelaMontarPallet& tela);
 
-    QVariant v_IdCamara;               // id_camara of the chamber typed; Null when none
-    QVariant utilizaPermissaoMisto;    // the company's UTILIZA_PERMISSAO_PALLET_MISTO
-    bool validouPalletMisto = false;   // a user allowed to assemble mixed pallets was proven here
+    QVariant v_IdCamara;             // id_camara of the chamber typed; Null when none
+    QVariant utilizaPermissaoMisto;  // the company's UTILIZA_PERMISSAO_PALLET_MISTO
+    bool validouPalletMisto = false; // a user allowed to assemble mixed pallets was proven here
     bool setouDesmontarAutomaticoDefault = false;
     QString nomeTerminal;
-    double id_pallet = 0;              // the pallet inserted (after OK)
+    double id_pallet = 0; // the pallet inserted (after OK)
 
     db::Query Q_Parametros;
 

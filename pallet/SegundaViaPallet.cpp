@@ -84,7 +84,8 @@ void CopiaDaCaixa(TF_Pallet& tela)
     }
 
     const TLimiteSegundaVia limite
-        = TSegundaViaEtiqueta::LimiteSegundaVia(produto, numero, CampoValor(tela.Q_Parametros, "quantidade_segunda_via"));
+        = TSegundaViaEtiqueta::LimiteSegundaVia(produto, numero,
+                                                CampoValor(tela.Q_Parametros, "quantidade_segunda_via"));
     if (limite.aviso) {
         // The strip keeps this size for the pallet screen's later notices.
         TamanhoLegendaFaixa(&tela, 15);
@@ -107,11 +108,14 @@ void CopiaDaCaixa(TF_Pallet& tela)
         return;
     }
     const QString codigoProduto = produto.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString();
-    const TEtiqueta e = TSegundaViaEtiqueta::EtiquetaCopia(
-        produto.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).value(),
-        dialogo->Edit3->text().trimmed().isEmpty() ? QVariant() : QVariant(dialogo->Edit3->text().trimmed().toDouble()),
-        NomeEstacao(), impressao && impressao->Impressao.ImprimirEtiqueta(codigoProduto), numero,
-        tela.ComboBox1->currentText().trimmed(), layouts);
+    const TEtiqueta e
+        = TSegundaViaEtiqueta::EtiquetaCopia(produto.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).value(),
+                                             dialogo->Edit3->text().trimmed().isEmpty()
+                                                 ? QVariant()
+                                                 : QVariant(dialogo->Edit3->text().trimmed().toDouble()),
+                                             NomeEstacao(),
+                                             impressao && impressao->Impressao.ImprimirEtiqueta(codigoProduto), numero,
+                                             tela.ComboBox1->currentText().trimmed(), layouts);
     producao->v_gera_etiqueta = TGeraEtiquetaTesteira::CriarEtq(e);
 }
 

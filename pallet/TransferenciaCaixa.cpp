@@ -41,7 +41,9 @@ QStringList SelecaoCaixas(const char* camara)
 } // namespace
 
 TTransferenciaCaixa::TTransferenciaCaixa(TTelaTransferencia& tela)
-    : tela_(tela), camaraLocalizada_(kNaoLocalizado), enderecoLocalizado_(kNaoLocalizado)
+    : tela_(tela)
+    , camaraLocalizada_(kNaoLocalizado)
+    , enderecoLocalizado_(kNaoLocalizado)
 {
     // Boxes with a chamber of their own, and boxes without one found through their address's.
     QStringList sql{S("SELECT /*PRG# 7633*/ * FROM (")};
@@ -129,8 +131,8 @@ void TTransferenciaCaixa::SaidaEndereco(TLadoTransferencia lado)
     if (!Origem(lado)) {
         // A blocked address is not taken: the boxes never go to it, nor to the one before.
         if (const std::optional<QString> motivo = MotivoBloqueioEndereco(encontrado)) {
-            tela_.MostraMensagem(S("Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: \"") + *motivo
-                                 + S("\" ! Por favor, verifique!"));
+            tela_.MostraMensagem(S("Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: \"")
+                                 + *motivo + S("\" ! Por favor, verifique!"));
             tela_.setCodigoEndereco(lado, 0);
             semEndereco();
             Abort();
@@ -225,7 +227,8 @@ QString TTransferenciaCaixa::RecusaMistura(double idEndereco, double idCamara, c
     if (mistura.isEmpty())
         return QString();
     return S("Já existem ") + mistura.fieldByName(S("CAIXAS_ENDERECADAS")).asString() + S(" Caixas/Peças do Produto ")
-        + mistura.fieldByName(S("CODIGO_PRODUTO")).asString() + S(" - ") + mistura.fieldByName(S("DESCRICAO")).asString()
+        + mistura.fieldByName(S("CODIGO_PRODUTO")).asString() + S(" - ")
+        + mistura.fieldByName(S("DESCRICAO")).asString()
         + S(" endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!");
 }
 

@@ -41,14 +41,22 @@ struct CampoTela {
     const char* legenda;
 };
 const CampoTela kCampos[] = {
-    {"DESCRICAO", "Produto"},          {"NUMERO_LOTE", "Lote"},
-    {"QUANTIDADE", "Quantidade"},      {"PESO_BRUTO", "Peso Bruto"},
-    {"TARA_TOTAL", "Tara"},            {"PESO_LIQUIDO", "Peso Líquido"},
-    {"CAMARA", "Câmara"},              {"DATA_PRODUCAO", "Data Produção"},
-    {"DATA_VALIDADE", "Data Validade"}, {"ID_PALLET", "Pallet"},
-    {"SITUACAO_PALLET", "Situação Pallet"}, {"ID_TABELA_PCP", "Ordem Produção"},
-    {"CODIGO_SIF", "SIF"},             {"ALMOXARIFADO", "Almoxarifado"},
-    {"DATA_ETIQUETA", "Emissão"},      {"SIGLA", "Habilitação"},
+    {"DESCRICAO", "Produto"},
+    {"NUMERO_LOTE", "Lote"},
+    {"QUANTIDADE", "Quantidade"},
+    {"PESO_BRUTO", "Peso Bruto"},
+    {"TARA_TOTAL", "Tara"},
+    {"PESO_LIQUIDO", "Peso Líquido"},
+    {"CAMARA", "Câmara"},
+    {"DATA_PRODUCAO", "Data Produção"},
+    {"DATA_VALIDADE", "Data Validade"},
+    {"ID_PALLET", "Pallet"},
+    {"SITUACAO_PALLET", "Situação Pallet"},
+    {"ID_TABELA_PCP", "Ordem Produção"},
+    {"CODIGO_SIF", "SIF"},
+    {"ALMOXARIFADO", "Almoxarifado"},
+    {"DATA_ETIQUETA", "Emissão"},
+    {"SIGLA", "Habilitação"},
 };
 
 bool CampoPeso(const QString& campo)
@@ -165,7 +173,8 @@ TF_ConsultaEtiqueta::TF_ConsultaEtiqueta(QWidget* owner)
     ComDataPacket2->setObjectName(QStringLiteral("ComDataPacket2"));
     ComDataPacket2->setPort(ComPort2);
     ComDataPacket2->setStopString(QStringLiteral("\r\n"));
-    guardedConnect(ComDataPacket2, &PacketSplitter::packet, this, [this](const QString& s) { ComDataPacket2Packet(s); });
+    guardedConnect(ComDataPacket2, &PacketSplitter::packet, this,
+                   [this](const QString& s) { ComDataPacket2Packet(s); });
 
     // FormCreate: the shared message strip belongs to the first screen that needs it.
     CriaImpressaoEtiquetasMensagem(this);

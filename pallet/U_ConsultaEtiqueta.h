@@ -23,7 +23,10 @@ class SerialPort;
 class TLabelLink : public QLabel {
     Q_OBJECT
 public:
-    explicit TLabelLink(QWidget* parent = nullptr) : QLabel(parent) {}
+    explicit TLabelLink(QWidget* parent = nullptr)
+        : QLabel(parent)
+    {
+    }
 
 signals:
     void mouseEntered();

@@ -25,7 +25,8 @@ QStringList RamoLoteEntrada(bool estornada)
     QStringList sql{
         QStringLiteral("        SELECT l.numero_caixa,"),
         QStringLiteral("               nvl(l.data_abate, l.data_producao) DATA_PRODUCAO,"),
-        QStringLiteral("               to_char(nvl(l.Data_Etiqueta, i.data_etiqueta), 'DD/MM/YYYY HH24:MI:SS') data_etiqueta,"),
+        QStringLiteral(
+            "               to_char(nvl(l.Data_Etiqueta, i.data_etiqueta), 'DD/MM/YYYY HH24:MI:SS') data_etiqueta,"),
         QStringLiteral("               pl.numero_lote || ' - ' || pl.descricao numero_lote,"),
         QStringLiteral("               l.data_validade,"),
         QStringLiteral("               l.quantidade,"),
@@ -57,7 +58,8 @@ QStringList RamoLoteEntrada(bool estornada)
         se("'' usuario_estorno,", "l.usuario_estorno,"),
         se("'' motivo_estorno,", "me.id_motivo_estorno_producao || ' - ' || me.descricao motivo_estorno,"),
         QStringLiteral("               l.id_lote_entrada,"),
-        QStringLiteral("               decode(pa.situacao, 'I', 'INCOMPLETO', 'E', 'ENCERRADO', 'C', 'COMPLETO') situacao_pallet,"),
+        QStringLiteral(
+            "               decode(pa.situacao, 'I', 'INCOMPLETO', 'E', 'ENCERRADO', 'C', 'COMPLETO') situacao_pallet,"),
         QStringLiteral("               i.id_tabela_pcp,"),
         QStringLiteral("               rpi.usuario usuario_requisicao,"),
         QStringLiteral("               rq.data_movimento data_requisicao,"),
@@ -72,8 +74,10 @@ QStringList RamoLoteEntrada(bool estornada)
         // Where the box's meat was destined: its own mark, else the largest destination of the
         // quarters it was cut from.
         sql << QStringLiteral("               nvl(l.procedencia,")
-            << QStringLiteral("                   (SELECT max(nvl(decode(q.banda, 1, r.procedencia_final, nvl(r.procedencia_final_b, r.procedencia_final)), la.id_destino_abate))")
-            << QStringLiteral("                      FROM zefra_pcp.quarteio q, zefra_pec.registro_abate r, zefra_pec.lote_abate la")
+            << QStringLiteral(
+                   "                   (SELECT max(nvl(decode(q.banda, 1, r.procedencia_final, nvl(r.procedencia_final_b, r.procedencia_final)), la.id_destino_abate))")
+            << QStringLiteral(
+                   "                      FROM zefra_pcp.quarteio q, zefra_pec.registro_abate r, zefra_pec.lote_abate la")
             << QStringLiteral("                     WHERE q.id_lote_entrada = l.id_lote_entrada")
             << QStringLiteral("                       AND nvl(q.estornado, 0) = 0")
             << QStringLiteral("                       AND r.id_registro_abate = q.id_registro_abate")
@@ -119,7 +123,8 @@ QStringList RamoLoteEntrada(bool estornada)
         sql << QStringLiteral("           AND me.id_motivo_estorno_producao(+) = l.id_motivo_estorno_producao");
     } else {
         sql << QStringLiteral("           AND ild.id_item_lote_devolucao(+) = l.id_item_lote_devolucao")
-            << QStringLiteral("           AND boi.id_boletim_ocorrencia_dev_item(+) = ild.id_boletim_ocorrencia_dev_item")
+            << QStringLiteral(
+                   "           AND boi.id_boletim_ocorrencia_dev_item(+) = ild.id_boletim_ocorrencia_dev_item")
             << QStringLiteral("           AND bo.id_boletim_ocorrencia_dev(+) = boi.id_boletim_ocorrencia_dev")
             << QStringLiteral("           AND ne.id_nota_entrada(+) = bo.id_nota_entrada");
     }
@@ -139,8 +144,7 @@ QStringList SqlLoteEntrada()
     sql += RamoLoteEntrada(false);
     sql << QStringLiteral("        UNION");
     sql += RamoLoteEntrada(true);
-    sql << QStringLiteral("       ) TMP,")
-        << QStringLiteral("       ZEFRA_PEC.DESTINO_ABATE DA")
+    sql << QStringLiteral("       ) TMP,") << QStringLiteral("       ZEFRA_PEC.DESTINO_ABATE DA")
         << QStringLiteral(" WHERE DA.ID_DESTINO_ABATE(+) = TMP.ID_DESTINO_ABATE")
         << QStringLiteral(" ORDER BY TMP.DATA_ETIQUETA DESC");
     return sql;
@@ -156,7 +160,8 @@ QString CaixaComProdutoEMaterial(const QString& tabelaCaixa, const QString& outr
         QStringLiteral(" WHERE l.NUMERO_CAIXA = :NUMERO_CAIXA"),
         QStringLiteral("   AND p.sequencial_produto = l.sequencial_produto"),
         QStringLiteral("   AND m.codigo_material = p.codigo_material"),
-    }.join(QLatin1Char('\n'));
+    }
+        .join(QLatin1Char('\n'));
 }
 
 // One branch per kind of operation; each selects the box :NUMERO_CAIXA and yields the columns
@@ -174,8 +179,9 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       'OP: ' || t.id_tabela_pcp || ' - ' || t.descricao LINHA_5,"),
         QStringLiteral("       ' ' LINHA_6,"),
         QStringLiteral("       'Estornada' STATUS, 1 COR, to_char(l.peso, 'FM9999.00') PESO"),
-        CaixaComProdutoEMaterial(QStringLiteral("zefra_pcp.lote_entrada_estorno"),
-                                 QStringLiteral("zefra_pcp.motivo_estorno_producao me, zefra_mat.almoxarifado a, zefra_pcp.tabela_pcp t")),
+        CaixaComProdutoEMaterial(
+            QStringLiteral("zefra_pcp.lote_entrada_estorno"),
+            QStringLiteral("zefra_pcp.motivo_estorno_producao me, zefra_mat.almoxarifado a, zefra_pcp.tabela_pcp t")),
         QStringLiteral("   AND l.id_item_recepcao_produto IS NULL"),
         QStringLiteral("   AND l.id_boletim_ocorrencia_dev IS NULL"),
         QStringLiteral("   AND me.id_motivo_estorno_producao(+) = l.id_motivo_estorno_producao"),
@@ -191,8 +197,9 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       'Cliente: ' || cl.codigo_cliente || '-' || cl.razao_social,"),
         QStringLiteral("       ' ', ' ',"),
         QStringLiteral("       'Excluída', 1, to_char(l.peso, 'FM9999.00')"),
-        CaixaComProdutoEMaterial(QStringLiteral("zefra_pcp.lote_entrada_estorno"),
-                                 QStringLiteral("zefra_ven.boletim_ocorrencia_dev bo, zefra_fin.cliente cl, zefra_mat.almoxarifado a")),
+        CaixaComProdutoEMaterial(
+            QStringLiteral("zefra_pcp.lote_entrada_estorno"),
+            QStringLiteral("zefra_ven.boletim_ocorrencia_dev bo, zefra_fin.cliente cl, zefra_mat.almoxarifado a")),
         QStringLiteral("   AND bo.id_boletim_ocorrencia_dev = l.id_boletim_ocorrencia_dev"),
         QStringLiteral("   AND cl.codigo_cliente(+) = bo.codigo_cliente"),
         QStringLiteral("   AND a.codigo_almoxarifado(+) = l.codigo_almoxarifado"),
@@ -206,22 +213,27 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       'Fornecedor: ' || en.codigo_entidade || '-' || en.razao_social,"),
         QStringLiteral("       ' ', ' ',"),
         QStringLiteral("       'Excluída', 1, to_char(l.peso, 'FM9999.00')"),
-        CaixaComProdutoEMaterial(QStringLiteral("zefra_pcp.lote_entrada_estorno"),
-                                 QStringLiteral("zefra_ven.item_recepcao_produto irp, zefra_ven.recepcao_produto rp, zefra_ven.entidade en, zefra_mat.almoxarifado a")),
+        CaixaComProdutoEMaterial(
+            QStringLiteral("zefra_pcp.lote_entrada_estorno"),
+            QStringLiteral(
+                "zefra_ven.item_recepcao_produto irp, zefra_ven.recepcao_produto rp, zefra_ven.entidade en, zefra_mat.almoxarifado a")),
         QStringLiteral("   AND irp.id_item_recepcao_produto = l.id_item_recepcao_produto"),
         QStringLiteral("   AND rp.id_recepcao_produto = irp.id_recepcao_produto"),
         QStringLiteral("   AND en.codigo_entidade(+) = rp.codigo_entidade"),
         QStringLiteral("   AND a.codigo_almoxarifado(+) = l.codigo_almoxarifado"),
         QStringLiteral("UNION ALL"),
         // Blocked and released.
-        QStringLiteral("SELECT decode(h.BLOQUEADO, 1, 'Produção Bloqueada', 'Produção Desbloqueada'), l.NUMERO_CAIXA, l.ID_LOTE_ENTRADA,"),
+        QStringLiteral(
+            "SELECT decode(h.BLOQUEADO, 1, 'Produção Bloqueada', 'Produção Desbloqueada'), l.NUMERO_CAIXA, l.ID_LOTE_ENTRADA,"),
         QStringLiteral("       to_char(h.DATA_OPERACAO, 'DD/MM/YYYY HH24:MI:SS'),"),
         QStringLiteral("       null, null,"),
         QStringLiteral("       'Usuário: ' || h.usuario,"),
         QStringLiteral("       null,"),
         QStringLiteral("       'Setor Responsável: ' || s.codigo_setor || ' - ' || s.descricao,"),
-        QStringLiteral("       decode(h.BLOQUEADO, 1, 'Motivo Bloqueio: ', 'Motivo Desbloqueio: ') || mb.codigo_motivo || ' - ' || mb.descricao,"),
-        QStringLiteral("       decode(h.BLOQUEADO, 1, 'Bloqueada', 'Desbloqueada'), decode(h.BLOQUEADO, 1, 1, 0), to_char(l.peso, 'FM9999.00')"),
+        QStringLiteral(
+            "       decode(h.BLOQUEADO, 1, 'Motivo Bloqueio: ', 'Motivo Desbloqueio: ') || mb.codigo_motivo || ' - ' || mb.descricao,"),
+        QStringLiteral(
+            "       decode(h.BLOQUEADO, 1, 'Bloqueada', 'Desbloqueada'), decode(h.BLOQUEADO, 1, 1, 0), to_char(l.peso, 'FM9999.00')"),
         QStringLiteral("  FROM zefra_pcp.hist_bloqueio_lote_entrada h, zefra_pcp.lote_entrada l,"),
         QStringLiteral("       zefra_pcp.setor_industria s, zefra_pcp.motivo_bloqueio mb"),
         QStringLiteral(" WHERE l.NUMERO_CAIXA = :NUMERO_CAIXA"),
@@ -238,8 +250,10 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       'Recepção Nro: ' || rp.id_recepcao_produto,"),
         QStringLiteral("       ' ', ' ',"),
         QStringLiteral("       'Recepcionada', 0, to_char(l.peso, 'FM9999.00')"),
-        CaixaComProdutoEMaterial(QStringLiteral("zefra_pcp.lote_entrada"),
-                                 QStringLiteral("zefra_ven.item_recepcao_produto irp, zefra_ven.recepcao_produto rp, zefra_ven.entidade en, zefra_mat.nota_entrada ne, zefra_mat.categoria_nota_entrada ce")),
+        CaixaComProdutoEMaterial(
+            QStringLiteral("zefra_pcp.lote_entrada"),
+            QStringLiteral(
+                "zefra_ven.item_recepcao_produto irp, zefra_ven.recepcao_produto rp, zefra_ven.entidade en, zefra_mat.nota_entrada ne, zefra_mat.categoria_nota_entrada ce")),
         QStringLiteral("   AND irp.id_item_recepcao_produto = l.id_item_recepcao_produto"),
         QStringLiteral("   AND rp.id_recepcao_produto = irp.id_recepcao_produto"),
         QStringLiteral("   AND en.codigo_entidade = rp.codigo_entidade"),
@@ -257,8 +271,10 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       'Recepção Nro: ' || rp.id_recepcao_produto,"),
         QStringLiteral("       ' ', ' ',"),
         QStringLiteral("       'Recepcionada', 0, to_char(l.peso, 'FM9999.00')"),
-        CaixaComProdutoEMaterial(QStringLiteral("zefra_pcp.lote_entrada"),
-                                 QStringLiteral("zefra_ven.item_recepcao_produto irp, zefra_ven.recepcao_produto rp, zefra_ven.entidade en")),
+        CaixaComProdutoEMaterial(
+            QStringLiteral("zefra_pcp.lote_entrada"),
+            QStringLiteral(
+                "zefra_ven.item_recepcao_produto irp, zefra_ven.recepcao_produto rp, zefra_ven.entidade en")),
         QStringLiteral("   AND irp.id_item_recepcao_produto = l.id_item_recepcao_produto"),
         QStringLiteral("   AND rp.id_recepcao_produto = irp.id_recepcao_produto"),
         QStringLiteral("   AND en.codigo_entidade = rp.codigo_entidade"),
@@ -278,8 +294,10 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       'Data Cancelamento: ' || to_char(ns.data_cancelamento, 'DD/MM/YYYY'),"),
         QStringLiteral("       ' ',"),
         QStringLiteral("       'Recepcionada', 0, to_char(l.peso, 'FM9999.00')"),
-        CaixaComProdutoEMaterial(QStringLiteral("zefra_pcp.lote_entrada"),
-                                 QStringLiteral("zefra_ven.item_recepcao_produto irp, zefra_ven.recepcao_produto rp, zefra_ven.entidade en, zefra_ven.nota_saida ns, zefra_ven.categoria_pedido cp")),
+        CaixaComProdutoEMaterial(
+            QStringLiteral("zefra_pcp.lote_entrada"),
+            QStringLiteral(
+                "zefra_ven.item_recepcao_produto irp, zefra_ven.recepcao_produto rp, zefra_ven.entidade en, zefra_ven.nota_saida ns, zefra_ven.categoria_pedido cp")),
         QStringLiteral("   AND irp.id_item_recepcao_produto = l.id_item_recepcao_produto"),
         QStringLiteral("   AND rp.id_recepcao_produto = irp.id_recepcao_produto"),
         QStringLiteral("   AND en.codigo_entidade = rp.codigo_entidade"),
@@ -300,8 +318,10 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       'Usuário: ' || ipl.usuario_criacao,"),
         QStringLiteral("       ' ',"),
         QStringLiteral("       'Expedida', 0, to_char(ipl.peso, 'FM9999.00')"),
-        CaixaComProdutoEMaterial(QStringLiteral("zefra_pcp.lote_entrada"),
-                                 QStringLiteral("zefra_ven.item_pedido_lote ipl, zefra_ven.item_pedido ip, zefra_ven.pedido pe, zefra_ven.categoria_pedido cp, zefra_fin.cliente cl")),
+        CaixaComProdutoEMaterial(
+            QStringLiteral("zefra_pcp.lote_entrada"),
+            QStringLiteral(
+                "zefra_ven.item_pedido_lote ipl, zefra_ven.item_pedido ip, zefra_ven.pedido pe, zefra_ven.categoria_pedido cp, zefra_fin.cliente cl")),
         QStringLiteral("   AND ipl.id_item_pedido_lote = l.id_item_pedido_lote"),
         QStringLiteral("   AND ip.id_item_pedido = ipl.id_item_pedido"),
         QStringLiteral("   AND pe.id_pedido = ip.id_pedido"),
@@ -317,8 +337,10 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       'Pedido Nro: ' || pe.id_pedido,"),
         QStringLiteral("       ' ', ' ',"),
         QStringLiteral("       'Vendida', 2, to_char(ipl.peso, 'FM9999.00')"),
-        CaixaComProdutoEMaterial(QStringLiteral("zefra_pcp.lote_entrada"),
-                                 QStringLiteral("zefra_ven.item_pedido_lote ipl, zefra_ven.item_pedido ip, zefra_ven.pedido pe, zefra_ven.categoria_pedido cp, zefra_fin.cliente cl, zefra_ven.nota_saida ns, zefra_nfe.nfe nf")),
+        CaixaComProdutoEMaterial(
+            QStringLiteral("zefra_pcp.lote_entrada"),
+            QStringLiteral(
+                "zefra_ven.item_pedido_lote ipl, zefra_ven.item_pedido ip, zefra_ven.pedido pe, zefra_ven.categoria_pedido cp, zefra_fin.cliente cl, zefra_ven.nota_saida ns, zefra_nfe.nfe nf")),
         QStringLiteral("   AND ipl.id_item_pedido_lote = l.id_item_pedido_lote"),
         QStringLiteral("   AND ip.id_item_pedido = ipl.id_item_pedido"),
         QStringLiteral("   AND pe.id_pedido = ip.id_pedido"),
@@ -336,8 +358,10 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       'B.O.: ' || bo.id_boletim_ocorrencia_dev,"),
         QStringLiteral("       ' ', ' ',"),
         QStringLiteral("       'Devolvida', 0, to_char(l.peso, 'FM9999.00')"),
-        CaixaComProdutoEMaterial(QStringLiteral("zefra_pcp.lote_entrada"),
-                                 QStringLiteral("zefra_ven.item_lote_devolucao ild, zefra_ven.boletim_ocorrencia_dev_item boi, zefra_ven.boletim_ocorrencia_dev bo, zefra_mat.nota_entrada ne, zefra_mat.categoria_nota_entrada ce, zefra_fin.cliente cl")),
+        CaixaComProdutoEMaterial(
+            QStringLiteral("zefra_pcp.lote_entrada"),
+            QStringLiteral(
+                "zefra_ven.item_lote_devolucao ild, zefra_ven.boletim_ocorrencia_dev_item boi, zefra_ven.boletim_ocorrencia_dev bo, zefra_mat.nota_entrada ne, zefra_mat.categoria_nota_entrada ce, zefra_fin.cliente cl")),
         QStringLiteral("   AND ild.id_item_lote_devolucao = l.id_item_lote_devolucao"),
         QStringLiteral("   AND boi.id_boletim_ocorrencia_dev_item = ild.id_boletim_ocorrencia_dev_item"),
         QStringLiteral("   AND bo.id_boletim_ocorrencia_dev = boi.id_boletim_ocorrencia_dev"),
@@ -353,7 +377,8 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       ' ', ' ', ' ', ' ',"),
         QStringLiteral("       'Requisitada', 2, to_char(l.peso, 'FM9999.00')"),
         CaixaComProdutoEMaterial(QStringLiteral("zefra_pcp.lote_entrada"),
-                                 QStringLiteral("zefra_ven.requisicao_produto_item rpi, zefra_ven.requisicao_produto rq")),
+                                 QStringLiteral(
+                                     "zefra_ven.requisicao_produto_item rpi, zefra_ven.requisicao_produto rq")),
         QStringLiteral("   AND rpi.id_lote_entrada = l.id_lote_entrada"),
         QStringLiteral("   AND rq.id_requisicao_produto = rpi.id_requisicao_produto"),
         QStringLiteral("UNION ALL"),
@@ -364,8 +389,10 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       'Almoxarifado: ' || a.codigo_almoxarifado || ' - ' || a.descricao,"),
         QStringLiteral("       ' ', ' ', ' ', ' ',"),
         QStringLiteral("       'Cancelada', 1, to_char(l.peso, 'FM9999.00')"),
-        CaixaComProdutoEMaterial(QStringLiteral("zefra_pcp.lote_entrada"),
-                                 QStringLiteral("zefra_mat.inventario_canceladas ic, zefra_mat.inventario_produto ivp, zefra_mat.inventario inv, zefra_mat.almoxarifado a")),
+        CaixaComProdutoEMaterial(
+            QStringLiteral("zefra_pcp.lote_entrada"),
+            QStringLiteral(
+                "zefra_mat.inventario_canceladas ic, zefra_mat.inventario_produto ivp, zefra_mat.inventario inv, zefra_mat.almoxarifado a")),
         QStringLiteral("   AND ic.id_lote_entrada = l.id_lote_entrada"),
         QStringLiteral("   AND ivp.id_inventario_produto = ic.id_inventario_produto"),
         QStringLiteral("   AND inv.id_inventario = ivp.id_inventario"),
@@ -386,15 +413,18 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("UNION ALL"),
         // Sent to a third-party store.
         QStringLiteral("SELECT 'Enviada Para Armazenagem', l.NUMERO_CAIXA, l.ID_LOTE_ENTRADA,"),
-        QStringLiteral("       to_char(nvl(nf.data_criacao, pe.data_faturamento) + 1 / 86400, 'DD/MM/YYYY HH24:MI:SS'),"),
+        QStringLiteral(
+            "       to_char(nvl(nf.data_criacao, pe.data_faturamento) + 1 / 86400, 'DD/MM/YYYY HH24:MI:SS'),"),
         QStringLiteral("       'Nota Fiscal: ' || ns.especie || ' - ' || ns.numero_nota || ' - Série: ' || ns.serie,"),
         QStringLiteral("       'Categoria: ' || cp.id_categoria_pedido || ' - ' || cp.descricao,"),
         QStringLiteral("       'Cliente: ' || cl.codigo_cliente || ' - ' || cl.razao_social,"),
         QStringLiteral("       'Pedido Nro: ' || pe.id_pedido,"),
         QStringLiteral("       ' ', ' ',"),
         QStringLiteral("       'Armazenada', 2, to_char(ipa.peso, 'FM9999.00')"),
-        CaixaComProdutoEMaterial(QStringLiteral("zefra_pcp.lote_entrada"),
-                                 QStringLiteral("zefra_ven.item_pedido_lote_armazenagem ipa, zefra_ven.item_pedido ip, zefra_ven.pedido pe, zefra_ven.categoria_pedido cp, zefra_fin.cliente cl, zefra_ven.nota_saida ns, zefra_nfe.nfe nf")),
+        CaixaComProdutoEMaterial(
+            QStringLiteral("zefra_pcp.lote_entrada"),
+            QStringLiteral(
+                "zefra_ven.item_pedido_lote_armazenagem ipa, zefra_ven.item_pedido ip, zefra_ven.pedido pe, zefra_ven.categoria_pedido cp, zefra_fin.cliente cl, zefra_ven.nota_saida ns, zefra_nfe.nfe nf")),
         QStringLiteral("   AND l.id_item_recepcao_produto IS NULL"),
         QStringLiteral("   AND l.cancelado = 0"),
         QStringLiteral("   AND ipa.id_item_pedido_lote_armazenagem = l.id_item_pedido_lote_armazenagem"),
@@ -415,8 +445,10 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       'Usuário: ' || pd.usuario,"),
         QStringLiteral("       'Data Movimentação: ' || to_char(l.data_saida, 'dd/mm/yyyy hh24:mi:ss'),"),
         QStringLiteral("       'Consumida Produção', 2, to_char(pd.peso, 'FM9999.00')"),
-        CaixaComProdutoEMaterial(QStringLiteral("zefra_pcp.lote_entrada"),
-                                 QStringLiteral("zefra_pec.pesagem_desossa pd, zefra_pcp.ordem_producao op, zefra_pcp.tabela_pcp t, zefra_pcp.linha_producao lp, zefra_pcp.familia f")),
+        CaixaComProdutoEMaterial(
+            QStringLiteral("zefra_pcp.lote_entrada"),
+            QStringLiteral(
+                "zefra_pec.pesagem_desossa pd, zefra_pcp.ordem_producao op, zefra_pcp.tabela_pcp t, zefra_pcp.linha_producao lp, zefra_pcp.familia f")),
         QStringLiteral("   AND pd.id_lote_entrada = l.id_lote_entrada"),
         QStringLiteral("   AND op.id_ordem_producao = pd.id_ordem_producao"),
         QStringLiteral("   AND t.id_tabela_pcp = op.id_tabela_pcp"),
@@ -434,7 +466,8 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       max(decode(d.ordem, 6, 'Motivo - ' || d.descricao)),"),
         QStringLiteral("       'Quarto Desclassificado', 2, to_char(d.peso, 'FM9999.00')"),
         QStringLiteral("  FROM (SELECT x.*, ROWNUM ordem"),
-        QStringLiteral("          FROM (SELECT l.NUMERO_CAIXA, l.ID_LOTE_ENTRADA, l.peso, h.data_desclassificacao, md.descricao"),
+        QStringLiteral(
+            "          FROM (SELECT l.NUMERO_CAIXA, l.ID_LOTE_ENTRADA, l.peso, h.data_desclassificacao, md.descricao"),
         QStringLiteral("                  FROM zefra_pcp.lote_entrada l, zefra_pec.historico_anomalia_quartos h,"),
         QStringLiteral("                       zefra_pec.motivo_desclassificacao md"),
         QStringLiteral("                 WHERE l.NUMERO_CAIXA = :NUMERO_CAIXA"),
@@ -452,7 +485,8 @@ QStringList SqlOperacoesRamos()
         QStringLiteral("       'Família: ' || f.codigo_familia || ' - ' || f.descricao,"),
         QStringLiteral("       ' ', ' ',"),
         QStringLiteral("       'Produzida', 0, to_char(l.peso, 'FM9999.00')"),
-        QStringLiteral("  FROM zefra_pcp.lote_entrada l, zefra_pcp.tabela_pcp t, zefra_pcp.linha_producao lp, zefra_pcp.familia f"),
+        QStringLiteral(
+            "  FROM zefra_pcp.lote_entrada l, zefra_pcp.tabela_pcp t, zefra_pcp.linha_producao lp, zefra_pcp.familia f"),
         QStringLiteral(" WHERE l.NUMERO_CAIXA = :NUMERO_CAIXA"),
         QStringLiteral("   AND l.id_item_recepcao_produto IS NULL"),
         QStringLiteral("   AND l.id_item_lote_devolucao IS NULL"),
@@ -516,7 +550,8 @@ TConsultasEtiqueta::TConsultasEtiqueta()
         QStringLiteral("  FROM zefra_pcp.item_parametro_codigo_barras i, zefra_pcp.parametro_codigo_barras p"),
         QStringLiteral(" WHERE i.id_parametro_codigo_barras = p.id_parametro_codigo_barras"),
         QStringLiteral("   AND p.campo_chave = :campo_chave"),
-        QStringLiteral("   AND i.coluna_relacionada = decode(:coluna_relacionada, '', i.coluna_relacionada, :coluna_relacionada)"),
+        QStringLiteral(
+            "   AND i.coluna_relacionada = decode(:coluna_relacionada, '', i.coluna_relacionada, :coluna_relacionada)"),
     });
     Q_ParametoCodigoBarras.paramByName(QStringLiteral("campo_chave")).setDataType(db::ParamType::Float);
     Q_ParametoCodigoBarras.paramByName(QStringLiteral("coluna_relacionada")).setDataType(db::ParamType::Text);
@@ -580,11 +615,14 @@ QStringList TConsultasEtiqueta::SqlDetalhe()
         QStringLiteral("  FROM ("),
         // Quarters received from third parties and consumed by the box's production orders.
         QStringLiteral("SELECT lq.data_abate DATA_ABATE, rp.id_recepcao_produto LOTE_RECEPCAO,"),
-        QStringLiteral("       en.codigo_entidade || ' - ' || en.razao_social || decode(rir.sif, null, '', ' - SIF: ' || rir.sif) PROCEDENCIA,"),
+        QStringLiteral(
+            "       en.codigo_entidade || ' - ' || en.razao_social || decode(rir.sif, null, '', ' - SIF: ' || rir.sif) PROCEDENCIA,"),
         QStringLiteral("       sum(pd.peso) PESO"),
         QStringLiteral("  FROM zefra_pcp.lote_entrada l, zefra_pcp.tabela_pcp t, zefra_pcp.ordem_producao op,"),
-        QStringLiteral("       zefra_pec.pesagem_desossa pd, zefra_pcp.lote_entrada lq, zefra_ven.item_recepcao_produto irp,"),
-        QStringLiteral("       zefra_ven.recepcao_produto rp, zefra_ven.entidade en, zefra_pcp.recepcao_item_rastreado rir"),
+        QStringLiteral(
+            "       zefra_pec.pesagem_desossa pd, zefra_pcp.lote_entrada lq, zefra_ven.item_recepcao_produto irp,"),
+        QStringLiteral(
+            "       zefra_ven.recepcao_produto rp, zefra_ven.entidade en, zefra_pcp.recepcao_item_rastreado rir"),
         QStringLiteral(" WHERE l.id_lote_entrada = :ID_LOTE_ENTRADA"),
         QStringLiteral("   AND t.id_tabela_pcp = l.id_tabela_pcp"),
         QStringLiteral("   AND op.id_tabela_pcp = t.id_tabela_pcp"),
@@ -627,7 +665,8 @@ QStringList TConsultasEtiqueta::SqlDetalhe()
         QStringLiteral("   AND q.id_lote_entrada = pd.id_lote_entrada"),
         QStringLiteral("   AND r.id_registro_abate = q.id_registro_abate"),
         QStringLiteral("   AND la.id_lote_abate = r.id_lote_abate"),
-        QStringLiteral("   AND NOT EXISTS (SELECT 1 FROM zefra_pcp.quarteio qc WHERE qc.id_lote_entrada = l.id_lote_entrada)"),
+        QStringLiteral(
+            "   AND NOT EXISTS (SELECT 1 FROM zefra_pcp.quarteio qc WHERE qc.id_lote_entrada = l.id_lote_entrada)"),
         QStringLiteral("UNION ALL"),
         // Offal: the lots slaughtered on the order's day for the order's company.
         QStringLiteral("SELECT DISTINCT la.data, la.sequencia, la.id_lote_abate, l.peso"),
@@ -640,7 +679,8 @@ QStringList TConsultasEtiqueta::SqlDetalhe()
         QStringLiteral("   AND la.data = t.data_programacao"),
         QStringLiteral("   AND oc.id_ordem_compra_gado = la.id_ordem_compra_gado"),
         QStringLiteral("   AND oc.codigo_empresa = t.codigo_empresa"),
-        QStringLiteral("   AND EXISTS (SELECT 1 FROM zefra_pec.carcaca_pesagem cp WHERE cp.id_lote_abate = la.id_lote_abate)"),
+        QStringLiteral(
+            "   AND EXISTS (SELECT 1 FROM zefra_pec.carcaca_pesagem cp WHERE cp.id_lote_abate = la.id_lote_abate)"),
         QStringLiteral("       ) s"),
         QStringLiteral(" GROUP BY s.data, s.sequencia, s.id_lote_abate"),
         QStringLiteral("       )"),

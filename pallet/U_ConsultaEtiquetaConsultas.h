@@ -11,20 +11,20 @@ class TConsultasEtiqueta {
 public:
     TConsultasEtiqueta();
 
-    db::Query Q_LoteEntrada;            // the box (live and reversed rows), newest emission first
-    db::Query Q_ParametoCodigoBarras;   // barcode layout rows by code length and piece
-    db::Query Q_Operacoes;              // the box's history, newest operation first
+    db::Query Q_LoteEntrada;          // the box (live and reversed rows), newest emission first
+    db::Query Q_ParametoCodigoBarras; // barcode layout rows by code length and piece
+    db::Query Q_Operacoes;            // the box's history, newest operation first
 
     // How a box look-up of a read or typed code ended.
     enum class TResultadoBusca {
-        SemCodigo,          // nothing to look up
-        CodigoInvalido,     // the code is shorter than its layout says
-        NaoLocalizada,      // no box with the cut number
-        Localizada,         // Q_LoteEntrada holds the box
+        SemCodigo,      // nothing to look up
+        CodigoInvalido, // the code is shorter than its layout says
+        NaoLocalizada,  // no box with the cut number
+        Localizada,     // Q_LoteEntrada holds the box
     };
     struct TBusca {
         TResultadoBusca resultado = TResultadoBusca::SemCodigo;
-        QString numero_caixa;   // the cut box number (empty unless the cut succeeded)
+        QString numero_caixa; // the cut box number (empty unless the cut succeeded)
     };
 
     // True when some barcode layout describes codes of this length.
@@ -45,6 +45,6 @@ public:
     int CorStatus();
 
     // The statements of the two dialogs, for their own queries.
-    static QStringList SqlDetalhe();        // params ID_LOTE_ENTRADA (float), Data_Abate (date)
-    static QStringList SqlEnderecamento();  // param id_lote_entrada (float)
+    static QStringList SqlDetalhe();       // params ID_LOTE_ENTRADA (float), Data_Abate (date)
+    static QStringList SqlEnderecamento(); // param id_lote_entrada (float)
 };

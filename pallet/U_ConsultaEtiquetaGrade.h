@@ -14,8 +14,8 @@ class DataGrid;
 class TF_ConsultaEtiquetaGrade : public TF_Single_Form5 {
     Q_OBJECT
 public:
-    TF_ConsultaEtiquetaGrade(QWidget* owner, const QString& objectName, const QString& caption,
-                             const QStringList& sql, const QStringList& campos, const QStringList& titulos);
+    TF_ConsultaEtiquetaGrade(QWidget* owner, const QString& objectName, const QString& caption, const QStringList& sql,
+                             const QStringList& campos, const QStringList& titulos);
 
     ui::DataGrid* Grade = nullptr;
 

@@ -19,9 +19,9 @@ class TF_ConsultaPallet : public TF_Single_Form5 {
 public:
     explicit TF_ConsultaPallet(QWidget* owner = nullptr);
 
-    TNumEdit* NumEdit1;        // pallet
+    TNumEdit* NumEdit1; // pallet
     QToolButton* b_pallet;
-    TNumEdit* NumEdit2;        // product code
+    TNumEdit* NumEdit2; // product code
     QToolButton* b_produto;
     QLabel* Label3;
     ui::DataGrid* DBGrid1;

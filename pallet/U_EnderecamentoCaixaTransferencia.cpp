@@ -249,7 +249,8 @@ void TF_EnderecamentoCaixaTransferencia::IniciaTransferencia(int caixas)
     pgrTranferencia->setRange(0, caixas);
     pgrTranferencia->setValue(1);
     grdCaixas->setUpdatesEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnLocalizar, SpeedButton1, grpOrigem, grpDestino, grdCaixas, B_Sair})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnLocalizar, SpeedButton1, grpOrigem, grpDestino, grdCaixas, B_Sair})
         w->setEnabled(false);
 }
 
@@ -262,7 +263,8 @@ void TF_EnderecamentoCaixaTransferencia::Progresso(int posicao, const QString& t
 
 void TF_EnderecamentoCaixaTransferencia::TerminaTransferencia()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{btnLocalizar, SpeedButton1, grpOrigem, grpDestino, grdCaixas, B_Sair})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnLocalizar, SpeedButton1, grpOrigem, grpDestino, grdCaixas, B_Sair})
         w->setEnabled(true);
     grdCaixas->setUpdatesEnabled(true);
     pgrTranferencia->setValue(0);
@@ -270,7 +272,7 @@ void TF_EnderecamentoCaixaTransferencia::TerminaTransferencia()
 }
 
 QVariant TF_EnderecamentoCaixaTransferencia::Pesquisa(const QString& sql, int resultField, int defaultField,
-                                                       int defaultOperator)
+                                                      int defaultOperator)
 {
     if (!F_PesquisaGlobal5)
         return QVariant();

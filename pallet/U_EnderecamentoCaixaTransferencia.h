@@ -23,7 +23,7 @@ public:
     ~TF_EnderecamentoCaixaTransferencia() override;
 
     QToolButton* btnLocalizar;
-    QToolButton* SpeedButton1;        // "&Transferir"
+    QToolButton* SpeedButton1; // "&Transferir"
 
     QGroupBox* grpOrigem;
     TNumEdit* EditOrigem;

@@ -156,12 +156,14 @@ void TF_EnderecamentoPallet::MontaTela()
     grdEndPallet->setObjectName(QStringLiteral("grdEndPallet"));
     grdEndPallet->SetRowSelect(true);
     grdEndPallet->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdEndPallet->Model()->setColumns(
-        {QStringLiteral("ID_PALLET"), QStringLiteral("TIPO_DESCRICAO"), QStringLiteral("PRODUTO"),
-         QStringLiteral("CLIENTE"), QStringLiteral("CONTRATO"), QStringLiteral("ENDERECO"), QStringLiteral("CAMARA"),
-         QStringLiteral("QUANTIDADE_CAIXA"), QStringLiteral("SITUACAO_DESCRICAO"), QStringLiteral("ORIGEM")},
-        {S("Pallet"), S("Tipo"), S("Produto"), S("Cliente"), S("Contrato"), S("Endereço Almoxarifado"), S("Câmara"),
-         S("Qtde Etiquetas"), S("Situação"), S("Origem")});
+    grdEndPallet->Model()->setColumns({QStringLiteral("ID_PALLET"), QStringLiteral("TIPO_DESCRICAO"),
+                                       QStringLiteral("PRODUTO"), QStringLiteral("CLIENTE"), QStringLiteral("CONTRATO"),
+                                       QStringLiteral("ENDERECO"), QStringLiteral("CAMARA"),
+                                       QStringLiteral("QUANTIDADE_CAIXA"), QStringLiteral("SITUACAO_DESCRICAO"),
+                                       QStringLiteral("ORIGEM")},
+                                      {S("Pallet"), S("Tipo"), S("Produto"), S("Cliente"), S("Contrato"),
+                                       S("Endereço Almoxarifado"), S("Câmara"), S("Qtde Etiquetas"), S("Situação"),
+                                       S("Origem")});
     layout->addWidget(grdEndPallet, 1);
 
     TimerMensagem = new QTimer(this);
@@ -264,7 +266,8 @@ void TF_EnderecamentoPallet::FormShow()
         } catch (const EAbort&) {
             throw;
         } catch (...) {
-            MostraMensagem(S("Não foi possível iniciar o leitor na porta: ") + ComPort3->port(), TLocalMensagem::Panel1);
+            MostraMensagem(S("Não foi possível iniciar o leitor na porta: ") + ComPort3->port(),
+                           TLocalMensagem::Panel1);
         }
     }
     enderecamento_->MudaOperacao(QStringLiteral("E"));
@@ -313,8 +316,14 @@ void TF_EnderecamentoPallet::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
     TF_Single_Form5::FormKeyDown(key, shift);
     switch (key) {
-    case Qt::Key_F1: key = 0; ClickButton(B_Sair); break;
-    case Qt::Key_F2: key = 0; ClickButton(b_consulta); break;
+    case Qt::Key_F1:
+        key = 0;
+        ClickButton(B_Sair);
+        break;
+    case Qt::Key_F2:
+        key = 0;
+        ClickButton(b_consulta);
+        break;
     case Qt::Key_F7:
         key = 0;
         (rbEntrada->isChecked() ? rbSaida : rbEntrada)->setChecked(true);
@@ -331,12 +340,15 @@ void TF_EnderecamentoPallet::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
             nEdtEndereco->setFocus();
         }
         break;
-    case Qt::Key_F8: key = 0; ClickButton(SpeedButton3); break;
+    case Qt::Key_F8:
+        key = 0;
+        ClickButton(SpeedButton3);
+        break;
     case Qt::Key_E:
         if ((shift & Qt::ControlModifier) && (shift & Qt::ShiftModifier)) {
             key = 0;
-            const QString codigo =
-                CodigoBarrasManual(this, S("CodBar Manual - Código de Barras"), S("Código de Barras:"));
+            const QString codigo
+                = CodigoBarrasManual(this, S("CodBar Manual - Código de Barras"), S("Código de Barras:"));
             if (!codigo.isEmpty())
                 ComDataPacketLeitorPacket(codigo);
         }

@@ -31,11 +31,11 @@ public:
     explicit TF_EnderecamentoPallet(QWidget* owner = nullptr);
     ~TF_EnderecamentoPallet() override;
 
-    QToolButton* b_consulta;        // "<F2> &Consulta", hidden
-    QToolButton* SpeedButton3;      // "<F8> Configurar"
+    QToolButton* b_consulta;   // "<F2> &Consulta", hidden
+    QToolButton* SpeedButton3; // "<F8> Configurar"
     QToolButton* B_CodBarManual;
 
-    QGroupBox* rgOperacao;          // "Operação - F7"
+    QGroupBox* rgOperacao; // "Operação - F7"
     QRadioButton* rbEntrada;
     QRadioButton* rbSaida;
     QFrame* pnlCamara;

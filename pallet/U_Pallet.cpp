@@ -83,7 +83,12 @@ void pintaTexto(QPushButton* b, const QString& texto, const QColor& cor)
 // Paints the grid's text in the row colours of the pallet in work.
 class CorLinhaDelegate : public QStyledItemDelegate {
 public:
-    CorLinhaDelegate(TF_Pallet* tela, ui::DataGrid* grid) : QStyledItemDelegate(grid), tela_(tela), grid_(grid) {}
+    CorLinhaDelegate(TF_Pallet* tela, ui::DataGrid* grid)
+        : QStyledItemDelegate(grid)
+        , tela_(tela)
+        , grid_(grid)
+    {
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -186,7 +191,8 @@ void TF_Pallet::MontaTela()
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("PRN"), QStringLiteral("TSPRN"), QStringLiteral("LPT1"), QStringLiteral("LPT2"),
-                         QStringLiteral("LPT3"), QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")});
+                         QStringLiteral("LPT3"), QStringLiteral("COM1"), QStringLiteral("COM2"),
+                         QStringLiteral("COM3")});
     // Any port name may be typed (a spooler queue, another serial port); the list stays the
     // usual ones.
     ComboBox1->setEditable(true);
@@ -200,12 +206,12 @@ void TF_Pallet::MontaTela()
     DBGrid1 = new ui::DataGrid(area);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetRowSelect(true);
-    DBGrid1->Model()->setColumns(
-        {QStringLiteral("ID_PALLET"), QStringLiteral("PRODUTO"), QStringLiteral("CONTRATOOV"), QStringLiteral("CAMARA"),
-         QStringLiteral("QUANTIDADE_MINIMA"), QStringLiteral("QUANTIDADE_CAIXAS"), QStringLiteral("RESTANTE"),
-         QStringLiteral("CLIENTE")},
-        {S("Pallet"), S("Produto"), S("Contrato"), S("Câmara"), S("Qtde Mínima"), S("Qtde Caixa"), S("Restante"),
-         S("Cliente")});
+    DBGrid1->Model()->setColumns({QStringLiteral("ID_PALLET"), QStringLiteral("PRODUTO"), QStringLiteral("CONTRATOOV"),
+                                  QStringLiteral("CAMARA"), QStringLiteral("QUANTIDADE_MINIMA"),
+                                  QStringLiteral("QUANTIDADE_CAIXAS"), QStringLiteral("RESTANTE"),
+                                  QStringLiteral("CLIENTE")},
+                                 {S("Pallet"), S("Produto"), S("Contrato"), S("Câmara"), S("Qtde Mínima"),
+                                  S("Qtde Caixa"), S("Restante"), S("Cliente")});
     DBGrid1->setItemDelegate(new CorLinhaDelegate(this, DBGrid1));
     DBGrid1->SetFitColumnsToContents(true);
     layout->addWidget(DBGrid1, 1);
@@ -393,8 +399,8 @@ void AplicaParametroLeitor(SerialPort& porta, db::Query& r)
 
     // The row's texts as written; a flow-control text outside the three keeps the port's own.
     const TControleFluxo fluxoDaPorta = porta.flowControl() == QSerialPort::HardwareControl ? cfHardware
-        : porta.flowControl() == QSerialPort::SoftwareControl                             ? cfSoftware
-                                                                                          : cfNenhum;
+        : porta.flowControl() == QSerialPort::SoftwareControl                               ? cfSoftware
+                                                                                            : cfNenhum;
     AplicarSerial(porta,
                   {int(r.fieldByName(QStringLiteral("bits_dados_leitor")).asInteger()),
                    r.fieldByName(QStringLiteral("Bits_Parada_leitor")).asFloat(),
@@ -546,7 +552,8 @@ void TF_Pallet::AtualizaGridPallet()
 void TF_Pallet::AplicaRegraEncerrar()
 {
     B_Encerrar->setEnabled(DBGrid1->RowCount() > 0
-                           && DBGrid1->CurrentValue(QStringLiteral("SITUACAO")).toString() != QLatin1String("COMPLETO"));
+                           && DBGrid1->CurrentValue(QStringLiteral("SITUACAO")).toString()
+                               != QLatin1String("COMPLETO"));
 }
 
 double TF_Pallet::IdPalletGridAtual()
@@ -567,12 +574,13 @@ void TF_Pallet::AtualizaTotais(double idPallet)
         if (Q_Totais.isEmpty())
             return QString();
         const db::Field& c = Q_Totais.fieldByName(QLatin1String(campo));
-        return c.isNull() ? QString()
-                          : ui::FormatNumberMask(c.asFloat(), QLatin1String(mascara), f.decimalSeparator,
-                                                 f.thousandSeparator);
+        return c.isNull()
+            ? QString()
+            : ui::FormatNumberMask(c.asFloat(), QLatin1String(mascara), f.decimalSeparator, f.thousandSeparator);
     };
     txtQtdeMinima->setText(numero("QUANTIDADE_MINIMA", "##,###,##0"));
-    txtQtdeCaixa->setText(Q_Totais.isEmpty() ? QString() : Q_Totais.fieldByName(QStringLiteral("QTDE_CAIXAS")).asString());
+    txtQtdeCaixa->setText(Q_Totais.isEmpty() ? QString()
+                                             : Q_Totais.fieldByName(QStringLiteral("QTDE_CAIXAS")).asString());
     txtPesoTotal->setText(numero("PESO", "##,###,##0.000"));
     txtRestante->setText(numero("RESTANTE", "##,###,##0"));
 }
@@ -614,7 +622,7 @@ void TF_Pallet::MudaModo(TModoPallet modo)
     B_Sair->setText(lendo ? S("Sair") : S("&Sair"));
     const bool livre = modo == TModoPallet::Parado;
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{B_Desmontar, B_Enderecar, B_Consultar,
-                                                                       B_SegundaVia, B_Alocar, B_Retirar, B_Transferir})
+                                                                      B_SegundaVia, B_Alocar, B_Retirar, B_Transferir})
         b->setEnabled(livre);
     // The label action stays with the company's parameter, whatever the mode.
     B_Etiqueta->setEnabled(livre && Consultas.Parametro(QStringLiteral("imp_etiqueta_montagem_pallet")) == 1);
@@ -852,7 +860,8 @@ void TF_Pallet::B_EtiquetaClick()
 {
     if (!B_Etiqueta->isEnabled())
         return;
-    IniFile(DiretorioTemporario() + kArquivoPortas).writeString(objectName(), QStringLiteral("Port"), ComboBox1->currentText());
+    IniFile(DiretorioTemporario() + kArquivoPortas)
+        .writeString(objectName(), QStringLiteral("Port"), ComboBox1->currentText());
     if (numero_pallet().isEmpty()) {
         const QVariant atual = DBGrid1->CurrentValue(QStringLiteral("ID_PALLET"));
         if (!atual.isNull())

@@ -38,16 +38,16 @@ extern int IdLayoutPallet;
 // the screen does what goes around it (reader, grid). Until a dialog is registered its button
 // does nothing.
 enum class TSatelitePallet {
-    Detalhes,          // F11 / double click: pallet details
-    Caixas,            // "Etiq&uetas": boxes of the pallet
-    Desmontar,         // F4
-    Enderecar,         // F6
-    Consultar,         // F7: label query
-    SegundaVia,        // F8
-    Alocar,            // F9: manual allocation
-    Retirar,           // F10: box removal
-    Transferir,        // F12: chamber transfer
-    CarregarGRF,       // tool bar "Carregar GRF"
+    Detalhes,    // F11 / double click: pallet details
+    Caixas,      // "Etiq&uetas": boxes of the pallet
+    Desmontar,   // F4
+    Enderecar,   // F6
+    Consultar,   // F7: label query
+    SegundaVia,  // F8
+    Alocar,      // F9: manual allocation
+    Retirar,     // F10: box removal
+    Transferir,  // F12: chamber transfer
+    CarregarGRF, // tool bar "Carregar GRF"
 };
 using TAbreSatelitePallet = std::function<void(TF_Pallet& tela)>;
 void RegistraSatelitePallet(TSatelitePallet satelite, TAbreSatelitePallet abre);
@@ -79,7 +79,7 @@ public:
     QToolButton* B_Caixas;
     QToolButton* B_PesquisaPallet;
     QToolButton* B_CodBarManual;
-    QToolButton* SpeedButton2;          // "C&onfigurar"
+    QToolButton* SpeedButton2; // "C&onfigurar"
     QToolButton* B_CarregarGRF;
 
     ui::DataGrid* DBGrid1;
@@ -104,9 +104,9 @@ public:
     QLabel* txtRestante;
 
     QFrame* Panel1;
-    QComboBox* ComboBox1;               // the label printer port of this screen
+    QComboBox* ComboBox1; // the label printer port of this screen
 
-    QTimer* Timer2;                     // closes a notice by itself after 3000 ms
+    QTimer* Timer2; // closes a notice by itself after 3000 ms
     SerialPort* ComPortLeitor;
     PacketSplitter* ComDataPacketLeitor;
 
@@ -125,7 +125,7 @@ public:
     db::Query& Q_ParametoCodigoBarras = Consultas.Q_ParametoCodigoBarras;
 
     TParametrizacaoPeriferico parametroPeriferico;
-    QString operacao;                   // "L" read mode (and no mode), "M" assemble mode
+    QString operacao; // "L" read mode (and no mode), "M" assemble mode
     TModoPallet Modo() const { return modo_; }
 
     // The pallet in work ("" when none).
@@ -224,10 +224,10 @@ private:
     // What the screen does around a satellite dialog; each step also runs when the dialog
     // ends with an error.
     struct TArredoresSatelite {
-        bool fechaLeitor = false;      // the reader port is closed first
-        bool atualizaAntes = false;    // the grid is reloaded before
-        bool atualizaDepois = false;   // the grid is reloaded after
-        bool reiniciaLeitor = false;   // the reader is started again after
+        bool fechaLeitor = false;    // the reader port is closed first
+        bool atualizaAntes = false;  // the grid is reloaded before
+        bool atualizaDepois = false; // the grid is reloaded after
+        bool reiniciaLeitor = false; // the reader is started again after
     };
     void AbreSatelite(TSatelitePallet satelite, TArredoresSatelite arredores);
     void AbreMontagemPallet();

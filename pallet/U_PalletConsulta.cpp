@@ -41,7 +41,8 @@ TF_PalletConsulta::TF_PalletConsulta(TF_Pallet* owner)
     guardedConnect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     guardedConnect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
     guardedConnect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-    guardedConnect(ComDataPacket2, &PacketSplitter::packet, this, [this](const QString& s) { ComDataPacket2Packet(s); });
+    guardedConnect(ComDataPacket2, &PacketSplitter::packet, this,
+                   [this](const QString& s) { ComDataPacket2Packet(s); });
 }
 
 TF_PalletConsulta::~TF_PalletConsulta()

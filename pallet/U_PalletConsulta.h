@@ -22,10 +22,10 @@ public:
 
     using TJanelaLeituraCaixa::Edit1;
     using TJanelaLeituraCaixa::grpDetalhes;
-    QToolButton* SpeedButton1;   // "<F9>": search
-    QToolButton* SpeedButton4;   // "<F5> &OK"
-    QToolButton* SpeedButton2;   // "<F4> &Cancel"
-    QToolButton* SpeedButton3;   // "<F8> Configurar"
+    QToolButton* SpeedButton1; // "<F9>": search
+    QToolButton* SpeedButton4; // "<F5> &OK"
+    QToolButton* SpeedButton2; // "<F4> &Cancel"
+    QToolButton* SpeedButton3; // "<F8> Configurar"
     SerialPort* ComPort2;
     PacketSplitter* ComDataPacket2;
 

@@ -55,10 +55,14 @@ TF_PalletDesmontar::TF_PalletDesmontar(TF_Pallet* owner)
         const char* legenda;
         const char* campo;
     };
-    const Campo campos[] = {{"Pallet", "ID_PALLET"},        {"Data Abertura", "DATA_ABERTURA"},
-                            {"Usuário Abertura", "USUARIO_ABERTURA"}, {"Situação", "SITUACAO"},
-                            {"Produto", "PRODUTO"},          {"Total Caixas", "QUANTIDADE_CAIXAS"},
-                            {"Contrato", "CONTRATO"},        {"Cliente", "CLIENTE"}};
+    const Campo campos[] = {{"Pallet", "ID_PALLET"},
+                            {"Data Abertura", "DATA_ABERTURA"},
+                            {"Usuário Abertura", "USUARIO_ABERTURA"},
+                            {"Situação", "SITUACAO"},
+                            {"Produto", "PRODUTO"},
+                            {"Total Caixas", "QUANTIDADE_CAIXAS"},
+                            {"Contrato", "CONTRATO"},
+                            {"Cliente", "CLIENTE"}};
     int i = 0;
     for (const Campo& c : campos) {
         dados->addWidget(new QLabel(S(c.legenda), ClientArea()), (i / 4) * 2, i % 4);
@@ -139,7 +143,7 @@ void TF_PalletDesmontar::FormShow()
     ComPort3->loadSettings(IniFile(ArquivoPortaImpressao()));
     const bool aberta = ComPort3->open();
     if (aberta)
-        ComDataPacketLeitor->setStopString(QStringLiteral("\r\n"));   // ComPort3AfterOpen
+        ComDataPacketLeitor->setStopString(QStringLiteral("\r\n")); // ComPort3AfterOpen
     B_CodBarManual->setVisible(true);
     pnlCodBar->setVisible(false);
     if (!aberta) {

@@ -53,13 +53,14 @@ TF_PalletDetalhe::TF_PalletDetalhe(TF_Pallet* owner)
     DBGrid1 = new ui::DataGrid(ClientArea());
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetRowSelect(true);
-    DBGrid1->Model()->setColumns(
-        {QStringLiteral("DATA_PRODUCAO"), QStringLiteral("NUMERO_CAIXA"), QStringLiteral("PRODUTO"),
-         QStringLiteral("QUANTIDADE"), QStringLiteral("NUMERO_LOTE"), QStringLiteral("PESO_EMBALAGEM"),
-         QStringLiteral("TARA_CAIXA"), QStringLiteral("TARA_TOTAL"), QStringLiteral("PESO_BRUTO"),
-         QStringLiteral("PESO_LIQUIDO")},
-        {S("Data de Produção"), S("Número de Série"), S("Produto"), S("Quantidade"), S("Lote"), S("Tara Emb."),
-         S("Tara Caixa"), S("Tara Total"), S("Peso Bruto"), S("Peso Líquido")});
+    DBGrid1->Model()->setColumns({QStringLiteral("DATA_PRODUCAO"), QStringLiteral("NUMERO_CAIXA"),
+                                  QStringLiteral("PRODUTO"), QStringLiteral("QUANTIDADE"),
+                                  QStringLiteral("NUMERO_LOTE"), QStringLiteral("PESO_EMBALAGEM"),
+                                  QStringLiteral("TARA_CAIXA"), QStringLiteral("TARA_TOTAL"),
+                                  QStringLiteral("PESO_BRUTO"), QStringLiteral("PESO_LIQUIDO")},
+                                 {S("Data de Produção"), S("Número de Série"), S("Produto"), S("Quantidade"), S("Lote"),
+                                  S("Tara Emb."), S("Tara Caixa"), S("Tara Total"), S("Peso Bruto"),
+                                  S("Peso Líquido")});
     // Q_LoteEntradaAfterOpen: tares and weights.
     for (const char* campo : {"PESO_EMBALAGEM", "TARA_CAIXA", "TARA_TOTAL", "PESO_BRUTO", "PESO_LIQUIDO"})
         DBGrid1->Model()->setDisplayFormat(QLatin1String(campo), QStringLiteral("##,###,##0.00"));

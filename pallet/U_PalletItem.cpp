@@ -52,11 +52,11 @@ TF_PalletItem::TF_PalletItem(TF_Pallet* owner)
     DBGrid1 = new ui::DataGrid(ClientArea());
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetRowSelect(true);
-    DBGrid1->Model()->setColumns({QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("NUMERO_CAIXA"), QStringLiteral("PESO"),
-                                  QStringLiteral("QUANTIDADE"), QStringLiteral("CODIGO_ALMOXARIFADO"),
-                                  QStringLiteral("DATA_PRODUCAO")},
-                                 {S("Código Produto"), S("Número de Série"), S("Peso"), S("Quantidade"), S("Almoxarifado"),
-                                  S("Data Produção")});
+    DBGrid1->Model()->setColumns({QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("NUMERO_CAIXA"),
+                                  QStringLiteral("PESO"), QStringLiteral("QUANTIDADE"),
+                                  QStringLiteral("CODIGO_ALMOXARIFADO"), QStringLiteral("DATA_PRODUCAO")},
+                                 {S("Código Produto"), S("Número de Série"), S("Peso"), S("Quantidade"),
+                                  S("Almoxarifado"), S("Data Produção")});
     // Q_Pallet_ItemAfterOpen.
     DBGrid1->Model()->setDisplayFormat(QStringLiteral("PESO"), kFormatoPeso);
     DBGrid1->Model()->setDisplayFormat(QStringLiteral("QUANTIDADE"), kFormatoQuantidade);

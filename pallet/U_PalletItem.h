@@ -20,9 +20,9 @@ class TF_PalletItem : public TF_Single_Form5, private TTelaPalletItem {
 public:
     explicit TF_PalletItem(TF_Pallet* owner);
 
-    TNumEdit* NumEdit1;          // product code filter
-    QToolButton* SpeedButton1;   // its search
-    QLabel* Label2;              // the product's description or "<Todos>"
+    TNumEdit* NumEdit1;        // product code filter
+    QToolButton* SpeedButton1; // its search
+    QLabel* Label2;            // the product's description or "<Todos>"
     ui::DataGrid* DBGrid1;
     QLabel* txtQuantidadeTotal;
     QLabel* txtPesoTotal;

@@ -88,7 +88,8 @@ TF_PalletManual::TF_PalletManual(TF_Pallet* owner)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Adiciona1 = AddMenuItem(PopupMenu1, QStringLiteral("Adiciona1"), S("&Adiciona"), QKeySequence(Qt::Key_Insert),
                             [this] { ClickButton(SpeedButton10); });
-    Modifica1 = AddMenuItem(PopupMenu1, QStringLiteral("Modifica1"), S("&Modifica"), QKeySequence(Qt::Key_Return), [] {});
+    Modifica1
+        = AddMenuItem(PopupMenu1, QStringLiteral("Modifica1"), S("&Modifica"), QKeySequence(Qt::Key_Return), [] {});
     Modifica1->setEnabled(false);
     Exclui1 = AddMenuItem(PopupMenu1, QStringLiteral("Exclui1"), S("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                           [this] { ClickButton(SpeedButton12); });

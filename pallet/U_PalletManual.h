@@ -26,10 +26,10 @@ public:
     explicit TF_PalletManual(TF_Pallet* owner);
 
     TNumEdit* NumEdit1;
-    QToolButton* SpeedButton1;    // lookup (F3)
-    QToolButton* SpeedButton10;   // "<F1>"
-    QToolButton* SpeedButton12;   // "<F2>"
-    QToolButton* SpeedButton2;    // "&Imprimir"
+    QToolButton* SpeedButton1;  // lookup (F3)
+    QToolButton* SpeedButton10; // "<F1>"
+    QToolButton* SpeedButton12; // "<F2>"
+    QToolButton* SpeedButton2;  // "&Imprimir"
     // One data text per field of Q_Pallet (PRODUTO, CONTRATOOV, ...).
     QHash<QString, QLabel*> txtCampos;
     ui::DataGrid* DBGrid1;

@@ -34,7 +34,8 @@ TF_PalletManualDetalhe::TF_PalletManualDetalhe(QWidget* owner, TF_Pallet* pallet
 
     guardedConnect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
     guardedConnect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-    guardedConnect(ComDataPacket2, &PacketSplitter::packet, this, [this](const QString& s) { ComDataPacket2Packet(s); });
+    guardedConnect(ComDataPacket2, &PacketSplitter::packet, this,
+                   [this](const QString& s) { ComDataPacket2Packet(s); });
 }
 
 TF_PalletManualDetalhe::~TF_PalletManualDetalhe()

@@ -23,8 +23,8 @@ public:
 
     using TJanelaLeituraCaixa::Edit1;
     using TJanelaLeituraCaixa::grpDetalhes;
-    QToolButton* SpeedButton3;   // "<F9>": search
-    QToolButton* SpeedButton4;   // "<F8> Configurar"
+    QToolButton* SpeedButton3; // "<F9>": search
+    QToolButton* SpeedButton4; // "<F8> Configurar"
     SerialPort* ComPort2;
     PacketSplitter* ComDataPacket2;
 

@@ -92,15 +92,15 @@ void TF_PalletMontar::MontaTela()
     tipo->addStretch();
     grade->addLayout(tipo, linha++, 0, 1, 4);
 
-    std::tie(nedtProduto, b_produto, lblProduto) =
-        campo(new QLabel(S("Produto"), area), "nedtProduto", "b_produto", "lblProduto");
+    std::tie(nedtProduto, b_produto, lblProduto)
+        = campo(new QLabel(S("Produto"), area), "nedtProduto", "b_produto", "lblProduto");
     cbCliente = marca("cbCliente", S("Cliente"));
     std::tie(nedtCliente, b_cliente, lblCliente) = campo(cbCliente, "nedtCliente", "b_cliente", "lblCliente");
     cbContratoOV = marca("cbContratoOV", S("O.V."));
-    std::tie(nedContratoOV, b_contratoOV, lblContratoOV) =
-        campo(cbContratoOV, "nedContratoOV", "b_contratoOV", "lblContratoOV");
-    std::tie(nedtCamara, b_Camara, lblCamara) =
-        campo(new QLabel(S("Câmara"), area), "nedtCamara", "b_Camara", "lblCamara", S("F4-Consulta"));
+    std::tie(nedContratoOV, b_contratoOV, lblContratoOV)
+        = campo(cbContratoOV, "nedContratoOV", "b_contratoOV", "lblContratoOV");
+    std::tie(nedtCamara, b_Camara, lblCamara)
+        = campo(new QLabel(S("Câmara"), area), "nedtCamara", "b_Camara", "lblCamara", S("F4-Consulta"));
 
     nedtIdPallet = numero("nedtIdPallet", 0);
     nedtIdPallet->SetShowSeparator(true);
@@ -109,15 +109,15 @@ void TF_PalletMontar::MontaTela()
     grade->addWidget(nedtIdPallet, linha++, 1);
 
     chkDestino = marca("chkDestino", S("Destino Abate"));
-    std::tie(edtDestino, btnDestinoAbate, lblDestinoAbate) =
-        campo(chkDestino, "edtDestino", "btnDestinoAbate", "lblDestinoAbate");
+    std::tie(edtDestino, btnDestinoAbate, lblDestinoAbate)
+        = campo(chkDestino, "edtDestino", "btnDestinoAbate", "lblDestinoAbate");
     cb_Layout_Pallet = marca("cb_Layout_Pallet", S("Layout Etiqueta Pallet"));
-    std::tie(Edit_LayOut_Pallet, b_layout_Pallet, Label5) =
-        campo(cb_Layout_Pallet, "Edit_LayOut_Pallet", "b_layout_Pallet", "Label5", QString(), QStringLiteral("-"));
+    std::tie(Edit_LayOut_Pallet, b_layout_Pallet, Label5)
+        = campo(cb_Layout_Pallet, "Edit_LayOut_Pallet", "b_layout_Pallet", "Label5", QString(), QStringLiteral("-"));
     dica(S("(quando o layout for diferente do padrão)"));
     cb_Layout_Caixa = marca("cb_Layout_Caixa", S("Layout Etiqueta Caixa"));
-    std::tie(Edit_LayOut_Caixa, b_layout_Caixa, Label1) =
-        campo(cb_Layout_Caixa, "Edit_LayOut_Caixa", "b_layout_Caixa", "Label1", QString(), QStringLiteral("-"));
+    std::tie(Edit_LayOut_Caixa, b_layout_Caixa, Label1)
+        = campo(cb_Layout_Caixa, "Edit_LayOut_Caixa", "b_layout_Caixa", "Label1", QString(), QStringLiteral("-"));
     dica(S("(informar caso deseje que seja impressa uma etiqueta a cada leitura)"));
 
     auto* taras = new QGroupBox(S("Taras"), area);
@@ -416,10 +416,11 @@ void TF_PalletMontar::Pesquisa(TNumEdit* edit, const QString& sql, int resultFie
 
 void TF_PalletMontar::b_produtoClick()
 {
-    Pesquisa(nedtProduto,
-             S("SELECT /*PRG# 7637*/ CODIGO_PRODUTO \"Código\", DESCRICAO \"Descrição\" FROM ZEFRA_VEN.PRODUTO ORDER BY "
-               "DESCRICAO"),
-             1, 2, 1);
+    Pesquisa(
+        nedtProduto,
+        S("SELECT /*PRG# 7637*/ CODIGO_PRODUTO \"Código\", DESCRICAO \"Descrição\" FROM ZEFRA_VEN.PRODUTO ORDER BY "
+          "DESCRICAO"),
+        1, 2, 1);
 }
 
 void TF_PalletMontar::b_contratoOVClick()
@@ -433,10 +434,11 @@ void TF_PalletMontar::b_contratoOVClick()
 
 void TF_PalletMontar::b_clienteClick()
 {
-    Pesquisa(nedtCliente,
-             S("SELECT /*PRG# 7637*/ CODIGO_CLIENTE \"Código\", RAZAO_SOCIAL \"Descrição\" FROM ZEFRA_FIN.CLIENTE  ORDER "
-               "BY RAZAO_SOCIAL "),
-             1, 2, 1);
+    Pesquisa(
+        nedtCliente,
+        S("SELECT /*PRG# 7637*/ CODIGO_CLIENTE \"Código\", RAZAO_SOCIAL \"Descrição\" FROM ZEFRA_FIN.CLIENTE  ORDER "
+          "BY RAZAO_SOCIAL "),
+        1, 2, 1);
 }
 
 void TF_PalletMontar::b_CamaraClick()
@@ -534,7 +536,8 @@ void AbreMontagemPallet(TF_Pallet& tela)
         if (!ativo)
             UsaLayoutPallet = false;
         if (escolha.textoLayoutPallet.isEmpty()) {
-            aviso(S("Atenção! Layout de Pallet Homogêneo não informado \rnos Parâmetros de Produção na aba \"Etiqueta\"."));
+            aviso(S(
+                "Atenção! Layout de Pallet Homogêneo não informado \rnos Parâmetros de Produção na aba \"Etiqueta\"."));
             return;
         }
         if (!ativo) {

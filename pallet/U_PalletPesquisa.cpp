@@ -23,7 +23,7 @@ constexpr int kLinhaConsulta = Qt::UserRole + 1;
 struct Coluna {
     const char* campo;
     const char* titulo;
-    const char* mascara;   // number display format, or null
+    const char* mascara; // number display format, or null
 };
 
 const Coluna kColunas[] = {
@@ -109,7 +109,8 @@ TF_PalletPesquisa::TF_PalletPesquisa(QWidget* owner)
 
     Q_Pallet.setSql(QStringList{
         QStringLiteral("SELECT /*PRG #7940*/ TMP.*,"),
-        QStringLiteral("       DECODE(TMP.CODIGO_CLIENTE, NULL, TMP.QUANTIDADE_MINIMA - TMP.QUANTIDADE_CAIXAS, 0) RESTANTE"),
+        QStringLiteral(
+            "       DECODE(TMP.CODIGO_CLIENTE, NULL, TMP.QUANTIDADE_MINIMA - TMP.QUANTIDADE_CAIXAS, 0) RESTANTE"),
         QStringLiteral("  FROM (SELECT P.ID_PALLET,"),
         QStringLiteral("               P.ID_ORDEM_VENDA,"),
         QStringLiteral("               P.DATA_ABERTURA DATA_ABERTURA_HORA,"),
@@ -117,7 +118,8 @@ TF_PalletPesquisa::TF_PalletPesquisa(QWidget* owner)
         QStringLiteral("               P.USUARIO_ABERTURA,"),
         QStringLiteral("               P.PESO,"),
         QStringLiteral("               P.ID_CAMARA,"),
-        QStringLiteral("               DECODE(P.SITUACAO, 'I', 'IMCOMPLETO', 'E', 'ENCERRADO', 'C', 'COMPLETO') SITUACAO,"),
+        QStringLiteral(
+            "               DECODE(P.SITUACAO, 'I', 'IMCOMPLETO', 'E', 'ENCERRADO', 'C', 'COMPLETO') SITUACAO,"),
         QStringLiteral("               (SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA LE"),
         QStringLiteral("                 WHERE LE.ID_PALLET = P.ID_PALLET) QUANTIDADE_CAIXAS,"),
         QStringLiteral("               NVL(PR.QUANTIDADE_CAIXA_PALLET, 0) QUANTIDADE_MINIMA,"),
@@ -186,7 +188,8 @@ void TF_PalletPesquisa::CarregaGrade()
 
     const db::FormatSettings& f = db::moduleSession().formats;
     for (const QDate& d : datas) {
-        auto* grupo = new QStandardItem(S("Data Abertura : ") + (d.isValid() ? d.toString(f.shortDateFormat) : QString()));
+        auto* grupo
+            = new QStandardItem(S("Data Abertura : ") + (d.isValid() ? d.toString(f.shortDateFormat) : QString()));
         grupo->setData(-1, kLinhaConsulta);
         QFont negrito = grupo->font();
         negrito.setBold(true);

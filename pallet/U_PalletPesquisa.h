@@ -23,7 +23,7 @@ public:
     double id_pallet = 0;
 
     QToolButton* B_Confirma = nullptr;
-    QTreeView* grdPallet = nullptr;       // the grouped, read-only table view (DTVpallet)
+    QTreeView* grdPallet = nullptr; // the grouped, read-only table view (DTVpallet)
     QStandardItemModel* DTVpallet = nullptr;
     db::Query Q_Pallet;
 
@@ -45,7 +45,7 @@ protected:
 private:
     void CarregaGrade();
 
-    int linhaAtual_ = -1;   // row of Q_Pallet last made current
+    int linhaAtual_ = -1; // row of Q_Pallet last made current
 };
 
 extern QPointer<TF_PalletPesquisa> F_PalletPesquisa;

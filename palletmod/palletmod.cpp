@@ -6,14 +6,14 @@
 #include "frame/LibraryBoundary.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "pallet/FechamentoPallet.h"
+#include "pallet/SegundaViaPallet.h"
 #include "pallet/U_ConsultaEtiqueta.h"
 #include "pallet/U_EnderecamentoPallet.h"
 #include "pallet/U_Pallet.h"
 #include "pallet/U_PalletConsulta.h"
 #include "pallet/U_PalletDesmontar.h"
-#include "pallet/U_PalletManual.h"
 #include "pallet/U_PalletDetalhe.h"
-#include "pallet/SegundaViaPallet.h"
+#include "pallet/U_PalletManual.h"
 
 PLANT_LOAD_TIME_BLOCK()
 

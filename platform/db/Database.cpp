@@ -96,7 +96,8 @@ double FormatSettings::parseFloat(const QString& text, bool* ok) const
 // Database
 
 Database::Database(Session& session, const QString& databaseName)
-    : session_(session), name_(databaseName)
+    : session_(session)
+    , name_(databaseName)
 {
     session_.add(this);
 }
@@ -182,7 +183,7 @@ void Database::adoptHandle(plantdb::Connection* handle)
 void Database::detachHandle()
 {
     if (owned_)
-        return;  // only an adopted handle can be detached
+        return; // only an adopted handle can be detached
     closeDatasets();
     releaseBusyWait();
     handle_ = nullptr;
@@ -218,9 +219,18 @@ void Database::closeDatasets()
         q->close();
 }
 
-void Database::startTransaction() { connectionForThisThread().beginTransaction(); }
-void Database::commit() { connectionForThisThread().commit(); }
-void Database::rollback() { connectionForThisThread().rollback(); }
+void Database::startTransaction()
+{
+    connectionForThisThread().beginTransaction();
+}
+void Database::commit()
+{
+    connectionForThisThread().commit();
+}
+void Database::rollback()
+{
+    connectionForThisThread().rollback();
+}
 
 bool Database::inTransaction() const
 {
@@ -280,7 +290,10 @@ Database& Session::database(const QString& name) const
     throw DatabaseError(QStringLiteral("Unknown database: %1").arg(name));
 }
 
-void Session::add(Database* d) { databases_.push_back(d); }
+void Session::add(Database* d)
+{
+    databases_.push_back(d);
+}
 
 void Session::setBusyWait(int milliseconds, std::function<void(bool)> observer)
 {
@@ -304,7 +317,8 @@ plantdb::Connection* Session::threadConnection(const QString& name) const
 }
 
 Session::ThreadBinding::ThreadBinding(Session& session, const QString& name, plantdb::Connection& connection)
-    : session_(session), key_(threadKey(name))
+    : session_(session)
+    , key_(threadKey(name))
 {
     QMutexLocker lock(&session_.mutex_);
     session_.threadConnections_.insert(key_, &connection);

@@ -30,7 +30,7 @@ class Query;
 struct PLANTDB_API FormatSettings {
     QChar decimalSeparator = QLatin1Char(',');
     QChar thousandSeparator = QLatin1Char('.');
-    QString shortDateFormat = QStringLiteral("dd/MM/yyyy");   // Qt pattern
+    QString shortDateFormat = QStringLiteral("dd/MM/yyyy"); // Qt pattern
     QString longTimeFormat = QStringLiteral("hh:mm:ss");
 
     // The old general float-to-text conversion: up to 15 significant digits, no exponent for
@@ -110,7 +110,7 @@ private:
     plantdb::Connection* handle_ = nullptr;
     std::unique_ptr<plantdb::Connection> owned_;
     std::vector<Query*> queries_;
-    int adoptedBusyTimeout_ = -1;   // the adopted connection's own wait, given back on release
+    int adoptedBusyTimeout_ = -1; // the adopted connection's own wait, given back on release
 };
 
 // The set of named databases of one module, in the role of the old default session. Each
@@ -133,6 +133,7 @@ public:
         ~ThreadBinding();
         ThreadBinding(const ThreadBinding&) = delete;
         ThreadBinding& operator=(const ThreadBinding&) = delete;
+
     private:
         Session& session_;
         QString key_;
@@ -160,7 +161,7 @@ private:
     int busyWaitMs_ = -1;
     std::function<void(bool)> busyObserver_;
     mutable QMutex mutex_;
-    QHash<QString, plantdb::Connection*> threadConnections_;  // key: thread id + "/" + lower name
+    QHash<QString, plantdb::Connection*> threadConnections_; // key: thread id + "/" + lower name
 };
 
 // The default session of the module that compiles this call: every plug-in and program gets

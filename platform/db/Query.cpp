@@ -58,7 +58,7 @@ ParsedSql parseParams(const QString& sql)
             i = stop;
         } else if (c == QLatin1Char(':')) {
             if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
-                out.text += QLatin1Char(':');   // escaped colon
+                out.text += QLatin1Char(':'); // escaped colon
                 i += 2;
             } else if (i + 1 < n && isNameChar(sql[i + 1])) {
                 int j = i + 1;
@@ -159,22 +159,13 @@ void Param::setValue(const QVariant& v)
     case QMetaType::Short:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        type_ = ParamType::Integer;
-        break;
+    case QMetaType::Bool: type_ = ParamType::Integer; break;
     case QMetaType::Double:
-    case QMetaType::Float:
-        type_ = ParamType::Float;
-        break;
+    case QMetaType::Float: type_ = ParamType::Float; break;
     case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        type_ = ParamType::Date;
-        break;
-    case QMetaType::QByteArray:
-        type_ = ParamType::Blob;
-        break;
-    default:
-        type_ = ParamType::Text;
+    case QMetaType::QDate: type_ = ParamType::Date; break;
+    case QMetaType::QByteArray: type_ = ParamType::Blob; break;
+    default: type_ = ParamType::Text;
     }
 }
 
@@ -194,17 +185,12 @@ QString Field::asString() const
     const QVariant& v = *value_;
     switch (v.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return formats_->formatFloat(v.toDouble());
+    case QMetaType::Float: return formats_->formatFloat(v.toDouble());
     case QMetaType::LongLong:
-    case QMetaType::Int:
-        return QString::number(v.toLongLong());
-    case QMetaType::QDateTime:
-        return formats_->formatDateTime(v.toDateTime());
-    case QMetaType::QByteArray:
-        return QString::fromLatin1(v.toByteArray());
-    default:
-        return v.toString();
+    case QMetaType::Int: return QString::number(v.toLongLong());
+    case QMetaType::QDateTime: return formats_->formatDateTime(v.toDateTime());
+    case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray());
+    default: return v.toString();
     }
 }
 
@@ -217,10 +203,8 @@ double Field::asFloat() const
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::LongLong:
-    case QMetaType::Int:
-        return v.toDouble();
-    case QMetaType::QDateTime:
-        return plantdb::toDayNumber(v.toDateTime());
+    case QMetaType::Int: return v.toDouble();
+    case QMetaType::QDateTime: return plantdb::toDayNumber(v.toDateTime());
     default: {
         bool ok = false;
         const double d = formats_->parseFloat(v.toString(), &ok);
@@ -255,12 +239,10 @@ QDateTime Field::asDateTime() const
         return QDateTime();
     const QVariant& v = *value_;
     switch (v.metaType().id()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime();
+    case QMetaType::QDateTime: return v.toDateTime();
     case QMetaType::Double:
     case QMetaType::LongLong:
-    case QMetaType::Int:
-        return plantdb::fromDayNumber(v.toDouble());
+    case QMetaType::Int: return plantdb::fromDayNumber(v.toDouble());
     default: {
         const QString t = v.toString().trimmed();
         QDateTime d = QDateTime::fromString(t, formats_->shortDateFormat + QLatin1Char(' ') + formats_->longTimeFormat);
@@ -300,11 +282,15 @@ bool Field::asBoolean() const
 // Query
 
 Query::Query(Session& session, const QString& databaseName)
-    : session_(session), databaseName_(databaseName)
+    : session_(session)
+    , databaseName_(databaseName)
 {
 }
 
-Query::~Query() { close(); }
+Query::~Query()
+{
+    close();
+}
 
 void Query::setDatabaseName(const QString& name)
 {
@@ -319,7 +305,10 @@ void Query::setSql(const QStringList& lines)
     reparse();
 }
 
-void Query::setSql(const QString& text) { setSql(text.split(QLatin1Char('\n'))); }
+void Query::setSql(const QString& text)
+{
+    setSql(text.split(QLatin1Char('\n')));
+}
 
 void Query::addSql(const QString& line)
 {
@@ -328,7 +317,10 @@ void Query::addSql(const QString& line)
     reparse();
 }
 
-void Query::clearSql() { setSql(QStringList()); }
+void Query::clearSql()
+{
+    setSql(QStringList());
+}
 
 void Query::reparse()
 {
@@ -400,7 +392,10 @@ void Query::run(bool wantRows)
     first();
 }
 
-void Query::open() { run(true); }
+void Query::open()
+{
+    run(true);
+}
 
 int Query::execSql()
 {
@@ -479,7 +474,10 @@ bool Query::moveTo(int row)
     return true;
 }
 
-Field& Query::field(int i) { return fields_.at(size_t(i)); }
+Field& Query::field(int i)
+{
+    return fields_.at(size_t(i));
+}
 
 Field* Query::findField(const QString& name)
 {

@@ -18,7 +18,10 @@ using FieldType = plantdb::ColumnType;
 // One named parameter of a query, as parsed from its text.
 class PLANTDB_API Param {
 public:
-    explicit Param(const QString& name) : name_(name) {}
+    explicit Param(const QString& name)
+        : name_(name)
+    {
+    }
     const QString& name() const { return name_; }
     ParamType dataType() const { return type_; }
     void setDataType(ParamType t) { type_ = t; }
@@ -49,7 +52,11 @@ private:
 class PLANTDB_API Field {
 public:
     Field(const QString& name, FieldType type, const FormatSettings& formats)
-        : name_(name), type_(type), formats_(&formats) {}
+        : name_(name)
+        , type_(type)
+        , formats_(&formats)
+    {
+    }
     const QString& fieldName() const { return name_; }
     FieldType dataType() const { return type_; }
     const QVariant& value() const { return *value_; }
@@ -77,7 +84,9 @@ private:
 class PLANTDB_API Query {
 public:
     explicit Query(const QString& databaseName = QStringLiteral("Data_Base"))
-        : Query(moduleSession(), databaseName) {}
+        : Query(moduleSession(), databaseName)
+    {
+    }
     Query(Session& session, const QString& databaseName);
     ~Query();
     Query(const Query&) = delete;
@@ -101,15 +110,15 @@ public:
     // Raises DatabaseError "Parameter 'name' not found" when absent.
     Param& paramByName(const QString& name);
 
-    void open();            // runs a query and fetches every row
-    int execSql();          // runs any statement; returns the rows affected
+    void open();   // runs a query and fetches every row
+    int execSql(); // runs any statement; returns the rows affected
     void close();
     bool active() const { return active_; }
 
     // Navigation over the fetched rows.
     bool isEmpty() const { return rows_.empty(); }
     int recordCount() const { return int(rows_.size()); }
-    int recNo() const { return row_; }        // 0-based
+    int recNo() const { return row_; } // 0-based
     bool eof() const { return rows_.empty() || eof_; }
     bool bof() const { return bof_; }
     void first();
@@ -142,7 +151,7 @@ private:
     QString databaseName_;
     Database* attached_ = nullptr;
     QStringList sql_;
-    QString preparedText_;          // text sent to the database ("::" unescaped)
+    QString preparedText_; // text sent to the database ("::" unescaped)
     std::vector<Param> params_;
     bool active_ = false;
     std::vector<plantdb::ResultColumn> columns_;

@@ -15,7 +15,7 @@ struct ThreadConnections::Plan {
         bool nls = false;
     };
     std::vector<Entry> entries;
-    QString unconnected;   // a database the worker would have to share
+    QString unconnected; // a database the worker would have to share
 };
 
 struct ThreadConnections::Open {
@@ -24,7 +24,9 @@ struct ThreadConnections::Open {
 };
 
 ThreadConnections::ThreadConnections(Session& session)
-    : session_(session), plan_(std::make_unique<Plan>()), open_(std::make_unique<Open>())
+    : session_(session)
+    , plan_(std::make_unique<Plan>())
+    , open_(std::make_unique<Open>())
 {
 }
 

@@ -62,11 +62,12 @@ void WriteHandOverRows(plantdb::Connection& connection, const QStringList& param
         const int eq = line.indexOf(QLatin1Char('='));
         const QString name = eq < 0 ? line : line.left(eq);
         const QString value = eq < 0 ? QString() : line.mid(eq + 1);
-        connection.execute(
-            QStringLiteral("insert into zefra.zefra_session (name, c_value, n_value) values (:name, :c_value, :n_value)"),
-            {{QStringLiteral("name"), plantdb::BindType::Text, QStringLiteral("*BDE*") + name},
-             {QStringLiteral("c_value"), plantdb::BindType::Text, value},
-             {QStringLiteral("n_value"), plantdb::BindType::Integer, ++position}});
+        connection
+            .execute(QStringLiteral(
+                         "insert into zefra.zefra_session (name, c_value, n_value) values (:name, :c_value, :n_value)"),
+                     {{QStringLiteral("name"), plantdb::BindType::Text, QStringLiteral("*BDE*") + name},
+                      {QStringLiteral("c_value"), plantdb::BindType::Text, value},
+                      {QStringLiteral("n_value"), plantdb::BindType::Integer, ++position}});
     }
 }
 
@@ -74,7 +75,8 @@ int RunPlugin(const HostOptions& options, plantdb::Connection& connection)
 {
     void* lib = dlopen(options.library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
-        report(QStringLiteral("cannot load the library %1: %2").arg(options.library, QString::fromLocal8Bit(dlerror())));
+        report(
+            QStringLiteral("cannot load the library %1: %2").arg(options.library, QString::fromLocal8Bit(dlerror())));
         return 2;
     }
     auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
@@ -82,7 +84,10 @@ int RunPlugin(const HostOptions& options, plantdb::Connection& connection)
     auto screen = reinterpret_cast<ScreenFn>(dlsym(lib, options.exportName.toLatin1().constData()));
     if (!dbSync || !libExit || !screen) {
         report(QStringLiteral("the library %1 has no export %2")
-                   .arg(options.library, !dbSync ? QStringLiteral("DBSync") : !libExit ? QStringLiteral("LibExit") : options.exportName));
+                   .arg(options.library,
+                        !dbSync        ? QStringLiteral("DBSync")
+                            : !libExit ? QStringLiteral("LibExit")
+                                       : options.exportName));
         // The library's load-time block has run: it gets its LibExit before it goes, and a
         // library without one stays loaded rather than leave dangling hooks in the process.
         if (libExit) {

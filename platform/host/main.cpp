@@ -26,7 +26,8 @@ QString pluginPath(const QString& library)
 
 QString demoDatabase()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/plantfloor");
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/plantfloor");
     QDir().mkpath(folder);
     return folder + QStringLiteral("/demo-plant.db");
 }
@@ -41,14 +42,30 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Loads a shop-floor plug-in on the plant database."));
     parser.addHelpOption();
-    QCommandLineOption databaseOpt(QStringLiteral("database"), QStringLiteral("Plant database file (default: the demo database, created and seeded on first run)."), QStringLiteral("FILE"));
-    QCommandLineOption libraryOpt(QStringLiteral("library"), QStringLiteral("Plug-in to load: a path, or a file name in the host's plug-in folder ../lib (default: libpalletmod.so)."), QStringLiteral("PATH"), QStringLiteral("libpalletmod.so"));
-    QCommandLineOption exportOpt(QStringLiteral("export"), QStringLiteral("Screen export to call (default Ex_F_Pallet)."), QStringLiteral("NAME"), QStringLiteral("Ex_F_Pallet"));
+    QCommandLineOption databaseOpt(
+        QStringLiteral("database"),
+        QStringLiteral("Plant database file (default: the demo database, created and seeded on first run)."),
+        QStringLiteral("FILE"));
+    QCommandLineOption libraryOpt(
+        QStringLiteral("library"),
+        QStringLiteral(
+            "Plug-in to load: a path, or a file name in the host's plug-in folder ../lib (default: libpalletmod.so)."),
+        QStringLiteral("PATH"), QStringLiteral("libpalletmod.so"));
+    QCommandLineOption exportOpt(QStringLiteral("export"),
+                                 QStringLiteral("Screen export to call (default Ex_F_Pallet)."), QStringLiteral("NAME"),
+                                 QStringLiteral("Ex_F_Pallet"));
     QCommandLineOption modelessOpt(QStringLiteral("modeless"), QStringLiteral("Open the screen modelessly."));
-    QCommandLineOption languageOpt(QStringLiteral("language"), QStringLiteral("Interface language: 1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("N"), QStringLiteral("1"));
-    QCommandLineOption paramOpt(QStringLiteral("param"), QStringLiteral("Extra hand-over parameter."), QStringLiteral("NAME=VALUE"));
-    QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("Database user to log in as (password from PLANT_DB_PASSWORD)."), QStringLiteral("NAME"));
-    QCommandLineOption exitAfterOpt(QStringLiteral("exit-after"), QStringLiteral("Close the library's windows after MS milliseconds."), QStringLiteral("MS"));
+    QCommandLineOption languageOpt(QStringLiteral("language"),
+                                   QStringLiteral("Interface language: 1 Portuguese, 2 Spanish, 3 English."),
+                                   QStringLiteral("N"), QStringLiteral("1"));
+    QCommandLineOption paramOpt(QStringLiteral("param"), QStringLiteral("Extra hand-over parameter."),
+                                QStringLiteral("NAME=VALUE"));
+    QCommandLineOption userOpt(QStringLiteral("user"),
+                               QStringLiteral("Database user to log in as (password from PLANT_DB_PASSWORD)."),
+                               QStringLiteral("NAME"));
+    QCommandLineOption exitAfterOpt(QStringLiteral("exit-after"),
+                                    QStringLiteral("Close the library's windows after MS milliseconds."),
+                                    QStringLiteral("MS"));
     parser.addOptions({databaseOpt, libraryOpt, exportOpt, modelessOpt, languageOpt, paramOpt, userOpt, exitAfterOpt});
     parser.process(app);
 
@@ -81,7 +98,8 @@ int main(int argc, char** argv)
         }
         WriteHandOverRows(*connection, HandOverParams(options));
     } catch (const plantdb::DatabaseError& e) {
-        std::fprintf(stderr, "plant-host: cannot open the database %s: %s\n", qPrintable(options.database), qPrintable(e.text()));
+        std::fprintf(stderr, "plant-host: cannot open the database %s: %s\n", qPrintable(options.database),
+                     qPrintable(e.text()));
         return 2;
     }
     return RunPlugin(options, *connection);

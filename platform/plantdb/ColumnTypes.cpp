@@ -11,7 +11,8 @@ namespace plantdb {
 
 ColumnRule columnRule(const QString& declaredType)
 {
-    static const QRegularExpression shape(QStringLiteral("^\\s*([A-Z_0-9 ]*?)\\s*(?:\\(\\s*(-?\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?\\))?\\s*$"));
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*([A-Z_0-9 ]*?)\\s*(?:\\(\\s*(-?\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?\\))?\\s*$"));
     const QRegularExpressionMatch m = shape.match(declaredType.toUpper());
     ColumnRule rule;
     if (!m.hasMatch())
@@ -30,7 +31,8 @@ ColumnRule columnRule(const QString& declaredType)
         rule.kind = ColumnRule::Kind::Number;
         rule.rounds = true;
         rule.precision = 38;
-    } else if (type == QLatin1String("FLOAT") || type == QLatin1String("BINARY_DOUBLE") || type == QLatin1String("BINARY_FLOAT")) {
+    } else if (type == QLatin1String("FLOAT") || type == QLatin1String("BINARY_DOUBLE")
+               || type == QLatin1String("BINARY_FLOAT")) {
         rule.kind = ColumnRule::Kind::Number;
     } else if (type == QLatin1String("VARCHAR2") || type == QLatin1String("VARCHAR") || type == QLatin1String("CHAR")
                || type == QLatin1String("NVARCHAR2") || type == QLatin1String("NCHAR")) {
@@ -60,7 +62,8 @@ QString oracleColumnName(const QString& sqliteColumn)
 double numberForColumn(double v, const ColumnRule& rule, const QString& sqliteColumn)
 {
     if (!std::isfinite(v))
-        throw DatabaseError(QStringLiteral("ORA-01426: numeric overflow (%1)").arg(oracleColumnName(sqliteColumn)), 1426);
+        throw DatabaseError(QStringLiteral("ORA-01426: numeric overflow (%1)").arg(oracleColumnName(sqliteColumn)),
+                            1426);
     if (!rule.rounds)
         return v;
     // A value already on the scale skips the decimal rounding (the common case: whole numbers,
@@ -71,7 +74,8 @@ double numberForColumn(double v, const ColumnRule& rule, const QString& sqliteCo
     if (!(scaled == std::floor(scaled) && std::fabs(scaled) < 9.0e15))
         r = decimalRound(v, rule.scale);
     if (std::fabs(r) >= std::pow(10.0, rule.precision - rule.scale))
-        throw DatabaseError(QStringLiteral("ORA-01438: value larger than specified precision allowed for this column (%1)")
+        throw DatabaseError(QStringLiteral(
+                                "ORA-01438: value larger than specified precision allowed for this column (%1)")
                                 .arg(oracleColumnName(sqliteColumn)),
                             1438);
     return r;

@@ -16,10 +16,10 @@ namespace plantdb {
 struct ColumnRule {
     enum class Kind : unsigned char { Any, Number, Text, Date };
     Kind kind = Kind::Any;
-    bool rounds = false;   // NUMBER(p), NUMBER(p,s), INTEGER: rounded to `scale`, at most `precision` digits
+    bool rounds = false; // NUMBER(p), NUMBER(p,s), INTEGER: rounded to `scale`, at most `precision` digits
     int precision = 0;
-    int scale = 0;         // decimals kept; negative rounds to tens, hundreds, ...
-    int length = 0;        // VARCHAR2(n), CHAR(n): characters at most
+    int scale = 0;  // decimals kept; negative rounds to tens, hundreds, ...
+    int length = 0; // VARCHAR2(n), CHAR(n): characters at most
 };
 
 // The rule of a declared type as SQLite keeps it ("NUMBER(12,3)", "VARCHAR2(60)", "DATE", ...).

@@ -9,11 +9,14 @@
 namespace plantdb {
 
 DatabaseError::DatabaseError(const QString& text, int code)
-    : std::runtime_error(text.toStdString()), text_(text), code_(code)
+    : std::runtime_error(text.toStdString())
+    , text_(text)
+    , code_(code)
 {
 }
 
-Connection::Connection(std::unique_ptr<Engine> engine) : engine_(std::move(engine))
+Connection::Connection(std::unique_ptr<Engine> engine)
+    : engine_(std::move(engine))
 {
     engine_->attach(this);
 }

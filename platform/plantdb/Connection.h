@@ -39,16 +39,16 @@ PLANTDB_API QDateTime fromDayNumber(double days);
 enum class BindType { Unknown, Integer, Float, Text, Date, Blob };
 
 struct BindValue {
-    QString name;           // without the colon; matched without case
+    QString name; // without the colon; matched without case
     BindType type = BindType::Unknown;
-    QVariant value;         // null QVariant = SQL NULL; dates as QDateTime
+    QVariant value; // null QVariant = SQL NULL; dates as QDateTime
 };
 
 // Types of result columns, as the plant database reports them.
 enum class ColumnType { Unknown, Integer, Float, Text, Date, Blob };
 
 struct ResultColumn {
-    QString name;           // upper case unless quoted in the statement; made unique
+    QString name; // upper case unless quoted in the statement; made unique
     ColumnType type = ColumnType::Unknown;
 };
 
@@ -62,10 +62,10 @@ struct ResultSet {
 };
 
 struct ConnectOptions {
-    QString path;           // the database file
-    QString user;           // empty: the file's default user, no password check
+    QString path; // the database file
+    QString user; // empty: the file's default user, no password check
     QString password;
-    bool create = false;    // create the file when it does not exist (else ORA-12154)
+    bool create = false; // create the file when it does not exist (else ORA-12154)
 };
 
 // One session of the plant database: the handle that the host hands to the plug-ins.

@@ -27,8 +27,8 @@ Engine::RoleCheck g_roleCheck = nullptr;
 // Order in which an unqualified name looks through the schemas.
 int schemaRank(const QString& lowerSchema)
 {
-    static const char* const order[] = {"zefra", "zefra_pcp", "zefra_ven", "zefra_mat",
-                                        "zefra_pec", "zefra_fis", "zefra_fin", "zefra_rh"};
+    static const char* const order[]
+        = {"zefra", "zefra_pcp", "zefra_ven", "zefra_mat", "zefra_pec", "zefra_fis", "zefra_fin", "zefra_rh"};
     for (int i = 0; i < int(std::size(order)); ++i)
         if (lowerSchema == QLatin1String(order[i]))
             return i;
@@ -71,7 +71,10 @@ ColumnType declaredType(const char* decl)
 
 class EngineCatalog : public sql::Catalog {
 public:
-    explicit EngineCatalog(sqlite3* db) : db_(db) {}
+    explicit EngineCatalog(sqlite3* db)
+        : db_(db)
+    {
+    }
 
     void invalidate()
     {
@@ -133,7 +136,8 @@ public:
         sqlite3_finalize(s);
         if (tc.view) {
             s = nullptr;
-            if (sqlite3_prepare_v2(db_, "SELECT COLUMN_NAME FROM plantdb_view_dates WHERE VIEW_NAME = ?1", -1, &s, nullptr)
+            if (sqlite3_prepare_v2(db_, "SELECT COLUMN_NAME FROM plantdb_view_dates WHERE VIEW_NAME = ?1", -1, &s,
+                                   nullptr)
                 == SQLITE_OK) {
                 const QByteArray n = lower.toUtf8();
                 sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
@@ -219,10 +223,13 @@ public:
         return shared;
     }
 
-    explicit Sequences(const QString& path) : path_(path) {}
+    explicit Sequences(const QString& path)
+        : path_(path)
+    {
+    }
     ~Sequences()
     {
-        cache_.clear();   // waits for the reservations still running
+        cache_.clear(); // waits for the reservations still running
         sqlite3_finalize(next_);
         sqlite3_close_v2(db_);
     }
@@ -234,8 +241,9 @@ public:
         std::lock_guard<std::mutex> lock(store_);
         open();
         sqlite3_stmt* s = nullptr;
-        check(sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO SEQUENCE_VALUE (NAME, NEXT_VALUE, INCREMENT_BY, CACHE_SIZE)"
-                                      " VALUES (?1, ?2, ?3, ?4)",
+        check(sqlite3_prepare_v2(db_,
+                                 "INSERT OR IGNORE INTO SEQUENCE_VALUE (NAME, NEXT_VALUE, INCREMENT_BY, CACHE_SIZE)"
+                                 " VALUES (?1, ?2, ?3, ?4)",
                                  -1, &s, nullptr));
         const QByteArray n = name.toUtf8();
         sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
@@ -307,7 +315,7 @@ private:
     };
     struct Cached {
         Range range;
-        std::future<std::optional<Range>> ahead;   // the next range, reserved on another thread
+        std::future<std::optional<Range>> ahead; // the next range, reserved on another thread
     };
 
     qint64 take(const QString& name, Cached& c)
@@ -328,10 +336,11 @@ private:
     {
         open();
         if (!next_)
-            check(sqlite3_prepare_v3(db_,
-                                     "UPDATE SEQUENCE_VALUE SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY * CACHE_SIZE WHERE NAME = ?1 "
-                                     "RETURNING NEXT_VALUE - INCREMENT_BY * CACHE_SIZE, INCREMENT_BY, CACHE_SIZE",
-                                     -1, SQLITE_PREPARE_PERSISTENT, &next_, nullptr));
+            check(sqlite3_prepare_v3(
+                db_,
+                "UPDATE SEQUENCE_VALUE SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY * CACHE_SIZE WHERE NAME = ?1 "
+                "RETURNING NEXT_VALUE - INCREMENT_BY * CACHE_SIZE, INCREMENT_BY, CACHE_SIZE",
+                -1, SQLITE_PREPARE_PERSISTENT, &next_, nullptr));
         const QByteArray n = name.toUtf8();
         sqlite3_bind_text(next_, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
         std::optional<Range> range;
@@ -359,9 +368,10 @@ private:
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr));
         sqlite3_busy_timeout(db_, 10000);
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        check(sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS SEQUENCE_VALUE (NAME TEXT PRIMARY KEY, "
-                                "NEXT_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL, "
-                                "CACHE_SIZE INTEGER NOT NULL DEFAULT 1)",
+        check(sqlite3_exec(db_,
+                           "CREATE TABLE IF NOT EXISTS SEQUENCE_VALUE (NAME TEXT PRIMARY KEY, "
+                           "NEXT_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL, "
+                           "CACHE_SIZE INTEGER NOT NULL DEFAULT 1)",
                            nullptr, nullptr, nullptr));
         // A store written before sequences had a cache: every sequence draws one value at a time.
         sqlite3_stmt* s = nullptr;
@@ -371,8 +381,8 @@ private:
         comCache = sqlite3_step(s) == SQLITE_ROW;
         sqlite3_finalize(s);
         if (!comCache)
-            check(sqlite3_exec(db_, "ALTER TABLE SEQUENCE_VALUE ADD COLUMN CACHE_SIZE INTEGER NOT NULL DEFAULT 1", nullptr,
-                               nullptr, nullptr));
+            check(sqlite3_exec(db_, "ALTER TABLE SEQUENCE_VALUE ADD COLUMN CACHE_SIZE INTEGER NOT NULL DEFAULT 1",
+                               nullptr, nullptr, nullptr));
     }
 
     void check(int rc)
@@ -400,22 +410,24 @@ struct Engine::Prepared {
     sqlite3_stmt* stmt = nullptr;
     bool busy = false;
     bool described = false;
-    std::vector<ResultColumn> columns;      // names made unique; type Unknown = from the values
+    std::vector<ResultColumn> columns; // names made unique; type Unknown = from the values
     std::vector<bool> dates;
     ~Prepared() { sqlite3_finalize(stmt); }
 };
 
 Engine::Engine(sqlite3* db, const QString& path)
-    : db_(db), path_(path), catalog_(std::make_unique<EngineCatalog>(db)),
-      sequences_(Sequences::of(path + QStringLiteral("-seq")))
+    : db_(db)
+    , path_(path)
+    , catalog_(std::make_unique<EngineCatalog>(db))
+    , sequences_(Sequences::of(path + QStringLiteral("-seq")))
 {
 }
 
 std::unique_ptr<Engine> Engine::open(const QString& path, bool create)
 {
     if (!create && !QFileInfo::exists(path))
-        throw DatabaseError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)").arg(path),
-                            12154);
+        throw DatabaseError(
+            QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)").arg(path), 12154);
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
@@ -478,7 +490,8 @@ void Engine::ensureEngineTables()
     exec("BEGIN IMMEDIATE");
     try {
         exec("CREATE TABLE IF NOT EXISTS plantdb_settings (NAME TEXT PRIMARY KEY, VALUE TEXT)");
-        exec("CREATE TABLE IF NOT EXISTS plantdb_sequences (NAME TEXT PRIMARY KEY, START_WITH INTEGER, INCREMENT_BY INTEGER)");
+        exec(
+            "CREATE TABLE IF NOT EXISTS plantdb_sequences (NAME TEXT PRIMARY KEY, START_WITH INTEGER, INCREMENT_BY INTEGER)");
         exec("CREATE TABLE IF NOT EXISTS plantdb_session_tables (SEQ INTEGER PRIMARY KEY AUTOINCREMENT, "
              "NAME TEXT UNIQUE, TABLE_NAME TEXT, DDL TEXT)");
         exec("CREATE TABLE IF NOT EXISTS plantdb_view_dates (VIEW_NAME TEXT, COLUMN_NAME TEXT, "
@@ -531,7 +544,8 @@ void Engine::raise(int rc, const QString& context)
         // "NOT NULL constraint failed: table.COLUMN": the database names the column.
         const qsizetype colon = msg.lastIndexOf(QLatin1String(": "));
         if (colon > 0)
-            throw DatabaseError(QStringLiteral("ORA-01400: cannot insert NULL into (%1)").arg(oracleColumnName(msg.mid(colon + 2))),
+            throw DatabaseError(QStringLiteral("ORA-01400: cannot insert NULL into (%1)")
+                                    .arg(oracleColumnName(msg.mid(colon + 2))),
                                 1400);
         ora = "ORA-01400: cannot insert NULL";
         code = 1400;
@@ -571,11 +585,12 @@ std::shared_ptr<Engine::Prepared> Engine::prepare(const QString& oracleSql)
         return it.value();
     auto p = std::make_shared<Prepared>();
     if (it != cache_.constEnd()) {
-        p->tr = it.value()->tr;   // the cached one is running (a nested call): a second handle
+        p->tr = it.value()->tr; // the cached one is running (a nested call): a second handle
     } else {
         // Another connection may have changed the schema since the catalog was read.
         sqlite3_stmt* v = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &v, nullptr) == SQLITE_OK && sqlite3_step(v) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &v, nullptr) == SQLITE_OK
+            && sqlite3_step(v) == SQLITE_ROW) {
             const qint64 version = sqlite3_column_int64(v, 0);
             if (version != schemaVersion_) {
                 schemaVersion_ = version;
@@ -587,7 +602,8 @@ std::shared_ptr<Engine::Prepared> Engine::prepare(const QString& oracleSql)
     }
     if (p->tr.kind == sql::StatementKind::Query || p->tr.kind == sql::StatementKind::Dml) {
         const QByteArray text = p->tr.sql.toUtf8();
-        const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &p->stmt, nullptr);
+        const int rc
+            = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &p->stmt, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(p->stmt);
             p->stmt = nullptr;
@@ -611,7 +627,7 @@ void bindOne(sqlite3_stmt* s, int idx, const BindValue& b, bool toText)
     }
     auto bindText = [&](const QString& t) {
         if (t.isEmpty()) {
-            sqlite3_bind_null(s, idx);   // Oracle keeps no empty text
+            sqlite3_bind_null(s, idx); // Oracle keeps no empty text
             return;
         }
         const QByteArray u = t.toUtf8();
@@ -668,11 +684,8 @@ void bindOne(sqlite3_stmt* s, int idx, const BindValue& b, bool toText)
         else
             bindText(v.toString());
         return;
-    case BindType::Blob:
-        bindBlob(v.toByteArray());
-        return;
-    case BindType::Unknown:
-        break;
+    case BindType::Blob: bindBlob(v.toByteArray()); return;
+    case BindType::Unknown: break;
     }
     switch (t) {
     case QMetaType::Bool: sqlite3_bind_int(s, idx, v.toBool() ? 1 : 0); return;
@@ -680,14 +693,10 @@ void bindOne(sqlite3_stmt* s, int idx, const BindValue& b, bool toText)
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        sqlite3_bind_int64(s, idx, v.toLongLong());
-        return;
+    case QMetaType::ULongLong: sqlite3_bind_int64(s, idx, v.toLongLong()); return;
     case QMetaType::Double:
     case QMetaType::Float: bindNumber(v.toDouble()); return;
-    case QMetaType::QByteArray:
-        bindBlob(v.toByteArray());
-        return;
+    case QMetaType::QByteArray: bindBlob(v.toByteArray()); return;
     default: bindText(v.toString());
     }
 }
@@ -805,8 +814,7 @@ ResultSet Engine::runPrepared(Prepared& p, const std::vector<BindValue>& binds)
                 row[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), bytes);
                 break;
             }
-            default:
-                break;
+            default: break;
             }
         }
         rs.rows.push_back(std::move(row));
@@ -826,8 +834,8 @@ ResultSet Engine::runPrepared(Prepared& p, const std::vector<BindValue>& binds)
                 continue;
             const int t = v.typeId();
             rs.columns[i].type = (t == QMetaType::LongLong || t == QMetaType::Double) ? ColumnType::Float
-                : t == QMetaType::QByteArray ? ColumnType::Blob
-                                             : ColumnType::Text;
+                : t == QMetaType::QByteArray                                          ? ColumnType::Blob
+                                                                                      : ColumnType::Text;
             break;
         }
     }
@@ -842,7 +850,8 @@ QString Engine::resolveSequence(const QString& nameIn)
     const QString name = nameIn.toUpper();
     sqlite3_stmt* s = nullptr;
     QStringList names;
-    if (sqlite3_prepare_v2(db_, "SELECT NAME FROM plantdb_sequences WHERE NAME = ?1 OR NAME LIKE ?2", -1, &s, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "SELECT NAME FROM plantdb_sequences WHERE NAME = ?1 OR NAME LIKE ?2", -1, &s, nullptr)
+        == SQLITE_OK) {
         const QByteArray n = name.toUtf8();
         const QByteArray like = QByteArray("%.") + n;
         sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
@@ -882,7 +891,8 @@ qint64 Engine::nextSequenceValue(const QString& nameIn)
         sqlite3_stmt* s = nullptr;
         double start = 1, inc = 1;
         if (sqlite3_prepare_v2(db_, "SELECT START_WITH, INCREMENT_BY FROM plantdb_sequences WHERE NAME = ?1", -1, &s,
-                               nullptr) == SQLITE_OK) {
+                               nullptr)
+            == SQLITE_OK) {
             const QByteArray n = name.toUtf8();
             sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(s) == SQLITE_ROW) {
@@ -905,7 +915,8 @@ qint64 Engine::currentSequenceValue(const QString& nameIn)
     const QString name = resolveSequence(nameIn);
     auto it = currval_.constFind(name);
     if (it == currval_.constEnd())
-        throw DatabaseError(QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session").arg(name), 8002);
+        throw DatabaseError(
+            QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session").arg(name), 8002);
     return it.value();
 }
 
@@ -915,7 +926,8 @@ QVariant Engine::callStored(const QString& name, std::vector<QVariant>& args)
     const StoredObject* obj = objects.find(name);
     if (!obj && name.count(QLatin1Char('.')) == 1) {
         // PACKAGE.FUNCTION without its schema: the first schema that has it.
-        for (const char* schema : {"ZEFRA", "ZEFRA_PCP", "ZEFRA_VEN", "ZEFRA_MAT", "ZEFRA_PEC", "ZEFRA_FIS", "ZEFRA_FIN", "ZEFRA_RH"}) {
+        for (const char* schema :
+             {"ZEFRA", "ZEFRA_PCP", "ZEFRA_VEN", "ZEFRA_MAT", "ZEFRA_PEC", "ZEFRA_FIS", "ZEFRA_FIN", "ZEFRA_RH"}) {
             obj = objects.find(QLatin1String(schema) + QLatin1Char('.') + name);
             if (obj)
                 break;
@@ -943,7 +955,7 @@ void Engine::execBound(const char* text, const QStringList& values)
 
 void Engine::setPlannerStatistics(const QString& table, qint64 rows, const QHash<QString, qint64>& rowsPerValue)
 {
-    exec("ANALYZE sqlite_master");   // creates the statistics table; there is nothing to measure
+    exec("ANALYZE sqlite_master"); // creates the statistics table; there is nothing to measure
     execBound("DELETE FROM sqlite_stat1 WHERE tbl = ?1", {table});
     // Each index: the table's rows, then the rows per value of its first k columns, the fewest
     // any of them allows (ten, the planner's own guess, for a column not named).
@@ -971,14 +983,15 @@ void Engine::setPlannerStatistics(const QString& table, qint64 rows, const QHash
         raise(rc);
     for (const auto& [index, stat] : stats)
         execBound("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?1, ?2, ?3)", {table, index, stat});
-    exec("ANALYZE sqlite_master");   // the planner reads the statistics with the schema
+    exec("ANALYZE sqlite_master"); // the planner reads the statistics with the schema
 }
 
 void Engine::refuseWriteInQuery(bool dml) const
 {
     if (dml)
         throw DatabaseError(QStringLiteral("ORA-14551: cannot perform a DML operation inside a query"), 14551);
-    throw DatabaseError(QStringLiteral("ORA-14552: cannot perform a DDL, commit or rollback inside a query or DML"), 14552);
+    throw DatabaseError(QStringLiteral("ORA-14552: cannot perform a DDL, commit or rollback inside a query or DML"),
+                        14552);
 }
 
 ResultSet Engine::runSpecial(const sql::Translation& tr)
@@ -987,25 +1000,17 @@ ResultSet Engine::runSpecial(const sql::Translation& tr)
     if (queryDepth_ > 0 && tr.kind != K::Ignored && tr.kind != K::SetRole)
         refuseWriteInQuery(false);
     switch (tr.kind) {
-    case K::Commit:
-        commitAll();
-        break;
-    case K::Rollback:
-        rollback();
-        break;
-    case K::Savepoint:
-        savepoint(tr.objectName);
-        break;
-    case K::RollbackToSavepoint:
-        rollbackToSavepoint(tr.objectName);
-        break;
+    case K::Commit: commitAll(); break;
+    case K::Rollback: rollback(); break;
+    case K::Savepoint: savepoint(tr.objectName); break;
+    case K::RollbackToSavepoint: rollbackToSavepoint(tr.objectName); break;
     case K::SetRole:
         if (g_roleCheck && !g_roleCheck(*this, tr.objectName, tr.rolePassword))
-            throw DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(tr.objectName), 1979);
+            throw DatabaseError(
+                QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(tr.objectName), 1979);
         session_.enableRole(tr.objectName);
         break;
-    case K::Ignored:
-        break;
+    case K::Ignored: break;
     case K::Ddl:
         exec(tr.sql);
         for (const QString& s : tr.extraSql)
@@ -1023,7 +1028,8 @@ ResultSet Engine::runSpecial(const sql::Translation& tr)
         exec(tr.sql);
         execBound("DELETE FROM plantdb_view_dates WHERE VIEW_NAME = ?1", {tr.objectName});
         for (const QString& c : tr.viewDates)
-            execBound("INSERT OR IGNORE INTO plantdb_view_dates (VIEW_NAME, COLUMN_NAME) VALUES (?1, ?2)", {tr.objectName, c});
+            execBound("INSERT OR IGNORE INTO plantdb_view_dates (VIEW_NAME, COLUMN_NAME) VALUES (?1, ?2)",
+                      {tr.objectName, c});
         invalidateSchema();
         break;
     case K::CreateSessionTable:
@@ -1047,7 +1053,8 @@ ResultSet Engine::runSpecial(const sql::Translation& tr)
         const bool exists = sqlite3_step(s) == SQLITE_ROW;
         sqlite3_finalize(s);
         if (exists)
-            throw DatabaseError(QStringLiteral("ORA-00955: name is already used by an existing object (%1)").arg(name), 955);
+            throw DatabaseError(QStringLiteral("ORA-00955: name is already used by an existing object (%1)").arg(name),
+                                955);
         execBound("INSERT INTO plantdb_sequences (NAME, START_WITH, INCREMENT_BY) VALUES (?1, ?2, ?3)",
                   {name, QString::number(qint64(tr.startWith)), QString::number(qint64(tr.incrementBy))});
         sequences_->drop(name);
@@ -1061,8 +1068,7 @@ ResultSet Engine::runSpecial(const sql::Translation& tr)
         break;
     }
     case K::Query:
-    case K::Dml:
-        break;
+    case K::Dml: break;
     }
     return ResultSet();
 }
@@ -1083,13 +1089,13 @@ ResultSet Engine::execute(const QString& oracleSql, const std::vector<BindValue>
     // A query writes nothing (its stored functions may only read), so it needs no lock: under
     // WAL it reads the last committed state while another connection writes.
     if (!p->tr.storedCalls || p->tr.kind == sql::StatementKind::Query)
-        return runPrepared(*p, binds);   // SQLite's own statement atomicity suffices
+        return runPrepared(*p, binds); // SQLite's own statement atomicity suffices
     // Stored functions may write: wrap the statement so that a failure undoes their writes too.
     if (sqlite3_get_autocommit(db_)) {
         exec("BEGIN IMMEDIATE");
         try {
             ResultSet rs = runPrepared(*p, binds);
-            if (!sqlite3_get_autocommit(db_))   // stored code may have committed already
+            if (!sqlite3_get_autocommit(db_)) // stored code may have committed already
                 exec("COMMIT");
             return rs;
         } catch (...) {
@@ -1132,7 +1138,7 @@ void Engine::beginTransaction()
     if (explicitTxn_)
         throw DatabaseError(QStringLiteral("A transaction is already active"), 0);
     if (sqlite3_get_autocommit(db_))
-        exec("BEGIN IMMEDIATE");   // take the write lock now: a later upgrade could fail for good
+        exec("BEGIN IMMEDIATE"); // take the write lock now: a later upgrade could fail for good
     explicitTxn_ = true;
 }
 
@@ -1289,7 +1295,8 @@ QString Engine::setting(const QString& name)
 void Engine::setSetting(const QString& name, const QString& value)
 {
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO plantdb_settings (NAME, VALUE) VALUES (?1, ?2)", -1, &s, nullptr);
+    int rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO plantdb_settings (NAME, VALUE) VALUES (?1, ?2)", -1, &s,
+                                nullptr);
     if (rc != SQLITE_OK)
         raise(rc);
     const QByteArray n = name.toUtf8(), v = value.toUtf8();

@@ -150,17 +150,17 @@ private:
     Connection* connection_ = nullptr;
     Session session_;
     std::unique_ptr<EngineCatalog> catalog_;
-    std::shared_ptr<Sequences> sequences_;   // shared by the process's connections to the file
+    std::shared_ptr<Sequences> sequences_; // shared by the process's connections to the file
     QHash<QString, std::shared_ptr<Prepared>> cache_;
     bool explicitTxn_ = false;
-    bool implicitTxn_ = false;      // opened by a savepoint outside any transaction
+    bool implicitTxn_ = false; // opened by a savepoint outside any transaction
     QStringList savepoints_;
-    std::optional<double> now_;     // SYSDATE of the running statement
-    int depth_ = 0;                 // nesting of statements (stored functions running SQL)
+    std::optional<double> now_; // SYSDATE of the running statement
+    int depth_ = 0;             // nesting of statements (stored functions running SQL)
     QHash<int, qint64> rownum_;
     QHash<QString, qint64> currval_;
     std::optional<std::pair<QString, int>> pendingError_;
-    int queryDepth_ = 0;            // queries running (stored code inside them may only read)
+    int queryDepth_ = 0; // queries running (stored code inside them may only read)
     int busyTimeoutMs_ = 0;
     std::chrono::steady_clock::time_point busySince_;
     bool busyAnnounced_ = false;

@@ -14,14 +14,12 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 
 // The session's national-language setting: Brazilian Portuguese names.
-const char* const kMonthNames[] = {"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO", "JUNHO",
-                                   "JULHO", "AGOSTO", "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
-const char* const kMonthAbbr[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
-                                  "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
-const char* const kMonthAbbrEn[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                    "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-const char* const kDayNames[] = {"DOMINGO", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
-                                 "QUINTA-FEIRA", "SEXTA-FEIRA", "SÁBADO"};
+const char* const kMonthNames[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
+                                   "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+const char* const kMonthAbbr[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+const char* const kMonthAbbrEn[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+const char* const kDayNames[]
+    = {"DOMINGO", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA", "SEXTA-FEIRA", "SÁBADO"};
 const char* const kDayAbbr[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
 
 [[noreturn]] void fail(const char* text, int code)
@@ -121,9 +119,9 @@ double decimalAdjust(double v, int decimals, bool truncate)
         ip = s.left(dot);
         fp = s.mid(dot + 1);
     }
-    QString digits = ip + fp;          // all digits; the point sits after ip.size()
+    QString digits = ip + fp; // all digits; the point sits after ip.size()
     int point = int(ip.size());
-    int keep = point + decimals;       // digits to keep
+    int keep = point + decimals; // digits to keep
     if (keep < 0)
         return 0.0;
     if (keep >= digits.size())
@@ -237,7 +235,7 @@ QString formatNumber(double v, const QString& maskIn, QChar decimalChar, QChar g
     splitDigits(v, decimals, ip, fp);
     const bool negative = v < 0 && (!ip.isEmpty() || fp.count(QLatin1Char('0')) != fp.size());
     int digitSlots = 0;
-    int firstZero = -1;  // index in intMask of the leftmost '0'
+    int firstZero = -1; // index in intMask of the leftmost '0'
     for (int k = 0; k < intMask.size(); ++k) {
         if (intMask[k] == QLatin1Char('9') || intMask[k] == QLatin1Char('0')) {
             if (intMask[k] == QLatin1Char('0') && firstZero < 0)
@@ -265,7 +263,8 @@ QString formatNumber(double v, const QString& maskIn, QChar decimalChar, QChar g
         } else {
             // A separator prints only between digits that print.
             const bool digitsLeft = di >= 0 || (firstZero >= 0 && k > firstZero);
-            intOut.prepend(digitsLeft ? (m == QChar(0x1) ? groupChar : QChar(QLatin1Char(','))) : QChar(QLatin1Char(' ')));
+            intOut.prepend(digitsLeft ? (m == QChar(0x1) ? groupChar : QChar(QLatin1Char(',')))
+                                      : QChar(QLatin1Char(' ')));
         }
     }
     QString fracOut = fp;
@@ -324,8 +323,8 @@ DateParts partsOf(double dayNumber)
 
 // Mask elements in the order they must be tried (longest first).
 const char* const kDateElements[] = {
-    "SYYYY", "YYYY", "RRRR", "YYY", "YY", "RR", "Y", "MONTH", "MON", "MM", "DDD", "DAY", "DY", "DD", "D",
-    "HH24", "HH12", "HH", "MI", "SSSSS", "SS", "AM", "PM", "A.M.", "P.M.", "Q", "WW", "IW", "W", "J", "FM",
+    "SYYYY", "YYYY", "RRRR", "YYY",   "YY", "RR", "Y",  "MONTH", "MON",  "MM", "DDD", "DAY", "DY", "DD", "D",  "HH24",
+    "HH12",  "HH",   "MI",   "SSSSS", "SS", "AM", "PM", "A.M.",  "P.M.", "Q",  "WW",  "IW",  "W",  "J",  "FM",
 };
 
 QString matchElement(const QString& mask, int pos)
@@ -375,39 +374,62 @@ QString formatDate(double dayNumber, const QString& mask)
         auto num = [&](int v, int width) {
             return fm ? QString::number(v) : QString::number(v).rightJustified(width, QLatin1Char('0'));
         };
-        if (u == QLatin1String("FM")) fm = !fm;
-        else if (u == QLatin1String("YYYY") || u == QLatin1String("RRRR") || u == QLatin1String("SYYYY")) out += num(p.year, 4);
-        else if (u == QLatin1String("YYY")) out += num(p.year % 1000, 3);
-        else if (u == QLatin1String("YY") || u == QLatin1String("RR")) out += num(p.year % 100, 2);
-        else if (u == QLatin1String("Y")) out += QString::number(p.year % 10);
-        else if (u == QLatin1String("MM")) out += num(p.month, 2);
+        if (u == QLatin1String("FM"))
+            fm = !fm;
+        else if (u == QLatin1String("YYYY") || u == QLatin1String("RRRR") || u == QLatin1String("SYYYY"))
+            out += num(p.year, 4);
+        else if (u == QLatin1String("YYY"))
+            out += num(p.year % 1000, 3);
+        else if (u == QLatin1String("YY") || u == QLatin1String("RR"))
+            out += num(p.year % 100, 2);
+        else if (u == QLatin1String("Y"))
+            out += QString::number(p.year % 10);
+        else if (u == QLatin1String("MM"))
+            out += num(p.month, 2);
         else if (u == QLatin1String("MONTH")) {
             QString name = QString::fromUtf8(kMonthNames[p.month - 1]);
             if (!fm)
                 name = name.leftJustified(9, QLatin1Char(' '));
             out += applyCase(name, el);
-        } else if (u == QLatin1String("MON")) out += applyCase(QString::fromUtf8(kMonthAbbr[p.month - 1]), el);
-        else if (u == QLatin1String("DD")) out += num(p.day, 2);
-        else if (u == QLatin1String("DDD")) out += num(dt.date().dayOfYear(), 3);
-        else if (u == QLatin1String("D")) out += QString::number(dt.date().dayOfWeek() % 7 + 1);
+        } else if (u == QLatin1String("MON"))
+            out += applyCase(QString::fromUtf8(kMonthAbbr[p.month - 1]), el);
+        else if (u == QLatin1String("DD"))
+            out += num(p.day, 2);
+        else if (u == QLatin1String("DDD"))
+            out += num(dt.date().dayOfYear(), 3);
+        else if (u == QLatin1String("D"))
+            out += QString::number(dt.date().dayOfWeek() % 7 + 1);
         else if (u == QLatin1String("DAY")) {
             QString name = QString::fromUtf8(kDayNames[dt.date().dayOfWeek() % 7]);
             if (!fm)
                 name = name.leftJustified(13, QLatin1Char(' '));
             out += applyCase(name, el);
-        } else if (u == QLatin1String("DY")) out += applyCase(QString::fromUtf8(kDayAbbr[dt.date().dayOfWeek() % 7]), el);
-        else if (u == QLatin1String("HH24")) out += num(p.hour, 2);
-        else if (u == QLatin1String("HH") || u == QLatin1String("HH12")) out += num(p.hour % 12 == 0 ? 12 : p.hour % 12, 2);
-        else if (u == QLatin1String("MI")) out += num(p.minute, 2);
-        else if (u == QLatin1String("SS")) out += num(p.second, 2);
-        else if (u == QLatin1String("SSSSS")) out += num(p.hour * 3600 + p.minute * 60 + p.second, 5);
-        else if (u == QLatin1String("AM") || u == QLatin1String("PM")) out += p.hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-        else if (u == QLatin1String("A.M.") || u == QLatin1String("P.M.")) out += p.hour < 12 ? QStringLiteral("A.M.") : QStringLiteral("P.M.");
-        else if (u == QLatin1String("Q")) out += QString::number((p.month - 1) / 3 + 1);
-        else if (u == QLatin1String("WW")) out += num((dt.date().dayOfYear() - 1) / 7 + 1, 2);
-        else if (u == QLatin1String("IW")) out += num(dt.date().weekNumber(), 2);
-        else if (u == QLatin1String("W")) out += QString::number((p.day - 1) / 7 + 1);
-        else if (u == QLatin1String("J")) out += QString::number(qint64(std::floor(dayNumber)) + 2415019);
+        } else if (u == QLatin1String("DY"))
+            out += applyCase(QString::fromUtf8(kDayAbbr[dt.date().dayOfWeek() % 7]), el);
+        else if (u == QLatin1String("HH24"))
+            out += num(p.hour, 2);
+        else if (u == QLatin1String("HH") || u == QLatin1String("HH12"))
+            out += num(p.hour % 12 == 0 ? 12 : p.hour % 12, 2);
+        else if (u == QLatin1String("MI"))
+            out += num(p.minute, 2);
+        else if (u == QLatin1String("SS"))
+            out += num(p.second, 2);
+        else if (u == QLatin1String("SSSSS"))
+            out += num(p.hour * 3600 + p.minute * 60 + p.second, 5);
+        else if (u == QLatin1String("AM") || u == QLatin1String("PM"))
+            out += p.hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+        else if (u == QLatin1String("A.M.") || u == QLatin1String("P.M."))
+            out += p.hour < 12 ? QStringLiteral("A.M.") : QStringLiteral("P.M.");
+        else if (u == QLatin1String("Q"))
+            out += QString::number((p.month - 1) / 3 + 1);
+        else if (u == QLatin1String("WW"))
+            out += num((dt.date().dayOfYear() - 1) / 7 + 1, 2);
+        else if (u == QLatin1String("IW"))
+            out += num(dt.date().weekNumber(), 2);
+        else if (u == QLatin1String("W"))
+            out += QString::number((p.day - 1) / 7 + 1);
+        else if (u == QLatin1String("J"))
+            out += QString::number(qint64(std::floor(dayNumber)) + 2415019);
         i += int(el.size());
     }
     return out;
@@ -598,13 +620,15 @@ double parseDate(const QString& textIn, const QString& mask, const QDateTime& no
         return parseWithMask(text, mask, now);
     if (text.size() >= 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
         const QString m = text.size() > 10
-            ? (text.count(QLatin1Char(':')) >= 2 ? QStringLiteral("YYYY-MM-DD HH24:MI:SS") : QStringLiteral("YYYY-MM-DD HH24:MI"))
+            ? (text.count(QLatin1Char(':')) >= 2 ? QStringLiteral("YYYY-MM-DD HH24:MI:SS")
+                                                 : QStringLiteral("YYYY-MM-DD HH24:MI"))
             : QStringLiteral("YYYY-MM-DD");
-        return parseWithMask(text.left(10) + (text.size() > 10 ? QStringLiteral(" ") + text.mid(11) : QString()), m, now);
+        return parseWithMask(text.left(10) + (text.size() > 10 ? QStringLiteral(" ") + text.mid(11) : QString()), m,
+                             now);
     }
     const int colons = int(text.count(QLatin1Char(':')));
     const QString m = colons >= 2 ? QStringLiteral("DD/MM/YYYY HH24:MI:SS")
-                    : colons == 1 ? QStringLiteral("DD/MM/YYYY HH24:MI")
+        : colons == 1             ? QStringLiteral("DD/MM/YYYY HH24:MI")
                                   : QStringLiteral("DD/MM/YYYY");
     return parseWithMask(text, m, now);
 }

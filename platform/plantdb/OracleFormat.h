@@ -22,7 +22,7 @@ PLANTDB_API double decimalTrunc(double v, int decimals);
 // TO_CHAR of a number with an Oracle number mask ('00000000', 'FM9999.00', 'FM999G990D0', ...).
 // `decimalChar`/`groupChar` are what D and G print. Raises DatabaseError for a mask it cannot take.
 PLANTDB_API QString formatNumber(double v, const QString& mask, QChar decimalChar = QLatin1Char('.'),
-                     QChar groupChar = QLatin1Char(','));
+                                 QChar groupChar = QLatin1Char(','));
 
 // TO_CHAR of a date with an Oracle date mask ('DD/MM/YYYY HH24:MI:SS', ...).
 PLANTDB_API QString formatDate(double dayNumber, const QString& mask);

@@ -84,7 +84,7 @@ std::optional<double> dateArg(Engine* e, sqlite3_value* v)
 void resultText(sqlite3_context* ctx, const QString& s)
 {
     if (s.isEmpty()) {
-        sqlite3_result_null(ctx);   // Oracle has no empty text
+        sqlite3_result_null(ctx); // Oracle has no empty text
         return;
     }
     const QByteArray u = s.toUtf8();
@@ -111,13 +111,9 @@ void resultVariant(sqlite3_context* ctx, const QVariant& v)
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Long:
-        sqlite3_result_int64(ctx, v.toLongLong());
-        return;
+    case QMetaType::Long: sqlite3_result_int64(ctx, v.toLongLong()); return;
     case QMetaType::Double:
-    case QMetaType::Float:
-        resultNumber(ctx, v.toDouble());
-        return;
+    case QMetaType::Float: resultNumber(ctx, v.toDouble()); return;
     case QMetaType::QDateTime: sqlite3_result_double(ctx, toDayNumber(v.toDateTime())); return;
     case QMetaType::QDate: sqlite3_result_double(ctx, toDayNumber(v.toDate().startOfDay())); return;
     case QMetaType::QByteArray: {
@@ -258,7 +254,8 @@ PLANTDB_FN(fnNumberIn)
         try {
             d = number(x);
         } catch (const DatabaseError& e) {
-            throw DatabaseError(e.text() + QStringLiteral(" (") + oracleColumnName(rawText(column)) + QLatin1Char(')'), e.code());
+            throw DatabaseError(e.text() + QStringLiteral(" (") + oracleColumnName(rawText(column)) + QLatin1Char(')'),
+                                e.code());
         }
         if (!d) {
             sqlite3_result_null(ctx);
@@ -290,9 +287,7 @@ PLANTDB_FN(fnTextIn)
         sqlite3_value* x = argv[0];
         const int maximum = sqlite3_value_int(argv[1]);
         switch (sqlite3_value_type(x)) {
-        case SQLITE_NULL:
-            sqlite3_result_null(ctx);
-            return;
+        case SQLITE_NULL: sqlite3_result_null(ctx); return;
         case SQLITE_TEXT: {
             const int bytes = sqlite3_value_bytes(x);
             if (bytes == 0) {
@@ -311,9 +306,7 @@ PLANTDB_FN(fnTextIn)
             sqlite3_result_value(ctx, x);
             return;
         }
-        case SQLITE_BLOB:
-            sqlite3_result_value(ctx, x);
-            return;
+        case SQLITE_BLOB: sqlite3_result_value(ctx, x); return;
         default: {
             const QString t = text(x);
             if (maximum > 0 && t.size() > maximum)
@@ -475,8 +468,14 @@ void truncOrRound(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool rou
     });
 }
 
-PLANTDB_FN(fnTrunc) { truncOrRound(ctx, argc, argv, false); }
-PLANTDB_FN(fnRound) { truncOrRound(ctx, argc, argv, true); }
+PLANTDB_FN(fnTrunc)
+{
+    truncOrRound(ctx, argc, argv, false);
+}
+PLANTDB_FN(fnRound)
+{
+    truncOrRound(ctx, argc, argv, true);
+}
 
 // Oracle's comparison of DECODE: NULL matches NULL; a number and a text compare as numbers.
 bool sameValue(sqlite3_value* a, sqlite3_value* b)
@@ -528,7 +527,7 @@ PLANTDB_FN(fnSubstr)
         qint64 pos = qint64(std::trunc(*number(argv[1])));
         const qint64 len = s.size();
         if (pos == 0)
-            pos = 1;   // Oracle counts position 0 as 1
+            pos = 1; // Oracle counts position 0 as 1
         if (pos < 0)
             pos = len + pos + 1;
         if (pos < 1 || pos > len) {
@@ -573,8 +572,14 @@ void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
     });
 }
 
-PLANTDB_FN(fnLpad) { pad(ctx, argc, argv, true); }
-PLANTDB_FN(fnRpad) { pad(ctx, argc, argv, false); }
+PLANTDB_FN(fnLpad)
+{
+    pad(ctx, argc, argv, true);
+}
+PLANTDB_FN(fnRpad)
+{
+    pad(ctx, argc, argv, false);
+}
 
 void trimSet(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool leading, bool trailing)
 {
@@ -594,9 +599,18 @@ void trimSet(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool leading,
     resultText(ctx, s.mid(b, e - b));
 }
 
-PLANTDB_FN(fnTrim) { trimSet(ctx, argc, argv, true, true); }
-PLANTDB_FN(fnLtrim) { trimSet(ctx, argc, argv, true, false); }
-PLANTDB_FN(fnRtrim) { trimSet(ctx, argc, argv, false, true); }
+PLANTDB_FN(fnTrim)
+{
+    trimSet(ctx, argc, argv, true, true);
+}
+PLANTDB_FN(fnLtrim)
+{
+    trimSet(ctx, argc, argv, true, false);
+}
+PLANTDB_FN(fnRtrim)
+{
+    trimSet(ctx, argc, argv, false, true);
+}
 
 PLANTDB_FN(fnUpper)
 {
@@ -750,11 +764,26 @@ void unaryMath(sqlite3_context* ctx, int, sqlite3_value** argv)
     });
 }
 
-double signOf(double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
-double floorOf(double x) { return std::floor(x); }
-double ceilOf(double x) { return std::ceil(x); }
-double sqrtOf(double x) { return std::sqrt(x); }
-double absOf(double x) { return std::fabs(x); }
+double signOf(double x)
+{
+    return x > 0 ? 1 : x < 0 ? -1 : 0;
+}
+double floorOf(double x)
+{
+    return std::floor(x);
+}
+double ceilOf(double x)
+{
+    return std::ceil(x);
+}
+double sqrtOf(double x)
+{
+    return std::sqrt(x);
+}
+double absOf(double x)
+{
+    return std::fabs(x);
+}
 
 PLANTDB_FN(fnPower)
 {
@@ -796,8 +825,14 @@ void extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool greatest
     });
 }
 
-PLANTDB_FN(fnGreatest) { extreme(ctx, argc, argv, true); }
-PLANTDB_FN(fnLeast) { extreme(ctx, argc, argv, false); }
+PLANTDB_FN(fnGreatest)
+{
+    extreme(ctx, argc, argv, true);
+}
+PLANTDB_FN(fnLeast)
+{
+    extreme(ctx, argc, argv, false);
+}
 
 PLANTDB_FN(fnAddMonths)
 {
@@ -866,13 +901,20 @@ PLANTDB_FN(fnExtract)
         const QString f = rawText(argv[0]);
         const QDateTime dt = fromDayNumber(*d);
         int v = 0;
-        if (f == QLatin1String("YEAR")) v = dt.date().year();
-        else if (f == QLatin1String("MONTH")) v = dt.date().month();
-        else if (f == QLatin1String("DAY")) v = dt.date().day();
-        else if (f == QLatin1String("HOUR")) v = dt.time().hour();
-        else if (f == QLatin1String("MINUTE")) v = dt.time().minute();
-        else if (f == QLatin1String("SECOND")) v = dt.time().second();
-        else fail("ORA-00907: missing right parenthesis", 907);
+        if (f == QLatin1String("YEAR"))
+            v = dt.date().year();
+        else if (f == QLatin1String("MONTH"))
+            v = dt.date().month();
+        else if (f == QLatin1String("DAY"))
+            v = dt.date().day();
+        else if (f == QLatin1String("HOUR"))
+            v = dt.time().hour();
+        else if (f == QLatin1String("MINUTE"))
+            v = dt.time().minute();
+        else if (f == QLatin1String("SECOND"))
+            v = dt.time().second();
+        else
+            fail("ORA-00907: missing right parenthesis", 907);
         sqlite3_result_int(ctx, v);
     });
 }

@@ -130,11 +130,26 @@ std::vector<Token> tokenize(const QString& sql)
             continue;
         }
         switch (c.unicode()) {
-        case '(': push(TokenKind::LParen, QStringLiteral("(")); ++i; continue;
-        case ')': push(TokenKind::RParen, QStringLiteral(")")); ++i; continue;
-        case ',': push(TokenKind::Comma, QStringLiteral(",")); ++i; continue;
-        case '.': push(TokenKind::Dot, QStringLiteral(".")); ++i; continue;
-        case ';': push(TokenKind::Semicolon, QStringLiteral(";")); ++i; continue;
+        case '(':
+            push(TokenKind::LParen, QStringLiteral("("));
+            ++i;
+            continue;
+        case ')':
+            push(TokenKind::RParen, QStringLiteral(")"));
+            ++i;
+            continue;
+        case ',':
+            push(TokenKind::Comma, QStringLiteral(","));
+            ++i;
+            continue;
+        case '.':
+            push(TokenKind::Dot, QStringLiteral("."));
+            ++i;
+            continue;
+        case ';':
+            push(TokenKind::Semicolon, QStringLiteral(";"));
+            ++i;
+            continue;
         default: break;
         }
         static const char* const twoChar[] = {"||", "<>", "!=", "^=", "~=", "<=", ">=", "=>", "**"};

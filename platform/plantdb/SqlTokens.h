@@ -7,12 +7,12 @@
 namespace plantdb::sql {
 
 enum class TokenKind {
-    Word,       // unquoted identifier or keyword; `upper` holds it in upper case
-    Quoted,     // "identifier"; `text` without the quotes
-    String,     // 'literal'; `text` unescaped, without the quotes
+    Word,   // unquoted identifier or keyword; `upper` holds it in upper case
+    Quoted, // "identifier"; `text` without the quotes
+    String, // 'literal'; `text` unescaped, without the quotes
     Number,
-    Bind,       // :name or :1; `text` is the name without the colon
-    Op,         // operators and punctuation other than the ones below
+    Bind, // :name or :1; `text` is the name without the colon
+    Op,   // operators and punctuation other than the ones below
     LParen,
     RParen,
     Comma,
@@ -44,10 +44,7 @@ struct Node {
     bool isOp(const char* op) const { return tok.kind == TokenKind::Op && tok.text == QLatin1String(op); }
     bool is(TokenKind k) const { return !group && tok.kind == k; }
     // "(+)", Oracle's outer-join mark.
-    bool isOuterMark() const
-    {
-        return group && kids.size() == 1 && kids[0].isOp("+");
-    }
+    bool isOuterMark() const { return group && kids.size() == 1 && kids[0].isOp("+"); }
 };
 using Nodes = std::vector<Node>;
 

@@ -22,7 +22,7 @@ struct Registry {
     std::vector<std::unique_ptr<StoredObject>> owned;
     QHash<QString, PackageVariable> variables;
     QHash<QString, QString> failures;
-    QSet<QString> stubs;   // hooked names that nothing registered
+    QSet<QString> stubs; // hooked names that nothing registered
 };
 
 Registry& registry()
@@ -81,7 +81,7 @@ const StoredObject* StoredObjects::find(const QString& qualifiedName) const
     const QString key = qualifiedName.toUpper();
     const bool hooked = r.failures.contains(key);
     if (r.stubs.contains(key) && !hooked)
-        return nullptr;   // the hook is gone: the name is unknown again
+        return nullptr; // the hook is gone: the name is unknown again
     if (StoredObject* o = r.objects.value(key))
         return o;
     if (!hooked)
@@ -99,9 +99,8 @@ void StoredObjects::addVariable(const QString& qualifiedName, const QString& typ
         QMutexLocker lock(&r.mutex);
         r.variables.insert(key, PackageVariable{key, type, initial});
     }
-    add(key, RoutineKind::Function, [key](CallContext& ctx, std::vector<QVariant>&) {
-        return ctx.session.packageVariable(key);
-    });
+    add(key, RoutineKind::Function,
+        [key](CallContext& ctx, std::vector<QVariant>&) { return ctx.session.packageVariable(key); });
 }
 
 std::optional<PackageVariable> StoredObjects::variable(const QString& qualifiedName) const

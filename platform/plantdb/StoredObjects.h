@@ -28,15 +28,15 @@ using StoredRoutine = std::function<QVariant(CallContext&, std::vector<QVariant>
 enum class RoutineKind { Procedure, Function };
 
 struct StoredObject {
-    QString name;            // "schema.package.name" or "schema.name", upper case
+    QString name; // "schema.package.name" or "schema.name", upper case
     RoutineKind kind;
-    StoredRoutine body;      // honours failWith: call it, never a copy taken before the hook was set
+    StoredRoutine body; // honours failWith: call it, never a copy taken before the hook was set
 };
 
 // A variable of a stored package: one value per session, starting at `initial`.
 struct PackageVariable {
-    QString name;            // "schema.package.variable", upper case
-    QString type;            // as declared: "NUMBER", "VARCHAR2(4000)", "DATE"
+    QString name; // "schema.package.variable", upper case
+    QString type; // as declared: "NUMBER", "VARCHAR2(4000)", "DATE"
     QVariant initial;
 };
 

@@ -25,7 +25,10 @@ namespace {
 
 [[noreturn]] void unsupported(const QString& what)
 {
-    throw DatabaseError(QStringLiteral("ORA-03001: unimplemented feature: %1 is not supported by the plant database stand-in").arg(what), 3001);
+    throw DatabaseError(QStringLiteral(
+                            "ORA-03001: unimplemented feature: %1 is not supported by the plant database stand-in")
+                            .arg(what),
+                        3001);
 }
 
 [[noreturn]] void syntax(const QString& what)
@@ -39,21 +42,21 @@ std::atomic<int> g_nextSlot{1};
 bool isKeyword(const QString& u)
 {
     static const QSet<QString> k = {
-        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("AND"),
-        QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("IN"), QStringLiteral("IS"),
-        QStringLiteral("LIKE"), QStringLiteral("BETWEEN"), QStringLiteral("EXISTS"), QStringLiteral("CASE"),
-        QStringLiteral("WHEN"), QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("END"),
-        QStringLiteral("AS"), QStringLiteral("ON"), QStringLiteral("JOIN"), QStringLiteral("UNION"),
-        QStringLiteral("MINUS"), QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"), QStringLiteral("ORDER"),
-        QStringLiteral("GROUP"), QStringLiteral("BY"), QStringLiteral("HAVING"), QStringLiteral("DISTINCT"),
-        QStringLiteral("ALL"), QStringLiteral("ANY"), QStringLiteral("SOME"), QStringLiteral("VALUES"),
-        QStringLiteral("SET"), QStringLiteral("INTO"), QStringLiteral("NULL"), QStringLiteral("ESCAPE"),
-        QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("USING"), QStringLiteral("PRIOR"),
-        QStringLiteral("WITH"), QStringLiteral("UNIQUE"), QStringLiteral("OVER"), QStringLiteral("PARTITION"),
-        QStringLiteral("NULLS"), QStringLiteral("FIRST"), QStringLiteral("LAST"), QStringLiteral("SYSDATE"),
-        QStringLiteral("USER"), QStringLiteral("ROWNUM"), QStringLiteral("LEVEL"), QStringLiteral("FOR"),
-        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("INNER"), QStringLiteral("OUTER"),
-        QStringLiteral("FULL"), QStringLiteral("CROSS"), QStringLiteral("NATURAL"),
+        QStringLiteral("SELECT"), QStringLiteral("FROM"),      QStringLiteral("WHERE"),   QStringLiteral("AND"),
+        QStringLiteral("OR"),     QStringLiteral("NOT"),       QStringLiteral("IN"),      QStringLiteral("IS"),
+        QStringLiteral("LIKE"),   QStringLiteral("BETWEEN"),   QStringLiteral("EXISTS"),  QStringLiteral("CASE"),
+        QStringLiteral("WHEN"),   QStringLiteral("THEN"),      QStringLiteral("ELSE"),    QStringLiteral("END"),
+        QStringLiteral("AS"),     QStringLiteral("ON"),        QStringLiteral("JOIN"),    QStringLiteral("UNION"),
+        QStringLiteral("MINUS"),  QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"),  QStringLiteral("ORDER"),
+        QStringLiteral("GROUP"),  QStringLiteral("BY"),        QStringLiteral("HAVING"),  QStringLiteral("DISTINCT"),
+        QStringLiteral("ALL"),    QStringLiteral("ANY"),       QStringLiteral("SOME"),    QStringLiteral("VALUES"),
+        QStringLiteral("SET"),    QStringLiteral("INTO"),      QStringLiteral("NULL"),    QStringLiteral("ESCAPE"),
+        QStringLiteral("ASC"),    QStringLiteral("DESC"),      QStringLiteral("USING"),   QStringLiteral("PRIOR"),
+        QStringLiteral("WITH"),   QStringLiteral("UNIQUE"),    QStringLiteral("OVER"),    QStringLiteral("PARTITION"),
+        QStringLiteral("NULLS"),  QStringLiteral("FIRST"),     QStringLiteral("LAST"),    QStringLiteral("SYSDATE"),
+        QStringLiteral("USER"),   QStringLiteral("ROWNUM"),    QStringLiteral("LEVEL"),   QStringLiteral("FOR"),
+        QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),     QStringLiteral("INNER"),   QStringLiteral("OUTER"),
+        QStringLiteral("FULL"),   QStringLiteral("CROSS"),     QStringLiteral("NATURAL"),
     };
     return k.contains(u);
 }
@@ -62,10 +65,10 @@ bool isKeyword(const QString& u)
 bool isOperatorKeyword(const QString& u)
 {
     static const QSet<QString> k = {
-        QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("IS"),
-        QStringLiteral("IN"), QStringLiteral("LIKE"), QStringLiteral("BETWEEN"), QStringLiteral("WHEN"),
-        QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("CASE"), QStringLiteral("DISTINCT"),
-        QStringLiteral("PRIOR"), QStringLiteral("SELECT"), QStringLiteral("AS"), QStringLiteral("ESCAPE"),
+        QStringLiteral("AND"),   QStringLiteral("OR"),     QStringLiteral("NOT"),     QStringLiteral("IS"),
+        QStringLiteral("IN"),    QStringLiteral("LIKE"),   QStringLiteral("BETWEEN"), QStringLiteral("WHEN"),
+        QStringLiteral("THEN"),  QStringLiteral("ELSE"),   QStringLiteral("CASE"),    QStringLiteral("DISTINCT"),
+        QStringLiteral("PRIOR"), QStringLiteral("SELECT"), QStringLiteral("AS"),      QStringLiteral("ESCAPE"),
     };
     return k.contains(u);
 }
@@ -75,9 +78,9 @@ bool isComparison(const Node& n)
     if (n.group || n.tok.kind != TokenKind::Op)
         return false;
     const QString& t = n.tok.text;
-    return t == QLatin1String("=") || t == QLatin1String("<>") || t == QLatin1String("!=")
-        || t == QLatin1String("^=") || t == QLatin1String("~=") || t == QLatin1String("<")
-        || t == QLatin1String(">") || t == QLatin1String("<=") || t == QLatin1String(">=");
+    return t == QLatin1String("=") || t == QLatin1String("<>") || t == QLatin1String("!=") || t == QLatin1String("^=")
+        || t == QLatin1String("~=") || t == QLatin1String("<") || t == QLatin1String(">") || t == QLatin1String("<=")
+        || t == QLatin1String(">=");
 }
 
 bool isNameToken(const Node& n)
@@ -212,11 +215,11 @@ bool containsOuterMark(const Nodes& v, int b, int e)
 }
 
 struct Source {
-    QString alias;                  // upper
-    QString table;                  // SQLite table when a table or view
-    std::vector<ColumnInfo> cols;   // subquery shape otherwise
+    QString alias;                // upper
+    QString table;                // SQLite table when a table or view
+    std::vector<ColumnInfo> cols; // subquery shape otherwise
     bool isTable = false;
-    QString rowRef;                 // SQL naming one value of each of its rows, empty when none
+    QString rowRef; // SQL naming one value of each of its rows, empty when none
 };
 
 struct Scope {
@@ -228,7 +231,11 @@ enum class Clause { Other, SelectList, Where };
 
 class Translator {
 public:
-    Translator(Catalog& catalog, Translation& tr) : cat_(catalog), tr_(tr) {}
+    Translator(Catalog& catalog, Translation& tr)
+        : cat_(catalog)
+        , tr_(tr)
+    {
+    }
 
     void run(const QString& sql);
 
@@ -253,25 +260,25 @@ private:
     // ---- queries
     struct Clauses {
         int from = -1, where = -1, groupBy = -1, having = -1, order = -1, forUpdate = -1;
-        int end = 0;                  // where the block's clauses end (before FOR UPDATE)
-        int endOf(int start) const;   // where the clause starting at `start` ends
+        int end = 0;                // where the block's clauses end (before FOR UPDATE)
+        int endOf(int start) const; // where the clause starting at `start` ends
     };
     struct RownumPlan {
-        QString limit;                                   // LIMIT taken from the ROWNUM conditions
-        bool counter = false;                            // ROWNUM counted by plantdb_rownum_accept
-        int slot = 0;                                    // the counter, 0 when none
-        std::vector<std::pair<int, int>> conjuncts;      // the WHERE's AND-ed conditions
-        std::vector<bool> kept;                          // those that stay in the WHERE
+        QString limit;                              // LIMIT taken from the ROWNUM conditions
+        bool counter = false;                       // ROWNUM counted by plantdb_rownum_accept
+        int slot = 0;                               // the counter, 0 when none
+        std::vector<std::pair<int, int>> conjuncts; // the WHERE's AND-ed conditions
+        std::vector<bool> kept;                     // those that stay in the WHERE
     };
     struct FromPiece {
         QString text;
-        int onBegin = -1, onEnd = -1;   // an ON condition's nodes, translated once the sources are known
+        int onBegin = -1, onEnd = -1; // an ON condition's nodes, translated once the sources are known
     };
     struct FromItem {
         std::vector<FromPiece> pieces;
-        QString text;                   // the item translated
-        QString alias;                  // upper: its first source's
-        bool joined = false;            // written with JOIN
+        QString text;        // the item translated
+        QString alias;       // upper: its first source's
+        bool joined = false; // written with JOIN
     };
     struct SelectList {
         QStringList texts;
@@ -279,8 +286,7 @@ private:
         bool shapeKnown = true;
     };
     QString query(const Nodes& v, int b, int e, Scope* parent, std::vector<ColumnInfo>* shape, bool* limited);
-    QString core(const Nodes& v, int b, int e, Scope& sc, std::vector<ColumnInfo>* shape, bool compound,
-                 bool* limited);
+    QString core(const Nodes& v, int b, int e, Scope& sc, std::vector<ColumnInfo>* shape, bool compound, bool* limited);
     Clauses clauses(const Nodes& v, int b, int e) const;
     RownumPlan planRownum(const Nodes& v, const Clauses& c, int listStart, int listEnd, bool limitActsLate, Scope& sc);
     QString rownumLimit(const Nodes& v, int cb, int ce, Scope& sc);
@@ -313,9 +319,9 @@ private:
     Translation& tr_;
     QHash<QString, int> paramIndex_;
     QHash<QString, std::vector<ColumnInfo>> ctes_;
-    int whereRownumSlot_ = 0;   // ROWNUM counter of the WHERE being written, 0 when none
-    int listRownumSlot_ = 0;    // the same counter, read by the select list being written
-    int unnamedSources_ = 0;    // aliases given to unnamed sources that the counter must name
+    int whereRownumSlot_ = 0; // ROWNUM counter of the WHERE being written, 0 when none
+    int listRownumSlot_ = 0;  // the same counter, read by the select list being written
+    int unnamedSources_ = 0;  // aliases given to unnamed sources that the counter must name
     // Depth of blocks that may run more than once in one execution (sub-queries inside
     // expressions, view bodies): a ROWNUM counter there would not start again, so they keep
     // a LIMIT wherever one serves.
@@ -507,9 +513,7 @@ bool Translator::primaryIsDate(const Nodes& v, int b, int e, Scope& sc)
         const QString f = parts[0];
         const Nodes& a = v[i].kids;
         auto args = splitCommas(a, 0, int(a.size()));
-        auto argDate = [&](size_t k) {
-            return k < args.size() && isDate(a, args[k].first, args[k].second, sc);
-        };
+        auto argDate = [&](size_t k) { return k < args.size() && isDate(a, args[k].first, args[k].second, sc); };
         if (f == QLatin1String("TO_DATE") || f == QLatin1String("ADD_MONTHS") || f == QLatin1String("LAST_DAY")
             || f == QLatin1String("NEXT_DAY") || f == QLatin1String("TO_TIMESTAMP"))
             return true;
@@ -532,8 +536,9 @@ bool Translator::primaryIsDate(const Nodes& v, int b, int e, Scope& sc)
     }
     if (parts.size() == 1) {
         const QString& w = parts[0];
-        if (n.is(TokenKind::Word) && (w == QLatin1String("SYSDATE") || w == QLatin1String("CURRENT_DATE")
-                                      || w == QLatin1String("SYSTIMESTAMP")))
+        if (n.is(TokenKind::Word)
+            && (w == QLatin1String("SYSDATE") || w == QLatin1String("CURRENT_DATE")
+                || w == QLatin1String("SYSTIMESTAMP")))
             return true;
         return columnIsDate(sc, QString(), w);
     }
@@ -726,7 +731,9 @@ QString Translator::literal(const Nodes& v, int i, int b, int e, Scope& sc, int&
 {
     const Node& n = v[i];
     const bool empty = n.tok.kind == TokenKind::String && n.tok.text.isEmpty();
-    const QString text = n.tok.kind == TokenKind::Bind ? bind(n) : empty ? QStringLiteral("NULL") : quoteString(n.tok.text);
+    const QString text = n.tok.kind == TokenKind::Bind ? bind(n)
+        : empty                                        ? QStringLiteral("NULL")
+                                                       : quoteString(n.tok.text);
     bool date = false;
     if (betweenDate > 0) {
         date = true;
@@ -776,7 +783,7 @@ QString Translator::caseExpr(const Nodes& v, int b, int e, Scope& sc, Clause cl)
 QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause cl)
 {
     QString out;
-    int betweenDate = 0;   // binds of a BETWEEN whose left side is a date
+    int betweenDate = 0; // binds of a BETWEEN whose left side is a date
     for (int i = b; i < e;) {
         const Node& n = v[i];
         if (n.group) {
@@ -797,7 +804,7 @@ QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause
         case TokenKind::Op: {
             const QString& t = n.tok.text;
             if (t == QLatin1String("/"))
-                app(out, QStringLiteral("* 1.0 /"));   // Oracle divides exactly
+                app(out, QStringLiteral("* 1.0 /")); // Oracle divides exactly
             else if (t == QLatin1String("!=") || t == QLatin1String("^=") || t == QLatin1String("~="))
                 app(out, QStringLiteral("<>"));
             else if (t == QLatin1String(":=") || t == QLatin1String("=>"))
@@ -815,15 +822,11 @@ QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause
             out += QLatin1Char('.');
             ++i;
             continue;
-        case TokenKind::Semicolon:
-            syntax(QStringLiteral("';' inside a statement"));
+        case TokenKind::Semicolon: syntax(QStringLiteral("';' inside a statement"));
         case TokenKind::LParen:
-        case TokenKind::RParen:
-            ++i;
-            continue;
+        case TokenKind::RParen: ++i; continue;
         case TokenKind::Word:
-        case TokenKind::Quoted:
-            break;
+        case TokenKind::Quoted: break;
         }
         if (n.isWord("CASE")) {
             const int end = primaryEnd(v, i, e);
@@ -853,7 +856,8 @@ QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause
         const QString& last = parts.last();
         if (n.is(TokenKind::Word) && parts.size() == 1 && !call && !star) {
             const QString& w = parts[0];
-            if (w == QLatin1String("SYSDATE") || w == QLatin1String("CURRENT_DATE") || w == QLatin1String("SYSTIMESTAMP")) {
+            if (w == QLatin1String("SYSDATE") || w == QLatin1String("CURRENT_DATE")
+                || w == QLatin1String("SYSTIMESTAMP")) {
                 app(out, QStringLiteral("plantdb_sysdate()"));
             } else if (w == QLatin1String("USER")) {
                 app(out, QStringLiteral("plantdb_user()"));
@@ -889,7 +893,7 @@ QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause
         }
         if (call && !star) {
             if (parts.size() == 1 && isKeyword(parts[0]) && n.is(TokenKind::Word)) {
-                app(out, n.tok.text);   // IN (...), EXISTS (...), OVER (...) and the like
+                app(out, n.tok.text); // IN (...), EXISTS (...), OVER (...) and the like
                 i = j;
                 continue;
             }
@@ -905,7 +909,8 @@ QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause
             } else if (!isTable) {
                 // A packaged function called without parentheses.
                 tr_.storedCalls = true;
-                app(out, QStringLiteral("plantdb_call(") + quoteString(parts.join(QLatin1Char('.'))) + QLatin1Char(')'));
+                app(out,
+                    QStringLiteral("plantdb_call(") + quoteString(parts.join(QLatin1Char('.'))) + QLatin1Char(')'));
             } else {
                 app(out, table);
             }
@@ -975,7 +980,7 @@ QString Translator::query(const Nodes& v, int b, int e, Scope* parent, std::vect
             const QString name = v[i].tok.upper;
             ++i;
             if (i < e && v[i].group && !isSubquery(v[i]))
-                ++i;   // column list
+                ++i; // column list
             if (i < e && v[i].isWord("AS"))
                 ++i;
             if (i >= e || !isSubquery(v[i]))
@@ -1108,7 +1113,8 @@ Translator::Clauses Translator::clauses(const Nodes& v, int b, int e) const
             c.having = i;
         else if (u == QLatin1String("ORDER") && by)
             c.order = i;
-        else if ((u == QLatin1String("CONNECT") && by) || (u == QLatin1String("START") && i + 1 < e && v[i + 1].isWord("WITH")))
+        else if ((u == QLatin1String("CONNECT") && by)
+                 || (u == QLatin1String("START") && i + 1 < e && v[i + 1].isWord("WITH")))
             unsupported(QStringLiteral("CONNECT BY"));
         else if (u == QLatin1String("FOR") && i + 1 < e && v[i + 1].isWord("UPDATE"))
             c.forUpdate = i;
@@ -1145,7 +1151,8 @@ Translator::RownumPlan Translator::planRownum(const Nodes& v, const Clauses& c, 
     plan.kept.assign(plan.conjuncts.size(), true);
     for (int k = listStart; k < listEnd && !limitActsLate; ++k) {
         if (v[k].isWord() && k + 1 < listEnd && v[k + 1].group
-            && (v[k].isWord("COUNT") || v[k].isWord("SUM") || v[k].isWord("MAX") || v[k].isWord("MIN") || v[k].isWord("AVG")))
+            && (v[k].isWord("COUNT") || v[k].isWord("SUM") || v[k].isWord("MAX") || v[k].isWord("MIN")
+                || v[k].isWord("AVG")))
             limitActsLate = true;
     }
     for (size_t i = 0; i < plan.conjuncts.size(); ++i) {
@@ -1202,7 +1209,8 @@ QString Translator::rownumLimit(const Nodes& v, int cb, int ce, Scope& sc)
     const double lit = literal ? v[xb].tok.text.toDouble() : 0;
     const QString x = expr(v, xb, xe, sc, Clause::Other);
     if (op == QLatin1String("<="))
-        return literal ? QString::number(qint64(std::floor(lit))) : QStringLiteral("CAST((") + x + QStringLiteral(") AS INTEGER)");
+        return literal ? QString::number(qint64(std::floor(lit)))
+                       : QStringLiteral("CAST((") + x + QStringLiteral(") AS INTEGER)");
     if (op == QLatin1String("<"))
         return literal ? QString::number(qMax<qint64>(0, qint64(std::ceil(lit)) - 1))
                        : QStringLiteral("CAST((") + x + QStringLiteral(") AS INTEGER) - 1");
@@ -1282,7 +1290,7 @@ Source Translator::fromSource(const Nodes& v, int& k, int ie, Scope& sc, bool co
     Source src;
     QString refText;
     QString bare;
-    bool derived = false;   // a source of rows with no rowid of its own
+    bool derived = false; // a source of rows with no rowid of its own
     QString firstColumn;
     if (n.group) {
         if (!isSubquery(n))
@@ -1322,7 +1330,7 @@ Source Translator::fromSource(const Nodes& v, int& k, int ie, Scope& sc, bool co
         k += 2;
     }
     if (alias.isEmpty() && !bare.isEmpty() && bare.toLower() != src.table)
-        alias = bare;   // columns may still be qualified by the bare table name
+        alias = bare; // columns may still be qualified by the bare table name
     src.alias = alias.isEmpty() ? bare : alias;
     QString written = alias.toLower();
     if (written.isEmpty() && counted && derived)
@@ -1470,7 +1478,7 @@ QString Translator::outerJoinFrom(const Nodes& v, const std::vector<FromItem>& i
     for (const FromItem& it : items)
         if (it.joined)
             unsupported(QStringLiteral("(+) together with JOIN"));
-    QHash<QString, QList<int>> onConds;     // outer alias -> conjunct indexes
+    QHash<QString, QList<int>> onConds; // outer alias -> conjunct indexes
     for (size_t c = 0; c < plan.conjuncts.size(); ++c) {
         QSet<QString> marked;
         outerJoinAliases(v, plan.conjuncts[c].first, plan.conjuncts[c].second, sc, marked, true);
@@ -1519,7 +1527,8 @@ QString Translator::outerJoinFrom(const Nodes& v, const std::vector<FromItem>& i
         const FromItem* it = pending[pick];
         QStringList conds;
         for (int c : onConds.value(it->alias))
-            conds << QLatin1Char('(') + expr(v, plan.conjuncts[c].first, plan.conjuncts[c].second, sc, Clause::Other) + QLatin1Char(')');
+            conds << QLatin1Char('(') + expr(v, plan.conjuncts[c].first, plan.conjuncts[c].second, sc, Clause::Other)
+                    + QLatin1Char(')');
         from += QStringLiteral(" LEFT JOIN ") + it->text + QStringLiteral(" ON ") + conds.join(QStringLiteral(" AND "));
         placed.insert(it->alias);
         pending.erase(pending.begin() + long(pick));
@@ -1589,7 +1598,8 @@ QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<Co
         } else {
             for (size_t k = 0; k < plan.conjuncts.size(); ++k)
                 if (plan.kept[k])
-                    conditions << QLatin1Char('(') + expr(v, plan.conjuncts[k].first, plan.conjuncts[k].second, sc, Clause::Where)
+                    conditions << QLatin1Char('(')
+                            + expr(v, plan.conjuncts[k].first, plan.conjuncts[k].second, sc, Clause::Where)
                             + QLatin1Char(')');
         }
         whereRownumSlot_ = 0;
@@ -1604,8 +1614,7 @@ QString Translator::core(const Nodes& v, int b, int e, Scope& sc, std::vector<Co
             if (!sources.isEmpty())
                 out += QStringLiteral(", ") + sources.join(QStringLiteral(", "));
             out += QLatin1Char(')');
-        }
-        else if (!conditions.isEmpty())
+        } else if (!conditions.isEmpty())
             out += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     }
     if (c.groupBy >= 0)
@@ -1666,7 +1675,7 @@ void Translator::insert(const Nodes& v)
     Scope sc;
     sc.sources.push_back(Source{bare, table, {}, true, {}});
     if (i < n && v[i].isWord() && !v[i].isWord("VALUES") && !v[i].isWord("SELECT") && !v[i].isWord("WITH"))
-        ++i;   // alias
+        ++i; // alias
     QStringList cols;
     if (i < n && v[i].group && !isSubquery(v[i])) {
         const Nodes& c = v[i].kids;
@@ -1697,7 +1706,8 @@ void Translator::insert(const Nodes& v)
         for (auto [b, e] : splitCommas(x, 0, int(x.size()))) {
             QString t = expr(x, b, e, sc, Clause::Other);
             const QString target = k < targets.size() ? targets[k] : QString();
-            const bool literal = e - b == 1 && (x[b].is(TokenKind::Bind) || (x[b].is(TokenKind::String) && !x[b].tok.text.isEmpty()));
+            const bool literal
+                = e - b == 1 && (x[b].is(TokenKind::Bind) || (x[b].is(TokenKind::String) && !x[b].tok.text.isEmpty()));
             if (literal && tc && tc->dates.contains(target))
                 t = QStringLiteral("plantdb_date_in(") + t + QLatin1Char(')');
             noteTextBind(x, b, e, tc, target);
@@ -1726,8 +1736,8 @@ void Translator::insert(const Nodes& v)
                 names << name;
                 values << columnValue(name, table, tc, targets[k], k < int(shape.size()) && shape[size_t(k)].isDate);
             }
-            out = QStringLiteral("WITH plantdb_rows(") + names.join(QStringLiteral(", ")) + QStringLiteral(") AS (") + rows
-                + QStringLiteral(") ") + out + QStringLiteral(" SELECT ") + values.join(QStringLiteral(", "))
+            out = QStringLiteral("WITH plantdb_rows(") + names.join(QStringLiteral(", ")) + QStringLiteral(") AS (")
+                + rows + QStringLiteral(") ") + out + QStringLiteral(" SELECT ") + values.join(QStringLiteral(", "))
                 + QStringLiteral(" FROM plantdb_rows");
         } else {
             out += QLatin1Char(' ') + rows;
@@ -1782,15 +1792,17 @@ void Translator::update(const Nodes& v)
         if (v[b].group) {
             QStringList names;
             for (auto [cb, ce] : splitCommas(v[b].kids, 0, int(v[b].kids.size())))
-                names << quoteIdent(v[b].kids[ce - 1].is(TokenKind::Quoted) ? v[b].kids[ce - 1].tok.text : v[b].kids[ce - 1].tok.upper);
+                names << quoteIdent(v[b].kids[ce - 1].is(TokenKind::Quoted) ? v[b].kids[ce - 1].tok.text
+                                                                            : v[b].kids[ce - 1].tok.upper);
             lhs = QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')');
         } else {
-            const Node& c = v[eq - 1];   // SQLite takes bare column names only
+            const Node& c = v[eq - 1]; // SQLite takes bare column names only
             col = c.is(TokenKind::Quoted) ? c.tok.text : c.tok.upper;
             lhs = quoteIdent(col);
         }
         QString rhs = expr(v, eq + 1, e, sc, Clause::Other);
-        const bool literal = e - eq == 2 && (v[eq + 1].is(TokenKind::Bind) || (v[eq + 1].is(TokenKind::String) && !v[eq + 1].tok.text.isEmpty()));
+        const bool literal = e - eq == 2
+            && (v[eq + 1].is(TokenKind::Bind) || (v[eq + 1].is(TokenKind::String) && !v[eq + 1].tok.text.isEmpty()));
         if (literal && tc && tc->dates.contains(col))
             rhs = QStringLiteral("plantdb_date_in(") + rhs + QLatin1Char(')');
         if (!col.isEmpty()) {
@@ -1812,7 +1824,7 @@ void Translator::remove(const Nodes& v)
     const int n = int(v.size());
     int i = 1;
     if (i < n && v[i].isWord("FROM"))
-        ++i;   // Oracle lets FROM out: "DELETE t WHERE ..."
+        ++i; // Oracle lets FROM out: "DELETE t WHERE ..."
     QString bare;
     const QStringList parts = nameParts(v, i);
     const QString table = tableRef(parts, &bare);
@@ -1900,9 +1912,9 @@ QString Translator::columnDefinition(const Nodes& v, int b, int e, bool sessionT
         const Node& n = v[i];
         if (n.isWord("DEFAULT")) {
             int d = i + 1;
-            while (d < e && !(v[d].isWord("NOT") || v[d].isWord("NULL") || v[d].isWord("CONSTRAINT")
-                              || v[d].isWord("PRIMARY") || v[d].isWord("UNIQUE") || v[d].isWord("CHECK")
-                              || v[d].isWord("REFERENCES")))
+            while (d < e
+                   && !(v[d].isWord("NOT") || v[d].isWord("NULL") || v[d].isWord("CONSTRAINT") || v[d].isWord("PRIMARY")
+                        || v[d].isWord("UNIQUE") || v[d].isWord("CHECK") || v[d].isWord("REFERENCES")))
                 ++d;
             if (d == i + 2 && (v[i + 1].is(TokenKind::Number) || v[i + 1].isWord("NULL")))
                 app(out, QStringLiteral("DEFAULT ") + v[i + 1].tok.text);
@@ -1919,8 +1931,9 @@ QString Translator::columnDefinition(const Nodes& v, int b, int e, bool sessionT
                 ref += groupText(v[k], sc, Clause::Other);
                 ++k;
             }
-            while (k < e && (v[k].isWord("ON") || v[k].isWord("DELETE") || v[k].isWord("CASCADE")
-                             || v[k].isWord("SET") || v[k].isWord("NULL"))) {
+            while (k < e
+                   && (v[k].isWord("ON") || v[k].isWord("DELETE") || v[k].isWord("CASCADE") || v[k].isWord("SET")
+                       || v[k].isWord("NULL"))) {
                 app(ref, v[k].tok.upper);
                 ++k;
             }
@@ -1944,8 +1957,11 @@ QString Translator::columnDefinition(const Nodes& v, int b, int e, bool sessionT
             ++i;
             continue;
         }
-        app(out, n.is(TokenKind::Quoted) ? quoteIdent(n.tok.text) : n.is(TokenKind::String) ? quoteString(n.tok.text)
-                                                                  : n.tok.upper.isEmpty() ? n.tok.text : n.tok.upper);
+        app(out,
+            n.is(TokenKind::Quoted)       ? quoteIdent(n.tok.text)
+                : n.is(TokenKind::String) ? quoteString(n.tok.text)
+                : n.tok.upper.isEmpty()   ? n.tok.text
+                                          : n.tok.upper);
         ++i;
     }
     return out;
@@ -1979,8 +1995,9 @@ void Translator::create(const Nodes& v)
         i += 2;
     }
     bool unique = false;
-    while (i < n && (v[i].isWord("UNIQUE") || v[i].isWord("BITMAP") || v[i].isWord("FORCE") || v[i].isWord("NOFORCE")
-                     || v[i].isWord("PUBLIC"))) {
+    while (i < n
+           && (v[i].isWord("UNIQUE") || v[i].isWord("BITMAP") || v[i].isWord("FORCE") || v[i].isWord("NOFORCE")
+               || v[i].isWord("PUBLIC"))) {
         unique = unique || v[i].isWord("UNIQUE");
         ++i;
     }
@@ -1994,7 +2011,8 @@ void Translator::create(const Nodes& v)
             if (global)
                 unsupported(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ... AS"));
             tr_.kind = StatementKind::Ddl;
-            tr_.sql = QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" AS ") + query(v, i + 1, n, nullptr, nullptr, nullptr);
+            tr_.sql = QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" AS ")
+                + query(v, i + 1, n, nullptr, nullptr, nullptr);
             return;
         }
         if (i >= n || !v[i].group)
@@ -2033,7 +2051,7 @@ void Translator::create(const Nodes& v)
         std::vector<ColumnInfo> shape;
         ++rerunDepth_;
         const QString q = query(v, i, e, nullptr, &shape, nullptr);
-        --rerunDepth_;   // a refused body ends the whole translation
+        --rerunDepth_; // a refused body ends the whole translation
         QStringList quoted;
         for (const QString& c : colNames)
             quoted << quoteIdent(c);
@@ -2091,8 +2109,9 @@ void Translator::create(const Nodes& v)
         Scope sc;
         tr_.kind = StatementKind::CreateIndex;
         tr_.objectName = table;
-        tr_.sql = QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX IF NOT EXISTS ")
-            + name + QStringLiteral(" ON ") + table + groupText(v[i], sc, Clause::Other);
+        tr_.sql = QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString())
+            + QStringLiteral("INDEX IF NOT EXISTS ") + name + QStringLiteral(" ON ") + table
+            + groupText(v[i], sc, Clause::Other);
         return;
     }
     if (what == QLatin1String("SYNONYM") || what == QLatin1String("USER") || what == QLatin1String("ROLE")) {
@@ -2175,7 +2194,8 @@ void Translator::run(const QString& sql)
         for (size_t k = 1; k < v.size() && k < 6; ++k) {
             for (const char* code : {"TRIGGER", "PROCEDURE", "FUNCTION", "PACKAGE", "TYPE"})
                 if (v[k].isWord(code))
-                    unsupported(QStringLiteral("CREATE %1 (stored code lives in the library)").arg(QLatin1String(code)));
+                    unsupported(
+                        QStringLiteral("CREATE %1 (stored code lives in the library)").arg(QLatin1String(code)));
         }
     }
     for (const Node& n : v)

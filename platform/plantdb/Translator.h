@@ -18,9 +18,9 @@ bool isSchemaName(const QString& upperName);
 QString sqliteTableName(const QString& schema, const QString& name);
 
 struct TableColumns {
-    QStringList names;       // upper case, in table order
-    QSet<QString> dates;     // the names declared DATE
-    QHash<QString, ColumnRule> rules;   // NUMBER and text columns: what a write must respect
+    QStringList names;                // upper case, in table order
+    QSet<QString> dates;              // the names declared DATE
+    QHash<QString, ColumnRule> rules; // NUMBER and text columns: what a write must respect
     bool view = false;
 };
 
@@ -39,19 +39,19 @@ public:
 enum class StatementKind {
     Query,
     Dml,
-    Ddl,                   // plain DDL: `sql` then `extraSql`
-    CreateSequence,        // objectName, startWith, incrementBy, cacheSize
+    Ddl,            // plain DDL: `sql` then `extraSql`
+    CreateSequence, // objectName, startWith, incrementBy, cacheSize
     DropSequence,
-    CreateSessionTable,    // a GLOBAL TEMPORARY table: `sql` creates it on each connection
-    CreateView,            // `extraSql` before `sql`; viewDates
-    CreateIndex,           // objectName = table; session tables keep their indexes per connection
-    DropTable,             // objectName = table
+    CreateSessionTable, // a GLOBAL TEMPORARY table: `sql` creates it on each connection
+    CreateView,         // `extraSql` before `sql`; viewDates
+    CreateIndex,        // objectName = table; session tables keep their indexes per connection
+    DropTable,          // objectName = table
     Commit,
     Rollback,
-    Savepoint,             // objectName
-    RollbackToSavepoint,   // objectName
-    SetRole,               // objectName = role, rolePassword
-    Ignored,               // accepted and without effect here (ALTER SESSION, GRANT, ...)
+    Savepoint,           // objectName
+    RollbackToSavepoint, // objectName
+    SetRole,             // objectName = role, rolePassword
+    Ignored,             // accepted and without effect here (ALTER SESSION, GRANT, ...)
 };
 
 struct ColumnInfo {
@@ -63,15 +63,15 @@ struct Translation {
     StatementKind kind = StatementKind::Query;
     QString sql;
     QStringList extraSql;
-    QStringList params;                          // upper-case bind names: ?1, ?2, ...
-    QList<int> textParams;                       // ?n written as they are to a text column
-    std::optional<std::vector<ColumnInfo>> columns;  // result columns when the shape is known
-    bool storedCalls = false;                    // calls stored functions (which may write)
-    std::vector<int> rownumSlots;                // ROWNUM counters to reset per execution
+    QStringList params;                             // upper-case bind names: ?1, ?2, ...
+    QList<int> textParams;                          // ?n written as they are to a text column
+    std::optional<std::vector<ColumnInfo>> columns; // result columns when the shape is known
+    bool storedCalls = false;                       // calls stored functions (which may write)
+    std::vector<int> rownumSlots;                   // ROWNUM counters to reset per execution
     QString objectName;
     double startWith = 1;
     double incrementBy = 1;
-    qint64 cacheSize = 1;                        // CREATE SEQUENCE ... CACHE n (NOCACHE: 1)
+    qint64 cacheSize = 1; // CREATE SEQUENCE ... CACHE n (NOCACHE: 1)
     QStringList viewDates;
     QString rolePassword;
 };

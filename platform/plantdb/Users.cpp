@@ -23,7 +23,8 @@ const QString kScheme = QStringLiteral("pbkdf2-sha256");
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, kKeyBytes);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
+                                              kKeyBytes);
 }
 
 bool constantTimeEquals(const QByteArray& a, const QByteArray& b)

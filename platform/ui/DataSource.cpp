@@ -14,10 +14,8 @@ bool numeric(const QVariant& v)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
+    case QMetaType::Float: return true;
+    default: return false;
     }
 }
 
@@ -37,7 +35,11 @@ bool SameKey(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
-DataSource::DataSource(db::Query& query, QObject* parent) : QObject(parent), query_(query) {}
+DataSource::DataSource(db::Query& query, QObject* parent)
+    : QObject(parent)
+    , query_(query)
+{
+}
 
 void DataSource::Reopen()
 {

@@ -4,7 +4,8 @@
 
 namespace ui {
 
-LookupComboBox::LookupComboBox(QWidget* parent) : QComboBox(parent)
+LookupComboBox::LookupComboBox(QWidget* parent)
+    : QComboBox(parent)
 {
     setEditable(false);
     connect(this, &QComboBox::activated, this, [this](int row) { Choose(row); });

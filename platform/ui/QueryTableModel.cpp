@@ -96,10 +96,8 @@ QString FormatValue(const QVariant& v, const QString& mask, const db::FormatSett
         if (!mask.isEmpty())
             return v.toDateTime().toString(mask);
         return fs.formatDateTime(v.toDateTime());
-    case QMetaType::QByteArray:
-        return QStringLiteral("(BLOB)");
-    default:
-        return v.toString();
+    case QMetaType::QByteArray: return QStringLiteral("(BLOB)");
+    default: return v.toString();
     }
 }
 
@@ -289,18 +287,15 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const
             return QString();
     }
     switch (role) {
-    case Qt::DisplayRole:
-        return text(index.row(), index.column());
-    case Qt::EditRole:
-        return value(index.row(), index.column());
+    case Qt::DisplayRole: return text(index.row(), index.column());
+    case Qt::EditRole: return value(index.row(), index.column());
     case Qt::TextAlignmentRole: {
         const plantdb::ColumnType t = columns_[shown_[index.column()]].type;
         if (t == plantdb::ColumnType::Integer || t == plantdb::ColumnType::Float)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 

@@ -46,13 +46,13 @@ public:
 
     // Shown columns.
     QString fieldName(int column) const;
-    int columnOf(const QString& field) const;   // -1 when not shown
+    int columnOf(const QString& field) const; // -1 when not shown
     QString text(int row, int column) const;
     QVariant value(int row, int column) const;
 
     // The whole result, shown or not.
     const std::vector<plantdb::ResultColumn>& resultColumns() const { return columns_; }
-    int resultIndex(const QString& field) const;   // -1 when absent
+    int resultIndex(const QString& field) const; // -1 when absent
     QVariant resultValue(int row, int resultColumn) const;
     // A value as the grid would write it without a display format.
     QString resultText(int row, int resultColumn) const { return format(resultValue(row, resultColumn), QString()); }
@@ -77,10 +77,10 @@ private:
     std::vector<std::vector<QVariant>> rows_;
     QStringList wantedFields_;
     QStringList wantedTitles_;
-    QHash<QString, QString> titles_;    // upper-case field → title
-    QHash<QString, QString> masks_;     // upper-case field → display format
-    QString checkField_;                // upper-case field shown as a check box
-    std::vector<int> shown_;            // shown column → result column
+    QHash<QString, QString> titles_; // upper-case field → title
+    QHash<QString, QString> masks_;  // upper-case field → display format
+    QString checkField_;             // upper-case field shown as a check box
+    std::vector<int> shown_;         // shown column → result column
     const db::FormatSettings* formats_ = nullptr;
 };
 

@@ -94,7 +94,8 @@ namespace {
 // The page being filled and the running state of one layout.
 class Diagramador {
 public:
-    explicit Diagramador(TRelatorio& r) : r_(r)
+    explicit Diagramador(TRelatorio& r)
+        : r_(r)
     {
         impressao_ = r.dataImpressao.isValid() ? r.dataImpressao : QDateTime::currentDateTime();
         fundo_ = kAlturaA4 - r.margem - r.rodapePagina.altura;
@@ -143,7 +144,7 @@ private:
         auto soma = [&](const TBanda& banda, Somas& somas) {
             for (const TElementoBanda& e : banda.elementos)
                 if (e.tipo == TElementoBanda::Tipo::Soma)
-                    somas[e.campo.toUpper()] += 0;   // present even when every value is null
+                    somas[e.campo.toUpper()] += 0; // present even when every value is null
         };
         for (size_t g = 0; g < r_.grupos.size(); ++g)
             soma(r_.grupos[g].rodape, somasGrupo_[g]);
@@ -198,12 +199,8 @@ private:
             item.negrito = e.negrito;
             item.alinhamento = e.alinhamento;
             switch (e.tipo) {
-            case TElementoBanda::Tipo::Texto:
-                item.texto = e.texto;
-                break;
-            case TElementoBanda::Tipo::Campo:
-                item.texto = r_.Formata(r_.Valor(linha, e.campo), e.formato);
-                break;
+            case TElementoBanda::Tipo::Texto: item.texto = e.texto; break;
+            case TElementoBanda::Tipo::Campo: item.texto = r_.Formata(r_.Valor(linha, e.campo), e.formato); break;
             case TElementoBanda::Tipo::Soma: {
                 double total = 0;
                 if (somas) {
@@ -214,9 +211,7 @@ private:
                 item.texto = r_.Formata(QVariant(total), e.formato);
                 break;
             }
-            case TElementoBanda::Tipo::Linha:
-                item.tipo = TItemPagina::Tipo::Linha;
-                break;
+            case TElementoBanda::Tipo::Linha: item.tipo = TItemPagina::Tipo::Linha; break;
             case TElementoBanda::Tipo::Imagem:
                 if (e.imagem.isNull())
                     continue;
@@ -226,9 +221,7 @@ private:
             case TElementoBanda::Tipo::DataImpressao:
                 item.texto = impressao_.toString(e.formato.isEmpty() ? QStringLiteral("dd/MM/yyyy") : e.formato);
                 break;
-            case TElementoBanda::Tipo::NumeroPagina:
-                item.texto = QString::number(pagina.numero);
-                break;
+            case TElementoBanda::Tipo::NumeroPagina: item.texto = QString::number(pagina.numero); break;
             }
             pagina.itens.push_back(std::move(item));
         }
@@ -281,9 +274,7 @@ void PintaPagina(QPainter& p, const TPaginaRelatorio& pagina, double pixelsPorMm
             p.drawText(area, int(i.alinhamento) | Qt::TextSingleLine, i.texto);
             break;
         }
-        case TItemPagina::Tipo::Linha:
-            p.drawLine(area.topLeft(), area.topRight());
-            break;
+        case TItemPagina::Tipo::Linha: p.drawLine(area.topLeft(), area.topRight()); break;
         case TItemPagina::Tipo::Imagem: {
             const QSizeF tamanho = QSizeF(i.imagem.size()).scaled(area.size(), Qt::KeepAspectRatio);
             p.drawImage(QRectF(area.topLeft(), tamanho), i.imagem);

@@ -35,10 +35,10 @@ constexpr double kAlturaA4 = 297.0;
 struct TItemPagina {
     enum class Tipo { Texto, Linha, Imagem };
     Tipo tipo = Tipo::Texto;
-    QString nome;                  // the element's name in the design
+    QString nome; // the element's name in the design
     QRectF area;
     QString texto;
-    double tamanhoFonte = 8;       // points
+    double tamanhoFonte = 8; // points
     bool negrito = false;
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
     QImage imagem;
@@ -57,19 +57,19 @@ struct TPaginaRelatorio {
 // One element of a band. Positions in millimetres from the band's top left.
 struct TElementoBanda {
     enum class Tipo {
-        Texto,           // `texto` as it stands
-        Campo,           // the value of `campo` in the current row, by `formato`
-        Soma,            // the sum of `campo` over the group (in a group footer) or the whole report
-        Linha,           // a horizontal line across the element's width
-        Imagem,          // `imagem`, scaled into the element keeping its proportions
-        DataImpressao,   // the print date, by `formato` (default "dd/MM/yyyy")
-        NumeroPagina,    // the page number
+        Texto,         // `texto` as it stands
+        Campo,         // the value of `campo` in the current row, by `formato`
+        Soma,          // the sum of `campo` over the group (in a group footer) or the whole report
+        Linha,         // a horizontal line across the element's width
+        Imagem,        // `imagem`, scaled into the element keeping its proportions
+        DataImpressao, // the print date, by `formato` (default "dd/MM/yyyy")
+        NumeroPagina,  // the page number
     };
     Tipo tipo = Tipo::Texto;
     QString nome;
     QString texto;
     QString campo;
-    QString formato;               // a display format such as "#,0.000;-#,0.000" or "0"
+    QString formato; // a display format such as "#,0.000;-#,0.000" or "0"
     double x = 0;
     double y = 0;
     double largura = 20;
@@ -104,13 +104,13 @@ public:
     TRelatorio();
 
     QString nome;
-    double margem = 10;                    // on every side, millimetres
-    TBanda cabecalho;                      // at the top of every page
-    TBanda detalhe;                        // once per row
-    std::vector<TGrupoRelatorio> grupos;   // outermost first
-    TBanda sumario;                        // after the last row
-    TBanda rodapePagina;                   // at the bottom of every page
-    QDateTime dataImpressao;               // invalid: the time of laying out
+    double margem = 10;                  // on every side, millimetres
+    TBanda cabecalho;                    // at the top of every page
+    TBanda detalhe;                      // once per row
+    std::vector<TGrupoRelatorio> grupos; // outermost first
+    TBanda sumario;                      // after the last row
+    TBanda rodapePagina;                 // at the bottom of every page
+    QDateTime dataImpressao;             // invalid: the time of laying out
 
     // Runs before the page header is laid out on each page (the screens load a logo here).
     std::function<void(TRelatorio&)> AntesCabecalho;

@@ -33,7 +33,10 @@ public:
 #endif
     }
 
-    void beep() override { QApplication::beep(); }
+    void beep() override
+    {
+        QApplication::beep();
+    }
 };
 
 std::atomic<SoundOutput*> current{nullptr};

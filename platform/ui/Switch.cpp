@@ -4,7 +4,8 @@
 
 namespace ui {
 
-Switch::Switch(QWidget* parent) : QAbstractButton(parent)
+Switch::Switch(QWidget* parent)
+    : QAbstractButton(parent)
 {
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);

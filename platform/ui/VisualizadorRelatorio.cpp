@@ -12,7 +12,11 @@ namespace {
 // The sheet of paper inside the scroll area: paints the viewer's current page.
 class Folha : public QWidget {
 public:
-    explicit Folha(VisualizadorRelatorio* v) : QWidget(v), v_(v) {}
+    explicit Folha(VisualizadorRelatorio* v)
+        : QWidget(v)
+        , v_(v)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -26,7 +30,7 @@ private:
     VisualizadorRelatorio* v_;
 };
 
-constexpr int kMargemFolha = 8;   // grey around the sheet, pixels
+constexpr int kMargemFolha = 8; // grey around the sheet, pixels
 
 } // namespace
 
@@ -78,12 +82,9 @@ double VisualizadorRelatorio::PixelsPorMm() const
 {
     const QSize area = viewport()->size() - QSize(2 * kMargemFolha, 2 * kMargemFolha);
     switch (zoom_) {
-    case Zoom::LarguraPagina:
-        return std::max(0.1, area.width() / kLarguraA4);
-    case Zoom::PaginaInteira:
-        return std::max(0.1, std::min(area.width() / kLarguraA4, area.height() / kAlturaA4));
-    case Zoom::Percentual:
-        break;
+    case Zoom::LarguraPagina: return std::max(0.1, area.width() / kLarguraA4);
+    case Zoom::PaginaInteira: return std::max(0.1, std::min(area.width() / kLarguraA4, area.height() / kAlturaA4));
+    case Zoom::Percentual: break;
     }
     return logicalDpiX() / 25.4 * percentual_ / 100.0;
 }

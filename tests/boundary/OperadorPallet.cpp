@@ -30,7 +30,9 @@ void Tecla(QWidget* janela, Qt::Key tecla)
 
 class Operador : public QObject {
 public:
-    explicit Operador(const QString& pallet) : QObject(qApp), pallet_(pallet)
+    explicit Operador(const QString& pallet)
+        : QObject(qApp)
+        , pallet_(pallet)
     {
         auto* relogio = new QTimer(this);
         relogio->setInterval(50);
@@ -41,7 +43,8 @@ public:
 private:
     void tique()
     {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->objectName() != QLatin1String("F_Pallet")) {
+        if (QWidget* modal = QApplication::activeModalWidget();
+            modal && modal->objectName() != QLatin1String("F_Pallet")) {
             if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1")); ok && ok->isVisible())
                 ok->click();
             else

@@ -5,9 +5,9 @@
 #include "support/TravaEscrita.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QRegularExpression>
 
 #include <dlfcn.h>
 
@@ -50,7 +50,8 @@ protected:
 // window as it shows (an early close that found nothing used to leave the screen up for good).
 TEST_F(Host, OpensThePalletScreenAndLeavesNoHandOverRows)
 {
-    const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"), QStringLiteral("0")});
+    const HostRun r
+        = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"), QStringLiteral("0")});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.contains(QStringLiteral("closing window \"Manutenção Pallet\""))) << qPrintable(r.out);
     // The rows are private to the host's session, which ended with the host; nothing stays
@@ -64,8 +65,9 @@ TEST_F(Host, OpensTheLabelPrintingLogin)
 {
     for (const bool modal : {true, false}) {
         SCOPED_TRACE(modal ? "modal" : "modeless");
-        QStringList args{QStringLiteral("--database"), fixture.path(), QStringLiteral("--export"),
-                         QStringLiteral("Ex_F_ImpressaoEtiquetas"), QStringLiteral("--exit-after"), QStringLiteral("0")};
+        QStringList args{QStringLiteral("--database"),   fixture.path(),
+                         QStringLiteral("--export"),     QStringLiteral("Ex_F_ImpressaoEtiquetas"),
+                         QStringLiteral("--exit-after"), QStringLiteral("0")};
         if (!modal)
             args << QStringLiteral("--modeless");
         const HostRun r = runHost(args);
@@ -79,9 +81,12 @@ TEST_F(Host, RefusesTheScreenWhenTheServerClockIsThreeHoursOff)
 {
     QProcessEnvironment env;
     env.insert(QStringLiteral("PLANTDB_CLOCK_OFFSET_SECONDS"), QString::number(-(3 * 3600 + 60)));
-    const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"), QStringLiteral("0")}, env);
+    const HostRun r
+        = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"), QStringLiteral("0")},
+                  env);
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Data/hora do servidor é muito diferente do computador local."))) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Data/hora do servidor é muito diferente do computador local.")))
+        << qPrintable(r.out);
     EXPECT_FALSE(r.out.contains(QStringLiteral("Manutenção Pallet"))) << qPrintable(r.out);
 }
 
@@ -97,19 +102,22 @@ TEST_F(Host, ModelessScreenThenLibExit)
 // installed tree; a name with a folder is taken as it stands.
 TEST_F(Host, FindsAPlugInByItsNameBesideItself)
 {
-    HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--library"), QStringLiteral("libconsultaetq.so"),
-                         QStringLiteral("--export"), QStringLiteral("Ex_F_ConsultaEtiqueta"), QStringLiteral("--exit-after"), QStringLiteral("0")});
+    HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--library"),
+                         QStringLiteral("libconsultaetq.so"), QStringLiteral("--export"),
+                         QStringLiteral("Ex_F_ConsultaEtiqueta"), QStringLiteral("--exit-after"), QStringLiteral("0")});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.contains(QStringLiteral("closing window \"Consulta Etiqueta\""))) << qPrintable(r.out);
 
-    r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--library"), QStringLiteral("./libconsultaetq.so")});
+    r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--library"),
+                 QStringLiteral("./libconsultaetq.so")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("cannot load the library ./libconsultaetq.so"))) << qPrintable(r.err);
 }
 
 TEST_F(Host, ReportsFailuresWithoutDying)
 {
-    HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--library"), QStringLiteral("/nonexistent/lib.so")});
+    HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--library"),
+                         QStringLiteral("/nonexistent/lib.so")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("cannot load the library"))) << qPrintable(r.err);
 
@@ -153,12 +161,14 @@ TEST_F(Host, LeavingWhileALabelJobWaitsForTheDatabaseEndsTheHostCleanly)
     env.insert(QStringLiteral("LD_PRELOAD"), buildDir() + QStringLiteral("/lib/liboperador_pallet.so"));
     env.insert(QStringLiteral("PLANT_OPERADOR_PALLET"), QStringLiteral("1001"));
     TravaEscrita outra(fixture.path());
-    const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"), QStringLiteral("40000")},
+    const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"),
+                               QStringLiteral("40000")},
                               env);
     outra.libera();
     EXPECT_EQ(r.exitStatus, QProcess::NormalExit) << qPrintable(r.err);
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
-    EXPECT_FALSE(r.out.contains(QStringLiteral("closing window"))) << "the operator did not get through: " << qPrintable(r.out);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("closing window")))
+        << "the operator did not get through: " << qPrintable(r.out);
     const std::vector<QByteArray> etiquetas = impressora.waitForJobs(1, 5000);
     ASSERT_EQ(etiquetas.size(), 1u) << qPrintable(r.err) << qPrintable(r.out);
     EXPECT_TRUE(etiquetas[0].contains("PALLET 1001")) << etiquetas[0].constData();
@@ -169,17 +179,21 @@ TEST(PluginExports, OnlyTheEntryPoints)
 {
     const QByteArray path = (buildDir() + QStringLiteral("/lib/libpalletmod.so")).toLocal8Bit();
     QProcess nm;
-    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QString::fromLocal8Bit(path)});
+    nm.start(QStringLiteral("nm"),
+             {QStringLiteral("-D"), QStringLiteral("--defined-only"), QString::fromLocal8Bit(path)});
     ASSERT_TRUE(nm.waitForFinished(30000));
     QStringList exported;
-    for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& line :
+         QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (parts.size() == 3 && (parts[1] == QLatin1String("T") || parts[1] == QLatin1String("D") || parts[1] == QLatin1String("B")))
+        if (parts.size() == 3
+            && (parts[1] == QLatin1String("T") || parts[1] == QLatin1String("D") || parts[1] == QLatin1String("B")))
             exported << parts[2];
     }
     exported.sort();
-    EXPECT_EQ(exported, (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_ImpressaoEtiquetas"),
-                                     QStringLiteral("Ex_F_Pallet"), QStringLiteral("LibExit")}));
+    EXPECT_EQ(exported,
+              (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_ImpressaoEtiquetas"),
+                           QStringLiteral("Ex_F_Pallet"), QStringLiteral("LibExit")}));
 }
 
 } // namespace

@@ -47,8 +47,8 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] { olha(); });
         timer_.start();
     }
-    QString tela;        // the production screen's caption, once it showed
-    QStringList caixas;  // texts of the message boxes met
+    QString tela;       // the production screen's caption, once it showed
+    QStringList caixas; // texts of the message boxes met
 
 private:
     void olha()
@@ -81,7 +81,8 @@ protected:
             estacao.setValue(QStringLiteral("station/folder"), pasta->path());
         }
         planta = new plantdb::test::PlantDbFixture({true, true});
-        const QByteArray lib = QFile::encodeName(qEnvironmentVariable("PLANT_TEST_BUILD_DIR") + QStringLiteral("/lib/libpalletmod.so"));
+        const QByteArray lib
+            = QFile::encodeName(qEnvironmentVariable("PLANT_TEST_BUILD_DIR") + QStringLiteral("/lib/libpalletmod.so"));
         handle = dlopen(lib.constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle)
             return;
@@ -144,7 +145,9 @@ TEST_F(ExportacaoImpressao, ModelessTheLoginOpensTheScreenAndBothGoWhenTheOperat
     EXPECT_EQ(operador.tela, QStringLiteral("Saída da Produção"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 10000)) << "the login is freed";
     EXPECT_FALSE(Janela(QStringLiteral("F_ImpressaoEtiquetas"))) << "so is the screen";
-    EXPECT_EQ(planta->sql(QStringLiteral("SELECT PORTA_IMPRESSORA_1 FROM ZEFRA_PCP.PARAMETRO_BALANCA WHERE ESTACAO = 'ESTACAO07'"))
+    EXPECT_EQ(planta
+                  ->sql(QStringLiteral(
+                      "SELECT PORTA_IMPRESSORA_1 FROM ZEFRA_PCP.PARAMETRO_BALANCA WHERE ESTACAO = 'ESTACAO07'"))
                   .rows.at(0)
                   .at(0)
                   .toString(),

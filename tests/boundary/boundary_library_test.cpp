@@ -1,21 +1,21 @@
 // The library's life cycle in one process: the load-time block, DBSync on a host's connection
 // with its hand-over rows, the modal show with the server-clock check, and LibExit.
 
+#include "frame/C_PesquisaGlobal.h"
+#include "frame/C_PesquisaGlobal2.h"
 #include "frame/C_PesquisaGlobal5.h"
+#include "frame/C_PesquisaGlobal5Report.h"
 #include "frame/EsperaBanco.h"
 #include "frame/FormBase.h"
 #include "frame/LibraryBoundary.h"
+#include "frame/StationSettings.h"
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_Erro.h"
-#include "frame/C_PesquisaGlobal.h"
-#include "frame/C_PesquisaGlobal2.h"
-#include "frame/C_PesquisaGlobal5Report.h"
-#include "frame/StationSettings.h"
 
+#include "platform/plantdb/Session.h"
 #include "support/FakeServices.h"
 #include "support/PlantDbFixture.h"
 #include "support/TravaEscrita.h"
-#include "platform/plantdb/Session.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -83,7 +83,7 @@ TEST_F(Library, LoadCreatesTheSingletonsAndLibExitFreesThem)
     EXPECT_EQ(F_PesquisaGlobal, nullptr);
     EXPECT_EQ(F_Erro, nullptr);
     EXPECT_EQ(DataModule_Library, nullptr);
-    CarregaBiblioteca();   // for TearDown
+    CarregaBiblioteca(); // for TearDown
 }
 
 TEST_F(Library, DBSyncTakesTheHandOverRowsInOrderAndDeletesThem)
@@ -93,8 +93,9 @@ TEST_F(Library, DBSyncTakesTheHandOverRowsInOrderAndDeletesThem)
     handOver(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("7"), 3);
     DBSyncBiblioteca(&fixture.db());
     db::Database& d = DataModule_Library->Database1();
-    EXPECT_EQ(d.params(), (QStringList{QStringLiteral("SERVER NAME=") + fixture.path(), QStringLiteral("LANGUAGE=3"),
-                                       QStringLiteral("DEFAULT COMPANY=7")}));
+    EXPECT_EQ(d.params(),
+              (QStringList{QStringLiteral("SERVER NAME=") + fixture.path(), QStringLiteral("LANGUAGE=3"),
+                           QStringLiteral("DEFAULT COMPANY=7")}));
     EXPECT_EQ(d.handle(), &fixture.db());
     EXPECT_EQ(DataModule_Library->ActiveLanguage(), 3);
     EXPECT_TRUE(fixture.sql(QStringLiteral("select * from zefra.zefra_session")).rows.empty());
@@ -143,7 +144,8 @@ TEST_F(Library, ModalScreenOnlyWhenTheClocksAgree)
             EXPECT_TRUE(messages.calls().empty());
         } else {
             ASSERT_EQ(messages.calls().size(), 1u);
-            EXPECT_EQ(messages.last().text, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+            EXPECT_EQ(messages.last().text,
+                      QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
             EXPECT_EQ(messages.last().buttons, int(MsgOk));
         }
     }

@@ -6,10 +6,10 @@
 
 #include "support/PlantDbFixture.h"
 
+#include <QHostInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QLabel>
-#include <QHostInfo>
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,13 @@ namespace {
 
 class Routines : public ::testing::Test {
 protected:
-    Routines() : database(db::moduleSession(), QStringLiteral("Data_Base")) { database.adoptHandle(&fixture.db()); }
-
-    qlonglong count(const QString& sql)
+    Routines()
+        : database(db::moduleSession(), QStringLiteral("Data_Base"))
     {
-        return fixture.sql(sql).rows.at(0).at(0).toLongLong();
+        database.adoptHandle(&fixture.db());
     }
+
+    qlonglong count(const QString& sql) { return fixture.sql(sql).rows.at(0).at(0).toLongLong(); }
 
     plantdb::test::PlantDbFixture fixture{{true, true}};
     db::Database database;
@@ -51,12 +52,15 @@ TEST_F(Routines, BuscaValorCampoBindsTheKeyAndRefusesOddNames)
     EXPECT_FALSE(nome.isNull());
     // No row is Null, not an empty text.
     EXPECT_TRUE(BuscaValorCampo(QStringLiteral("ZEFRA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
-                                QStringLiteral("CODIGO_EMPRESA"), 42).isNull());
+                                QStringLiteral("CODIGO_EMPRESA"), 42)
+                    .isNull());
     // A key that looks like SQL is only a value.
     EXPECT_TRUE(BuscaValorCampo(QStringLiteral("ZEFRA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
-                                QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("1 OR 1=1")).isNull());
+                                QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("1 OR 1=1"))
+                    .isNull());
     for (const char* bad : {"EMPRESA; DROP TABLE X", "A B", "X--", "(SELECT 1)", "", "A..B"}) {
-        EXPECT_THROW(BuscaValorCampo(QString::fromLatin1(bad), QStringLiteral("X"), QStringLiteral("Y"), 1), db::DatabaseError)
+        EXPECT_THROW(BuscaValorCampo(QString::fromLatin1(bad), QStringLiteral("X"), QStringLiteral("Y"), 1),
+                     db::DatabaseError)
             << bad;
         EXPECT_THROW(LeConfiguracaoGeral(QString::fromLatin1(bad)), db::DatabaseError) << bad;
     }
@@ -83,9 +87,13 @@ TEST_F(Routines, IdListTakesNumbersDatesAndTextsOnly)
     GravaClausulaIn(77, QStringLiteral("M"));
     GravaClausulaIn(77, QDateTime(QDate(2026, 1, 2), QTime(0, 0)));
     EXPECT_EQ(count(QStringLiteral("select count(*) from zefra.clausula_in where chave = 77")), 4);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from zefra.clausula_in where chave = 77 and numero in (12.5, 3)")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zefra.clausula_in where chave = 77 and numero in (12.5, 3)")),
+              2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from zefra.clausula_in where chave = 77 and caracter = 'M'")), 1);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from zefra.clausula_in where chave = 77 and data = to_date('02/01/2026','DD/MM/YYYY')")), 1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+            "select count(*) from zefra.clausula_in where chave = 77 and data = to_date('02/01/2026','DD/MM/YYYY')")),
+        1);
     for (const QVariant& bad : {QVariant(true), QVariant(qlonglong(5)), QVariant(), QVariant(QStringList())}) {
         try {
             GravaClausulaIn(77, bad);
@@ -101,8 +109,10 @@ TEST_F(Routines, IdListTakesNumbersDatesAndTextsOnly)
 
 TEST_F(Routines, HandOverRowsInOrderThenGone)
 {
-    fixture.sql(QStringLiteral("insert into zefra.zefra_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 2)"));
-    fixture.sql(QStringLiteral("insert into zefra.zefra_session (name, c_value, n_value) values ('*BDE*SERVER NAME', 'x.db', 1)"));
+    fixture.sql(
+        QStringLiteral("insert into zefra.zefra_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 2)"));
+    fixture.sql(QStringLiteral(
+        "insert into zefra.zefra_session (name, c_value, n_value) values ('*BDE*SERVER NAME', 'x.db', 1)"));
     fixture.sql(QStringLiteral("insert into zefra.zefra_session (name, c_value, n_value) values ('OTHER', 'keep', 3)"));
     EXPECT_EQ(LeParametrosSessaoBDE(), QStringLiteral("SERVER NAME=x.db\nLANGUAGE=3\n"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from zefra.zefra_session where name like '*BDE*%'")), 0);
@@ -132,9 +142,14 @@ TEST(NomeEstacao, ClientNameWhenUsableElseTheHostName)
         const char* client;
         QString expected;
     } cases[] = {
-        {"Console", host}, {"AB", host}, {"ABC", host}, {"PC?01", host}, {"  ", host}, {"MS Sans Serif", host},
+        {"Console", host},
+        {"AB", host},
+        {"ABC", host},
+        {"PC?01", host},
+        {"  ", host},
+        {"MS Sans Serif", host},
         {"estacao07", QStringLiteral("ESTACAO07")},
-        {" linha2 ", QStringLiteral(" LINHA2 ")},   // taken as read, untrimmed
+        {" linha2 ", QStringLiteral(" LINHA2 ")}, // taken as read, untrimmed
     };
     for (const Case& c : cases) {
         qputenv("ClientName", c.client);
@@ -146,7 +161,8 @@ TEST(NomeEstacao, ClientNameWhenUsableElseTheHostName)
 
 TEST(TextRoutines, SubstituiTodos)
 {
-    EXPECT_EQ(SubstituiTodos(QStringLiteral("aaa"), QStringLiteral("a"), QStringLiteral("aa")), QStringLiteral("aaaaaa"));
+    EXPECT_EQ(SubstituiTodos(QStringLiteral("aaa"), QStringLiteral("a"), QStringLiteral("aa")),
+              QStringLiteral("aaaaaa"));
     EXPECT_EQ(SubstituiTodos(QStringLiteral("xAx"), QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("xAx"));
     EXPECT_EQ(SubstituiTodos(QStringLiteral("abc"), QString(), QStringLiteral("z")), QStringLiteral("abc"));
 }
@@ -154,7 +170,8 @@ TEST(TextRoutines, SubstituiTodos)
 TEST(TextRoutines, ValorAposIgual)
 {
     EXPECT_EQ(ValorAposIgual(QString(30, QLatin1Char('7'))), QString());
-    EXPECT_EQ(ValorAposIgual(QStringLiteral("ETQ=1234567890123456789012345")), QStringLiteral("1234567890123456789012"));
+    EXPECT_EQ(ValorAposIgual(QStringLiteral("ETQ=1234567890123456789012345")),
+              QStringLiteral("1234567890123456789012"));
     EXPECT_EQ(ValorAposIgual(QStringLiteral("a=b=c")), QStringLiteral("b=c"));
 }
 
@@ -162,8 +179,8 @@ TEST(TextRoutines, HexParaTexto)
 {
     EXPECT_EQ(HexParaTexto("4F004B00"), QStringLiteral("OK"));
     EXPECT_EQ(HexParaTexto("E700E300"), QStringLiteral("çã"));
-    EXPECT_EQ(HexParaTexto("4F00ZZ00"), QStringLiteral("O"));    // stops at the bad pair
-    EXPECT_EQ(HexParaTexto("4F004"), QStringLiteral("O"));       // odd tail ignored
+    EXPECT_EQ(HexParaTexto("4F00ZZ00"), QStringLiteral("O")); // stops at the bad pair
+    EXPECT_EQ(HexParaTexto("4F004"), QStringLiteral("O"));    // odd tail ignored
     EXPECT_EQ(HexParaTexto(""), QString());
 }
 
@@ -177,8 +194,9 @@ TEST(TextRoutines, AtivaSecaoSQLSwitchesEveryCopyBothWays)
     };
     q.setSql(original);
     AtivaSecaoSQL(q, {QStringLiteral("ORDEM")}, false);
-    EXPECT_EQ(q.sqlText(), QStringLiteral("select * from t\n/*ORDEM(R) order by a = ::x ORDEM(R)*/\n"
-                                          "union select * from u /*ORDEM(R) order by ::y ORDEM(R)*/"));
+    EXPECT_EQ(q.sqlText(),
+              QStringLiteral("select * from t\n/*ORDEM(R) order by a = ::x ORDEM(R)*/\n"
+                             "union select * from u /*ORDEM(R) order by ::y ORDEM(R)*/"));
     EXPECT_EQ(q.paramCount(), 0);
     AtivaSecaoSQL(q, {QStringLiteral("ORDEM"), QStringLiteral("AUSENTE")}, true);
     EXPECT_EQ(q.sql(), original);

@@ -19,7 +19,8 @@
 class BancoConsulta {
 public:
     explicit BancoConsulta(plantdb::test::PlantDbFixture::Options opcoes = {})
-        : base(opcoes), conexao(&base.db())
+        : base(opcoes)
+        , conexao(&base.db())
     {
         banco = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
         banco->adoptHandle(conexao);
@@ -57,11 +58,12 @@ public:
     // A reversed print of a box number, with its motive.
     void estorno(int id, const QString& numero, const QString& emissao, const QString& dataEstorno)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA_ESTORNO (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, "
-                           "PESO, TARA_TOTAL, DATA_PRODUCAO, DATA_ETIQUETA, DATA_ESTORNO, USUARIO_ESTORNO, "
-                           "CODIGO_ALMOXARIFADO, ID_MOTIVO_ESTORNO_PRODUCAO) VALUES (%1, '%2', 1, 1.25, 0.5, "
-                           "TRUNC(TO_DATE('%3', 'DD/MM/YYYY HH24:MI:SS')), TO_DATE('%3', 'DD/MM/YYYY HH24:MI:SS'), "
-                           "TO_DATE('%4', 'DD/MM/YYYY HH24:MI:SS'), 'OPERADOR', 10, 3)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA_ESTORNO (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, "
+                "PESO, TARA_TOTAL, DATA_PRODUCAO, DATA_ETIQUETA, DATA_ESTORNO, USUARIO_ESTORNO, "
+                "CODIGO_ALMOXARIFADO, ID_MOTIVO_ESTORNO_PRODUCAO) VALUES (%1, '%2', 1, 1.25, 0.5, "
+                "TRUNC(TO_DATE('%3', 'DD/MM/YYYY HH24:MI:SS')), TO_DATE('%3', 'DD/MM/YYYY HH24:MI:SS'), "
+                "TO_DATE('%4', 'DD/MM/YYYY HH24:MI:SS'), 'OPERADOR', 10, 3)")
                 .arg(id)
                 .arg(numero, emissao, dataEstorno));
     }

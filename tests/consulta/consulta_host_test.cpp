@@ -3,10 +3,10 @@
 // its connection and drives the label query screens through what Qt shows, with a
 // pseudo-terminal as the station's serial barcode reader.
 
-#include "support/Pty.h"
 #include "platform/host/HostRunner.h"
 #include "support/GuiTest.h"
 #include "support/PlantDbFixture.h"
+#include "support/Pty.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,8 +79,8 @@ QList<QWidget*> Janelas(const QString& nome)
 // What a modal window said when the test answered it.
 struct Resposta {
     bool respondida = false;
-    QString janela;   // object name
-    QString texto;    // the strip's text or the message box's
+    QString janela; // object name
+    QString texto;  // the strip's text or the message box's
 };
 
 // Answers the next modal window that opens while `acao` runs: the message strip with its OK
@@ -138,11 +138,13 @@ protected:
 
         planta = new plantdb::test::PlantDbFixture({true, true});
         // A layout of 10 characters whose box number runs past the code's end.
-        planta->sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_CODIGO_BARRAS (ID_PARAMETRO_CODIGO_BARRAS, CAMPO_CHAVE) "
-                                   "VALUES (9010, 10)"));
-        planta->sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_PARAMETRO_CODIGO_BARRAS (ID_ITEM_PARAMETRO_CODIGO_BARRAS, "
-                                   "ID_PARAMETRO_CODIGO_BARRAS, COLUNA_RELACIONADA, POSICAO, QTD_DIGITOS) "
-                                   "VALUES (9010, 9010, 'NUMERO_CAIXA', 5, 9)"));
+        planta->sql(
+            QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_CODIGO_BARRAS (ID_PARAMETRO_CODIGO_BARRAS, CAMPO_CHAVE) "
+                           "VALUES (9010, 10)"));
+        planta->sql(
+            QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_PARAMETRO_CODIGO_BARRAS (ID_ITEM_PARAMETRO_CODIGO_BARRAS, "
+                           "ID_PARAMETRO_CODIGO_BARRAS, COLUNA_RELACIONADA, POSICAO, QTD_DIGITOS) "
+                           "VALUES (9010, 9010, 'NUMERO_CAIXA', 5, 9)"));
 
         const QString lib = qEnvironmentVariable("PLANT_TEST_BUILD_DIR") + QStringLiteral("/lib/");
         pallet = new Biblioteca;
@@ -241,8 +243,9 @@ TEST_F(DoisPlugins, ReaderShowsTheBoxItsDataAndItsHistoryInOrder)
     EXPECT_EQ(Texto(tela, "txtSIGLA"), QStringLiteral("UE"));
     EXPECT_EQ(Texto(tela, "lblEndereco"), QStringLiteral("CAMARA 02 - RUA B - POSICAO 07"));
     EXPECT_EQ(Historico(tela, "OPERACAO"),
-              (QStringList{QStringLiteral("Faturamento"), QStringLiteral("Expedição"), QStringLiteral("Produção Desbloqueada"),
-                           QStringLiteral("Produção Bloqueada"), QStringLiteral("Produção"), QStringLiteral("Estorno Produção")}));
+              (QStringList{QStringLiteral("Faturamento"), QStringLiteral("Expedição"),
+                           QStringLiteral("Produção Desbloqueada"), QStringLiteral("Produção Bloqueada"),
+                           QStringLiteral("Produção"), QStringLiteral("Estorno Produção")}));
     EXPECT_EQ(Historico(tela, "SEQUENCIA_OPERACAO"),
               (QStringList{QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
                            QStringLiteral("2"), QStringLiteral("1")}));
@@ -260,7 +263,8 @@ TEST_F(DoisPlugins, ReaderNoticesForAnUnknownBoxAShortCodeAndAnUnknownLength)
         QString texto;
     };
     const Caso casos[] = {
-        {"000009999001100010185003240301", QStringLiteral("F_ImpressaoEtiquetasMensagem"), QStringLiteral("Caixa não localizada !")},
+        {"000009999001100010185003240301", QStringLiteral("F_ImpressaoEtiquetasMensagem"),
+         QStringLiteral("Caixa não localizada !")},
         {"ABCD123456", QStringLiteral("F_ImpressaoEtiquetasMensagem"), QStringLiteral("Código de barra inválido !")},
         {"12345", QString(), QStringLiteral("Códio de Barras não parametrizado!")},
     };

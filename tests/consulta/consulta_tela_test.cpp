@@ -2,9 +2,9 @@
 // of a failed look-up, the status colour, the two dialogs and the shared message strip.
 
 #include "consulta/BancoConsulta.h"
-#include "support/FaixaMensagem.h"
 #include "pallet/U_ConsultaEtiqueta.h"
 #include "pallet/U_ConsultaEtiquetaEnderecamento.h"
+#include "support/FaixaMensagem.h"
 #include "support/FakeServices.h"
 #include "support/GuiTest.h"
 
@@ -14,10 +14,10 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -80,8 +80,9 @@ protected:
         b.sql("INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, DESCRICAO) VALUES (5, 'DESOSSA')");
         b.sql("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, ID_LINHA_PRODUCAO) VALUES (60, 'OP 60', 5)");
         b.sql("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_TABELA_PCP = 60 WHERE ID_LOTE_ENTRADA = 1");
-        b.sql("INSERT INTO ZEFRA_PCP.HIST_BLOQUEIO_LOTE_ENTRADA (ID_HIST_BLOQUEIO_LOTE_ENTRADA, ID_LOTE_ENTRADA, BLOQUEADO, "
-              "DATA_OPERACAO, USUARIO) VALUES (1, 1, 1, TO_DATE('02/03/2024 09:00', 'DD/MM/YYYY HH24:MI'), 'QUALIDADE')");
+        b.sql(
+            "INSERT INTO ZEFRA_PCP.HIST_BLOQUEIO_LOTE_ENTRADA (ID_HIST_BLOQUEIO_LOTE_ENTRADA, ID_LOTE_ENTRADA, BLOQUEADO, "
+            "DATA_OPERACAO, USUARIO) VALUES (1, 1, 1, TO_DATE('02/03/2024 09:00', 'DD/MM/YYYY HH24:MI'), 'QUALIDADE')");
     }
 
     BancoConsulta b;
@@ -165,7 +166,7 @@ struct CasoFalha {
     const char* nome;
     QString codigo;
     QString aviso;
-    QString campoDepois;   // what the edit holds afterwards
+    QString campoDepois; // what the edit holds afterwards
 };
 
 TEST_F(TelaConsulta, FailedLookUpsTellTheOperatorAndLeaveNoBoxBehind)
@@ -173,7 +174,8 @@ TEST_F(TelaConsulta, FailedLookUpsTellTheOperatorAndLeaveNoBoxBehind)
     b.layout(2, 10);
     b.peca(2, "NUMERO_CAIXA", 5, 9);
     const std::vector<CasoFalha> casos{
-        {"unknown box", CodigoEtiqueta(QStringLiteral("000000999")), QStringLiteral("Caixa não localizada !"), QString()},
+        {"unknown box", CodigoEtiqueta(QStringLiteral("000000999")), QStringLiteral("Caixa não localizada !"),
+         QString()},
         {"typed code of a length without layout", kCaixa, QStringLiteral("Caixa não localizada !"), QString()},
         {"code shorter than its layout", QStringLiteral("ABCD123456"), QStringLiteral("Código de barra inválido !"),
          QStringLiteral("ABCD123456")},
@@ -211,7 +213,8 @@ TEST_F(TelaConsulta, ReaderPacketNeedsALayoutForItsLength)
     EXPECT_TRUE(faixa.vistas.empty());
     EXPECT_TRUE(Campo("DESCRICAO").isEmpty());
 
-    tela->ComDataPacket2Packet(QStringLiteral(" ") + CodigoEtiqueta(QStringLiteral("000000001")) + QStringLiteral("\r\n"));
+    tela->ComDataPacket2Packet(QStringLiteral(" ") + CodigoEtiqueta(QStringLiteral("000000001"))
+                               + QStringLiteral("\r\n"));
     EXPECT_EQ(Campo("DESCRICAO"), QStringLiteral("10001 - PICANHA"));
     EXPECT_TRUE(tela->DadosEntrada.isEmpty());
     EXPECT_EQ(mensagens.calls().size(), 1u);
@@ -255,7 +258,8 @@ TEST_F(TelaConsulta, StatusColourIsTheNewestOperationsWhateverPanelIsInView)
 TEST_F(TelaConsulta, DialogsOpenOnlyWithRowsToShow)
 {
     b.sql("INSERT INTO ZEFRA_MAT.CAMARA (ID_CAMARA, DESCRICAO) VALUES (2, 'CAMARA 02')");
-    b.sql("INSERT INTO ZEFRA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, DESCRICAO) VALUES (6, 2, 'RUA B 07')");
+    b.sql(
+        "INSERT INTO ZEFRA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, DESCRICAO) VALUES (6, 2, 'RUA B 07')");
     b.sql("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_ENDERECO_ALMOXARIFADO = 6 WHERE ID_LOTE_ENTRADA = 1");
     Abre();
     Digita(CodigoEtiqueta(QStringLiteral("000000001")));
@@ -269,8 +273,9 @@ TEST_F(TelaConsulta, DialogsOpenOnlyWithRowsToShow)
     EXPECT_EQ(TextosFaixa(), QStringList{QStringLiteral("Etiqueta sem Histórico de Endereçamento!")});
 
     // With movements the address dialog lists them; it is gone once answered.
-    b.sql("INSERT INTO ZEFRA_PCP.ENDERECAMENTO_CAIXA (ID_ENDERECAMENTO_CAIXA, ID_LOTE_ENTRADA, ID_ENDERECO_ALMOXARIFADO, DATA, "
-          "USUARIO) VALUES (1, 1, 6, TO_DATE('05/03/2024 07:30', 'DD/MM/YYYY HH24:MI'), 'ZEFRA')");
+    b.sql(
+        "INSERT INTO ZEFRA_PCP.ENDERECAMENTO_CAIXA (ID_ENDERECAMENTO_CAIXA, ID_LOTE_ENTRADA, ID_ENDERECO_ALMOXARIFADO, DATA, "
+        "USUARIO) VALUES (1, 1, 6, TO_DATE('05/03/2024 07:30', 'DD/MM/YYYY HH24:MI'), 'ZEFRA')");
     QList<QStringList> linhas;
     QStringList titulos;
     guitest::ModalAnswer resposta([&](QWidget* w) {
@@ -282,10 +287,12 @@ TEST_F(TelaConsulta, DialogsOpenOnlyWithRowsToShow)
     tela->lblEnderecoClick();
     EXPECT_TRUE(resposta.answered());
     EXPECT_EQ(resposta.title(), QStringLiteral("Movimentação de Endereçamento"));
-    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Data Entrada"), QStringLiteral("Data Saída"), QStringLiteral("Câmara"),
-                                    QStringLiteral("Endereço"), QStringLiteral("Usuário")}));
+    EXPECT_EQ(titulos,
+              (QStringList{QStringLiteral("Data Entrada"), QStringLiteral("Data Saída"), QStringLiteral("Câmara"),
+                           QStringLiteral("Endereço"), QStringLiteral("Usuário")}));
     ASSERT_EQ(linhas.size(), 1);
-    EXPECT_EQ(linhas[0].mid(2), (QStringList{QStringLiteral("CAMARA 02"), QStringLiteral("RUA B 07"), QStringLiteral("ZEFRA")}));
+    EXPECT_EQ(linhas[0].mid(2),
+              (QStringList{QStringLiteral("CAMARA 02"), QStringLiteral("RUA B 07"), QStringLiteral("ZEFRA")}));
     EXPECT_TRUE(tela->findChildren<TF_ConsultaEtiquetaEnderecamento*>().isEmpty());
 
     // No address: the link does nothing.

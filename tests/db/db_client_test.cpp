@@ -13,7 +13,7 @@ struct ParamCase {
     const char* sent;
 };
 
-class ParseParams : public ::testing::TestWithParam<ParamCase> {};
+class ParseParams : public ::testing::TestWithParam<ParamCase> { };
 
 TEST_P(ParseParams, NamesAndTextSent)
 {
@@ -32,11 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParamCase{"where k = :1", {"1"}, "where k = :1"},
         // no parameters inside literals, quoted names or comments
         ParamCase{"select to_char(d,'HH24:MI:SS') \"a:b\" from t -- :x\n/* :y */ where z = :z",
-                  {"z"}, "select to_char(d,'HH24:MI:SS') \"a:b\" from t -- :x\n/* :y */ where z = :z"},
+                  {"z"},
+                  "select to_char(d,'HH24:MI:SS') \"a:b\" from t -- :x\n/* :y */ where z = :z"},
         ParamCase{"select 'it''s :no' from dual", {}, "select 'it''s :no' from dual"},
         // "::" is an escaped colon: PL/SQL assignments reach the database as ":="
-        ParamCase{"begin v ::= :val; end;", {"val"}, "begin v := :val; end;"},
-        ParamCase{"a := b", {}, "a := b"},
+        ParamCase{"begin v ::= :val; end;", {"val"}, "begin v := :val; end;"}, ParamCase{"a := b", {}, "a := b"},
         ParamCase{"x = : y", {}, "x = : y"}));
 
 struct FloatCase {

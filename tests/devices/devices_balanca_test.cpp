@@ -29,7 +29,7 @@ void PrintTo(const Caso& c, std::ostream* os)
     *os << c.nome;
 }
 
-class FrameReading : public ::testing::TestWithParam<Caso> {};
+class FrameReading : public ::testing::TestWithParam<Caso> { };
 
 TEST_P(FrameReading, ReadsEachFrameIntoWeightAndStability)
 {
@@ -179,7 +179,7 @@ void PrintTo(const Corte& c, std::ostream* os)
     *os << c.nome;
 }
 
-class StreamCutting : public ::testing::TestWithParam<Corte> {};
+class StreamCutting : public ::testing::TestWithParam<Corte> { };
 
 TEST_P(StreamCutting, HandsOutOneFrameAfterTheStartCharacter)
 {
@@ -203,20 +203,27 @@ INSTANTIATE_TEST_SUITE_P(
     TBalanca, StreamCutting,
     ::testing::Values(
         Corte{"noise_start_frame_and_a_tail", 0, {"ab" + Stx + Vinte5 + "cd"}, {Vinte5}, "cd"},
-        Corte{"frame_split_across_chunks", 0,
+        Corte{"frame_split_across_chunks",
+              0,
               {Stx + Vinte5.left(10), Vinte5.mid(10, 10), Vinte5.mid(20)},
-              {std::nullopt, std::nullopt, Vinte5}, ""},
-        Corte{"fixed_length_frames", 4, {Stx + "12" , "34" + Stx + "5678"}, {std::nullopt, "1234"}, Stx + "5678"},
-        Corte{"two_frames_in_one_chunk_come_out_one_per_call", 4,
-              {Stx + "1234" + Stx + "5678", ""}, {"1234", "5678"}, ""},
-        Corte{"incomplete_frame_waits_at_its_start_character", 4,
-              {"xxxxx" + Stx + "12", "34"}, {QString(), "1234"}, ""},
+              {std::nullopt, std::nullopt, Vinte5},
+              ""},
+        Corte{"fixed_length_frames", 4, {Stx + "12", "34" + Stx + "5678"}, {std::nullopt, "1234"}, Stx + "5678"},
+        Corte{"two_frames_in_one_chunk_come_out_one_per_call",
+              4,
+              {Stx + "1234" + Stx + "5678", ""},
+              {"1234", "5678"},
+              ""},
+        Corte{
+            "incomplete_frame_waits_at_its_start_character", 4, {"xxxxx" + Stx + "12", "34"}, {QString(), "1234"}, ""},
         Corte{"no_start_character_gives_an_empty_frame", 4, {"abcdef"}, {QString()}, "abcdef"},
         // a frame cut short (the link lost mid-frame) is dropped, never glued to the next one
         Corte{"cut_frame_is_not_glued_to_the_next", 4, {Stx + "99", Stx + "1234"}, {std::nullopt, "1234"}, ""},
         Corte{"cut_frame_waits_for_the_next_whole_one", 4, {Stx + "99" + Stx + "12", "34"}, {QString(), "1234"}, ""},
-        Corte{"buffer_keeps_only_its_last_200_characters", 0,
-              {QString(150, u'x'), QString(100, u'y') + "z"}, {QString(), QString()},
+        Corte{"buffer_keeps_only_its_last_200_characters",
+              0,
+              {QString(150, u'x'), QString(100, u'y') + "z"},
+              {QString(), QString()},
               QString(99, u'x') + QString(100, u'y') + "z"}),
     NomeDoCaso);
 

@@ -30,7 +30,7 @@ protected:
 
 struct Escrita {
     const char* nome;
-    std::optional<QByteArray> antes;   // nullopt: no file yet
+    std::optional<QByteArray> antes; // nullopt: no file yet
     QString secao, chave, valor;
     QByteArray depois;
 };
@@ -40,7 +40,7 @@ void PrintTo(const Escrita& e, std::ostream* os)
     *os << e.nome;
 }
 
-class IniWrite : public IniFileTest, public ::testing::WithParamInterface<Escrita> {};
+class IniWrite : public IniFileTest, public ::testing::WithParamInterface<Escrita> { };
 
 // A write changes exactly one line, or adds one, and leaves every other byte as it was.
 TEST_P(IniWrite, ChangesOnlyTheKeysLine)
@@ -55,27 +55,24 @@ TEST_P(IniWrite, ChangesOnlyTheKeysLine)
 
 INSTANTIATE_TEST_SUITE_P(
     IniFile, IniWrite,
-    ::testing::Values(
-        Escrita{"new_file", std::nullopt, "F_Pallet", "Port", "LPT1", "[F_Pallet]\r\nPort=LPT1\r\n"},
-        Escrita{"replace_keeps_other_sections_comments_and_line_ends",
-                QByteArray("; station ports\r\n[ComPortLeitor]\r\nPort=COM1\r\nBaudRate=9600\n\r\n"
-                           "[F_Pallet]\r\nPort=PRN\r\nodd line without equals\r\n"),
-                "comportleitor", "PORT", "COM4",
-                QByteArray("; station ports\r\n[ComPortLeitor]\r\nPORT=COM4\r\nBaudRate=9600\n\r\n"
-                           "[F_Pallet]\r\nPort=PRN\r\nodd line without equals\r\n")},
-        Escrita{"new_key_goes_after_the_sections_last_line_not_after_the_blank",
-                QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"), "A", "z", "3",
-                QByteArray("[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n")},
-        Escrita{"new_section_after_a_last_line_without_line_end",
-                QByteArray("[PORTA] LPT1"), "F_Pallet", "Port", "COM2",
-                QByteArray("[PORTA] LPT1\r\n[F_Pallet]\r\nPort=COM2\r\n")},
-        Escrita{"new_section_after_a_last_line_cut_after_its_carriage_return",
-                QByteArray("[A]\r\nx=1\r"), "F_Pallet", "Port", "COM2",
-                QByteArray("[A]\r\nx=1\r\n[F_Pallet]\r\nPort=COM2\r\n")},
-        Escrita{"key_into_a_bare_section_header", QByteArray("[A]"), "a", "k", "v",
-                QByteArray("[A]\r\nk=v\r\n")},
-        Escrita{"single_byte_text", std::nullopt, "S", "Parity", QStringLiteral("Ímpar"),
-                QByteArray("[S]\r\nParity=\xCDmpar\r\n")}),
+    ::testing::Values(Escrita{"new_file", std::nullopt, "F_Pallet", "Port", "LPT1", "[F_Pallet]\r\nPort=LPT1\r\n"},
+                      Escrita{"replace_keeps_other_sections_comments_and_line_ends",
+                              QByteArray("; station ports\r\n[ComPortLeitor]\r\nPort=COM1\r\nBaudRate=9600\n\r\n"
+                                         "[F_Pallet]\r\nPort=PRN\r\nodd line without equals\r\n"),
+                              "comportleitor", "PORT", "COM4",
+                              QByteArray("; station ports\r\n[ComPortLeitor]\r\nPORT=COM4\r\nBaudRate=9600\n\r\n"
+                                         "[F_Pallet]\r\nPort=PRN\r\nodd line without equals\r\n")},
+                      Escrita{"new_key_goes_after_the_sections_last_line_not_after_the_blank",
+                              QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"), "A", "z", "3",
+                              QByteArray("[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n")},
+                      Escrita{"new_section_after_a_last_line_without_line_end", QByteArray("[PORTA] LPT1"), "F_Pallet",
+                              "Port", "COM2", QByteArray("[PORTA] LPT1\r\n[F_Pallet]\r\nPort=COM2\r\n")},
+                      Escrita{"new_section_after_a_last_line_cut_after_its_carriage_return", QByteArray("[A]\r\nx=1\r"),
+                              "F_Pallet", "Port", "COM2", QByteArray("[A]\r\nx=1\r\n[F_Pallet]\r\nPort=COM2\r\n")},
+                      Escrita{"key_into_a_bare_section_header", QByteArray("[A]"), "a", "k", "v",
+                              QByteArray("[A]\r\nk=v\r\n")},
+                      Escrita{"single_byte_text", std::nullopt, "S", "Parity", QStringLiteral("Ímpar"),
+                              QByteArray("[S]\r\nParity=\xCDmpar\r\n")}),
     NomeDoCaso);
 
 TEST_F(IniFileTest, ReadsTrimmedValuesWithoutCaseAndDefaultsWhenAbsent)

@@ -10,7 +10,8 @@ namespace {
 // A fresh plant database adopted as "Data_Base", the way the plug-in sees the host's.
 class PeripheralParameters : public ::testing::Test {
 protected:
-    PeripheralParameters() : database(db::moduleSession(), QStringLiteral("Data_Base"))
+    PeripheralParameters()
+        : database(db::moduleSession(), QStringLiteral("Data_Base"))
     {
         database.adoptHandle(&plant.db());
     }
@@ -30,8 +31,9 @@ protected:
     }
     void scaleRow(int id, const QString& padrao, const QString& modelo, const QString& porta)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA_ITEM (ID_PARAMETRO_BALANCA_ITEM, "
-                           "ID_PARAMETRO_BALANCA, ID_BALANCA, PADRAO, COMUNICACAO, PORTA) VALUES (%1, 10, %2, %3, 'S', %4)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA_ITEM (ID_PARAMETRO_BALANCA_ITEM, "
+                "ID_PARAMETRO_BALANCA, ID_BALANCA, PADRAO, COMUNICACAO, PORTA) VALUES (%1, 10, %2, %3, 'S', %4)")
                 .arg(id)
                 .arg(modelo, padrao, porta));
     }
@@ -77,11 +79,11 @@ TEST_F(PeripheralParameters, StationValuesAreConvertedAsTheScreensExpect)
     station();
     CarregarParametrizacaoPerifericoPadrao(1, "LINHA1", p);
     ASSERT_TRUE(p.Parametrizado);
-    EXPECT_EQ(p.Paridade, ppImpar);            // any case, accented
-    EXPECT_EQ(p.ParidadeLeitor, ppEspaco);     // null is space, not none
-    EXPECT_EQ(p.ControleFluxo, cfNenhum);      // unknown text
-    EXPECT_EQ(p.CaracterEstab, "S");           // first character only
-    EXPECT_EQ(p.PortaComunicacao, "COM4");     // ports upper-cased
+    EXPECT_EQ(p.Paridade, ppImpar);        // any case, accented
+    EXPECT_EQ(p.ParidadeLeitor, ppEspaco); // null is space, not none
+    EXPECT_EQ(p.ControleFluxo, cfNenhum);  // unknown text
+    EXPECT_EQ(p.CaracterEstab, "S");       // first character only
+    EXPECT_EQ(p.PortaComunicacao, "COM4"); // ports upper-cased
     EXPECT_EQ(p.PortaComunicacaoLeitor, "COM5");
     EXPECT_EQ(p.PortaComunicacaoLeitor2, "COM6");
     EXPECT_EQ(p.BitsSegundosLeitor2, 2400);
@@ -89,7 +91,7 @@ TEST_F(PeripheralParameters, StationValuesAreConvertedAsTheScreensExpect)
     EXPECT_EQ(p.ParidadeLeitorPH, ppPar);
     EXPECT_EQ(p.StringFimLeitorPH, "#");
     EXPECT_DOUBLE_EQ(p.BitsParada, 1.5);
-    EXPECT_EQ(p.UtilizaEstabilizacaoBalanca, 0);   // null column reads 0 once a row is found
+    EXPECT_EQ(p.UtilizaEstabilizacaoBalanca, 0); // null column reads 0 once a row is found
     // Without scale rows: the station's model name, the generic routine, no scale row.
     EXPECT_EQ(p.Balanca, "LIDER");
     EXPECT_EQ(p.TipoRotinaBalanca, "G");
@@ -109,9 +111,9 @@ TEST_F(PeripheralParameters, ScaleRowOverridesTheStationAndNamesItsModel)
     EXPECT_EQ(p.TipoRotinaBalanca, "T");
     EXPECT_EQ(p.PortaComunicacao, "COM8");
     EXPECT_EQ(p.FormaEnvioPeso, 1);
-    EXPECT_EQ(p.BitsSegundos, 4800);           // not overridden: the station's
+    EXPECT_EQ(p.BitsSegundos, 4800); // not overridden: the station's
 
-    CarregarParametrizacaoPeriferico(1, "LINHA1", 22, p);   // a row without a model
+    CarregarParametrizacaoPeriferico(1, "LINHA1", 22, p); // a row without a model
     EXPECT_EQ(p.Balanca, "LIDER");
     EXPECT_EQ(p.TipoRotinaBalanca, "G");
     EXPECT_EQ(p.PortaComunicacao, "COM4");
@@ -139,10 +141,10 @@ TEST_F(PeripheralParameters, NoRowResetsEveryField)
         const char* estacao;
         int item;
     } casos[] = {
-        {1, "LINHA1", 0},    // every scale row is marked not default
-        {1, "LINHA1", 99},   // a scale row of no station
-        {2, "LINHA1", 40},   // another company
-        {1, "linha1", 40},   // the name as the screens pass it: exact
+        {1, "LINHA1", 0},  // every scale row is marked not default
+        {1, "LINHA1", 99}, // a scale row of no station
+        {2, "LINHA1", 40}, // another company
+        {1, "linha1", 40}, // the name as the screens pass it: exact
     };
     for (const Caso& c : casos) {
         CarregarParametrizacaoPeriferico(1, "LINHA1", 40, p);
@@ -166,7 +168,7 @@ TEST_F(PeripheralParameters, DetectedPortIsStoredForTheScaleRow)
     scaleRow(50, "1", "NULL", "'COM3'");
     CarregarParametrizacaoPerifericoPadrao(1, "LINHA1", p);
     GravarPortaSerialBalanca(p, "COM7");
-    GravarPortaSerialBalanca(p, "  ");   // a blank name stores nothing
+    GravarPortaSerialBalanca(p, "  "); // a blank name stores nothing
     const auto r = plant.sql("SELECT PORTA FROM ZEFRA_PCP.PARAMETRO_BALANCA_ITEM WHERE ID_PARAMETRO_BALANCA_ITEM = 50");
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.rows[0][0].toString(), "COM7");

@@ -26,9 +26,8 @@ TEST(PortMapping, BaudTablesLeaveUnknownRatesAlone)
         int esperado;
     };
     const Caso casos[] = {
-        {AplicarBaudBalanca, 110, 110},       {AplicarBaudBalanca, 115200, 115200},
-        {AplicarBaudBalanca, 256000, 256000}, {AplicarBaudBalanca, 12345, 4800},
-        {AplicarBaudLeitor, 38400, 38400},    {AplicarBaudLeitor, 115200, 4800},
+        {AplicarBaudBalanca, 110, 110},    {AplicarBaudBalanca, 115200, 115200}, {AplicarBaudBalanca, 256000, 256000},
+        {AplicarBaudBalanca, 12345, 4800}, {AplicarBaudLeitor, 38400, 38400},    {AplicarBaudLeitor, 115200, 4800},
         {AplicarBaudLeitor, 0, 4800},
     };
     for (const Caso& c : casos) {
@@ -45,7 +44,7 @@ TEST(PortMapping, DataStopParityAndFlow)
     p.setDataBits(QSerialPort::Data7);
     AplicarSerial(p, {9, 1.2, ppEspaco, cfHardware});
     EXPECT_EQ(p.dataBits(), QSerialPort::Data7);   // 9 is no data-bit count
-    EXPECT_EQ(p.stopBits(), QSerialPort::TwoStop);  // anything but 1 and 1.5
+    EXPECT_EQ(p.stopBits(), QSerialPort::TwoStop); // anything but 1 and 1.5
     EXPECT_EQ(p.parity(), QSerialPort::SpaceParity);
     EXPECT_EQ(p.flowControl(), QSerialPort::HardwareControl);
 
@@ -148,7 +147,9 @@ TEST_F(SerialDevices, ScalePacketLeavesOutNoiseAndNulCharacters)
     collect(pacote);
     ASSERT_TRUE(ConfigurarPortaBalanca(&porta, balanca));
     porta.setDiscardNull(true);
-    scale.send(QByteArray("\x01garbage\x02 00\x00" "12.50", 18));
+    scale.send(QByteArray("\x01garbage\x02 00\x00"
+                          "12.50",
+                          18));
     pump();
     scale.send("S\x03");
     pump();
@@ -217,7 +218,8 @@ TEST_F(SerialDevices, BusyOrAbsentPortIsReportedOnceAndLeftClosed)
     EXPECT_FALSE(portaBalanca.connected());
 
     ASSERT_EQ(messages.calls().size(), 2u);
-    EXPECT_EQ(messages.calls()[0].text, QStringLiteral("Leitor Serial parametrizado \"COM5\" não existe ou está indisponível."));
+    EXPECT_EQ(messages.calls()[0].text,
+              QStringLiteral("Leitor Serial parametrizado \"COM5\" não existe ou está indisponível."));
     EXPECT_EQ(messages.calls()[1].text,
               QStringLiteral("Porta de Comunicação parametrizada \"COM9\" não existe ou está indisponível."));
     for (const MessageCall& b : messages.calls()) {
@@ -249,7 +251,7 @@ TEST_F(SerialDevices, ClosingPersistsSettingsThatAStationWithoutRowReadsBack)
     }
     const QString arquivo = DiretorioTemporario() + "PORT.INI";
     EXPECT_TRUE(DiretorioTemporario().startsWith(dir.path()));
-    EXPECT_EQ(QFileInfo(DiretorioTemporario()).permissions() & 0x0077, 0);   // nobody else's
+    EXPECT_EQ(QFileInfo(DiretorioTemporario()).permissions() & 0x0077, 0); // nobody else's
     IniFile ini(arquivo);
     EXPECT_EQ(ini.readString("ComPortLeitor", "Port"), "COM5");
     EXPECT_EQ(ini.readString("ComPortLeitor", "BaudRate"), "19200");
@@ -265,7 +267,7 @@ TEST_F(SerialDevices, ClosingPersistsSettingsThatAStationWithoutRowReadsBack)
     EXPECT_EQ(porta.stopBits(), QSerialPort::TwoStop);
     EXPECT_EQ(porta.parity(), QSerialPort::EvenParity);
     FecharDispositivo(&porta);
-    EXPECT_EQ(ini.readString("F_Pallet", "Port"), "LPT1");   // other sections survive
+    EXPECT_EQ(ini.readString("F_Pallet", "Port"), "LPT1"); // other sections survive
 
     // The scale of a station without a row: settings loaded, port not opened, nothing said.
     ini.writeString("ComPortBalanca", "Port", "COM6");
@@ -291,7 +293,7 @@ TEST_F(SerialDevices, VanishedReaderIsReportedOnceAndClosed)
     EXPECT_FALSE(porta.connected());
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Leitor Serial parametrizado \"COM5\" não existe ou está indisponível.")});
-    FecharDispositivo(&porta);   // closing a lost port is harmless
+    FecharDispositivo(&porta); // closing a lost port is harmless
 }
 
 TEST_F(SerialDevices, WritesReachTheDevice)
@@ -318,7 +320,7 @@ TEST_F(SerialDevices, DetectionKeepsTheCurrentPortWhenItAnswers)
     EXPECT_EQ(porta.port(), "COM6");
     EXPECT_TRUE(porta.connected());
     pump();
-    EXPECT_TRUE(collected.isEmpty());   // the probe's data is not a packet
+    EXPECT_TRUE(collected.isEmpty()); // the probe's data is not a packet
 }
 
 // The scale answers on COM7 while its row says COM3: the row learns COM7.
@@ -337,7 +339,7 @@ TEST_F(SerialDevices, DetectionStoresThePortWhereTheScaleAnswered)
     ASSERT_EQ(balanca.PortaComunicacao, "COM3");
 
     SerialPort porta("ComPortBalanca");
-    EXPECT_FALSE(ConfigurarPortaBalanca(&porta, balanca));   // COM3 is not there
+    EXPECT_FALSE(ConfigurarPortaBalanca(&porta, balanca)); // COM3 is not there
     scale.send("\x02S 0012.50\x03");
     DetectarPortaBalanca(balanca, &porta);
     EXPECT_EQ(porta.port(), "COM7");

@@ -30,7 +30,7 @@ protected:
     // Connects the scale socket as the production screen does.
     bool connectScale()
     {
-        EXPECT_FALSE(ConfigurarPortaBalanca(&socket, parametros));   // the connection completes later
+        EXPECT_FALSE(ConfigurarPortaBalanca(&socket, parametros)); // the connection completes later
         const bool ok = VerificarConexaoBalancaIP(&socket);
         // The server side accepts when the kernel has queued the connection, which a loaded
         // machine may do a while after the client saw it connected.
@@ -70,7 +70,8 @@ TEST_F(TcpScale, FramesSplitAtRandomPlacesComeOutWhole)
     QStringList sent;
     QByteArray stream;
     for (int i = 0; i < 40; ++i) {
-        const QString f = QStringLiteral("S %1 kg ......... %2").arg(i, 4, 10, QLatin1Char('0')).arg(i % 7).leftJustified(25, u'.');
+        const QString f
+            = QStringLiteral("S %1 kg ......... %2").arg(i, 4, 10, QLatin1Char('0')).arg(i % 7).leftJustified(25, u'.');
         sent << f;
         stream += "\x02" + f.toLatin1() + "\r\n";
     }
@@ -80,7 +81,7 @@ TEST_F(TcpScale, FramesSplitAtRandomPlacesComeOutWhole)
         peer->write(stream.mid(at, n));
         peer->flush();
         at += n;
-        pump(5);   // each piece arrives as a read of its own
+        pump(5); // each piece arrives as a read of its own
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return lidos == stream.size(); }, 10000));
     // Frames left queued behind the last read come out on the next calls.
@@ -100,9 +101,10 @@ TEST_F(TcpScale, NothingListeningIsReported)
     EXPECT_FALSE(ConfigurarPortaBalanca(&socket, parametros));
     EXPECT_FALSE(VerificarConexaoBalancaIP(&socket));
     EXPECT_FALSE(socket.active());
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Porta de Comunicação parametrizada \"127.0.0.1:%1\" "
-                                                           "não existe ou está indisponível.")
-                                                .arg(porta)});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Porta de Comunicação parametrizada \"127.0.0.1:%1\" "
+                                         "não existe ou está indisponível.")
+                              .arg(porta)});
 }
 
 TEST_F(TcpScale, ScaleWithoutAddressIsReportedAtOnce)
@@ -137,9 +139,10 @@ TEST_F(TcpScale, DroppedLinkIsReportedOnceAndTheSocketStaysUsable)
     pump();
     EXPECT_EQ(perdas.count(), 1);
     EXPECT_FALSE(socket.active());
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Porta de Comunicação parametrizada \"127.0.0.1:%1\" "
-                                                           "não existe ou está indisponível.")
-                                                .arg(server.serverPort())});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Porta de Comunicação parametrizada \"127.0.0.1:%1\" "
+                                         "não existe ou está indisponível.")
+                              .arg(server.serverPort())});
 
     // Choosing the scale again connects anew.
     messages.clear();
@@ -148,7 +151,7 @@ TEST_F(TcpScale, DroppedLinkIsReportedOnceAndTheSocketStaysUsable)
     FecharDispositivo(&socket);
     pump();
     EXPECT_FALSE(socket.active());
-    EXPECT_EQ(perdas.count(), 1);   // our own close is no loss
+    EXPECT_EQ(perdas.count(), 1); // our own close is no loss
     EXPECT_TRUE(messages.calls().empty());
 }
 

@@ -15,8 +15,8 @@
 #include "../pallet/BancoPallet.h"
 
 inline void Endereco(BancoPallet& b, int id, int camara, int almox, const QString& busca, const QString& tipo,
-                     int alocado, int posicoes, int mistura, int ativo = 1, const QString& situacao = QStringLiteral("A"),
-                     const QVariant& mercado = QVariant())
+                     int alocado, int posicoes, int mistura, int ativo = 1,
+                     const QString& situacao = QStringLiteral("A"), const QVariant& mercado = QVariant())
 {
     b.linhas.insert(QStringLiteral("ZEFRA_MAT.ENDERECO_ALMOXARIFADO"),
                     {{QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), id},
@@ -88,8 +88,9 @@ inline void PreparaArmazem(BancoPallet& b, int informaCamara = 1)
 // Where a pallet is stored (0: nowhere).
 inline int EnderecoDoPallet(BancoPallet& b, int pallet)
 {
-    return int(b.numero(
-        QStringLiteral("SELECT NVL(ID_ENDERECO_ALMOXARIFADO, 0) FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %1").arg(pallet)));
+    return int(
+        b.numero(QStringLiteral("SELECT NVL(ID_ENDERECO_ALMOXARIFADO, 0) FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %1")
+                     .arg(pallet)));
 }
 
 inline int Alocado(BancoPallet& b, int endereco)
@@ -104,11 +105,15 @@ inline int Alocado(BancoPallet& b, int endereco)
 inline QString Armazem(BancoPallet& b)
 {
     QString s;
-    for (const auto& r : b.conexao->execute(QStringLiteral("SELECT ID_PALLET, NVL(ID_ENDERECO_ALMOXARIFADO, 0) FROM "
-                                                           "ZEFRA_PCP.PALLET ORDER BY 1")).rows)
+    for (const auto& r : b.conexao
+                             ->execute(QStringLiteral("SELECT ID_PALLET, NVL(ID_ENDERECO_ALMOXARIFADO, 0) FROM "
+                                                      "ZEFRA_PCP.PALLET ORDER BY 1"))
+                             .rows)
         s += QStringLiteral("%1@%2 ").arg(r[0].toInt()).arg(r[1].toInt());
-    for (const auto& r : b.conexao->execute(QStringLiteral("SELECT ID_ENDERECO_ALMOXARIFADO, ALOCADO FROM "
-                                                           "ZEFRA_MAT.ENDERECO_ALMOXARIFADO ORDER BY 1")).rows)
+    for (const auto& r : b.conexao
+                             ->execute(QStringLiteral("SELECT ID_ENDERECO_ALMOXARIFADO, ALOCADO FROM "
+                                                      "ZEFRA_MAT.ENDERECO_ALMOXARIFADO ORDER BY 1"))
+                             .rows)
         s += QStringLiteral("E%1:%2 ").arg(r[0].toInt()).arg(r[1].toInt());
     return s;
 }

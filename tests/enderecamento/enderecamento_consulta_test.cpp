@@ -60,9 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         Local{"OnePallet", 20, 0, {QStringLiteral("END 302")}},
         Local{"OneProduct", 0, 222, {QStringLiteral("END 304")}},
         Local{"PalletAndItsProduct", 22, 111, {QStringLiteral("END 308")}},
-        Local{"PalletOfAnotherProduct", 20, 222, {}}, Local{"MixedPallet", 13, 0, {}},
-        Local{"OpenPallet", 16, 0, {}}, Local{"ClosedPallet", 17, 0, {}},
-        Local{"AddressNotAllocated", 10, 0, {}}),
+        Local{"PalletOfAnotherProduct", 20, 222, {}}, Local{"MixedPallet", 13, 0, {}}, Local{"OpenPallet", 16, 0, {}},
+        Local{"ClosedPallet", 17, 0, {}}, Local{"AddressNotAllocated", 10, 0, {}}),
     [](const ::testing::TestParamInfo<Local>& i) { return std::string(i.param.nome); });
 
 class TelaConsulta : public StationFixture {
@@ -105,7 +104,7 @@ TEST_F(TelaConsulta, OpenedByF2LookupsFillTheEditsAndTheListFollowsWhenTheyAreLe
                     p->DBGrid1->SetCurrentRow(r);
             p->B_OKClick();
         });
-        guitest::focus(tela->NumEdit2);   // leaving the pallet edit listed every stored pallet
+        guitest::focus(tela->NumEdit2); // leaving the pallet edit listed every stored pallet
         EXPECT_EQ(tela->DBGrid1->RowCount(), 3);
         guitest::pressKey(tela, Qt::Key_F3);
         EXPECT_TRUE(QTest::qWaitFor([&] { return escolha.answered(); }, 30000));

@@ -42,7 +42,7 @@ protected:
 TEST_F(PacoteEndereco, CollectiveAddressTakesPalletsUpToItsPositionsAndSendingAgainChangesNothing)
 {
     aloca(10, 33);
-    aloca(10, 33);   // the list sent again
+    aloca(10, 33); // the list sent again
     aloca(11, 33);
     aloca(10, 33);
     EXPECT_EQ(EnderecoDoPallet(b, 10), 33);
@@ -53,7 +53,7 @@ TEST_F(PacoteEndereco, CollectiveAddressTakesPalletsUpToItsPositionsAndSendingAg
     // Moving a pallet elsewhere frees its old address only when it was the last one there.
     aloca(10, 31);
     EXPECT_EQ(Alocado(b, 33), 1);
-    aloca(11, 31 + 9);   // 310, free use
+    aloca(11, 31 + 9); // 310, free use
     EXPECT_EQ(Alocado(b, 33), 0);
     EXPECT_EQ(Alocado(b, 31), 1);
 }
@@ -84,7 +84,7 @@ struct Refusal {
     QVariant camara = 3;
 };
 
-class PacoteRecusa : public PacoteEndereco, public ::testing::WithParamInterface<Refusal> {};
+class PacoteRecusa : public PacoteEndereco, public ::testing::WithParamInterface<Refusal> { };
 
 TEST_P(PacoteRecusa, RefusesAndWritesNothing)
 {
@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"MissingPallet", 999, 31, "ORA-20001"}, Refusal{"NoPallet", QVariant(), 31, "ORA-20001"},
                       Refusal{"OpenPallet", 16, 31, "ORA-20010"}, Refusal{"ClosedPallet", 17, 31, "ORA-20010"},
                       Refusal{"MissingAddress", 10, 999, "ORA-20011"}, Refusal{"InactiveAddress", 10, 37, "ORA-20012"},
-                      Refusal{"BlockedAddress", 10, 35, "ORA-20013"}, Refusal{"UniqueHeldByAnother", 10, 32, "ORA-20014"},
+                      Refusal{"BlockedAddress", 10, 35, "ORA-20013"},
+                      Refusal{"UniqueHeldByAnother", 10, 32, "ORA-20014"},
                       Refusal{"CollectiveFull", 10, 38, "ORA-20015"},
                       // An address lies in one chamber: another chamber is refused, even for a
                       // pallet already stored there.

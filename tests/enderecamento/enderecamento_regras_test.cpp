@@ -122,7 +122,7 @@ struct LeituraRecusada {
     TLocalMensagem local;
 };
 
-class LeituraPallet : public Enderecamento, public ::testing::WithParamInterface<LeituraRecusada> {};
+class LeituraPallet : public Enderecamento, public ::testing::WithParamInterface<LeituraRecusada> { };
 
 TEST_P(LeituraPallet, RefusedWithItsNoticeAndNothingStored)
 {
@@ -143,20 +143,24 @@ INSTANTIATE_TEST_SUITE_P(
     Codigos, LeituraPallet,
     ::testing::Values(
         LeituraRecusada{"NotP", QStringLiteral("301"), QStringLiteral("X10"),
-                        QString::fromUtf8("Etiqueta fora do Padrão de Pallet!\rA 1° posição deve ser \"P\" e foi lido \"X\""),
+                        QString::fromUtf8(
+                            "Etiqueta fora do Padrão de Pallet!\rA 1° posição deve ser \"P\" e foi lido \"X\""),
                         TLocalMensagem::Label1},
         LeituraRecusada{"NotNumeric", QStringLiteral("301"), QStringLiteral("P1O"),
-                        QString::fromUtf8("Etiqueta fora do Padrão de Pallet!\rO N° do Pallet lido \"1O\" deve ser numérico!"),
+                        QString::fromUtf8(
+                            "Etiqueta fora do Padrão de Pallet!\rO N° do Pallet lido \"1O\" deve ser numérico!"),
                         TLocalMensagem::Label1},
         LeituraRecusada{"Missing", QStringLiteral("301"), QStringLiteral("P999"),
                         QString::fromUtf8("Pallet \"999\" não encontrado!"), TLocalMensagem::Panel1},
         LeituraRecusada{"Open", QStringLiteral("301"), QStringLiteral("P16"),
-                        QString::fromUtf8("Operação não permitida! O Pallet \"16\" está \"ABERTO\" !"), TLocalMensagem::Panel1},
+                        QString::fromUtf8("Operação não permitida! O Pallet \"16\" está \"ABERTO\" !"),
+                        TLocalMensagem::Panel1},
         LeituraRecusada{"Closed", QStringLiteral("301"), QStringLiteral("P17"),
                         QString::fromUtf8("Operação não permitida! O Pallet \"17\" está \"ENCERRADO\" !"),
                         TLocalMensagem::Panel1},
         LeituraRecusada{"EntryWithoutAddress", QString(), QStringLiteral("P10"),
-                        QString::fromUtf8("Atenção!\rÉ necessário informar o Endereço antes de realizar a leitura do Pallet."),
+                        QString::fromUtf8(
+                            "Atenção!\rÉ necessário informar o Endereço antes de realizar a leitura do Pallet."),
                         TLocalMensagem::Label1}),
     [](const ::testing::TestParamInfo<LeituraRecusada>& i) { return std::string(i.param.nome); });
 
@@ -164,13 +168,13 @@ struct EnderecoRecusado {
     const char* nome;
     int informaCamara;
     QString endereco;
-    QString texto;      // on the strip; empty: a message box
-    QString caixa;      // in the message box
+    QString texto; // on the strip; empty: a message box
+    QString caixa; // in the message box
 };
 
 class RegraEndereco : public Enderecamento, public ::testing::WithParamInterface<EnderecoRecusado> {
 protected:
-    void SetUp() override {}
+    void SetUp() override { }
 };
 
 // The address typed is not taken: nothing read afterwards goes to it, nor to the one before.
@@ -198,8 +202,9 @@ TEST_P(RegraEndereco, AddressIsRefusedAndNotTaken)
     const QString antes = Armazem(b);
     le(QStringLiteral("P10"));
     EXPECT_EQ(Armazem(b), antes);
-    EXPECT_EQ(tela.textos(), QStringList{QString::fromUtf8(
-                                 "Atenção!\rÉ necessário informar o Endereço antes de realizar a leitura do Pallet.")});
+    EXPECT_EQ(tela.textos(),
+              QStringList{QString::fromUtf8(
+                  "Atenção!\rÉ necessário informar o Endereço antes de realizar a leitura do Pallet.")});
 }
 
 const QString kNaoEncontrado = QString::fromUtf8("Endereço não encontrado ou não disponível!");
@@ -207,20 +212,31 @@ const QString kNaoEncontrado = QString::fromUtf8("Endereço não encontrado ou n
 INSTANTIATE_TEST_SUITE_P(
     Regras, RegraEndereco,
     ::testing::Values(
-        EnderecoRecusado{"UniqueOccupied", 1, QStringLiteral("302"),
-                         QString::fromUtf8("OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado é do tipo Único e já existe um "
-                                           "pallet endereçado."),
+        EnderecoRecusado{"UniqueOccupied",
+                         1,
+                         QStringLiteral("302"),
+                         QString::fromUtf8(
+                             "OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado é do tipo Único e já existe um "
+                             "pallet endereçado."),
                          {}},
-        EnderecoRecusado{"UniqueAllocated", 1, QStringLiteral("309"),
-                         QString::fromUtf8("OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado já alocado."), {}},
-        EnderecoRecusado{"CollectiveFull", 1, QStringLiteral("308"),
+        EnderecoRecusado{"UniqueAllocated",
+                         1,
+                         QStringLiteral("309"),
+                         QString::fromUtf8("OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado já alocado."),
+                         {}},
+        EnderecoRecusado{"CollectiveFull",
+                         1,
+                         QStringLiteral("308"),
                          QString::fromUtf8("OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado é do tipo Coletivo com "
                                            "Capacidade para 1 Pallets\re já existe(m) 1 Pallets endereçados."),
                          {}},
         EnderecoRecusado{"NotFound", 1, QStringLiteral("399"), kNaoEncontrado, {}},
         EnderecoRecusado{"Inactive", 1, QStringLiteral("307"), kNaoEncontrado, {}},
         EnderecoRecusado{"OtherCompanysChamber", 0, QStringLiteral("501"), kNaoEncontrado, {}},
-        EnderecoRecusado{"Blocked", 1, QStringLiteral("305"), {},
+        EnderecoRecusado{"Blocked",
+                         1,
+                         QStringLiteral("305"),
+                         {},
                          QString::fromUtf8("Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: "
                                            "\"PISO\" !")}),
     [](const ::testing::TestParamInfo<EnderecoRecusado>& i) { return std::string(i.param.nome); });
@@ -229,11 +245,11 @@ struct Mistura {
     const char* nome;
     QString endereco;
     int pallet;
-    QString texto;   // empty: stored
+    QString texto; // empty: stored
     int fonte;
 };
 
-class RegraMistura : public Enderecamento, public ::testing::WithParamInterface<Mistura> {};
+class RegraMistura : public Enderecamento, public ::testing::WithParamInterface<Mistura> { };
 
 TEST_P(RegraMistura, MixingAndMarketAtTheRead)
 {
@@ -257,8 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
     Regras, RegraMistura,
     ::testing::Values(
         Mistura{"OtherProductAtNoMixAddress", QStringLiteral("304"), 10,
-                QString::fromUtf8("Já existem 1 Pallets do Produto 222 - PRODUTO 222 endereçadas neste endereço, e não é "
-                                  "permitido misturar Produtos! Por favor, verifique!"),
+                QString::fromUtf8(
+                    "Já existem 1 Pallets do Produto 222 - PRODUTO 222 endereçadas neste endereço, e não é "
+                    "permitido misturar Produtos! Por favor, verifique!"),
                 0},
         Mistura{"SameProductAtNoMixAddress", QStringLiteral("304"), 12, {}, 0},
         Mistura{"MixedPalletAtNoMixAddress", QStringLiteral("310"), 13,
@@ -311,15 +328,17 @@ TEST_F(Enderecamento, RefusalInsideTheConfirmationRollsItBackAndEmptiesTheList)
     le(QStringLiteral("P14"));
     ASSERT_EQ(EnderecoDoPallet(b, 14), 36);
     // The address's market changed meanwhile: pallet 14, sent again, no longer fits.
-    b.sql(QStringLiteral("UPDATE ZEFRA_MAT.ENDERECO_ALMOXARIFADO SET ID_DESTINO_ABATE = 3 WHERE ID_ENDERECO_ALMOXARIFADO = 36"));
+    b.sql(QStringLiteral(
+        "UPDATE ZEFRA_MAT.ENDERECO_ALMOXARIFADO SET ID_DESTINO_ABATE = 3 WHERE ID_ENDERECO_ALMOXARIFADO = 36"));
     le(QStringLiteral("P10"));
     ASSERT_EQ(tela.mensagens.size(), 1u);
-    EXPECT_EQ(tela.mensagens[0].texto, QString::fromUtf8("Mercado de Destino do Pallet: 14 difere do Mercado de Destino do Endereço."));
+    EXPECT_EQ(tela.mensagens[0].texto,
+              QString::fromUtf8("Mercado de Destino do Pallet: 14 difere do Mercado de Destino do Endereço."));
     EXPECT_EQ(tela.mensagens[0].local, TLocalMensagem::Label1);
     EXPECT_EQ(tela.mensagens[0].fonte, 11);
     EXPECT_FALSE(tela.emTransacao);
     EXPECT_EQ(EnderecoDoPallet(b, 10), 0);
-    EXPECT_EQ(EnderecoDoPallet(b, 14), 36);   // committed by the read before
+    EXPECT_EQ(EnderecoDoPallet(b, 14), 36); // committed by the read before
     EXPECT_TRUE(e.clausula_in().isEmpty());
     EXPECT_TRUE(tela.gridIds.isEmpty());
     EXPECT_FALSE(banco());
@@ -356,7 +375,7 @@ TEST_F(Enderecamento, ExitReleasesEveryListedPalletWhateverItsAddressAndIgnoresC
     EXPECT_TRUE(tela.endereco.isEmpty());
     le(QStringLiteral("P20"));
     le(QStringLiteral("P21"));
-    le(QStringLiteral("P10"));   // at no address: accepted as it is
+    le(QStringLiteral("P10")); // at no address: accepted as it is
     EXPECT_TRUE(tela.mensagens.empty()) << tela.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(EnderecoDoPallet(b, 20), 0);
     EXPECT_EQ(EnderecoDoPallet(b, 21), 0);
@@ -398,8 +417,9 @@ TEST_F(Enderecamento, ChamberOfAnotherCompanyIsRefused)
     tela.camara = 5;
     e.SaidaCamara();
     ASSERT_EQ(tela.dlgs.size(), 1u);
-    EXPECT_EQ(tela.dlgs[0].first, QString::fromUtf8("Atenção! Câmara não encontrada ou não pertence a Empresa conectada. "
-                                                    "Por favor, verifique!"));
+    EXPECT_EQ(tela.dlgs[0].first,
+              QString::fromUtf8("Atenção! Câmara não encontrada ou não pertence a Empresa conectada. "
+                                "Por favor, verifique!"));
     EXPECT_EQ(tela.foco, QStringLiteral("camara"));
     EXPECT_TRUE(tela.lblCamara.isEmpty());
     EXPECT_EQ(tela.camara, 0);
@@ -425,9 +445,10 @@ TEST_F(Enderecamento, ARefusedChamberLeavesTheAddresssOwnForTheNextRead)
 
         const QString antes = Armazem(b);
         le(QStringLiteral("P10"));
-        EXPECT_EQ(tela.textos(), QStringList{QString::fromUtf8(
-                                     "Já existem 1 Pallets do Produto 222 - PRODUTO 222 endereçadas neste endereço, e não "
-                                     "é permitido misturar Produtos! Por favor, verifique!")});
+        EXPECT_EQ(tela.textos(),
+                  QStringList{QString::fromUtf8(
+                      "Já existem 1 Pallets do Produto 222 - PRODUTO 222 endereçadas neste endereço, e não "
+                      "é permitido misturar Produtos! Por favor, verifique!")});
         EXPECT_EQ(e.V_ID_CAMARA(), 3);
         EXPECT_EQ(Armazem(b), antes);
         EXPECT_EQ(b.numero(QStringLiteral("SELECT ID_CAMARA FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 10")), 3);
@@ -461,8 +482,9 @@ TEST_F(Enderecamento, LookupsOfferTheCompanysFreeAddressesOfTheChamber)
     for (const auto& linha : lista.rows())
         codigos << linha[0].toString();
     codigos.sort();
-    EXPECT_EQ(codigos, (QStringList{QStringLiteral("301"), QStringLiteral("303"), QStringLiteral("304"),
-                                    QStringLiteral("305"), QStringLiteral("306"), QStringLiteral("310")}));
+    EXPECT_EQ(codigos,
+              (QStringList{QStringLiteral("301"), QStringLiteral("303"), QStringLiteral("304"), QStringLiteral("305"),
+                           QStringLiteral("306"), QStringLiteral("310")}));
 
     tela.respostas = {QVariant(QStringLiteral("305"))};
     EXPECT_FALSE(acao([&] { e.PesquisaEndereco(); }));
@@ -479,8 +501,9 @@ TEST_F(Enderecamento, ChamberLookupOffersTheCompanysChambersWithAddresses)
     lista.setSql(tela.pesquisas[0]);
     lista.open();
     ASSERT_EQ(lista.recordCount(), 1);
-    EXPECT_EQ(lista.fieldNames(), (QStringList{QString::fromUtf8("Código"), QString::fromUtf8("Descrição"),
-                                               QString::fromUtf8("Número Câmara")}));
+    EXPECT_EQ(lista.fieldNames(),
+              (QStringList{QString::fromUtf8("Código"), QString::fromUtf8("Descrição"),
+                           QString::fromUtf8("Número Câmara")}));
     EXPECT_EQ(lista.field(0).asInteger(), 3);
     EXPECT_EQ(tela.lblCamara, QStringLiteral("CAMARA 03"));
     EXPECT_EQ(tela.endereco, QStringLiteral("301"));

@@ -60,13 +60,15 @@ protected:
         TF_Pallet* t = CriarF_Pallet(nullptr);
         guitest::showAndActivate(t);
         bool rodou = false;
-        guitest::ModalAnswer resposta([&](QWidget* w) {
-            auto* tela = qobject_cast<TF_EnderecamentoPallet*>(w);
-            ASSERT_NE(tela, nullptr);
-            rodou = true;
-            dentro(tela);
-            tela->Close();
-        }, 60000);
+        guitest::ModalAnswer resposta(
+            [&](QWidget* w) {
+                auto* tela = qobject_cast<TF_EnderecamentoPallet*>(w);
+                ASSERT_NE(tela, nullptr);
+                rodou = true;
+                dentro(tela);
+                tela->Close();
+            },
+            60000);
         guitest::pressKey(t, Qt::Key_F6);
         EXPECT_TRUE(espera([&] { return resposta.answered(); }));
         EXPECT_TRUE(rodou);
@@ -134,8 +136,9 @@ TEST_F(TelaEnderecamento, ARefusedChamberIsEmptiedAndTheAddresssOwnRulesApply)
         EXPECT_EQ(tela->lblEndereco->text(), QStringLiteral("END 304"));
         digita("P10");
     });
-    EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8("Atenção! Câmara não encontrada ou não pertence a Empresa "
-                                                              "conectada. Por favor, verifique!")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QString::fromUtf8("Atenção! Câmara não encontrada ou não pertence a Empresa "
+                                            "conectada. Por favor, verifique!")});
     ASSERT_FALSE(faixa.vistas.empty());
     EXPECT_EQ(faixa.vistas.back().label1,
               QString::fromUtf8("Já existem 1 Pallets do Produto 222 - PRODUTO 222 endereçadas neste endereço, e não é "
@@ -197,7 +200,8 @@ TEST_F(TelaEnderecamento, SerialReaderStoresAndReleasesPallets)
         // A refused read: the notice, and the reader listens again afterwards.
         leitor.send("P16\r\n");
         ASSERT_TRUE(espera([&] { return faixa.vistas.size() == 1 && !F_ImpressaoEtiquetasMensagem->isVisible(); }));
-        EXPECT_EQ(faixa.vistas[0].panel1, QString::fromUtf8("Operação não permitida! O Pallet \"16\" está \"ABERTO\" !"));
+        EXPECT_EQ(faixa.vistas[0].panel1,
+                  QString::fromUtf8("Operação não permitida! O Pallet \"16\" está \"ABERTO\" !"));
         EXPECT_TRUE(espera([&] { return !tela->ComPort3->muted(); }));
 
         tela->rbSaida->setChecked(true);

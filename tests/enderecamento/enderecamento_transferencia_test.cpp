@@ -54,8 +54,8 @@ public:
     double CodigoEndereco(L l) const override { return endereco[int(l)]; }
     void setCodigoEndereco(L l, double c) override { endereco[int(l)] = c; }
     void setDescricaoEndereco(L l, const QString& t) override { dEndereco[int(l)] = t; }
-    void FocaCamara(L) override {}
-    void FocaEndereco(L) override {}
+    void FocaCamara(L) override { }
+    void FocaEndereco(L) override { }
     void CarregaGrid(const db::Query& caixas) override
     {
         QStringList ids;
@@ -118,9 +118,10 @@ void PreparaCaixas(BancoPallet& b)
                 QStringLiteral("CODIGO_ALMOXARIFADO = 10, DATA_PRODUCAO = TO_DATE('%1/03/2024', 'DD/MM/YYYY'), ")
                         .arg(c.dia)
                     + QLatin1String(c.extras));
-        b.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ENDERECAMENTO_CAIXA (ID_ENDERECAMENTO_CAIXA, ID_LOTE_ENTRADA, "
-                             "ID_CAMARA, ID_ENDERECO_ALMOXARIFADO, DATA) SELECT %1, ID_LOTE_ENTRADA, ID_CAMARA, "
-                             "ID_ENDERECO_ALMOXARIFADO, SYSDATE - 1 FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1")
+        b.sql(QStringLiteral(
+                  "INSERT INTO ZEFRA_PCP.ENDERECAMENTO_CAIXA (ID_ENDERECAMENTO_CAIXA, ID_LOTE_ENTRADA, "
+                  "ID_CAMARA, ID_ENDERECO_ALMOXARIFADO, DATA) SELECT %1, ID_LOTE_ENTRADA, ID_CAMARA, "
+                  "ID_ENDERECO_ALMOXARIFADO, SYSDATE - 1 FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1")
                   .arg(c.id));
     }
 }
@@ -129,11 +130,12 @@ void PreparaCaixas(BancoPallet& b)
 QString Caixas(BancoPallet& b, const QString& ids = QStringLiteral("101, 102, 103, 104, 105"))
 {
     QStringList s;
-    for (const auto& r : b.conexao->execute(QStringLiteral("SELECT ID_LOTE_ENTRADA, NVL(ID_CAMARA, 0), "
-                                                           "NVL(ID_ENDERECO_ALMOXARIFADO, 0) FROM ZEFRA_PCP.LOTE_ENTRADA "
-                                                           "WHERE ID_LOTE_ENTRADA IN (%1) ORDER BY 1")
-                                                .arg(ids))
-                            .rows)
+    for (const auto& r : b.conexao
+                             ->execute(QStringLiteral("SELECT ID_LOTE_ENTRADA, NVL(ID_CAMARA, 0), "
+                                                      "NVL(ID_ENDERECO_ALMOXARIFADO, 0) FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                                      "WHERE ID_LOTE_ENTRADA IN (%1) ORDER BY 1")
+                                           .arg(ids))
+                             .rows)
         s << QStringLiteral("%1:%2/%3").arg(r[0].toInt()).arg(r[1].toInt()).arg(r[2].toInt());
     return s.join(QLatin1Char(' '));
 }
@@ -161,9 +163,10 @@ public:
     }
     int abertos(int endereco)
     {
-        return int(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.ENDERECAMENTO_CAIXA WHERE DATA_SAIDA IS NULL "
-                                           "AND ID_ENDERECO_ALMOXARIFADO = %1")
-                                .arg(endereco)));
+        return int(
+            b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.ENDERECAMENTO_CAIXA WHERE DATA_SAIDA IS NULL "
+                                    "AND ID_ENDERECO_ALMOXARIFADO = %1")
+                         .arg(endereco)));
     }
 
     BancoPallet b;
@@ -174,8 +177,9 @@ public:
 TEST_F(Transferencia, ListsTheLiveBoxesOfTheChamberAndThoseAtItsAddresses)
 {
     prepara(0, 6, 0);
-    EXPECT_EQ(tela.grid, (QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103"),
-                                      QStringLiteral("104"), QStringLiteral("105")}));
+    EXPECT_EQ(tela.grid,
+              (QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103"), QStringLiteral("104"),
+                           QStringLiteral("105")}));
     EXPECT_EQ(tela.dCamara[0], QStringLiteral("CAMARA 03"));
     EXPECT_EQ(tela.dEndereco[0], QStringLiteral("-"));
     prepara(303, 6, 0);
@@ -190,7 +194,7 @@ struct Guarda {
     QStringList dlgs;
 };
 
-class GuardaTransferencia : public Transferencia, public ::testing::WithParamInterface<Guarda> {};
+class GuardaTransferencia : public Transferencia, public ::testing::WithParamInterface<Guarda> { };
 
 TEST_P(GuardaTransferencia, StopsBeforeAnyBoxMoves)
 {
@@ -220,14 +224,22 @@ INSTANTIATE_TEST_SUITE_P(
                },
                {},
                {kAtualize}},
-        Guarda{"NothingListed", [](Transferencia& f, TelaFalsa&) { f.prepara(302, 6, 0); }, {},
+        Guarda{"NothingListed",
+               [](Transferencia& f, TelaFalsa&) { f.prepara(302, 6, 0); },
+               {},
                {QString::fromUtf8("Não possui Caixas nesta Câmara para ser Transferida!")}},
         Guarda{"No", [](Transferencia& f, TelaFalsa&) { f.prepara(0, 6, 0); }, {MsgNo}, {QStringLiteral("?")}},
-        Guarda{"NoDestination", [](Transferencia& f, TelaFalsa&) { f.prepara(0, 0, 0); }, {MsgYes},
+        Guarda{"NoDestination",
+               [](Transferencia& f, TelaFalsa&) { f.prepara(0, 0, 0); },
+               {MsgYes},
                {QStringLiteral("?"), QString::fromUtf8("É necessário informar as Câmaras de Origem e de Destino! ")}},
-        Guarda{"SameChamberAfterYes", [](Transferencia& f, TelaFalsa&) { f.prepara(0, 3, 0); }, {MsgYes},
+        Guarda{"SameChamberAfterYes",
+               [](Transferencia& f, TelaFalsa&) { f.prepara(0, 3, 0); },
+               {MsgYes},
                {QStringLiteral("?"), QString::fromUtf8("A Câmara de Origem não pode ser igual a de Destino! ")}},
-        Guarda{"SameChamberAnsweredNo", [](Transferencia& f, TelaFalsa&) { f.prepara(0, 3, 0); }, {MsgNo},
+        Guarda{"SameChamberAnsweredNo",
+               [](Transferencia& f, TelaFalsa&) { f.prepara(0, 3, 0); },
+               {MsgNo},
                {QStringLiteral("?")}}),
     [](const ::testing::TestParamInfo<Guarda>& i) { return std::string(i.param.nome); });
 
@@ -236,8 +248,9 @@ TEST_F(Transferencia, EveryBoxGoesToTheDestinationAddress)
     prepara(0, 6, 601);
     acao([&] { t.Transferir(); });
     ASSERT_EQ(tela.dlgs.size(), 1);
-    EXPECT_EQ(tela.dlgs[0], QString::fromUtf8("Todas as caixas da Câmara 3 - CAMARA 03 serão transferidas para a Câmara 6 "
-                                              "- CAMARA 06! Deseja continuar?"));
+    EXPECT_EQ(tela.dlgs[0],
+              QString::fromUtf8("Todas as caixas da Câmara 3 - CAMARA 03 serão transferidas para a Câmara 6 "
+                                "- CAMARA 06! Deseja continuar?"));
     EXPECT_EQ(Caixas(b), QStringLiteral("101:6/61 102:6/61 103:6/61 104:6/61 105:6/61"));
     EXPECT_EQ(abertos(61), 5);
     // Each box's stay at its old address ended; one open stay per box.
@@ -247,7 +260,7 @@ TEST_F(Transferencia, EveryBoxGoesToTheDestinationAddress)
     EXPECT_EQ(tela.progresso.first(), QStringLiteral("inicia 5"));
     EXPECT_EQ(tela.progresso[5], QStringLiteral("Transferindo 5 de 5"));
     EXPECT_EQ(tela.progresso.last(), QStringLiteral("termina"));
-    EXPECT_TRUE(tela.grid.isEmpty());   // listed again: the chamber is empty now
+    EXPECT_TRUE(tela.grid.isEmpty()); // listed again: the chamber is empty now
     EXPECT_FALSE(b.banco->inTransaction());
 }
 
@@ -260,13 +273,15 @@ TEST_F(Transferencia, WithoutDestinationAddressTheBoxesGoToNoneAndEveryAddressIs
 
     // Box 108 now rests at 602, which does not mix: with no address chosen, the first box of
     // another product stops the run.
-    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.ENDERECAMENTO_CAIXA SET ID_ENDERECO_ALMOXARIFADO = 62 WHERE ID_LOTE_ENTRADA = 108"));
+    b.sql(QStringLiteral(
+        "UPDATE ZEFRA_PCP.ENDERECAMENTO_CAIXA SET ID_ENDERECO_ALMOXARIFADO = 62 WHERE ID_LOTE_ENTRADA = 108"));
     b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_CAMARA = 3 WHERE ID_LOTE_ENTRADA IN (101, 102)"));
     prepara(0, 6, 0);
     acao([&] { t.Transferir(); });
-    EXPECT_EQ(tela.faixa, QStringList{QString::fromUtf8("Já existem 1 Caixas/Peças do Produto 222 - PRODUTO 222 "
-                                                        "endereçadas neste endereço, e não é permitido misturar Produtos! "
-                                                        "Por favor, verifique!")});
+    EXPECT_EQ(tela.faixa,
+              QStringList{QString::fromUtf8("Já existem 1 Caixas/Peças do Produto 222 - PRODUTO 222 "
+                                            "endereçadas neste endereço, e não é permitido misturar Produtos! "
+                                            "Por favor, verifique!")});
     EXPECT_EQ(Caixas(b, QStringLiteral("101, 102")), QStringLiteral("101:3/0 102:3/0"));
 }
 
@@ -275,9 +290,10 @@ TEST_F(Transferencia, MixingRefusedAtTheThirdBoxKeepsTheFirstTwoMoved)
     prepara(0, 6, 602);
     acao([&] { t.Transferir(); });
     EXPECT_EQ(Caixas(b), QStringLiteral("101:6/62 102:6/62 103:3/0 104:3/33 105:0/31"));
-    EXPECT_EQ(tela.faixa, QStringList{QString::fromUtf8("Já existem 2 Caixas/Peças do Produto 111 - PRODUTO 111 "
-                                                        "endereçadas neste endereço, e não é permitido misturar Produtos! "
-                                                        "Por favor, verifique!")});
+    EXPECT_EQ(tela.faixa,
+              QStringList{QString::fromUtf8("Já existem 2 Caixas/Peças do Produto 111 - PRODUTO 111 "
+                                            "endereçadas neste endereço, e não é permitido misturar Produtos! "
+                                            "Por favor, verifique!")});
     EXPECT_FALSE(tela.emTransacao);
     EXPECT_TRUE(tela.progresso.contains(QStringLiteral("Transferindo 3 de 5")));
     EXPECT_FALSE(tela.progresso.contains(QStringLiteral("Transferindo 4 de 5")));
@@ -288,8 +304,9 @@ TEST_F(Transferencia, MixingRefusedAtTheThirdBoxKeepsTheFirstTwoMoved)
 TEST_F(Transferencia, FailingPackageRollsTheWholeRunBack)
 {
     prepara(0, 6, 601);
-    plantdb::StoredObjects::instance().failWith(
-        QStringLiteral("ZEFRA_PCP.PKG_ENDERECAMENTO_CAIXA.TRANSFERIR_CAIXA_CAMARA_END"), QStringLiteral("ORA-20999: falhou"));
+    plantdb::StoredObjects::instance().failWith(QStringLiteral(
+                                                    "ZEFRA_PCP.PKG_ENDERECAMENTO_CAIXA.TRANSFERIR_CAIXA_CAMARA_END"),
+                                                QStringLiteral("ORA-20999: falhou"));
     const QString antes = Caixas(b);
     QString erro;
     try {
@@ -314,13 +331,13 @@ TEST_F(Transferencia, SecondClickDuringTheRunDoesNothing)
     };
     acao([&] { t.Transferir(); });
     EXPECT_EQ(cliques, 5);
-    EXPECT_EQ(tela.dlgs.size(), 1);   // the one confirmation
+    EXPECT_EQ(tela.dlgs.size(), 1); // the one confirmation
     EXPECT_EQ(Caixas(b), QStringLiteral("101:6/61 102:6/61 103:6/61 104:6/61 105:6/61"));
 }
 
 TEST_F(Transferencia, DestinationChecks)
 {
-    tela.camara[1] = 7;   // inactive
+    tela.camara[1] = 7; // inactive
     EXPECT_FALSE(acao([&] { t.SaidaCamara(L::Destino); }));
     EXPECT_EQ(tela.dlgs, QStringList{QString::fromUtf8("Câmara de Destino Inexistente! ")});
     EXPECT_EQ(tela.camara[1], 0);
@@ -330,7 +347,7 @@ TEST_F(Transferencia, DestinationChecks)
 
     tela.camara[1] = 6;
     acao([&] { t.SaidaCamara(L::Destino); });
-    tela.endereco[1] = 301;   // an address of another chamber
+    tela.endereco[1] = 301; // an address of another chamber
     EXPECT_FALSE(acao([&] { t.SaidaEndereco(L::Destino); }));
     EXPECT_EQ(tela.dlgs.last(), QString::fromUtf8("Endereço não localizado para a Câmara Informada!"));
     EXPECT_EQ(tela.dEndereco[1], QStringLiteral("-"));
@@ -340,8 +357,9 @@ TEST_F(Transferencia, DestinationChecks)
     ASSERT_EQ(t.IdEndereco(L::Destino), 61);
     tela.endereco[1] = 603;
     EXPECT_FALSE(acao([&] { t.SaidaEndereco(L::Destino); }));
-    EXPECT_EQ(tela.faixa, QStringList{QString::fromUtf8("Endereço não pode ser utilizado porque ele está bloqueado pelo "
-                                                        "Motivo: \"PISO\" ! Por favor, verifique!")});
+    EXPECT_EQ(tela.faixa,
+              QStringList{QString::fromUtf8("Endereço não pode ser utilizado porque ele está bloqueado pelo "
+                                            "Motivo: \"PISO\" ! Por favor, verifique!")});
     EXPECT_EQ(t.IdEndereco(L::Destino), 0);
     EXPECT_EQ(tela.endereco[1], 0);
 
@@ -385,7 +403,7 @@ TEST_F(TelaTransferencia, F12OnThePalletScreenOpensItAndItsButtonsMoveTheBoxes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return resposta.answered(); }, 60000));
     EXPECT_TRUE(viu);
     EXPECT_EQ(Caixas(b), QStringLiteral("101:6/0 102:6/0 103:6/0 104:6/0 105:6/0"));
-    EXPECT_EQ(messages.calls().size(), 1u);   // the confirmation
+    EXPECT_EQ(messages.calls().size(), 1u); // the confirmation
     delete F_Pallet.data();
     RegistraSatelitePallet(TSatelitePallet::Enderecar, {});
     RegistraSatelitePallet(TSatelitePallet::Transferir, {});

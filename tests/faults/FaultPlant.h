@@ -39,7 +39,8 @@ inline void PreparaPlanta(plantdb::Connection& c, int pallets, int caixas)
     rows.barcodeLayout(1, 16);
     rows.barcodePiece(1, QStringLiteral("NUMERO_CAIXA"), 1, 9);
     rows.barcodePiece(1, QStringLiteral("CODIGO_FABRICA"), 10, 3);
-    c.execute(QStringLiteral("INSERT INTO ZEFRA_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ORIGEM) VALUES (1, 'L1', 'D')"));
+    c.execute(
+        QStringLiteral("INSERT INTO ZEFRA_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ORIGEM) VALUES (1, 'L1', 'D')"));
     rows.product({.seq = 1, .code = 111, .line = 1, .boxesPerPallet = CaixasPorPallet});
     for (int p = 1; p <= pallets; ++p)
         rows.pallet({10 + p, QStringLiteral("N"), 1, QStringLiteral("I")});
@@ -54,12 +55,14 @@ inline void PreparaEtiquetas(plantdb::Connection& c)
 {
     plantdb::test::PlantRows rows(c);
     c.execute(QStringLiteral("INSERT INTO ZEFRA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'FRIGORIFICO')"));
-    c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA) VALUES (1, 1)"));
+    c.execute(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA) VALUES (1, 1)"));
     c.execute(QStringLiteral("INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, CODIGO_FABRICA,"
                              " TIPO_PROCESSO) VALUES (1, 1, 1, 'D')"));
     rows.product({.seq = 1, .code = 111});
     rows.pallet({11, QStringLiteral("N"), 1, QStringLiteral("I")});
-    rows.labelLayout({.id = 901, .description = QStringLiteral("CAIXA"), .sql = QStringLiteral("SELECT :NUMERO_CAIXA N FROM DUAL")});
+    rows.labelLayout(
+        {.id = 901, .description = QStringLiteral("CAIXA"), .sql = QStringLiteral("SELECT :NUMERO_CAIXA N FROM DUAL")});
     rows.layoutRegister(901, 1, 1, 0);
     rows.layoutField({1, 1, QStringLiteral("V"), QStringLiteral("N")});
 }

@@ -50,12 +50,16 @@ std::unique_ptr<plantdb::Connection> Abre(const QString& arquivo)
 // each message.
 class TelaDoTrabalho : public TTelaEtiqueta {
 public:
-    TelaDoTrabalho() : TTelaEtiqueta(nullptr, TParteTela::Progresso) {}
+    TelaDoTrabalho()
+        : TTelaEtiqueta(nullptr, TParteTela::Progresso)
+    {
+    }
     void AvancarProgresso() override
     {
         db::Query q(QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral("SELECT ID_LOTE_ENTRADA, NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA ="
-                                " (SELECT MAX(ID_LOTE_ENTRADA) FROM ZEFRA_PCP.LOTE_ENTRADA)"));
+        q.setSql(
+            QStringLiteral("SELECT ID_LOTE_ENTRADA, NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA ="
+                           " (SELECT MAX(ID_LOTE_ENTRADA) FROM ZEFRA_PCP.LOTE_ENTRADA)"));
         q.open();
         Diz(QStringLiteral("label %1 %2 %3").arg(++etiquetas).arg(q.field(0).asString(), q.field(1).asString()));
     }
@@ -73,7 +77,8 @@ int Etiquetas(plantdb::Connection& c, int quantidade)
     QTemporaryDir estacao;
     plantdb::test::UsePrivateStation(estacao);
     TcpPrinterSink impressora;
-    StationSettings::setValue(QStringLiteral("printers/LPT2"), QStringLiteral("socket://127.0.0.1:%1").arg(impressora.port()));
+    StationSettings::setValue(QStringLiteral("printers/LPT2"),
+                              QStringLiteral("socket://127.0.0.1:%1").arg(impressora.port()));
     db::Database banco(db::moduleSession(), QStringLiteral("Data_Base"));
     banco.adoptHandle(&c);
     TEtiqueta e;
@@ -108,17 +113,17 @@ public:
         mensagem = m.texto;
         return m.tipo == TTipoMensagem::Aviso ? RespostaOk : RespostaSim;
     }
-    void SuspendeLeituraPorta() override {}
-    void ReiniciaLeituraPorta() override {}
+    void SuspendeLeituraPorta() override { }
+    void ReiniciaLeituraPorta() override { }
     void TocaSomOk() override { som = true; }
-    void AtualizaGridPallet() override {}
-    void AtualizaTotais(double) override {}
+    void AtualizaGridPallet() override { }
+    void AtualizaTotais(double) override { }
     double IdPalletGridAtual() override { return 0; }
-    void AplicaRegraEncerrar() override {}
+    void AplicaRegraEncerrar() override { }
     // The screen's close action on a full pallet: the screen's answer to the read (for a pallet
     // already complete the action is disabled by design and shows nothing).
     void ClicaEncerrar() override { mensagem = QStringLiteral("(close action)"); }
-    void EtiquetaCaixaLida(const QString&) override {}
+    void EtiquetaCaixaLida(const QString&) override { }
 
     QString mensagem;
     bool som = false;
@@ -150,7 +155,8 @@ int Leituras(plantdb::Connection& c, int quantidade, quint32 semente, int pallet
             if (!tela.mensagem.isEmpty())
                 Diz(QStringLiteral("read %1 message %2").arg(codigo, tela.mensagem.simplified()));
             else
-                Diz(QStringLiteral("read %1 %2").arg(codigo, tela.som ? QStringLiteral("ok") : QStringLiteral("silent")));
+                Diz(QStringLiteral("read %1 %2")
+                        .arg(codigo, tela.som ? QStringLiteral("ok") : QStringLiteral("silent")));
         }
     }
     banco.detachHandle();

@@ -56,7 +56,8 @@ protected:
 
     static QByteArray quadro(int centigramas)
     {
-        return "\x02" + QStringLiteral("S %1 kg").arg(centigramas, 6, 10, QLatin1Char('0')).leftJustified(25, u'.').toLatin1()
+        return "\x02"
+            + QStringLiteral("S %1 kg").arg(centigramas, 6, 10, QLatin1Char('0')).leftJustified(25, u'.').toLatin1()
             + "\r\n";
     }
 
@@ -84,13 +85,15 @@ TEST_F(BalancaDeRede, QuadroCortadoPelaQuedaNaoViraPesoEAvisaUmaVez)
     QSignalSpy perdas(&socket, &TcpClient::lost);
     balanca->write(quadro(9900).left(12));
     balanca->flush();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.bytesAvailable() == 0 && !leitor.bufferSerial().isEmpty(); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return socket.bytesAvailable() == 0 && !leitor.bufferSerial().isEmpty(); }, 10000));
     balanca->abort();
     ASSERT_TRUE(QTest::qWaitFor([&] { return perdas.count() > 0; }, 10000));
     pump();
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Porta de Comunicação parametrizada \"127.0.0.1:%1\" "
-                                                           "não existe ou está indisponível.")
-                                                .arg(servidor.serverPort())});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Porta de Comunicação parametrizada \"127.0.0.1:%1\" "
+                                         "não existe ou está indisponível.")
+                              .arg(servidor.serverPort())});
 
     // The scale is back and the operator restarts the reading: its own weights come through.
     messages.clear();

@@ -84,7 +84,8 @@ private:
                 pollfd q{c, POLLIN, 0};
                 if (::poll(&q, 1, 50) <= 0)
                     continue;
-                const size_t quero = limite < 0 ? sizeof buf : std::min<size_t>(sizeof buf, size_t(limite - job.size()));
+                const size_t quero
+                    = limite < 0 ? sizeof buf : std::min<size_t>(sizeof buf, size_t(limite - job.size()));
                 const ssize_t n = ::recv(c, buf, quero, 0);
                 if (n <= 0) {
                     fim = n == 0;
@@ -118,7 +119,7 @@ private:
     std::vector<QByteArray> impressos_;
 };
 
-class ImpressoraQueFalha : public LabelWorkerTest {};
+class ImpressoraQueFalha : public LabelWorkerTest { };
 
 TEST_F(ImpressoraQueFalha, CadaEtiquetaImpressaUmaVezOuDesfeitaEAvisada)
 {
@@ -127,8 +128,9 @@ TEST_F(ImpressoraQueFalha, CadaEtiquetaImpressaUmaVezOuDesfeitaEAvisada)
     StationSettings::setValue(QStringLiteral("printers/LPT2"),
                               QStringLiteral("socket://127.0.0.1:%1").arg(impressoraFalha.porta()));
     // A label of about 60 kB (a layout with its graphics): the box number, a dash, the body.
-    layoutTexto(901, QStringLiteral("SELECT L.NUMERO_CAIXA, RPAD('X', 60000, 'X') CORPO FROM ZEFRA_PCP.LOTE_ENTRADA L"
-                                    " WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
+    layoutTexto(901,
+                QStringLiteral("SELECT L.NUMERO_CAIXA, RPAD('X', 60000, 'X') CORPO FROM ZEFRA_PCP.LOTE_ENTRADA L"
+                               " WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
     registro(901, 1, 1, 0);
     campo(1, 1, QStringLiteral("V"), QStringLiteral("NUMERO_CAIXA"));
     campo(1, 2, QStringLiteral("F"), QStringLiteral("-"));
@@ -160,13 +162,15 @@ TEST_F(ImpressoraQueFalha, CadaEtiquetaImpressaUmaVezOuDesfeitaEAvisada)
     // In the database: a live box for every printed label and for nothing else; every other
     // label undone with its motive.
     QStringList vivas;
-    for (const auto& r : sql(QStringLiteral("SELECT NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE CANCELADO = 0")).rows)
+    for (const auto& r :
+         sql(QStringLiteral("SELECT NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE CANCELADO = 0")).rows)
         vivas << r[0].toString();
     const QSet<QString> caixasVivas(vivas.begin(), vivas.end());
     EXPECT_EQ(caixasVivas.size(), vivas.size()) << "a box number used twice among live boxes";
     EXPECT_EQ(caixasVivas, impressas);
     QStringList desfeitas;
-    for (const auto& r : sql(QStringLiteral("SELECT NUMERO_CAIXA, MOTIVO FROM ZEFRA_PCP.LOTE_ENTRADA_NAO_IMPRESSO")).rows) {
+    for (const auto& r :
+         sql(QStringLiteral("SELECT NUMERO_CAIXA, MOTIVO FROM ZEFRA_PCP.LOTE_ENTRADA_NAO_IMPRESSO")).rows) {
         EXPECT_EQ(r[1].toString(), QStringLiteral("04-Falha na impressão"));
         desfeitas << r[0].toString();
     }

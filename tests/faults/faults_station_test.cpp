@@ -129,7 +129,8 @@ TEST(StationKilledMidJob, NoBoxNumberOrSequenceValueComesBack)
         Estacao seguinte({QStringLiteral("labels"), arquivo, QStringLiteral("5")});
         ASSERT_TRUE(seguinte.iniciou());
         ASSERT_TRUE(seguinte.ateOFim()) << seguinte.linhas.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(seguinte.linhas.filter(QStringLiteral("label ")).size(), 5) << seguinte.linhas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(seguinte.linhas.filter(QStringLiteral("label ")).size(), 5)
+            << seguinte.linhas.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(seguinte.linhas.filter(QStringLiteral("message ")).isEmpty());
 
         EXPECT_EQ(Integridade(*c), QStringLiteral("ok"));
@@ -139,8 +140,9 @@ TEST(StationKilledMidJob, NoBoxNumberOrSequenceValueComesBack)
         EXPECT_EQ(novosIds.size(), 5) << "a box id stored before the kill came back";
         EXPECT_EQ(novosNumeros.size(), 5) << "a box number stored before the kill came back";
         EXPECT_EQ(novosRegistros.size(), 5) << "a log id stored before the kill came back";
-        const auto r = c->execute(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NUMERO_CAIXA), COUNT(DISTINCT ID_PALLET)"
-                                                 " FROM ZEFRA_PCP.LOTE_ENTRADA"));
+        const auto r
+            = c->execute(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NUMERO_CAIXA), COUNT(DISTINCT ID_PALLET)"
+                                        " FROM ZEFRA_PCP.LOTE_ENTRADA"));
         EXPECT_EQ(r.rows.at(0).at(0).toInt(), ids.size() + 5);
         EXPECT_EQ(r.rows.at(0).at(1).toInt(), ids.size() + 5) << "a box number on two boxes";
         EXPECT_EQ(r.rows.at(0).at(2).toInt(), 1);
@@ -186,11 +188,11 @@ TEST(TwoStationsOneDatabase, PalletsStayWholeAndEveryRefusalIsTold)
 
     plantdb::Connection& c = base.db();
     EXPECT_EQ(Integridade(c), QStringLiteral("ok"));
-    const auto pallets = c.execute(QStringLiteral(
-        "SELECT P.ID_PALLET, NVL(P.PESO, 0), "
-        "(SELECT NVL(SUM(L.PESO), 0) FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_PALLET = P.ID_PALLET), "
-        "(SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_PALLET = P.ID_PALLET) "
-        "FROM ZEFRA_PCP.PALLET P ORDER BY 1"));
+    const auto pallets = c.execute(
+        QStringLiteral("SELECT P.ID_PALLET, NVL(P.PESO, 0), "
+                       "(SELECT NVL(SUM(L.PESO), 0) FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_PALLET = P.ID_PALLET), "
+                       "(SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_PALLET = P.ID_PALLET) "
+                       "FROM ZEFRA_PCP.PALLET P ORDER BY 1"));
     int comCaixas = 0;
     for (const auto& p : pallets.rows) {
         SCOPED_TRACE(testing::Message() << "pallet " << p.at(0).toInt());
@@ -199,8 +201,8 @@ TEST(TwoStationsOneDatabase, PalletsStayWholeAndEveryRefusalIsTold)
         comCaixas += p.at(3).toInt() > 0;
     }
     EXPECT_GT(comCaixas, 0) << "no read added a box: the run proves nothing";
-    std::printf("two stations: %d reads, %d taken, %d answered with a message, %d silent; %d pallets checked\n",
-                lidas, aceitas, lidas - aceitas - silenciosas, silenciosas, int(pallets.rows.size()));
+    std::printf("two stations: %d reads, %d taken, %d answered with a message, %d silent; %d pallets checked\n", lidas,
+                aceitas, lidas - aceitas - silenciosas, silenciosas, int(pallets.rows.size()));
 }
 
 } // namespace

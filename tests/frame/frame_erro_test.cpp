@@ -46,7 +46,7 @@ protected:
         guitest::ModalAnswer answer([&](QWidget* w) {
             EXPECT_EQ(w, F_Erro);
             shown = F_Erro->Memo1->toPlainText();
-            guitest::pressKey(F_Erro, Qt::Key_Return);   // "Fechar"
+            guitest::pressKey(F_Erro, Qt::Key_Return); // "Fechar"
         });
         Guard(fail);
         EXPECT_TRUE(answer.answered());
@@ -108,7 +108,8 @@ TEST_F(Translator, TimersFailingEveryTickShareOneWindow)
     // (a timer does not re-enter its handler) and the other one's errors replace the text.
     QTimer first, second;
     int firstTicks = 0, secondTicks = 0;
-    guardedConnect(&first, &QTimer::timeout, &first, [&] { throw Exception(QString("primeiro %1").arg(++firstTicks)); });
+    guardedConnect(&first, &QTimer::timeout, &first,
+                   [&] { throw Exception(QString("primeiro %1").arg(++firstTicks)); });
     guardedConnect(&second, &QTimer::timeout, &second,
                    [&] { throw Exception(QString("segundo %1").arg(++secondTicks)); });
     int secondWhileUp = 0;

@@ -52,7 +52,8 @@ struct Controls {
         Memo1->setObjectName("Memo1");
         Grid1 = new ui::DataGrid(area);
         Grid1->setObjectName("Grid1");
-        Grid1->Model()->setResult({{"A", plantdb::ColumnType::Text}, {"B", plantdb::ColumnType::Text},
+        Grid1->Model()->setResult({{"A", plantdb::ColumnType::Text},
+                                   {"B", plantdb::ColumnType::Text},
                                    {"C", plantdb::ColumnType::Text}},
                                   {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}});
         Grid1->SetCurrentRow(0);
@@ -122,10 +123,10 @@ QString focusName()
 
 struct EnterCase {
     const char* start;
-    int startColumn;        // for the grid
+    int startColumn; // for the grid
     const char* focusAfter;
-    int columnAfter;        // -1: not checked
-    bool reachesControl;    // the control saw the Enter (memo line break, grid activation)
+    int columnAfter;     // -1: not checked
+    bool reachesControl; // the control saw the Enter (memo line break, grid activation)
 };
 
 void PrintTo(const EnterCase& c, std::ostream* os)
@@ -157,18 +158,22 @@ void runEnterCase(const EnterCase& c)
     EXPECT_TRUE(form.isVisible());
 }
 
-class EnterOnScreen : public ::testing::TestWithParam<EnterCase> {};
-TEST_P(EnterOnScreen, MovesFocusOrColumn) { runEnterCase<Screen>(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Table, EnterOnScreen,
-                         ::testing::Values(EnterCase{"Edit1", -1, "Edit2", -1, false},
-                                           EnterCase{"Button1", -1, "Edit1", -1, false},
-                                           EnterCase{"Memo1", -1, "Memo1", -1, true},
-                                           EnterCase{"Grid1", 0, "Grid1", 1, true},
-                                           EnterCase{"Grid1", 2, "Grid1", 0, true},
-                                           EnterCase{"Tree1", -1, "Tree1", -1, false}));
+class EnterOnScreen : public ::testing::TestWithParam<EnterCase> { };
+TEST_P(EnterOnScreen, MovesFocusOrColumn)
+{
+    runEnterCase<Screen>(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnterOnScreen,
+    ::testing::Values(EnterCase{"Edit1", -1, "Edit2", -1, false}, EnterCase{"Button1", -1, "Edit1", -1, false},
+                      EnterCase{"Memo1", -1, "Memo1", -1, true}, EnterCase{"Grid1", 0, "Grid1", 1, true},
+                      EnterCase{"Grid1", 2, "Grid1", 0, true}, EnterCase{"Tree1", -1, "Tree1", -1, false}));
 
-class EnterOnDialog : public ::testing::TestWithParam<EnterCase> {};
-TEST_P(EnterOnDialog, MovesFocusOrColumn) { runEnterCase<Dialog>(GetParam()); }
+class EnterOnDialog : public ::testing::TestWithParam<EnterCase> { };
+TEST_P(EnterOnDialog, MovesFocusOrColumn)
+{
+    runEnterCase<Dialog>(GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Table, EnterOnDialog,
                          ::testing::Values(EnterCase{"Edit1", -1, "Edit2", -1, false},
                                            EnterCase{"Button1", -1, "Edit1", -1, false},
@@ -185,7 +190,7 @@ TEST(EnterOnDialog, GridColumnSkipsHiddenColumns)
     focus(d.ui.Grid1);
     pressKey(&d, Qt::Key_Return);
     EXPECT_EQ(d.ui.Grid1->SelectedColumn(), 2);
-    pressKey(&d, Qt::Key_Enter);   // the keypad's Enter is the same key
+    pressKey(&d, Qt::Key_Enter); // the keypad's Enter is the same key
     EXPECT_EQ(d.ui.Grid1->SelectedColumn(), 0);
 }
 
@@ -243,11 +248,11 @@ TEST(EscOnDialog, DoesNothingUnlessTheDialogBindsIt)
 // OK and Cancel run the focused control's exit handler first
 
 struct ButtonCase {
-    const char* button;      // SpeedButton2 (OK) or SpeedButton1 (Cancel)
+    const char* button; // SpeedButton2 (OK) or SpeedButton1 (Cancel)
     int result;
 };
 
-class OkCancel : public ::testing::TestWithParam<ButtonCase> {};
+class OkCancel : public ::testing::TestWithParam<ButtonCase> { };
 
 TEST_P(OkCancel, RefusingExitHandlerKeepsTheDialogOpen)
 {
@@ -298,9 +303,9 @@ TEST(OkCancel, ButtonsNeverTakeTheFocus)
 enum class Move { Tab, Enter, Click, Code };
 
 struct MoveCase {
-    const char* form;     // "screen" or "dialog"
+    const char* form; // "screen" or "dialog"
     Move move;
-    const char* failure;  // "abort", "error" or "none"
+    const char* failure; // "abort", "error" or "none"
     const char* focusAfter;
     int errorsShown;
     int buttonClicks;
@@ -311,7 +316,7 @@ void PrintTo(const MoveCase& c, std::ostream* os)
     *os << c.form << "/" << int(c.move) << "/" << c.failure;
 }
 
-class ExitOnMove : public ::testing::TestWithParam<MoveCase> {};
+class ExitOnMove : public ::testing::TestWithParam<MoveCase> { };
 
 TEST_P(ExitOnMove, RefusalKeepsTheFocus)
 {
@@ -341,18 +346,10 @@ TEST_P(ExitOnMove, RefusalKeepsTheFocus)
     focus(ui->Edit1);
 
     switch (c.move) {
-    case Move::Tab:
-        pressKey(form.get(), Qt::Key_Tab);
-        break;
-    case Move::Enter:
-        pressKey(form.get(), Qt::Key_Return);
-        break;
-    case Move::Click:
-        QTest::mouseClick(ui->Button1, Qt::LeftButton);
-        break;
-    case Move::Code:
-        ui->Edit2->setFocus();
-        break;
+    case Move::Tab: pressKey(form.get(), Qt::Key_Tab); break;
+    case Move::Enter: pressKey(form.get(), Qt::Key_Return); break;
+    case Move::Click: QTest::mouseClick(ui->Button1, Qt::LeftButton); break;
+    case Move::Code: ui->Edit2->setFocus(); break;
     }
     QCoreApplication::processEvents();
 
@@ -362,22 +359,21 @@ TEST_P(ExitOnMove, RefusalKeepsTheFocus)
     EXPECT_EQ(ui->buttonClicks, c.buttonClicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ExitOnMove,
-    ::testing::Values(MoveCase{"screen", Move::Tab, "none", "Edit2", 0, 0},
-                      MoveCase{"screen", Move::Tab, "abort", "Edit1", 0, 0},
-                      MoveCase{"screen", Move::Tab, "error", "Edit1", 1, 0},
-                      MoveCase{"screen", Move::Enter, "abort", "Edit1", 0, 0},
-                      MoveCase{"screen", Move::Enter, "error", "Edit1", 1, 0},
-                      // a dialog's Enter swallows the error of the move
-                      MoveCase{"dialog", Move::Enter, "error", "Edit1", 0, 0},
-                      MoveCase{"dialog", Move::Enter, "none", "Edit2", 0, 0},
-                      // a refused click does not click
-                      MoveCase{"dialog", Move::Click, "none", "Button1", 0, 1},
-                      MoveCase{"dialog", Move::Click, "abort", "Edit1", 0, 0},
-                      MoveCase{"screen", Move::Click, "error", "Edit1", 1, 0},
-                      MoveCase{"dialog", Move::Code, "abort", "Edit1", 0, 0},
-                      MoveCase{"dialog", Move::Code, "none", "Edit2", 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, ExitOnMove,
+                         ::testing::Values(MoveCase{"screen", Move::Tab, "none", "Edit2", 0, 0},
+                                           MoveCase{"screen", Move::Tab, "abort", "Edit1", 0, 0},
+                                           MoveCase{"screen", Move::Tab, "error", "Edit1", 1, 0},
+                                           MoveCase{"screen", Move::Enter, "abort", "Edit1", 0, 0},
+                                           MoveCase{"screen", Move::Enter, "error", "Edit1", 1, 0},
+                                           // a dialog's Enter swallows the error of the move
+                                           MoveCase{"dialog", Move::Enter, "error", "Edit1", 0, 0},
+                                           MoveCase{"dialog", Move::Enter, "none", "Edit2", 0, 0},
+                                           // a refused click does not click
+                                           MoveCase{"dialog", Move::Click, "none", "Button1", 0, 1},
+                                           MoveCase{"dialog", Move::Click, "abort", "Edit1", 0, 0},
+                                           MoveCase{"screen", Move::Click, "error", "Edit1", 1, 0},
+                                           MoveCase{"dialog", Move::Code, "abort", "Edit1", 0, 0},
+                                           MoveCase{"dialog", Move::Code, "none", "Edit2", 0, 0}));
 
 TEST(ExitOnMove, ContainerExitRunsWhenTheFocusLeavesIt)
 {
@@ -412,13 +408,10 @@ TEST(EnterOnMove, RunsWhenTheFocusComesFromAControlNotBackToTheWindow)
         Qt::FocusReason razao;
         int entradas;
     } casos[] = {
-        {Qt::TabFocusReason, 1},
-        {Qt::BacktabFocusReason, 1},
-        {Qt::MouseFocusReason, 1},
-        {Qt::OtherFocusReason, 1},
-        {Qt::ShortcutFocusReason, 1},
-        {Qt::ActiveWindowFocusReason, 0},   // back from a dialog or another window
-        {Qt::PopupFocusReason, 0},          // back from a menu or a drop-down
+        {Qt::TabFocusReason, 1},      {Qt::BacktabFocusReason, 1},
+        {Qt::MouseFocusReason, 1},    {Qt::OtherFocusReason, 1},
+        {Qt::ShortcutFocusReason, 1}, {Qt::ActiveWindowFocusReason, 0}, // back from a dialog or another window
+        {Qt::PopupFocusReason, 0},                                      // back from a menu or a drop-down
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(int(c.razao));
@@ -442,7 +435,8 @@ public:
         disabled = AddMenuItem(menu, "F6item", "F6", QKeySequence(Qt::Key_F6), [this] { log << "menu F6"; });
         disabled->setEnabled(false);
         SetPopupMenu(this, menu);
-        SetKeyDownHandler(ui.Edit1, [this](int& key, Qt::KeyboardModifiers) { log << QString("control down %1").arg(key); });
+        SetKeyDownHandler(ui.Edit1,
+                          [this](int& key, Qt::KeyboardModifiers) { log << QString("control down %1").arg(key); });
         SetKeyPressHandler(ui.Edit1, [this](QChar& c) { log << QString("control press ") + c; });
     }
     void FormKeyDown(int& key, Qt::KeyboardModifiers) override
@@ -472,7 +466,7 @@ struct OrderCase {
     const char* editText;
 };
 
-class KeyOrder : public ::testing::TestWithParam<OrderCase> {};
+class KeyOrder : public ::testing::TestWithParam<OrderCase> { };
 
 TEST_P(KeyOrder, MenuThenFormThenControl)
 {
@@ -543,7 +537,7 @@ TEST(Lookup, ChosenValueGoesIntoTheFieldAndItsExitHandlerRuns)
     EXPECT_EQ(exits, QStringList{"123"});
     EXPECT_EQ(focusName(), "Edit1");
 
-    answer = QVariant();   // cancelled search
+    answer = QVariant(); // cancelled search
     d.ui.Edit1->setText("9");
     pressKey(&d, Qt::Key_F3);
     EXPECT_EQ(d.ui.Edit1->text(), "9");

@@ -33,7 +33,7 @@ protected:
     {
         auto l = std::make_unique<TLabel3D>();
         QFont f(QStringLiteral("DejaVu Sans"), 20);
-        f.setStyleStrategy(QFont::NoAntialias);   // exact colours in the image
+        f.setStyleStrategy(QFont::NoAntialias); // exact colours in the image
         l->setFont(f);
         l->SetColor(kFundo);
         l->SetCaption(caption);
@@ -74,10 +74,8 @@ TEST_F(Label3D, StyleChangesSwapColoursAndSetDepths)
         int depthHigh, depthShadow;
     };
     const Passo passos[] = {
-        {TLabel3D::lsLowered, Qt::black, Qt::white, 1, 1},
-        {TLabel3D::lsFloating, Qt::white, Qt::black, 0, 5},
-        {TLabel3D::lsRaised, Qt::white, Qt::black, 1, 1},
-        {TLabel3D::lsFloating, Qt::white, Qt::black, 0, 5},
+        {TLabel3D::lsLowered, Qt::black, Qt::white, 1, 1}, {TLabel3D::lsFloating, Qt::white, Qt::black, 0, 5},
+        {TLabel3D::lsRaised, Qt::white, Qt::black, 1, 1},  {TLabel3D::lsFloating, Qt::white, Qt::black, 0, 5},
         {TLabel3D::lsLowered, Qt::black, Qt::white, 1, 1},
     };
     auto l = novo();

@@ -50,11 +50,11 @@ void typeKeys(QWidget* w, const QString& keys)
 
 struct KeyCase {
     const char* name;
-    char decimal;        // the module's decimal separator
+    char decimal; // the module's decimal separator
     int decimals;
     const char* start;
     int caret;
-    int selStart;        // -1: no selection; selLen -1: the whole text
+    int selStart; // -1: no selection; selLen -1: the whole text
     int selLen;
     const char* keys;
     const char* text;
@@ -67,7 +67,7 @@ void PrintTo(const KeyCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class NumEditKeys : public ::testing::TestWithParam<KeyCase> {};
+class NumEditKeys : public ::testing::TestWithParam<KeyCase> { };
 
 TEST_P(NumEditKeys, Script)
 {
@@ -91,29 +91,28 @@ TEST_P(NumEditKeys, Script)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NumEditKeys,
-    ::testing::Values(
-        KeyCase{"point_key_types_the_comma", ',', 2, "", 0, -1, 0, "1.5", "1,5", 3, 0},
-        KeyCase{"comma_key_types_the_point", '.', 2, "", 0, -1, 0, "1,5", "1.5", 3, 0},
-        KeyCase{"digit_pushes_last_decimal_out", ',', 2, "12,34", 4, -1, 0, "9", "12,39", 5, 0},
-        KeyCase{"digit_after_full_decimals_beeps", ',', 2, "12,34", 5, -1, 0, "9", "12,34", 5, 1},
-        KeyCase{"backspace_after_full_decimals", ',', 2, "12,34", 5, -1, 0, "\b", "12,3", 4, 0},
-        KeyCase{"backspace_inside_full_decimals", ',', 2, "12,34", 4, -1, 0, "\b", "12,4", 3, 0},
-        KeyCase{"copy_changes_nothing", ',', 2, "12,34", 4, -1, 0, "\x03", "12,34", 4, 0},
-        KeyCase{"minus_in_the_middle_negates", ',', 2, "12,00", 1, -1, 0, "-", "-12,00", 2, 0},
-        KeyCase{"minus_again_restores", ',', 2, "-12,00", 3, -1, 0, "-", "12,00", 2, 0},
-        KeyCase{"minus_twice", ',', 2, "12,00", 5, -1, 0, "--", "12,00", 5, 0},
-        KeyCase{"minus_on_zero_does_nothing", ',', 2, "0,00", 2, -1, 0, "-", "0,00", 2, 0},
-        KeyCase{"minus_replaces_whole_selection", ',', 2, "12,00", 0, 0, -1, "-", "-", 1, 0},
-        KeyCase{"nothing_before_the_sign", ',', 2, "-12,00", 0, -1, 0, "5", "-12,00", 0, 1},
-        KeyCase{"sign_itself_at_the_start", ',', 2, "-12,00", 0, -1, 0, "-", "12,00", 0, 0},
-        KeyCase{"whole_selection_over_the_sign", ',', 2, "-12,00", 0, 0, -1, "5", "5", 1, 0},
-        KeyCase{"separator_refused_without_decimals", ',', 0, "12", 2, -1, 0, ",", "12", 2, 1},
-        KeyCase{"second_separator_jumps_past_the_first", ',', 2, "12,34", 1, -1, 0, ",", "12,34", 3, 0},
-        KeyCase{"separator_cuts_to_decimals", ',', 2, "12345", 2, -1, 0, ",", "12,34", 3, 0},
-        KeyCase{"separator_near_the_end_keeps_text", ',', 2, "12345", 4, -1, 0, ",", "1234,5", 5, 0},
-        KeyCase{"separator_replaces_whole_selection", ',', 2, "12,34", 0, 0, -1, ",", ",", 1, 0},
-        KeyCase{"letters_beep", ',', 2, "12", 2, -1, 0, "a ", "12", 2, 2},
-        KeyCase{"digits_replace_whole_selection", ',', 3, "1,500", 0, 0, -1, "42", "42", 2, 0}));
+    ::testing::Values(KeyCase{"point_key_types_the_comma", ',', 2, "", 0, -1, 0, "1.5", "1,5", 3, 0},
+                      KeyCase{"comma_key_types_the_point", '.', 2, "", 0, -1, 0, "1,5", "1.5", 3, 0},
+                      KeyCase{"digit_pushes_last_decimal_out", ',', 2, "12,34", 4, -1, 0, "9", "12,39", 5, 0},
+                      KeyCase{"digit_after_full_decimals_beeps", ',', 2, "12,34", 5, -1, 0, "9", "12,34", 5, 1},
+                      KeyCase{"backspace_after_full_decimals", ',', 2, "12,34", 5, -1, 0, "\b", "12,3", 4, 0},
+                      KeyCase{"backspace_inside_full_decimals", ',', 2, "12,34", 4, -1, 0, "\b", "12,4", 3, 0},
+                      KeyCase{"copy_changes_nothing", ',', 2, "12,34", 4, -1, 0, "\x03", "12,34", 4, 0},
+                      KeyCase{"minus_in_the_middle_negates", ',', 2, "12,00", 1, -1, 0, "-", "-12,00", 2, 0},
+                      KeyCase{"minus_again_restores", ',', 2, "-12,00", 3, -1, 0, "-", "12,00", 2, 0},
+                      KeyCase{"minus_twice", ',', 2, "12,00", 5, -1, 0, "--", "12,00", 5, 0},
+                      KeyCase{"minus_on_zero_does_nothing", ',', 2, "0,00", 2, -1, 0, "-", "0,00", 2, 0},
+                      KeyCase{"minus_replaces_whole_selection", ',', 2, "12,00", 0, 0, -1, "-", "-", 1, 0},
+                      KeyCase{"nothing_before_the_sign", ',', 2, "-12,00", 0, -1, 0, "5", "-12,00", 0, 1},
+                      KeyCase{"sign_itself_at_the_start", ',', 2, "-12,00", 0, -1, 0, "-", "12,00", 0, 0},
+                      KeyCase{"whole_selection_over_the_sign", ',', 2, "-12,00", 0, 0, -1, "5", "5", 1, 0},
+                      KeyCase{"separator_refused_without_decimals", ',', 0, "12", 2, -1, 0, ",", "12", 2, 1},
+                      KeyCase{"second_separator_jumps_past_the_first", ',', 2, "12,34", 1, -1, 0, ",", "12,34", 3, 0},
+                      KeyCase{"separator_cuts_to_decimals", ',', 2, "12345", 2, -1, 0, ",", "12,34", 3, 0},
+                      KeyCase{"separator_near_the_end_keeps_text", ',', 2, "12345", 4, -1, 0, ",", "1234,5", 5, 0},
+                      KeyCase{"separator_replaces_whole_selection", ',', 2, "12,34", 0, 0, -1, ",", ",", 1, 0},
+                      KeyCase{"letters_beep", ',', 2, "12", 2, -1, 0, "a ", "12", 2, 2},
+                      KeyCase{"digits_replace_whole_selection", ',', 3, "1,500", 0, 0, -1, "42", "42", 2, 0}));
 
 struct ValueCase {
     char decimal;
@@ -124,10 +123,8 @@ struct ValueCase {
 TEST(NumEditValue, ReadsDigitsAndTheFirstSeparator)
 {
     const ValueCase cases[] = {
-        {',', "abc", 0},         {',', "", 0},          {',', "-", 0},
-        {',', "1.234,56", 1234.56}, {',', "-12,5", -12.5}, {',', "12,3,4", 12.34},
-        {',', ",5", 0.5},        {',', "7,", 7},        {'.', "1,234.56", 1234.56},
-        {'.', "-0.25", -0.25},
+        {',', "abc", 0},        {',', "", 0},     {',', "-", 0},  {',', "1.234,56", 1234.56}, {',', "-12,5", -12.5},
+        {',', "12,3,4", 12.34}, {',', ",5", 0.5}, {',', "7,", 7}, {'.', "1,234.56", 1234.56}, {'.', "-0.25", -0.25},
     };
     for (const ValueCase& c : cases) {
         NumberFormat format(QLatin1Char(c.decimal), c.decimal == ',' ? QLatin1Char('.') : QLatin1Char(','));
@@ -150,7 +147,7 @@ struct WriteCase {
     int decimals;
     double value;
     const char* text;
-    const char* shown;   // while not focused, with separators
+    const char* shown; // while not focused, with separators
 };
 
 TEST(NumEditValue, WritesFixedTextAndShowsThousands)

@@ -25,8 +25,8 @@ protected:
     {
         FrameDbTest::SetUp();
         sql("CREATE TABLE ZEFRA.TESTE_LEGADO (CODIGO NUMBER(5), DESCRICAO VARCHAR2(60), GRUPO NUMBER(2))");
-        const std::tuple<int, const char*, int> rows[] = {
-            {1, "PICANHA", 1}, {2, "ALCATRA", 1}, {3, "MAMINHA", 2}, {4, "FRALDINHA", 2}, {5, "PALETA", 1}};
+        const std::tuple<int, const char*, int> rows[]
+            = {{1, "PICANHA", 1}, {2, "ALCATRA", 1}, {3, "MAMINHA", 2}, {4, "FRALDINHA", 2}, {5, "PALETA", 1}};
         for (const auto& [codigo, descricao, grupo] : rows)
             sql("INSERT INTO ZEFRA.TESTE_LEGADO (CODIGO, DESCRICAO, GRUPO) VALUES (:c, :d, :g)",
                 {{"c", plantdb::BindType::Integer, codigo},
@@ -47,7 +47,7 @@ protected:
 
 struct ModeCase {
     const char* name;
-    int mode;   // 1 Conteúdo, 2 Iniciado por, 3 Finalizado por
+    int mode; // 1 Conteúdo, 2 Iniciado por, 3 Finalizado por
     const char* text;
     const char* bound;
     QList<int> listed;
@@ -58,13 +58,14 @@ void PrintTo(const ModeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class LegadoModos : public Legado, public ::testing::WithParamInterface<ModeCase> {};
+class LegadoModos : public Legado, public ::testing::WithParamInterface<ModeCase> { };
 
 TEST_P(LegadoModos, WordSearchIsFilledByTheMode)
 {
     const ModeCase& c = GetParam();
     TF_PesquisaGlobal dialog;
-    dialog.Query.setSql("select codigo, descricao from zefra.teste_legado where descricao like :WordSearch order by codigo");
+    dialog.Query.setSql(
+        "select codigo, descricao from zefra.teste_legado where descricao like :WordSearch order by codigo");
     dialog.WordSearch = true;
     QString bound;
     QList<int> listed, first;

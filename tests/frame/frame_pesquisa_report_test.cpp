@@ -30,7 +30,8 @@ protected:
             int codigo;
             const char* descricao;
             int ativo;
-        } rows[] = {{1, "BOI GORDO", 1}, {2, "BOI MAGRO", 0}, {3, "VACA", 1}, {4, "", 1}, {5, "NOVILHA", 0}, {6, "TOURO", 1}};
+        } rows[] = {{1, "BOI GORDO", 1}, {2, "BOI MAGRO", 0}, {3, "VACA", 1},
+                    {4, "", 1},          {5, "NOVILHA", 0},   {6, "TOURO", 1}};
         for (const auto& r : rows)
             sql("INSERT INTO ZEFRA.TESTE_REPORT (CODIGO, DESCRICAO, ATIVO, SITUACAO) VALUES (:c, :d, :a, :a)",
                 {{"c", plantdb::BindType::Integer, r.codigo},
@@ -76,7 +77,7 @@ struct FlagCase {
     const char* statement;
     const char* given;
     bool filter;
-    QList<int> listed;   // after the first search, "Ativos" ticked
+    QList<int> listed; // after the first search, "Ativos" ticked
 };
 
 void PrintTo(const FlagCase& c, std::ostream* os)
@@ -84,7 +85,7 @@ void PrintTo(const FlagCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class PesquisaReportAtivo : public PesquisaReport, public ::testing::WithParamInterface<FlagCase> {};
+class PesquisaReportAtivo : public PesquisaReport, public ::testing::WithParamInterface<FlagCase> { };
 
 TEST_P(PesquisaReportAtivo, TheActiveFilterIsShownOnlyForAColumnOfTheResult)
 {
@@ -106,13 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PesquisaReportAtivo,
     ::testing::Values(
         FlagCase{"found_ativo", "select codigo, descricao, ativo from zefra.teste_report", "", true, {1, 3, 6}},
-        FlagCase{"inativo_only", "select codigo, descricao, ativo inativo from zefra.teste_report", "", false,
+        FlagCase{"inativo_only",
+                 "select codigo, descricao, ativo inativo from zefra.teste_report",
+                 "",
+                 false,
                  {1, 2, 3, 5, 6}},
-        FlagCase{"given_column", "select codigo, descricao, situacao from zefra.teste_report", "SITUACAO", true,
-                 {1, 3, 6}},
-        FlagCase{"given_not_an_identifier", "select codigo, descricao, situacao from zefra.teste_report",
-                 "situacao = 1 or 1", false, {1, 2, 3, 5, 6}},
-        FlagCase{"given_not_in_result", "select codigo, descricao from zefra.teste_report", "SITUACAO", false,
+        FlagCase{
+            "given_column", "select codigo, descricao, situacao from zefra.teste_report", "SITUACAO", true, {1, 3, 6}},
+        FlagCase{"given_not_an_identifier",
+                 "select codigo, descricao, situacao from zefra.teste_report",
+                 "situacao = 1 or 1",
+                 false,
+                 {1, 2, 3, 5, 6}},
+        FlagCase{"given_not_in_result",
+                 "select codigo, descricao from zefra.teste_report",
+                 "SITUACAO",
+                 false,
                  {1, 2, 3, 5, 6}}));
 
 TEST_F(PesquisaReport, NeitherSituationTickedIsRefusedAndTheListStays)
@@ -120,7 +130,7 @@ TEST_F(PesquisaReport, NeitherSituationTickedIsRefusedAndTheListStays)
     QList<int> before, after, inativos;
     const auto r = open(kComAtivo, [&] {
         before = listed();
-        dialog->chkAtivos->click();   // neither ticked now
+        dialog->chkAtivos->click(); // neither ticked now
         after = listed();
         dialog->chkInativos->click();
         inativos = listed();
@@ -155,11 +165,11 @@ TEST_F(PesquisaReport, MultipleSelectionReturnsTheTickedRowsAndOneRowWhole)
         kMultipla,
         [&] {
             titles = guitest::gridTitles(dialog->cxGrid1);
-            dialog->chkInativos->click();   // both situations
+            dialog->chkInativos->click(); // both situations
             dialog->cxGrid1->SetCurrentRow(2);
             dialog->b_SelecionarTodos->click();
             dialog->Modelo.setFieldValue(0, "SEL", 0);
-            dialog->b_InverterSelecao->click();   // only row 0 ticked
+            dialog->b_InverterSelecao->click(); // only row 0 ticked
             dialog->Modelo.setFieldValue(3, "SEL", 1);
             EXPECT_EQ(dialog->cxGrid1->CurrentRow(), 2);
             dialog->B_OKClick();
@@ -185,14 +195,15 @@ TEST_F(PesquisaReport, EmptyTextWithContendoLeavesOutEmptyValues)
 {
     QList<int> rows;
     QString op;
-    open(kMultipla,
-         [&] {
-             dialog->chkInativos->click();
-             op = dialog->Painel.ComboBox2->currentText();
-             rows = listed();
-             dialog->B_CancelaClick();
-         },
-         true);
+    open(
+        kMultipla,
+        [&] {
+            dialog->chkInativos->click();
+            op = dialog->Painel.ComboBox2->currentText();
+            rows = listed();
+            dialog->B_CancelaClick();
+        },
+        true);
     EXPECT_EQ(op, "Contendo");
     EXPECT_EQ(rows, (QList<int>{1, 2, 3, 5, 6}));
 }
@@ -215,7 +226,7 @@ TEST_F(PesquisaReport, RowsAreColouredByRoleDataAndTheCurrentRowIsWhiteOnDarkBlu
     QList<QColor> fg;
     QVariant bgCurrent, bgOther;
     open(kComAtivo, [&] {
-        dialog->chkInativos->click();   // rows 1, 2, 3, 5, 6
+        dialog->chkInativos->click(); // rows 1, 2, 3, 5, 6
         dialog->cxGrid1->SetCurrentRow(0);
         const TModeloPesquisaReport& m = dialog->Modelo;
         for (int r = 0; r < m.rowCount(); ++r)

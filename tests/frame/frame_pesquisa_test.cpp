@@ -28,11 +28,12 @@ protected:
     {
         FrameDbTest::SetUp();
         sql("CREATE TABLE ZEFRA.TESTE_BUSCA (CODIGO NUMBER(5), DESCRICAO VARCHAR2(60))");
-        const std::pair<int, const char*> rows[] = {
-            {1, "Açúcar Cristal"}, {2, "Pão de Queijo"}, {3, "Caixa D'Água"}, {4, ""}, {5, "açougue"}};
+        const std::pair<int, const char*> rows[]
+            = {{1, "Açúcar Cristal"}, {2, "Pão de Queijo"}, {3, "Caixa D'Água"}, {4, ""}, {5, "açougue"}};
         for (const auto& [codigo, descricao] : rows)
             sql("INSERT INTO ZEFRA.TESTE_BUSCA (CODIGO, DESCRICAO) VALUES (:c, :d)",
-                {{"c", plantdb::BindType::Integer, codigo}, {"d", plantdb::BindType::Text, QString::fromUtf8(descricao)}});
+                {{"c", plantdb::BindType::Integer, codigo},
+                 {"d", plantdb::BindType::Text, QString::fromUtf8(descricao)}});
         dialog = std::make_unique<TF_PesquisaGlobal5>();
         SetApplicationExceptionHandler([this](const std::exception_ptr& e) { errors << ExceptionText(e); });
     }
@@ -60,12 +61,12 @@ enum Case_ { Maiusculas, Minusculas, Identico };
 
 struct SearchCase {
     const char* name;
-    int column;          // 0 Código, 1 Descrição
+    int column; // 0 Código, 1 Descrição
     const char* op;
     Case_ letterCase;
     const char* text;
-    QList<int> listed;   // rows left in the grid when the dialog stays
-    int chosen;          // the code returned when exactly one row matched (else 0)
+    QList<int> listed; // rows left in the grid when the dialog stays
+    int chosen;        // the code returned when exactly one row matched (else 0)
 };
 
 void PrintTo(const SearchCase& c, std::ostream* os)
@@ -73,7 +74,7 @@ void PrintTo(const SearchCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class PesquisaOperadores : public Pesquisa, public ::testing::WithParamInterface<SearchCase> {};
+class PesquisaOperadores : public Pesquisa, public ::testing::WithParamInterface<SearchCase> { };
 
 TEST_P(PesquisaOperadores, ListsOrChoosesTheMatchingRows)
 {
@@ -84,9 +85,9 @@ TEST_P(PesquisaOperadores, ListsOrChoosesTheMatchingRows)
     guitest::ModalAnswer answer([&](QWidget*) {
         dialog->ComboBox1->setCurrentIndex(c.column);
         dialog->ComboBox2->setCurrentText(c.op);
-        (c.letterCase == Maiusculas ? dialog->RadioMaiuscula
-         : c.letterCase == Minusculas ? dialog->RadioMinuscula
-                                      : dialog->RadioIdentico)
+        (c.letterCase == Maiusculas       ? dialog->RadioMaiuscula
+             : c.letterCase == Minusculas ? dialog->RadioMinuscula
+                                          : dialog->RadioIdentico)
             ->setChecked(true);
         dialog->Word_Search->setText(QString::fromUtf8(c.text));
         dialog->B_LocalizaClick();
@@ -116,20 +117,19 @@ TEST_P(PesquisaOperadores, ListsOrChoosesTheMatchingRows)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PesquisaOperadores,
-    ::testing::Values(
-        SearchCase{"contains_upper", 1, "Contendo", Maiusculas, "a", {1, 3, 5}, 0},
-        SearchCase{"contains_upper_accent", 1, "Contendo", Maiusculas, "ç", {1, 5}, 0},
-        SearchCase{"contains_lower_one_match", 1, "Contendo", Minusculas, "ÇO", {}, 5},
-        SearchCase{"contains_identical", 1, "Contendo", Identico, "a", {1, 3, 5}, 0},
-        SearchCase{"starts_with_apostrophe", 1, "Iniciado", Maiusculas, "caixa d'", {}, 3},
-        SearchCase{"ends_identical", 1, "Finalizado", Identico, "Queijo", {}, 2},
-        SearchCase{"ends_identical_wrong_case", 1, "Finalizado", Identico, "queijo", {}, 0},
-        SearchCase{"equal_trimmed", 1, "=", Identico, "  Pão de Queijo  ", {}, 2},
-        SearchCase{"not_equal_skips_empty", 1, "<>", Identico, "açougue", {1, 2, 3}, 0},
-        SearchCase{"empty_text_contains", 1, "Contendo", Maiusculas, "", {1, 2, 3, 5}, 0},
-        SearchCase{"empty_text_equal", 1, "=", Maiusculas, "", {}, 0},
-        SearchCase{"code_column_starts", 0, "Iniciado", Maiusculas, "4", {}, 4},
-        SearchCase{"quote_is_only_text", 1, "Contendo", Identico, "' OR 1=1 --", {}, 0}));
+    ::testing::Values(SearchCase{"contains_upper", 1, "Contendo", Maiusculas, "a", {1, 3, 5}, 0},
+                      SearchCase{"contains_upper_accent", 1, "Contendo", Maiusculas, "ç", {1, 5}, 0},
+                      SearchCase{"contains_lower_one_match", 1, "Contendo", Minusculas, "ÇO", {}, 5},
+                      SearchCase{"contains_identical", 1, "Contendo", Identico, "a", {1, 3, 5}, 0},
+                      SearchCase{"starts_with_apostrophe", 1, "Iniciado", Maiusculas, "caixa d'", {}, 3},
+                      SearchCase{"ends_identical", 1, "Finalizado", Identico, "Queijo", {}, 2},
+                      SearchCase{"ends_identical_wrong_case", 1, "Finalizado", Identico, "queijo", {}, 0},
+                      SearchCase{"equal_trimmed", 1, "=", Identico, "  Pão de Queijo  ", {}, 2},
+                      SearchCase{"not_equal_skips_empty", 1, "<>", Identico, "açougue", {1, 2, 3}, 0},
+                      SearchCase{"empty_text_contains", 1, "Contendo", Maiusculas, "", {1, 2, 3, 5}, 0},
+                      SearchCase{"empty_text_equal", 1, "=", Maiusculas, "", {}, 0},
+                      SearchCase{"code_column_starts", 0, "Iniciado", Maiusculas, "4", {}, 4},
+                      SearchCase{"quote_is_only_text", 1, "Contendo", Identico, "' OR 1=1 --", {}, 0}));
 
 TEST_F(Pesquisa, CancelEscAndClosingReturnNull)
 {
@@ -151,7 +151,7 @@ TEST_F(Pesquisa, OkReturnsTheResultFieldOfTheCurrentRow)
     guitest::ModalAnswer answer([&](QWidget*) {
         dialog->DBGrid1->SetCurrentRow(2);
         guitest::focus(dialog->DBGrid1);
-        guitest::pressKey(dialog.get(), Qt::Key_Return);   // OK from the grid
+        guitest::pressKey(dialog.get(), Qt::Key_Return); // OK from the grid
     });
     EXPECT_EQ(dialog->Open(kSql, 2, 1, 1, pgSingle, "Código").toString(), QString::fromUtf8("Caixa D'Água"));
 }

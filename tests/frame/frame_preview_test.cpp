@@ -85,7 +85,7 @@ TEST(Relatorio, RowsFlowOntoPagesWithHeaderAndFooterOnEach)
 
 TEST(Relatorio, GroupFootersSumTheirGroupAndTheSummaryEverything)
 {
-    ui::TRelatorio r = lista(4);   // A: 1,5 + 2,5; B: 3,5 + 4,5
+    ui::TRelatorio r = lista(4); // A: 1,5 + 2,5; B: 3,5 + 4,5
     ui::TGrupoRelatorio g;
     g.campo = QStringLiteral("PRODUTO");
     g.cabecalho.altura = 5;
@@ -96,7 +96,8 @@ TEST(Relatorio, GroupFootersSumTheirGroupAndTheSummaryEverything)
     const auto paginas = r.Gera();
     ASSERT_EQ(paginas.size(), 1u);
     EXPECT_EQ(paginas[0].Textos(QStringLiteral("grupo")), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
-    EXPECT_EQ(paginas[0].Textos(QStringLiteral("somaGrupo")), (QStringList{QStringLiteral("4,000"), QStringLiteral("8,000")}));
+    EXPECT_EQ(paginas[0].Textos(QStringLiteral("somaGrupo")),
+              (QStringList{QStringLiteral("4,000"), QStringLiteral("8,000")}));
     EXPECT_EQ(paginas[0].Textos(QStringLiteral("somaGeral")), QStringList{QStringLiteral("12,000")});
     // Group header, rows and footer in reading order.
     const QStringList t = paginas[0].Textos();
@@ -154,8 +155,9 @@ TEST(Relatorio, HeaderHookRunsOncePerPageBeforeTheHeader)
     const auto paginas = r.Gera();
     EXPECT_EQ(chamadas, 3);
     for (const auto& p : paginas) {
-        const auto imagens = std::count_if(p.itens.begin(), p.itens.end(),
-                                           [](const ui::TItemPagina& i) { return i.tipo == ui::TItemPagina::Tipo::Imagem; });
+        const auto imagens = std::count_if(p.itens.begin(), p.itens.end(), [](const ui::TItemPagina& i) {
+            return i.tipo == ui::TItemPagina::Tipo::Imagem;
+        });
         EXPECT_EQ(imagens, 1);
     }
 }
@@ -222,7 +224,7 @@ TEST_F(Preview, PageDownScrollsThroughEachPageThenTurnsIt)
     executa([](TF_Preview* p) {
         ui::VisualizadorRelatorio* v = p->ppViewer1;
         ASSERT_TRUE(v->NoTopo());
-        ASSERT_FALSE(v->NoFim());   // page width: the sheet is taller than the window
+        ASSERT_FALSE(v->NoFim()); // page width: the sheet is taller than the window
         QList<int> paginas;
         int rolagens = 0;
         for (int i = 0; i < 500 && !(v->PaginaAtual() == 3 && v->NoFim()); ++i) {
@@ -293,8 +295,9 @@ TEST_F(Preview, EachZoomEntrySizesTheSheet)
         };
         const double largura = (area.width() - 16) / ui::kLarguraA4;
         const double inteira = std::min(largura, (area.height() - 16) / ui::kAlturaA4);
-        const Caso casos[] = {{1, inteira}, {2, normal}, {3, normal * 0.10}, {4, normal * 0.25}, {5, normal * 0.5},
-                              {6, normal * 0.75}, {7, normal}, {8, normal * 1.5}, {0, largura}};
+        const Caso casos[]
+            = {{1, inteira},       {2, normal}, {3, normal * 0.10}, {4, normal * 0.25}, {5, normal * 0.5},
+               {6, normal * 0.75}, {7, normal}, {8, normal * 1.5},  {0, largura}};
         for (const Caso& c : casos) {
             p->TavrelComboBox1->setCurrentIndex(c.indice);
             EXPECT_NEAR(v->PixelsPorMm(), c.pixelsPorMm, 0.05) << c.indice;
@@ -319,9 +322,10 @@ TEST_F(Preview, CtrlPPrintsEveryPageToThePdfFile)
         GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_EQ(texto.count(QStringLiteral("Pag.:")), 3);
     for (const char* n : {"Pag.: 1", "Pag.: 2", "Pag.: 3"})
-        EXPECT_TRUE(texto.contains(QRegularExpression(QString::fromLatin1(n).replace(QLatin1Char(' '), QStringLiteral("\\s+")))))
+        EXPECT_TRUE(texto.contains(
+            QRegularExpression(QString::fromLatin1(n).replace(QLatin1Char(' '), QStringLiteral("\\s+")))))
             << n;
-    EXPECT_TRUE(texto.contains(QStringLiteral("100,500")));   // the last row
+    EXPECT_TRUE(texto.contains(QStringLiteral("100,500"))); // the last row
 }
 
 TEST_F(Preview, EscClosesTheWindow)

@@ -54,8 +54,9 @@ TEST(Guard, SendsEveryExceptionButTheSilentAbortToTheHandler)
     for (const auto& t : throwers)
         EXPECT_FALSE(Guard(t));
     EXPECT_TRUE(Guard([] {}));
-    EXPECT_EQ(errors.texts, (QStringList{"ORA-00001: unique constraint violated", "Pallet não encontrado!",
-                                         "disk full", "texto lançado"}));
+    EXPECT_EQ(errors.texts,
+              (QStringList{"ORA-00001: unique constraint violated", "Pallet não encontrado!", "disk full",
+                           "texto lançado"}));
 }
 
 TEST(Guard, AFailingHandlerStaysInside)
@@ -104,7 +105,7 @@ TEST(UiThread, WorkerWaitsForTheUiThreadAndGetsItsResultOrFailure)
     QThread* ui = QThread::currentThread();
     QThread* ranOn = nullptr;
     int result = 0;
-    std::atomic<bool> failed{false};   // polled by this thread while the worker writes it
+    std::atomic<bool> failed{false}; // polled by this thread while the worker writes it
     std::thread worker([&] {
         result = RunOnUiThread([&] {
             ranOn = QThread::currentThread();
@@ -124,7 +125,7 @@ TEST(UiThread, WorkerWaitsForTheUiThreadAndGetsItsResultOrFailure)
 
 TEST(MessageService, QtBoxAnswersTheButtonPressedAlsoFromAWorker)
 {
-    std::atomic<int> fromWorker{0};   // polled by this thread while the worker writes it
+    std::atomic<int> fromWorker{0}; // polled by this thread while the worker writes it
     guitest::ModalAnswer answer([](QWidget* box) {
         for (QPushButton* b : box->findChildren<QPushButton*>())
             if (b->text() == QString::fromUtf8("&Não"))
@@ -304,7 +305,7 @@ TEST(MensagemPadrao, RoutineGoesThroughTheMessageService)
 TEST(MensagemPadrao, WorkerThreadWaitsForTheDialog)
 {
     FakeServices services;
-    SetMessages(nullptr);   // the Qt implementation, with the fake sounds
+    SetMessages(nullptr); // the Qt implementation, with the fake sounds
     std::atomic<bool> done{false};
     QString shownText;
     guitest::ModalAnswer answer([&](QWidget* w) {
@@ -320,8 +321,6 @@ TEST(MensagemPadrao, WorkerThreadWaitsForTheDialog)
     worker.join();
     EXPECT_EQ(shownText, "Etiqueta não impressa");
 }
-
-
 
 // ---------------------------------------------------------------------------------------------
 // Waiting for the operator inside a write transaction
@@ -349,7 +348,7 @@ private:
     QtMessageHandler anterior_;
 };
 
-class EsperaComTransacao : public FrameDbTest {};
+class EsperaComTransacao : public FrameDbTest { };
 
 // Messages, questions and modal forms shown inside a write transaction of the shared
 // connection are logged, whichever message service is installed; outside one nothing is.
@@ -377,7 +376,7 @@ TEST_F(EsperaComTransacao, MessagesAndModalFormsInsideAWriteTransactionAreLogged
     EXPECT_TRUE(dentro.textos[0].endsWith(QStringLiteral("pergunta")));
     EXPECT_TRUE(dentro.textos[1].endsWith(QStringLiteral("aviso")));
     EXPECT_TRUE(dentro.textos[2].endsWith(QStringLiteral("F_Teste")));
-    EXPECT_EQ(servicos.messages.calls().size(), 4u);   // the fake still shows every one
+    EXPECT_EQ(servicos.messages.calls().size(), 4u); // the fake still shows every one
 }
 
 } // namespace

@@ -54,8 +54,8 @@ void CriaLayouts()
         Executa(QStringLiteral("insert into zefra_pcp.parametro_codigo_barras (id_parametro_codigo_barras, "
                                "campo_chave) values (:id, :n)"),
                 {Numero("id", n), Numero("n", n)});
-        const std::pair<const char*, Peca> pecas[] = {{"NUMERO_CAIXA", NumeroCaixa(n)},
-                                                      {"CODIGO_FABRICA", CodigoFabrica(n)}};
+        const std::pair<const char*, Peca> pecas[]
+            = {{"NUMERO_CAIXA", NumeroCaixa(n)}, {"CODIGO_FABRICA", CodigoFabrica(n)}};
         for (const auto& [coluna, peca] : pecas)
             Executa(QStringLiteral("insert into zefra_pcp.item_parametro_codigo_barras "
                                    "(id_item_parametro_codigo_barras, id_parametro_codigo_barras, "
@@ -65,9 +65,11 @@ void CriaLayouts()
                      Numero("p", peca.posicao), Numero("d", peca.digitos)});
     }
     Executa(QStringLiteral("insert into zefra_pcp.parametro_numero_etiqueta (codigo_empresa, imprime_empresa) "
-                           "values (1, 1)"), {});
+                           "values (1, 1)"),
+            {});
     Executa(QStringLiteral("insert into zefra_pcp.parametro_numero_etiqueta (codigo_empresa, imprime_empresa) "
-                           "values (2, 0)"), {});
+                           "values (2, 0)"),
+            {});
 }
 
 db::Query& Layout()

@@ -57,29 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uchar arg = uchar(acoes[i + 1]);
         const int tamanho = int(edit.text().size());
         switch (uchar(acoes[i]) % 8) {
-        case 0:
-            Tecla(edit, Qt::Key_unknown, Qt::NoModifier, QString(QChar(char16_t(arg))));
-            break;
-        case 1:
-            Tecla(edit, Qt::Key_Backspace, Qt::NoModifier, QString());
-            break;
+        case 0: Tecla(edit, Qt::Key_unknown, Qt::NoModifier, QString(QChar(char16_t(arg)))); break;
+        case 1: Tecla(edit, Qt::Key_Backspace, Qt::NoModifier, QString()); break;
         case 2: {
             const int keys[] = {Qt::Key_C, Qt::Key_V, Qt::Key_X};
             Tecla(edit, keys[arg % 3], Qt::ControlModifier, QString());
             break;
         }
-        case 3:
-            edit.setCursorPosition(arg % (tamanho + 1));
-            break;
-        case 4:
-            edit.setSelection(arg % (tamanho + 1), int(arg / 16) - 8);
-            break;
-        case 5:
-            edit.SetDecimals(arg % 8);
-            break;
-        case 6:
-            edit.SetValue((int(arg) - 128) * 12.345);
-            break;
+        case 3: edit.setCursorPosition(arg % (tamanho + 1)); break;
+        case 4: edit.setSelection(arg % (tamanho + 1), int(arg / 16) - 8); break;
+        case 5: edit.SetDecimals(arg % 8); break;
+        case 6: edit.SetValue((int(arg) - 128) * 12.345); break;
         case 7: {
             QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
             QCoreApplication::sendEvent(&edit, &entra);

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     balanca.TamanhoBuffer = Short(in, 0);
     balanca.PosicaoInicioPeso = Short(in, 1);
     balanca.TamanhoPeso = Short(in, 2);
-    balanca.CasasDecimaisPeso = short(in.number(3, 0, 6));   // a station sets 0 to 6 decimals
+    balanca.CasasDecimaisPeso = short(in.number(3, 0, 6)); // a station sets 0 to 6 decimals
     balanca.PosicaoCaracterEstabilizacao = Short(in, 4);
     balanca.UtilizaEstabilizacaoBalanca = Short(in, 5);
     balanca.QuantidadeVerificacoesPeso = Short(in, 6);

@@ -44,8 +44,8 @@ public:
         FUZZ_CHECK(luz);
         ++tomadas;
     }
-    void AtualizaTara() override {}
-    void MostraErro(const QString&) override {}
+    void AtualizaTara() override { }
+    void MostraErro(const QString&) override { }
 };
 
 QString Caracter(const fuzz::Input& in, size_t i)

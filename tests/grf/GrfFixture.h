@@ -27,7 +27,8 @@ protected:
     void pacote(int id, const char* descricao)
     {
         linhas().insert(QStringLiteral("ZEFRA_PCP.PACOTE_GRF"),
-                        {{QStringLiteral("ID_PACOTE_GRF"), id}, {QStringLiteral("DESCRICAO"), QString::fromUtf8(descricao)}});
+                        {{QStringLiteral("ID_PACOTE_GRF"), id},
+                         {QStringLiteral("DESCRICAO"), QString::fromUtf8(descricao)}});
     }
     void arquivo(int id, int pacote, const char* nome, const QByteArray& conteudo)
     {
@@ -46,7 +47,9 @@ protected:
     QVariantList lista(int chave)
     {
         QVariantList ids;
-        for (const auto& row : sql(QStringLiteral("SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = %1 ORDER BY NUMERO").arg(chave)).rows)
+        for (const auto& row :
+             sql(QStringLiteral("SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = %1 ORDER BY NUMERO").arg(chave))
+                 .rows)
             ids << row.front().toInt();
         return ids;
     }

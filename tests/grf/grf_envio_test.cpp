@@ -43,10 +43,11 @@ protected:
     QList<QStringList> registros()
     {
         QList<QStringList> r;
-        for (const auto& row : sql("SELECT ID_ARQUIVOS_GRF, DESCRICAO_PACOTE, NOME_ARQUIVO, USUARIO_IMPRESSAO, "
-                                   "ESTACAO_TRABALHO, PORTA_IMPRESSAO, CASE WHEN DATA_IMPRESSAO IS NULL THEN 'N' ELSE 'S' END "
-                                   "FROM ZEFRA_PCP.ARQUIVOS_GRF_IMPRESSAO ORDER BY ID_ARQUIVOS_GRF_IMPRESSAO")
-                                   .rows) {
+        for (const auto& row :
+             sql("SELECT ID_ARQUIVOS_GRF, DESCRICAO_PACOTE, NOME_ARQUIVO, USUARIO_IMPRESSAO, "
+                 "ESTACAO_TRABALHO, PORTA_IMPRESSAO, CASE WHEN DATA_IMPRESSAO IS NULL THEN 'N' ELSE 'S' END "
+                 "FROM ZEFRA_PCP.ARQUIVOS_GRF_IMPRESSAO ORDER BY ID_ARQUIVOS_GRF_IMPRESSAO")
+                 .rows) {
             QStringList l;
             for (const QVariant& v : row)
                 l << v.toString();
@@ -65,7 +66,7 @@ struct PortCase {
     const char* porta;
     enum Peer { Network, DeviceFile, Nothing } peer;
     bool sent;
-    const char* failureLine;   // memo line of each file when it failed ("%1" = file name)
+    const char* failureLine; // memo line of each file when it failed ("%1" = file name)
 };
 
 void PrintTo(const PortCase& c, std::ostream* os)
@@ -73,7 +74,7 @@ void PrintTo(const PortCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class EnvioPortas : public Envio, public ::testing::WithParamInterface<PortCase> {};
+class EnvioPortas : public Envio, public ::testing::WithParamInterface<PortCase> { };
 
 TEST_P(EnvioPortas, EachTickedFileGoesAsStoredOrFailsWithItsLine)
 {
@@ -105,7 +106,8 @@ TEST_P(EnvioPortas, EachTickedFileGoesAsStoredOrFailsWithItsLine)
         for (const QByteArray& j : impressora->waitForJobs(3))
             recebidos << QString::fromUtf8(j);
         // One connection per file, each the stored bytes with no line break added.
-        EXPECT_EQ(recebidos, (QStringList{QString::fromUtf8(kLogo), QString::fromUtf8(kSif), QString::fromUtf8(kSelo)}));
+        EXPECT_EQ(recebidos,
+                  (QStringList{QString::fromUtf8(kLogo), QString::fromUtf8(kSif), QString::fromUtf8(kSelo)}));
     }
     if (c.peer == PortCase::DeviceFile) {
         QFile f(dispositivo);
@@ -122,14 +124,13 @@ TEST_P(EnvioPortas, EachTickedFileGoesAsStoredOrFailsWithItsLine)
     EXPECT_EQ(log[2].mid(0, 3), (QStringList{"22", "SELOS", "SELO.GRF"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EnvioPortas,
-    ::testing::Values(
-        PortCase{"network_printer", "LPT2", PortCase::Network, true, ""},
-        PortCase{"device_file", "LPT3", PortCase::DeviceFile, true, ""},
-        PortCase{"spooler_name_refused", "GENERIC", PortCase::Nothing, false,
-                 "FALHA: Porta inválida! (GENERIC). Arquivo %1"},
-        PortCase{"device_not_there", "LPT4", PortCase::Nothing, false, "FALHA: Acesso Negado. Arquivo %1"}));
+INSTANTIATE_TEST_SUITE_P(Table, EnvioPortas,
+                         ::testing::Values(PortCase{"network_printer", "LPT2", PortCase::Network, true, ""},
+                                           PortCase{"device_file", "LPT3", PortCase::DeviceFile, true, ""},
+                                           PortCase{"spooler_name_refused", "GENERIC", PortCase::Nothing, false,
+                                                    "FALHA: Porta inválida! (GENERIC). Arquivo %1"},
+                                           PortCase{"device_not_there", "LPT4", PortCase::Nothing, false,
+                                                    "FALHA: Acesso Negado. Arquivo %1"}));
 
 TEST_F(Envio, GenericShowsTheInvalidPortErrorForEachFile)
 {

@@ -28,10 +28,10 @@ protected:
         layoutPallet(4502);
         parametro(QStringLiteral("LAYOUT_PALLET_HOMOGENEO = 4501, LAYOUT_PALLET_EAN = 4502"));
         liga(4501, 1);
-        liga(4502, 1);   // the same package through a second layout
-        liga(4501, 0);   // a link to a package that no longer exists
+        liga(4502, 1); // the same package through a second layout
+        liga(4501, 0); // a link to a package that no longer exists
         liga(4502, 2);
-        liga(7777, 3);   // a layout the pallet does not use
+        liga(7777, 3); // a layout the pallet does not use
         tela = CriarF_Pallet(nullptr);
         guitest::showAndActivate(tela);
     }
@@ -112,7 +112,7 @@ TEST_F(Pacotes, SairEmptiesTheLayoutListAndClosingOtherwiseKeepsIt)
 
 TEST_F(Pacotes, ArquivosRefusesWithoutAPortBeforeTheChosenListIsWritten)
 {
-    GravaClausulaIn(ChavePacotesGrf, QVariant(555));   // a list of before
+    GravaClausulaIn(ChavePacotesGrf, QVariant(555)); // a list of before
     bool aberto = false;
     carregaGrf([&](TF_ImpressaoEtiquetaInternaGRF* d) {
         d->btnConfirmar->click();
@@ -128,7 +128,7 @@ TEST_F(Pacotes, ArquivosRefusesPackagesWithoutFiles)
     escolhePorta("LPT2");
     carregaGrf([&](TF_ImpressaoEtiquetaInternaGRF* d) {
         d->b_DesmarcarTodos->click();
-        d->Pacotes.Pacotes.setFieldValue(2, "SELECIONADO", 1);   // FONTES, no file
+        d->Pacotes.Pacotes.setFieldValue(2, "SELECIONADO", 1); // FONTES, no file
         d->btnConfirmar->click();
     });
     EXPECT_EQ(caixas(), QStringList{QString::fromUtf8("É Necessário selecionar ao menos um pacote com arquivo!")});

@@ -105,18 +105,22 @@ public:
     // deboning lines.
     void Planta()
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF) VALUES (1, 'FRIGORIFICO', '99')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF) VALUES (1, 'FRIGORIFICO', '99')"));
         sql(QStringLiteral("INSERT INTO ZEFRA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('ZEFRA', 1)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETROS (CODIGO_EMPRESA, ID_PARAMETROS, PRODUCAO, REPROCESSAMENTO) "
-                           "VALUES (1, 1, '10', '20')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.PARAMETROS (CODIGO_EMPRESA, ID_PARAMETROS, PRODUCAO, REPROCESSAMENTO) "
+            "VALUES (1, 1, '10', '20')"));
         sql(QStringLiteral("INSERT INTO ZEFRA_MAT.TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO, CODIGO_ESPECIE) "
                            "VALUES ('10', 'PRO')"));
         sql(QStringLiteral("INSERT INTO ZEFRA_MAT.TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO, CODIGO_ESPECIE) "
                            "VALUES ('20', 'REP')"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA) VALUES (1, 1)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA) VALUES (1, 1)"));
         sql(QStringLiteral("INSERT INTO ZEFRA_RH.FUNCIONARIO (ID_FUNCIONARIO, USERNAME, IMPRIMIR_ETIQUETA_DESOSSA) "
                            "VALUES (1, 'ZEFRA', 1)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.BALANCA (ID_BALANCA, NOME_MODELO_BALANCA, ROTINA) VALUES (1, 'GEN', 'G')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.BALANCA (ID_BALANCA, NOME_MODELO_BALANCA, ROTINA) VALUES (1, 'GEN', 'G')"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, "
                            "PORTA_IMPRESSORA_1, TERMINAL_SEM_PORTA_SERIAL, INICIO_STRING, FIM_STRING) "
                            "VALUES (7, 1, 'ESTACAO07', 'LPT1', 1, 2, 3)"));
@@ -136,7 +140,8 @@ public:
              {QStringLiteral("D"), plantdb::BindType::Text, QStringLiteral("LOTE ") + numero},
              {QStringLiteral("O"), plantdb::BindType::Text, origem},
              {QStringLiteral("P"), plantdb::BindType::Text, operacao}});
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE_USUARIO (ID_PARAMETRO_LOTE, USUARIO) VALUES (%1, :U)").arg(id),
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE_USUARIO (ID_PARAMETRO_LOTE, USUARIO) VALUES (%1, :U)")
+                .arg(id),
             {{QStringLiteral("U"), plantdb::BindType::Text, usuario}});
     }
 
@@ -147,7 +152,8 @@ public:
                            "VALUES (%1, 7, 1, :D, %2, 'S', :P)")
                 .arg(item)
                 .arg(padrao),
-            {{QStringLiteral("D"), plantdb::BindType::Text, descricao}, {QStringLiteral("P"), plantdb::BindType::Text, porta}});
+            {{QStringLiteral("D"), plantdb::BindType::Text, descricao},
+             {QStringLiteral("P"), plantdb::BindType::Text, porta}});
     }
 
     // The station's scale on COM1, which leads to `caminhoCom1` (a pseudo-terminal), sending
@@ -166,11 +172,13 @@ public:
     // else the keyboard; the station has a scale port.
     void leitor(const QString& tipo, const QString& porta = QString())
     {
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 0, TIPO_LEITOR = :T, "
-                           "PORTA_LEITOR = :P, BITS_SEGUNDOS_LEITOR = 9600, BITS_DADOS_LEITOR = 8, BITS_PARADA_LEITOR = 1, "
-                           "PARIDADE_LEITOR = 'Nenhum', CONTROLE_FLUXO_LEITOR = 'Nenhum', "
-                           "STRING_FIM_LEITOR = CHR(13) || CHR(10)"),
-            {{QStringLiteral("T"), plantdb::BindType::Text, tipo}, {QStringLiteral("P"), plantdb::BindType::Text, porta}});
+        sql(QStringLiteral(
+                "UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 0, TIPO_LEITOR = :T, "
+                "PORTA_LEITOR = :P, BITS_SEGUNDOS_LEITOR = 9600, BITS_DADOS_LEITOR = 8, BITS_PARADA_LEITOR = 1, "
+                "PARIDADE_LEITOR = 'Nenhum', CONTROLE_FLUXO_LEITOR = 'Nenhum', "
+                "STRING_FIM_LEITOR = CHR(13) || CHR(10)"),
+            {{QStringLiteral("T"), plantdb::BindType::Text, tipo},
+             {QStringLiteral("P"), plantdb::BindType::Text, porta}});
     }
 
     // A line of ZEFRA's (type D unless said), with a started order when asked.
@@ -180,10 +188,14 @@ public:
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, DESCRICAO, CODIGO_EMPRESA, "
                            "CODIGO_FABRICA, TIPO_PROCESSO, ATIVA) VALUES (%1, :D, 1, 1, :T, 1)")
                 .arg(id),
-            {{QStringLiteral("D"), plantdb::BindType::Text, descricao}, {QStringLiteral("T"), plantdb::BindType::Text, tipo}});
+            {{QStringLiteral("D"), plantdb::BindType::Text, descricao},
+             {QStringLiteral("T"), plantdb::BindType::Text, tipo}});
         if (!extras.isEmpty())
-            sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET %1 WHERE ID_LINHA_PRODUCAO = %2").arg(extras).arg(id));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.USUARIO_LINHA_PRODUCAO (ID_LINHA_PRODUCAO, USUARIO) VALUES (%1, 'ZEFRA')")
+            sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET %1 WHERE ID_LINHA_PRODUCAO = %2")
+                    .arg(extras)
+                    .arg(id));
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.USUARIO_LINHA_PRODUCAO (ID_LINHA_PRODUCAO, USUARIO) VALUES (%1, 'ZEFRA')")
                 .arg(id));
         if (ordemIniciada) {
             sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, "
@@ -194,7 +206,8 @@ public:
                     .arg(id));
         }
     }
-    void processo(int linha, int id, const QString& descricao, int sequencia, const QString& saida = QStringLiteral("M"))
+    void processo(int linha, int id, const QString& descricao, int sequencia,
+                  const QString& saida = QStringLiteral("M"))
     {
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PROCESSO (ID_PROCESSO, DESCRICAO) VALUES (%1, :D)").arg(id),
             {{QStringLiteral("D"), plantdb::BindType::Text, descricao}});

@@ -20,7 +20,8 @@ class TelaProdutoGravada : public TTelaIdentificacaoProduto, public TTelaPesoPad
 public:
     explicit TelaProdutoGravada(int idLinha = 1)
     {
-        linha.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = %1").arg(idLinha));
+        linha.setSql(
+            QStringLiteral("SELECT * FROM ZEFRA_PCP.LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = %1").arg(idLinha));
         processoQ.setSql(QStringLiteral("SELECT 1 ID_PROCESSO FROM DUAL"));
     }
 
@@ -38,9 +39,12 @@ public:
     bool ProcessoVisivel() override { return processoVisivel; }
     void SetChaveComboOrdem(const QVariant& c) override { combo = c; }
     QVariant ChaveComboOrdem() override { return combo; }
-    void MostraMensagem(const QString& t, int fonte) override { mensagens << QStringLiteral("%1|%2").arg(fonte).arg(t); }
-    void ExibePainelLoteAbate() override {}
-    void CarregaLotesAbateOrdem(double) override {}
+    void MostraMensagem(const QString& t, int fonte) override
+    {
+        mensagens << QStringLiteral("%1|%2").arg(fonte).arg(t);
+    }
+    void ExibePainelLoteAbate() override { }
+    void CarregaLotesAbateOrdem(double) override { }
     db::Query& Parametros() override { return consultas.Q_Parametros; }
     void Liga(bool l) override
     {
@@ -52,8 +56,8 @@ public:
     bool PesoPadraoMarcado() override { return pesoPadrao.marcada.value_or(false); }
     bool PesoPadraoVariavelMarcado() override { return variavel.marcada.value_or(false); }
     void Confirmacao(bool p) override { confirmacao = p; }
-    void LimpaBufferBalanca() override {}
-    void Atualiza_Tara() override {}
+    void LimpaBufferBalanca() override { }
+    void Atualiza_Tara() override { }
 
     // ----- the product road -----
     void SetProdutoSomenteLeitura(bool s) override { somenteLeitura = s; }
@@ -85,7 +89,7 @@ public:
     void LigaPesagem() override { passos << QStringLiteral("LigaPesagem"); }
     void Desliga() override { passos << QStringLiteral("Desliga"); }
     void MostraAguardandoPesagem() override { passos << QStringLiteral("Aguardando"); }
-    void DesmarcaDataFixa() override {}
+    void DesmarcaDataFixa() override { }
     void DescartaNulosBalanca() override { passos << QStringLiteral("DescartaNulosBalanca"); }
     bool TimerLeitorAtivo() override { return timer; }
     void TimerLeitor(bool a) override { timer = a; }
@@ -116,20 +120,20 @@ public:
         passos << QStringLiteral("LocalizaProximaOrdem");
         ordem->LocalizaProximaOrdem();
     }
-    void FechaBuscasOrdem() override {}
-    void AtualizaGridProdutosProcessos() override {}
-    void SetIdTabelaPCP(double) override {}
-    void RecipienteIndustrial() override {}
+    void FechaBuscasOrdem() override { }
+    void AtualizaGridProdutosProcessos() override { }
+    void SetIdTabelaPCP(double) override { }
+    void RecipienteIndustrial() override { }
     void BuscaLote() override { passos << QStringLiteral("BuscaLote"); }
-    void PreparaLoteAbate() override {}
-    void DefineDataImpressao() override {}
-    void AtualizaRastreabilidadeDataImpressao() override {}
+    void PreparaLoteAbate() override { }
+    void DefineDataImpressao() override { }
+    void AtualizaRastreabilidadeDataImpressao() override { }
     void BitBtn31Click() override { passos << QStringLiteral("BitBtn31Click"); }
     bool ExigeLeituraEtiqueta() override { return false; }
     int EtiquetasLidas() override { return etiquetasLidas; }
     void DescartaEtiquetasLidas() override { etiquetasLidas = 0; }
-    void ReabreGRF() override {}
-    void AtualizaBotaoPreEtiqueta() override {}
+    void ReabreGRF() override { }
+    void AtualizaBotaoPreEtiqueta() override { }
 
     // ----- the standard-weight mode -----
     void AplicaModos(const TModosPeso& m) override
@@ -151,8 +155,8 @@ public:
     double ValorPesoPadrao() override { return valorPesoPadrao; }
     void SetValorPesoPadrao(double v) override { valorPesoPadrao = v; }
     void LimpaPesoPadrao() override { valorPesoPadrao = 0; }
-    void FocaPesoPadrao() override {}
-    void MostraPesoBruto() override {}
+    void FocaPesoPadrao() override { }
+    void MostraPesoBruto() override { }
     void SetPesos(const QString& b, const QString& l) override
     {
         bruto = b;
@@ -164,27 +168,27 @@ public:
     void AbreParametros(double empresa) override { consultas.AbreParametros(empresa); }
     bool ResumoLoteVisivel() override { return false; }
     bool ComboOrdemHabilitado() override { return false; }
-    void HabilitaComboOrdem(bool) override {}
+    void HabilitaComboOrdem(bool) override { }
     QString TextoComboOrdem() override { return QString(); }
     void Habilita_Desabilita_Botoes(bool s) override
     {
         passos << QStringLiteral("Habilita %1").arg(s);
         *abortaProcesso = !s;
     }
-    void DesabilitaReimpressao() override {}
+    void DesabilitaReimpressao() override { }
     bool DataAbateVisivel() override { return false; }
-    void MostraDataAbate(bool) override {}
-    void SetDataAbateReprocesso(const QDateTime&) override {}
-    void MostraEtiquetaPallet(bool) override {}
-    void ResumoAberto() override {}
-    void ConfirmaPesagem() override {}
-    void DesligaConfirmacao() override {}
-    void MostraDescricaoProduto(const QString&, int) override {}
-    void LimpaPesagem() override {}
-    void HabilitaPallet(bool) override {}
+    void MostraDataAbate(bool) override { }
+    void SetDataAbateReprocesso(const QDateTime&) override { }
+    void MostraEtiquetaPallet(bool) override { }
+    void ResumoAberto() override { }
+    void ConfirmaPesagem() override { }
+    void DesligaConfirmacao() override { }
+    void MostraDescricaoProduto(const QString&, int) override { }
+    void LimpaPesagem() override { }
+    void HabilitaPallet(bool) override { }
     void SaidaProduto() override { saida(); }
-    void EncerraMultiplasEtiquetas() override {}
-    void ReabreDetalhesProduto(double, double, const QString&) override {}
+    void EncerraMultiplasEtiquetas() override { }
+    void ReabreDetalhesProduto(double, double, const QString&) override { }
 
     db::Query linha;
     db::Query processoQ;
@@ -227,7 +231,11 @@ public:
 
 // The three roads on the plant, as the screen holds them.
 struct EstradaProduto {
-    explicit EstradaProduto(int idLinha = 1) : tela(idLinha) { inicia(); }
+    explicit EstradaProduto(int idLinha = 1)
+        : tela(idLinha)
+    {
+        inicia();
+    }
     TelaProdutoGravada tela;
     TEstadoImpressaoEtiquetas estado;
     db::Query Q_OrdemProducao;

@@ -15,11 +15,11 @@ public:
     TelaGravada()
     {
         linha.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = 1"));
-        detalhes.setSql(QStringLiteral(
-            "SELECT I.ID_ITEM_TABELA_PCP, I.ID_TABELA_PCP, P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO,"
-            " NVL(I.TIPO_UNIDADE_MEDIDA,'U') TIPO_UNIDADE_MEDIDA, 'x' DESCRICAO"
-            " FROM ZEFRA_PCP.ITEM_TABELA_PCP I, ZEFRA_VEN.PRODUTO P"
-            " WHERE I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND I.ID_ITEM_TABELA_PCP = :ITEM"));
+        detalhes.setSql(
+            QStringLiteral("SELECT I.ID_ITEM_TABELA_PCP, I.ID_TABELA_PCP, P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO,"
+                           " NVL(I.TIPO_UNIDADE_MEDIDA,'U') TIPO_UNIDADE_MEDIDA, 'x' DESCRICAO"
+                           " FROM ZEFRA_PCP.ITEM_TABELA_PCP I, ZEFRA_VEN.PRODUTO P"
+                           " WHERE I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND I.ID_ITEM_TABELA_PCP = :ITEM"));
     }
 
     db::Query& Linha() override { return linha; }
@@ -37,26 +37,29 @@ public:
     QVariant ChaveComboOrdem() override { return chaveCombo; }
     void SetChaveComboOrdem(const QVariant& c) override { chaveCombo = c; }
     QString TextoComboOrdem() override { return textoCombo; }
-    void MostraMensagem(const QString& t, int fonte) override { mensagens << QStringLiteral("%1|%2").arg(fonte).arg(t); }
+    void MostraMensagem(const QString& t, int fonte) override
+    {
+        mensagens << QStringLiteral("%1|%2").arg(fonte).arg(t);
+    }
     void Habilita_Desabilita_Botoes(bool s) override { passos << QStringLiteral("Habilita %1").arg(s); }
     void DesabilitaReimpressao() override { passos << QStringLiteral("DesabilitaReimpressao"); }
     bool DataAbateVisivel() override { return dataAbate; }
     void MostraDataAbate(bool v) override { dataAbate = v; }
-    void SetDataAbateReprocesso(const QDateTime&) override {}
+    void SetDataAbateReprocesso(const QDateTime&) override { }
     void MostraEtiquetaPallet(bool v) override { etiquetaPallet = v; }
     void ResumoAberto() override { passos << QStringLiteral("Resumo"); }
     bool PesagemAutomatica() override { return automatica; }
     void Liga(bool l) override { passos << QStringLiteral("Liga %1").arg(l); }
     void ConfirmaPesagem() override { passos << QStringLiteral("Confirma"); }
     void DesligaConfirmacao() override { passos << QStringLiteral("DesligaConfirmacao"); }
-    void MostraDescricaoProduto(const QString&, int) override {}
+    void MostraDescricaoProduto(const QString&, int) override { }
     void LimpaPesagem() override { passos << QStringLiteral("LimpaPesagem"); }
     void HabilitaPallet(bool h) override { passos << QStringLiteral("Pallet %1").arg(h); }
-    void ExibePainelLoteAbate() override {}
-    void CarregaLotesAbateOrdem(double) override {}
+    void ExibePainelLoteAbate() override { }
+    void CarregaLotesAbateOrdem(double) override { }
     void SaidaProduto() override { passos << QStringLiteral("SaidaProduto ") + produto; }
     void EncerraMultiplasEtiquetas() override { passos << QStringLiteral("EncerraMultiplas"); }
-    void ReabreDetalhesProduto(double, double, const QString&) override {}
+    void ReabreDetalhesProduto(double, double, const QString&) override { }
 
     void abreDetalhes(int item)
     {
@@ -93,7 +96,10 @@ struct EstradaOrdem {
     TOrdemProducao ordem{tela, estado, Q_OrdemProducao, ds, Q_Resumo, Q_ResumoLote};
 
     EstradaOrdem() { tela.linha.open(); }
-    double atual() { return Q_OrdemProducao.isEmpty() ? 0 : Q_OrdemProducao.fieldByName(QStringLiteral("ID_TABELA_PCP")).asFloat(); }
+    double atual()
+    {
+        return Q_OrdemProducao.isEmpty() ? 0 : Q_OrdemProducao.fieldByName(QStringLiteral("ID_TABELA_PCP")).asFloat();
+    }
     // The product entry's part: the product typed, then the search.
     void busca(const QString& produto)
     {

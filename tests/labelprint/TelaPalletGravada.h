@@ -14,11 +14,11 @@ public:
     explicit TelaPallet(int idItem = 11, const QString& estacao = QStringLiteral("ESTACAO07"))
         : terminal(estacao)
     {
-        item.setSql(QStringLiteral(
-            "SELECT I.ID_ITEM_TABELA_PCP, I.QUANTIDADE_PRODUZIDA_PALLET, "
-            "DECODE(I.UNIDADE_PRODUZIDA_PALLET, 'C', 'Cx', 'Kg') UNIDADE_PRODUZIDA_PALLET, "
-            "NVL(I.ENDERECAR_AUTOMATICAMENTE, 0) ENDERECAR_AUTOMATICAMENTE, I.ID_ENDERECO_ALMOXARIFADO, "
-            "I.PALLET_DISTINTO FROM ZEFRA_PCP.ITEM_TABELA_PCP I WHERE I.ID_ITEM_TABELA_PCP = :ITEM"));
+        item.setSql(
+            QStringLiteral("SELECT I.ID_ITEM_TABELA_PCP, I.QUANTIDADE_PRODUZIDA_PALLET, "
+                           "DECODE(I.UNIDADE_PRODUZIDA_PALLET, 'C', 'Cx', 'Kg') UNIDADE_PRODUZIDA_PALLET, "
+                           "NVL(I.ENDERECAR_AUTOMATICAMENTE, 0) ENDERECAR_AUTOMATICAMENTE, I.ID_ENDERECO_ALMOXARIFADO, "
+                           "I.PALLET_DISTINTO FROM ZEFRA_PCP.ITEM_TABELA_PCP I WHERE I.ID_ITEM_TABELA_PCP = :ITEM"));
         item.paramByName(QStringLiteral("ITEM")).setAsFloat(idItem);
     }
     // The item's row as it stands when the road first reads it.

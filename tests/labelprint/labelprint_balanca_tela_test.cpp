@@ -167,7 +167,8 @@ TEST_F(BalancaTela, PickingAnotherSerialScaleReadsOnlyItsPort)
     ASSERT_TRUE(Espera([t] { return t->lblPesoBruto->text() == QLatin1String("13.000"); }));
     balanca3.send(Quadro("S 0014.00"));
     ASSERT_TRUE(Espera([t] { return t->lblPesoBruto->text() == QLatin1String("14.000"); }));
-    EXPECT_EQ(pacotes, (QStringList{QString::fromLatin1(Quadro("S 0013.00")), QString::fromLatin1(Quadro("S 0014.00"))}));
+    EXPECT_EQ(pacotes,
+              (QStringList{QString::fromLatin1(Quadro("S 0013.00")), QString::fromLatin1(Quadro("S 0014.00"))}));
 
     // Back to the first scale: its own device again.
     const int linha1 = t->dsBalanca->Find(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"), 71);

@@ -88,7 +88,7 @@ protected:
 struct Quadro {
     QString texto;
     bool luz;
-    const char* bruto = nullptr;   // nullptr: not checked
+    const char* bruto = nullptr; // nullptr: not checked
 };
 
 struct CasoModelo {
@@ -107,9 +107,10 @@ TEST_F(Leitura, PayloadsAreCutByEachModelsMarks)
         QString frame;
         QString esperado;
     } casos[] = {
-        {"LIDER: the last complete pair", &TLeituraBalanca::PayloadLider, STX + "1S" + ETX + STX + "2S" + ETX + STX + "3",
-         QStringLiteral("2S")},
-        {"LIDER: an end mark before the start", &TLeituraBalanca::PayloadLider, ETX + STX + "7S" + ETX, QStringLiteral("7S")},
+        {"LIDER: the last complete pair", &TLeituraBalanca::PayloadLider,
+         STX + "1S" + ETX + STX + "2S" + ETX + STX + "3", QStringLiteral("2S")},
+        {"LIDER: an end mark before the start", &TLeituraBalanca::PayloadLider, ETX + STX + "7S" + ETX,
+         QStringLiteral("7S")},
         {"LIDER: no pair", &TLeituraBalanca::PayloadLider, STX + "7S", QString()},
         {"TOLEDO skips the character after the start", &TLeituraBalanca::PayloadToledo, STX + "0S 012345" + ETX,
          QStringLiteral("S 012345")},
@@ -182,7 +183,9 @@ TEST_F(Leitura, ModelReadersFrameByFrame)
         {"LIDER: an empty oscillation character marks nothing",
          "Lider ",
          [](TEstadoImpressaoEtiquetas& e, TelaFalsa&) { e.parametroPeriferico.CaracterOsc.clear(); },
-         {{lider("0001.000M"), false}, {lider("0001.000M"), false}, {lider("0001.000M"), false},
+         {{lider("0001.000M"), false},
+          {lider("0001.000M"), false},
+          {lider("0001.000M"), false},
           {lider("0001.000M"), true}}},
         {"LIDER: not a number changes nothing", "LIDER", naoParametrizado, {{lider("00A2.345S"), false, "0.000"}}},
         {"TOLEDO: NumeroDecimais 3, two equal stable readings",
@@ -225,16 +228,22 @@ TEST_F(Leitura, ModelReadersFrameByFrame)
          nullptr,
          {{libratek("12.3450"), false, "12.345"}, {libratek("12.3450"), true}}},
         {"LIBRATEK: 24 characters are nothing", "LIBRATEK", nullptr, {{libratek("12.3450", 24), false, "0.000"}}},
-        {"LIBRATEK unparametrised reads 0", "LIBRATEK", naoParametrizado,
+        {"LIBRATEK unparametrised reads 0",
+         "LIBRATEK",
+         naoParametrizado,
          {{libratek("12.3450"), false, "0.000"}, {libratek("12.3450"), false}}},
         {"DIGITRON: status at its position, digits only",
          "DIGITRON",
          digitronLayout,
-         {{digitron("E", "012345"), false, "12.345"}, {digitron("E", "012345"), true}, {digitron("O", "012340"), false, "12.340"}}},
+         {{digitron("E", "012345"), false, "12.345"},
+          {digitron("E", "012345"), true},
+          {digitron("O", "012340"), false, "12.340"}}},
         {"DIGITRON: a frame without its end character reads nothing",
          "DIGITRON",
          digitronLayout,
-         {{digitron("E", "012345"), false, "12.345"}, {STX + "E054321", false, "12.345"}, {digitron("E", "012345"), true}}},
+         {{digitron("E", "012345"), false, "12.345"},
+          {STX + "E054321", false, "12.345"},
+          {digitron("E", "012345"), true}}},
         {"DIGITRON: a stable mark inside the weight is no status",
          "DIGITRON",
          [digitronLayout](TEstadoImpressaoEtiquetas& e, TelaFalsa& t) {
@@ -319,12 +328,12 @@ TEST_F(Leitura, GenericReadingTakesTheFirstSteadyWeightOnceUntilTheScaleIsUnload
     } passos[] = {
         {"M 0012.40", false, 0, "12.400", "11.900"},
         {"S 0012.50", true, 1, "12.500", "12.000"},
-        {"S 0012.50", false, 1, "12.500", "12.000"},   // the same load again: not a new box
-        {"M 0008.00", false, 1, "8.000", "7.500"},     // moving, but above the limit: still loaded
+        {"S 0012.50", false, 1, "12.500", "12.000"}, // the same load again: not a new box
+        {"M 0008.00", false, 1, "8.000", "7.500"},   // moving, but above the limit: still loaded
         {"S 0012.50", false, 1, nullptr, nullptr},
-        {"S 0000.00", false, 1, "0.000", "-0.500"},    // the scale empty at rest re-arms
+        {"S 0000.00", false, 1, "0.000", "-0.500"}, // the scale empty at rest re-arms
         {"S 0011.00", true, 2, "11.000", "10.500"},
-        {"M 0004.00", false, 2, nullptr, nullptr},     // at or below the limit re-arms
+        {"M 0004.00", false, 2, nullptr, nullptr}, // at or below the limit re-arms
         {"S 0011.00", true, 3, nullptr, nullptr},
     };
     for (const auto& p : passos) {
@@ -384,19 +393,51 @@ TEST_F(Leitura, FileScaleReadings)
         double ultimo;
     };
     const Caso casos[] = {
-        {"equal first and third reading", "LIDER", false, {"00012.40", "00012.50", "00012.40"}, {false, false, true}, 1, 12.4},
+        {"equal first and third reading",
+         "LIDER",
+         false,
+         {"00012.40", "00012.50", "00012.40"},
+         {false, false, true},
+         1,
+         12.4},
         {"exactly 100 g apart", "DIGITRON", false, {"00012.40", "00012.45", "00012.50"}, {false, false, true}, 1, 12.5},
         {"50 g apart", "LIDER", false, {"00012.40", "00012.50", "00012.45"}, {false, false, false}, 0, 12.45},
-        {"TOLEDO in hundredths", "TOLEDO", false, {"   001240", "   001240", "   001240"}, {false, false, true}, 1, 12.4},
-        {"TOLEDO in tenths on a T line", "TOLEDO", true, {"   000124", "   000124", "   000124"}, {false, false, true}, 1, 12.4},
-        {"a resting load is taken once", "LIDER", false,
-         {"00012.40", "00012.40", "00012.40", "00012.40", "00012.40"}, {false, false, true, true, true}, 1, 12.4},
-        {"unloaded in between: taken again", "LIDER", false,
+        {"TOLEDO in hundredths",
+         "TOLEDO",
+         false,
+         {"   001240", "   001240", "   001240"},
+         {false, false, true},
+         1,
+         12.4},
+        {"TOLEDO in tenths on a T line",
+         "TOLEDO",
+         true,
+         {"   000124", "   000124", "   000124"},
+         {false, false, true},
+         1,
+         12.4},
+        {"a resting load is taken once",
+         "LIDER",
+         false,
+         {"00012.40", "00012.40", "00012.40", "00012.40", "00012.40"},
+         {false, false, true, true, true},
+         1,
+         12.4},
+        {"unloaded in between: taken again",
+         "LIDER",
+         false,
          {"00012.40", "00012.40", "00012.40", "00000.00", "00000.00", "00000.00", "00011.00", "00011.00", "00011.00"},
-         {false, false, true, false, false, false, false, false, true}, 2, 11},
+         {false, false, true, false, false, false, false, false, true},
+         2,
+         11},
         {"zeros never light", "LIDER", false, {"00000.00", "00000.00", "00000.00"}, {false, false, false}, 0, 0},
-        {"an unknown model keeps its reading", "FILIZOLA", false, {"00012.40", "00012.40", "00012.40"},
-         {false, false, false}, 0, 0},
+        {"an unknown model keeps its reading",
+         "FILIZOLA",
+         false,
+         {"00012.40", "00012.40", "00012.40"},
+         {false, false, false},
+         0,
+         0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -405,7 +446,7 @@ TEST_F(Leitura, FileScaleReadings)
         TLeituraBalanca l(t, e, formatos);
         l.Liga();
         e.ligou = 0;
-        e.Nova_Pesagem = true;   // production started
+        e.Nova_Pesagem = true; // production started
         for (size_t i = 0; i < c.linhas.size(); ++i) {
             SCOPED_TRACE(c.linhas[i]);
             EXPECT_TRUE(l.LeituraArquivo(QString::fromLatin1(c.linhas[i]), QString::fromLatin1(c.modelo), c.tendal));

@@ -30,8 +30,10 @@ namespace {
 // A label of order item `item` and product `produto`.
 QString Etiqueta(int item, int produto, int n)
 {
-    return QStringLiteral("%1%2%3").arg(item, 10, 10, QLatin1Char('0')).arg(produto, 8, 10, QLatin1Char('0')).arg(n, 4, 10,
-                                                                                                                   QLatin1Char('0'));
+    return QStringLiteral("%1%2%3")
+        .arg(item, 10, 10, QLatin1Char('0'))
+        .arg(produto, 8, 10, QLatin1Char('0'))
+        .arg(n, 4, 10, QLatin1Char('0'));
 }
 
 class TelaRecusas : public TTelaConferencia {
@@ -57,8 +59,9 @@ public:
     }
     void etiqueta(int id, const QString& codigo, int caixa = 0)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, CODIGO_BARRA, ID_LOTE_ENTRADA) "
-                           "VALUES (%1, :C, %2)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, CODIGO_BARRA, ID_LOTE_ENTRADA) "
+                "VALUES (%1, :C, %2)")
                 .arg(id)
                 .arg(caixa ? QString::number(caixa) : QStringLiteral("NULL")),
             {{QStringLiteral("C"), plantdb::BindType::Text, codigo}});
@@ -126,9 +129,11 @@ public:
     {
         linha(1, QStringLiteral("DESOSSA"));
         sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET DATA_PROGRAMACAO = TRUNC(SYSDATE)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (1, 111, 'P')"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "SITUACAO, PRIORIDADE_PRODUCAO) VALUES (201, 1, 1, 'A', 1)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (1, 111, 'P')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+            "SITUACAO, PRIORIDADE_PRODUCAO) VALUES (201, 1, 1, 'A', 1)"));
         TF_ImpressaoEtiquetasLogin* login = LoginNaLinha(false);
         TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
         guitest::showAndActivate(t);
@@ -137,7 +142,8 @@ public:
         t->codigo_produto_new = QStringLiteral("111");
         t->Passos.LocalizaOrdemProducao(QStringLiteral("111"));
         t->Q_DetalhesProduto.close();
-        t->Q_DetalhesProduto.setSql(QStringLiteral("SELECT %1 EXIGE_ETIQUETA_INTERNA, 201 ID_ITEM_TABELA_PCP FROM DUAL").arg(exige));
+        t->Q_DetalhesProduto.setSql(
+            QStringLiteral("SELECT %1 EXIGE_ETIQUETA_INTERNA, 201 ID_ITEM_TABELA_PCP FROM DUAL").arg(exige));
         t->Q_DetalhesProduto.open();
         t->TavrelSpinEdit1->setEnabled(true);
         t->TavrelSpinEdit1->setValue(7);
@@ -148,7 +154,10 @@ public:
     {
         return QTest::qWaitFor([&] { return d->lblLidas->text() == n; }, 5000);
     }
-    static TF_ImpressaoEtiquetaConferencia* dialogo(QWidget* w) { return qobject_cast<TF_ImpressaoEtiquetaConferencia*>(w); }
+    static TF_ImpressaoEtiquetaConferencia* dialogo(QWidget* w)
+    {
+        return qobject_cast<TF_ImpressaoEtiquetaConferencia*>(w);
+    }
 };
 
 TEST_F(ConferenciaTela, ASerialReaderReadsTheLabelsAndOkMakesThemTheBoxsPieces)
@@ -159,7 +168,7 @@ TEST_F(ConferenciaTela, ASerialReaderReadsTheLabelsAndOkMakesThemTheBoxsPieces)
     leitor(QStringLiteral("S"), QStringLiteral("COM7"));
     TF_ImpressaoEtiquetas* t = mostra();
     ASSERT_TRUE(ConfigurarPortaLeitor(t->ComPortLeitor, t->DataPacketLeitor, t->parametroPeriferico));
-    t->codigoProtudoEtiquetaInterna = Etiqueta(201, 111, 1);   // read in the product field
+    t->codigoProtudoEtiquetaInterna = Etiqueta(201, 111, 1); // read in the product field
 
     bool leitorDaTelaFechado = false;
     QString edicao;
@@ -202,16 +211,17 @@ TEST_F(ConferenciaTela, ASerialReaderReadsTheLabelsAndOkMakesThemTheBoxsPieces)
 TEST_F(ConferenciaTela, AWedgeTypesTheDigitsAfterTheEqualsSignAndEscOrCancelGiveThemUp)
 {
     TF_ImpressaoEtiquetas* t = mostra();
-    t->etiquetaInterna = {{1, 111, Etiqueta(201, 111, 1)}};   // read for this box before
+    t->etiquetaInterna = {{1, 111, Etiqueta(201, 111, 1)}}; // read for this box before
     struct Caso {
         const char* nome;
         std::function<void(TF_ImpressaoEtiquetaConferencia*)> sai;
-        int resposta;            // to "&ESC - Cancela"'s question, 0 = none asked
+        int resposta; // to "&ESC - Cancela"'s question, 0 = none asked
         int pecas;
     };
     const Caso casos[] = {
         {"Esc leaves at once", [](TF_ImpressaoEtiquetaConferencia* d) { guitest::pressKey(d, Qt::Key_Escape); }, 0, 7},
-        {"Cancel, No stays, then Yes", [](TF_ImpressaoEtiquetaConferencia* d) {
+        {"Cancel, No stays, then Yes",
+         [](TF_ImpressaoEtiquetaConferencia* d) {
              d->SpeedButton1->click();
              EXPECT_TRUE(d->isVisible()) << "No keeps the dialog";
              d->SpeedButton1->click();

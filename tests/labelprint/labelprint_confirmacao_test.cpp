@@ -20,17 +20,19 @@ public:
     {
         linha.setSql(QStringLiteral("SELECT 1 CODIGO_EMPRESA FROM DUAL"));
         linha.open();
-        ordem.setSql(QStringLiteral("SELECT 50 ID_TABELA_PCP, 501 ID_ITEM_TABELA_PCP, %1 IMPRIME_ETIQUETA_PALLET FROM DUAL")
-                         .arg(imprimePallet));
+        ordem.setSql(
+            QStringLiteral("SELECT 50 ID_TABELA_PCP, 501 ID_ITEM_TABELA_PCP, %1 IMPRIME_ETIQUETA_PALLET FROM DUAL")
+                .arg(imprimePallet));
         DefineDetalhe(QString());
         consultas.AbreParametros(1);
     }
     void DefineDetalhe(const QString& extras)
     {
         detalhes.close();
-        detalhes.setSql(QStringLiteral("SELECT 10001 CODIGO_PRODUTO, 2.000 PESO_LIQUIDO, 0.100 VARIACAO_PESO_PADRAO_MINIMO, "
-                                       "0.200 VARIACAO_PESO_PADRAO_MAXIMO%1 FROM DUAL")
-                            .arg(extras.isEmpty() ? QString() : QStringLiteral(", ") + extras));
+        detalhes.setSql(
+            QStringLiteral("SELECT 10001 CODIGO_PRODUTO, 2.000 PESO_LIQUIDO, 0.100 VARIACAO_PESO_PADRAO_MINIMO, "
+                           "0.200 VARIACAO_PESO_PADRAO_MAXIMO%1 FROM DUAL")
+                .arg(extras.isEmpty() ? QString() : QStringLiteral(", ") + extras));
         detalhes.open();
     }
 
@@ -48,7 +50,7 @@ public:
     }
     bool PortaBalancaAberta() override { return true; }
     void EnviaComandoBalanca(char c) override { log << QStringLiteral("Comando %1").arg(int(c)); }
-    void LimpaBufferBalanca() override {}
+    void LimpaBufferBalanca() override { }
     bool PesoPadrao() override { return pesoPadrao; }
     bool PesoPadraoAtivo() override { return pesoPadrao; }
     bool PesoPadraoVariavel() override { return variavel; }
@@ -57,10 +59,10 @@ public:
     bool ConfirmaLotePodeFoco() override { return false; }
     bool ConfirmacaoHabilitada() override { return habilitada; }
     void HabilitaConfirmacao(bool h) override { habilitada = h; }
-    void Led(bool) override {}
-    void Liga(bool) override {}
-    void HabilitaLiga(bool) override {}
-    void ParaLeituraArquivo() override {}
+    void Led(bool) override { }
+    void Liga(bool) override { }
+    void HabilitaLiga(bool) override { }
+    void ParaLeituraArquivo() override { }
     void MostraAguardandoPesagem() override { log << QStringLiteral("Aguardando"); }
     void DesmarcaMultiplas() override { log << QStringLiteral("DesmarcaMultiplas"); }
     void MostraMultiplasEtiquetas() override
@@ -70,23 +72,23 @@ public:
             aoMostrarMultiplas();
     }
     QString TextoProduto() override { return produto; }
-    void FocaProduto() override {}
+    void FocaProduto() override { }
     void LimpaProduto() override { log << QStringLiteral("LimpaProduto"); }
-    void FocaData() override {}
-    void FocaPesoPadrao() override {}
+    void FocaData() override { }
+    void FocaPesoPadrao() override { }
     QDate DataImpressao() override { return data; }
     int QuantidadePecas() override { return pecas; }
     double PesoBrutoExibido() override { return liquido + tara; }
     double TaraExibida() override { return tara; }
     double PesoLiquidoExibido() override { return liquido; }
-    void ReiniciaPorcionado() override {}
+    void ReiniciaPorcionado() override { }
     void Aviso(const QString& t) override { log << QStringLiteral("Aviso ") + t; }
     void Mensagem(const QString& t, int fonte, bool som) override
     {
         log << QStringLiteral("Mensagem %1 %2 ").arg(fonte).arg(som) + t;
     }
     void IniciaPausa(int ms) override { log << QStringLiteral("Pausa %1").arg(ms); }
-    void VerificaPrateleira() override {}
+    void VerificaPrateleira() override { }
     QString ImprimeEtiqueta(int qtd, const QString&, bool somente) override
     {
         log << QStringLiteral("Etiqueta %1 %2").arg(qtd).arg(somente);
@@ -135,7 +137,8 @@ protected:
     void SetUp() override
     {
         ImpressaoTest::SetUp();
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 2, CONFIRMAR_PRODUTO_SAIDA_PROD = 1"));
+        sql(QStringLiteral(
+            "UPDATE ZEFRA_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 2, CONFIRMAR_PRODUTO_SAIDA_PROD = 1"));
         c = NovoCenario();
     }
 
@@ -174,14 +177,16 @@ TEST_F(ConfirmacaoTest, EveryExitWithItsMessageAndWhatFollows)
     const struct Caso {
         const char* nome;
         std::function<void(ConfirmacaoTest&)> prepara;
-        QString mensagem;   // empty: none
+        QString mensagem; // empty: none
         QStringList seguiu;
         bool validou;
     } casos[] = {
         {"weighed", [](ConfirmacaoTest&) {}, QString(), tudo, true},
         {"internal labels missing",
          [](ConfirmacaoTest& t) { t.c->tela.DefineDetalhe(QStringLiteral("1 EXIGE_ETIQUETA_INTERNA")); },
-         QStringLiteral("Mensagem 18 1 ") + TConfirmacaoPesagem::TextoEtiquetasInternas(), {}, false},
+         QStringLiteral("Mensagem 18 1 ") + TConfirmacaoPesagem::TextoEtiquetasInternas(),
+         {},
+         false},
         {"internal labels read",
          [](ConfirmacaoTest& t) {
              t.c->tela.DefineDetalhe(QStringLiteral("1 EXIGE_ETIQUETA_INTERNA"));
@@ -193,21 +198,33 @@ TEST_F(ConfirmacaoTest, EveryExitWithItsMessageAndWhatFollows)
              t.c->tela.DefineDetalhe(QStringLiteral("1 LOTE_ABATE_ETIQUETA"));
              t.c->passos.LotesAbateVazios = [] { return true; };
          },
-         QStringLiteral("Mensagem 18 1 ") + TConfirmacaoPesagem::TextoLotesAbate(), {}, false},
+         QStringLiteral("Mensagem 18 1 ") + TConfirmacaoPesagem::TextoLotesAbate(),
+         {},
+         false},
         {"item closed",
          [](ConfirmacaoTest& t) {
-             t.sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO) VALUES (1, 10001)"));
+             t.sql(QStringLiteral(
+                 "INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO) VALUES (1, 10001)"));
              t.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, "
                                   "SEQUENCIAL_PRODUTO, SITUACAO) VALUES (501, 50, 1, 'C')"));
              t.c->tela.ordem.setSql(QStringLiteral("SELECT 50 ID_TABELA_PCP, NULL ID_ITEM_TABELA_PCP FROM DUAL"));
              t.c->estado.id_item_tabela_pcp_new.clear();
          },
-         QStringLiteral("Mensagem 18 1 ") + TConfirmacaoPesagem::TextoItemConcluido(), {}, false},
-        {"no order", [](ConfirmacaoTest& t) { t.c->estado.vIdTabelaPcP = 0; },
-         QStringLiteral("Mensagem 18 1 ") + TConfirmacaoPesagem::TextoOrdemInvalida(), {}, false},
+         QStringLiteral("Mensagem 18 1 ") + TConfirmacaoPesagem::TextoItemConcluido(),
+         {},
+         false},
+        {"no order",
+         [](ConfirmacaoTest& t) { t.c->estado.vIdTabelaPcP = 0; },
+         QStringLiteral("Mensagem 18 1 ") + TConfirmacaoPesagem::TextoOrdemInvalida(),
+         {},
+         false},
         {"day limit 0",
-         [](ConfirmacaoTest& t) { t.sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = NULL")); },
-         QStringLiteral("Aviso ") + TConfirmacaoPesagem::TextoDiasLimite(), {}, false},
+         [](ConfirmacaoTest& t) {
+             t.sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = NULL"));
+         },
+         QStringLiteral("Aviso ") + TConfirmacaoPesagem::TextoDiasLimite(),
+         {},
+         false},
         {"print date n days before", [hoje](ConfirmacaoTest& t) { t.c->tela.data = hoje.addDays(-2); }, QString(), tudo,
          true},
         {"print date n days after", [hoje](ConfirmacaoTest& t) { t.c->tela.data = hoje.addDays(2); }, QString(), tudo,
@@ -218,10 +235,16 @@ TEST_F(ConfirmacaoTest, EveryExitWithItsMessageAndWhatFollows)
         {"print date n + 1 days before", [hoje](ConfirmacaoTest& t) { t.c->tela.data = hoje.addDays(-3); },
          QStringLiteral("Aviso ") + TConfirmacaoPesagem::TextoDataForaJanela(hoje.addDays(-2), hoje.addDays(2), 2),
          QStringList{QStringLiteral("BuscaLote")} + fechamento, false},
-        {"negative net", [](ConfirmacaoTest& t) { t.c->tela.liquido = -0.1; },
-         QStringLiteral("Mensagem 18 1 ") + TConfirmacaoPesagem::TextoPesoNegativo(), {}, true},
-        {"pre-label missing", [](ConfirmacaoTest& t) { t.c->estado.vUtilizaPrePesagem = true; },
-         QStringLiteral("Mensagem 18 1 ") + TConfirmacaoPesagem::TextoPreEtiqueta(), {}, true},
+        {"negative net",
+         [](ConfirmacaoTest& t) { t.c->tela.liquido = -0.1; },
+         QStringLiteral("Mensagem 18 1 ") + TConfirmacaoPesagem::TextoPesoNegativo(),
+         {},
+         true},
+        {"pre-label missing",
+         [](ConfirmacaoTest& t) { t.c->estado.vUtilizaPrePesagem = true; },
+         QStringLiteral("Mensagem 18 1 ") + TConfirmacaoPesagem::TextoPreEtiqueta(),
+         {},
+         true},
         {"inside the variable window", [](ConfirmacaoTest& t) { t.c->tela.variavel = true; }, QString(), tudo, true},
         {"outside the variable window",
          [](ConfirmacaoTest& t) {
@@ -268,7 +291,7 @@ TEST_F(ConfirmacaoTest, TheWeightsOfTheScreenAreWhatIsRecorded)
     // Inside the variable window the label carries the product's registered weight and the
     // one read is kept.
     c->tela.variavel = true;
-    c->tela.habilitada = true;   // the next stable weight enables the button again
+    c->tela.habilitada = true; // the next stable weight enables the button again
     c->confirmacao->BitBtn31Click(false);
     EXPECT_DOUBLE_EQ(c->estado.Peso_Gravar, 2.0);
     EXPECT_DOUBLE_EQ(c->estado.vPesoPadraoReal, 1.95);
@@ -281,16 +304,17 @@ TEST_F(ConfirmacaoTest, AnOnDemandScaleIsAskedAndItsAnswerConfirms)
     c->estado.parametrizado = true;
 
     c->confirmacao->BitBtn31Click(false);
-    EXPECT_EQ(c->seguiu(), (QStringList{QStringLiteral("Comando 5"), QStringLiteral("LimpaProduto"),
-                                     QStringLiteral("PreEtiqueta")}));
+    EXPECT_EQ(c->seguiu(),
+              (QStringList{QStringLiteral("Comando 5"), QStringLiteral("LimpaProduto"),
+                           QStringLiteral("PreEtiqueta")}));
     EXPECT_TRUE(c->estado.Nova_Pesagem);
 
     c->tela.log.clear();
     c->tela.produto = QStringLiteral("10001");
     c->confirmacao->BitBtn31Click(true);
-    EXPECT_EQ(c->seguiu(), (QStringList{QStringLiteral("Etiqueta 1 0"), QStringLiteral("BuscaLote"),
-                                     QStringLiteral("Pausa 4000"), QStringLiteral("LimpaProduto"),
-                                     QStringLiteral("PreEtiqueta")}));
+    EXPECT_EQ(c->seguiu(),
+              (QStringList{QStringLiteral("Etiqueta 1 0"), QStringLiteral("BuscaLote"), QStringLiteral("Pausa 4000"),
+                           QStringLiteral("LimpaProduto"), QStringLiteral("PreEtiqueta")}));
     EXPECT_FALSE(c->estado.Nova_Pesagem);
     EXPECT_TRUE(c->confirmacao->Ocupada());
 
@@ -350,8 +374,9 @@ TEST_F(ConfirmacaoTest, AFullLinePalletIsClosedAndLabelledBeforeTheBox)
     c->passos.ImprimeEtiquetaPallet = [this](double id) { c->tela.log << QStringLiteral("EtiquetaPallet %1").arg(id); };
     c->passos.habilitarPallet = [this](bool a) { c->tela.log << QStringLiteral("Habilitar %1").arg(a); };
     c->confirmacao->BitBtn31Click(false);
-    EXPECT_EQ(c->seguiu().mid(0, 4), (QStringList{QStringLiteral("Concluir 77"), QStringLiteral("EtiquetaPallet 77"),
-                                               QStringLiteral("Habilitar 1"), QStringLiteral("Etiqueta 1 0")}));
+    EXPECT_EQ(c->seguiu().mid(0, 4),
+              (QStringList{QStringLiteral("Concluir 77"), QStringLiteral("EtiquetaPallet 77"),
+                           QStringLiteral("Habilitar 1"), QStringLiteral("Etiqueta 1 0")}));
 
     // A pallet with room left stays open.
     c->tela.log.clear();

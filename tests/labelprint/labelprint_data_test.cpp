@@ -98,7 +98,8 @@ TEST_F(DataTela, TheLineTheRightAndFixarDecideTheControls)
         SetUp();
         linha(1, QStringLiteral("L"), QString::fromLatin1(c.tipo), true,
               QStringLiteral("PERMITE_ALT_DT_IMPRES_SD_PRD = %1").arg(c.permiteLinha));
-        sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_ALTERAR_DATA_IMPRESSA = %1, IMPRIMIR_ETIQUETA_TENDAL = 1")
+        sql(QStringLiteral(
+                "UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_ALTERAR_DATA_IMPRESSA = %1, IMPRIMIR_ETIQUETA_TENDAL = 1")
                 .arg(c.direito));
         TF_ImpressaoEtiquetas* t = mostra();
         ASSERT_NE(dados, nullptr);
@@ -248,16 +249,20 @@ public:
         DataTela::SetUp();
         const int produtos[][3] = {{1, 111, 5}, {2, 222, 5}, {3, 333, 6}, {4, 444, 7}, {8, 888, 7}, {9, 999, 8}};
         for (const auto& p : produtos)
-            sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, ID_GRUPO) "
-                               "VALUES (%1, %2, 'P%2', %3)")
+            sql(QStringLiteral(
+                    "INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, ID_GRUPO) "
+                    "VALUES (%1, %2, 'P%2', %3)")
                     .arg(p[0])
                     .arg(p[1])
                     .arg(p[2]));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) "
-                           "VALUES (0, 6, 1)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) "
-                           "VALUES (0, 5, 4)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.GRUPO_MATERIA_PRIMA (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) VALUES (0, 5, 9)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) "
+            "VALUES (0, 6, 1)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.FAMILIA_COMPOSICAO_PRODUTO (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) "
+            "VALUES (0, 5, 4)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.GRUPO_MATERIA_PRIMA (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) VALUES (0, 5, 9)"));
         sql(QStringLiteral("INSERT INTO ZEFRA_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, ID_DESTINO_ABATE) VALUES (1, 3)"));
         const char* destinos[] = {"1, 1, 'D', 'N'", "2, 1, 'D', 'N'", "3, 0, 'D', 'N'"};
         for (const char* d : destinos)
@@ -299,12 +304,16 @@ public:
                 .arg(dias)
                 .arg(destino));
         for (const QString& r : resultados) {
-            const int c = valor(QStringLiteral("SELECT NVL(MAX(ID_CARCACA_PESAGEM), 0) + 1 FROM ZEFRA_PEC.CARCACA_PESAGEM")).toInt();
-            sql(QStringLiteral("INSERT INTO ZEFRA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, RESULTADO_CLASSIFICACAO) VALUES (%1, :R)")
+            const int c
+                = valor(QStringLiteral("SELECT NVL(MAX(ID_CARCACA_PESAGEM), 0) + 1 FROM ZEFRA_PEC.CARCACA_PESAGEM"))
+                      .toInt();
+            sql(QStringLiteral(
+                    "INSERT INTO ZEFRA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, RESULTADO_CLASSIFICACAO) VALUES (%1, :R)")
                     .arg(c),
                 {{QStringLiteral("R"), plantdb::BindType::Text, r}});
-            sql(QStringLiteral("INSERT INTO ZEFRA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_REGISTRO_ABATE) "
-                               "VALUES (%1, %2, %1)")
+            sql(QStringLiteral(
+                    "INSERT INTO ZEFRA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_REGISTRO_ABATE) "
+                    "VALUES (%1, %2, %1)")
                     .arg(c)
                     .arg(id));
         }
@@ -325,19 +334,20 @@ TEST_F(Rastreio, BoxesOfTheProductItsGroupAndCompositionsAgainstTheDebonedRawMat
     ordem(QStringLiteral("D"));
     caixa(201, 1, 3);
     caixa(201, 1, 2);
-    caixa(201, 1, 9, 0);   // not production: left out
-    caixa(202, 2, 6);      // 6 / 4 = 1.5
-    caixa(0, 2, 1);        // no item, no factor: 1
+    caixa(201, 1, 9, 0); // not production: left out
+    caixa(202, 2, 6);    // 6 / 4 = 1.5
+    caixa(0, 2, 1);      // no item, no factor: 1
     caixa(203, 3, 4);
-    caixa(203, 3, 3);      // C made of A: 7
-    caixa(204, 4, 2);      // D that A's group is made of: 2
+    caixa(203, 3, 3); // C made of A: 7
+    caixa(204, 4, 2); // D that A's group is made of: 2
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, ID_TABELA_PCP) VALUES (1, 1)"));
     for (int i = 1; i <= 23; ++i)
-        sql(QStringLiteral("INSERT INTO ZEFRA_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, SEQUENCIAL_PRODUTO) "
-                           "VALUES (%1, 1, %2)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, SEQUENCIAL_PRODUTO) "
+                "VALUES (%1, 1, %2)")
                 .arg(i)
-                .arg(i <= 20 ? 9 : 8));   // 3 weighings of a raw material of another group
-    lote(1, 1, 0, {QStringLiteral("EX")});   // carcasses count only on offal lines
+                .arg(i <= 20 ? 9 : 8));    // 3 weighings of a raw material of another group
+    lote(1, 1, 0, {QStringLiteral("EX")}); // carcasses count only on offal lines
 
     TRastreabilidadePecas r;
     const QMap<QString, double> f = figuras(r);
@@ -353,8 +363,8 @@ TEST_F(Rastreio, CarcassesOfTheSlaughterDayByTheDestination)
 {
     struct Caso {
         const char* nome;
-        const char* ordemVenda;   // the item's sales order, "NULL" for none
-        const char* modelo;       // the sales order's destination's model
+        const char* ordemVenda; // the item's sales order, "NULL" for none
+        const char* modelo;     // the sales order's destination's model
         double entrada;
     };
     const Caso casos[] = {
@@ -368,13 +378,15 @@ TEST_F(Rastreio, CarcassesOfTheSlaughterDayByTheDestination)
         TearDown();
         SetUp();
         ordem(QStringLiteral("M"));
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_ORDEM_VENDA = %1").arg(QLatin1String(c.ordemVenda)));
-        sql(QStringLiteral("UPDATE ZEFRA_PEC.DESTINO_ABATE SET MODELO_RASTREABILIDADE = '%1' WHERE ID_DESTINO_ABATE = 3")
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_ORDEM_VENDA = %1")
+                .arg(QLatin1String(c.ordemVenda)));
+        sql(QStringLiteral(
+                "UPDATE ZEFRA_PEC.DESTINO_ABATE SET MODELO_RASTREABILIDADE = '%1' WHERE ID_DESTINO_ABATE = 3")
                 .arg(QLatin1String(c.modelo)));
         lote(1, 1, 0, {QStringLiteral("EX"), QStringLiteral("XX")});
         lote(2, 2, 0, {QStringLiteral("NR")});
         lote(3, 3, 0, {QStringLiteral("NR"), QStringLiteral("EX"), QStringLiteral("XX")});
-        lote(4, 1, -1, {QStringLiteral("EX"), QStringLiteral("NR")});   // another day
+        lote(4, 1, -1, {QStringLiteral("EX"), QStringLiteral("NR")}); // another day
         TRastreabilidadePecas r;
         const QMap<QString, double> f = figuras(r);
         EXPECT_EQ(f[QStringLiteral("QUANTIDADE_PC_ENTRADA_CONV")], c.entrada);

@@ -28,11 +28,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,11 @@ public:
     void Mensagem(const QString& texto) override { mensagens << texto; }
     void Advertencia(const QString& texto) override { advertencias << texto; }
     void SuspendeLeitor() override { mudo = true; }
-    void ReiniciaLeitor() override { mudo = false; ++reinicios; }
+    void ReiniciaLeitor() override
+    {
+        mudo = false;
+        ++reinicios;
+    }
     void TocaSomOk() override { ++sons; }
     bool Reprocessa() override { return reprocessa; }
     QVariant LimiteTempoEstorno() override { return limite; }
@@ -106,13 +110,15 @@ protected:
         // Codes of 8 characters whose box number would need 9.
         linhas.barcodeLayout(2, 8);
         linhas.barcodePiece(2, QStringLiteral("NUMERO_CAIXA"), 1, 9);
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA) VALUES (1, 0)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA) VALUES (1, 0)"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, SITUACAO) VALUES (70, 'A')"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, SITUACAO) VALUES (71, 'E')"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, ID_IDIOMA) "
                            "VALUES (700, 70, 3)"));
-        caixa(1, QStringLiteral("000000101"), 1, QStringLiteral("PRODUCAO = 1, ID_TABELA_PCP = 70, "
-                                                                 "ID_ITEM_TABELA_PCP = 700, USUARIO_CRIACAO = 'ANA'"));
+        caixa(1, QStringLiteral("000000101"), 1,
+              QStringLiteral("PRODUCAO = 1, ID_TABELA_PCP = 70, "
+                             "ID_ITEM_TABELA_PCP = 700, USUARIO_CRIACAO = 'ANA'"));
         caixa(2, QStringLiteral("000000102007"), 1, QStringLiteral("PRODUCAO = 1, ID_TABELA_PCP = 70"));
         caixa(3, QStringLiteral("000000103"), 1, QStringLiteral("EXPEDIDO = 1, PRODUCAO = 1"));
         caixa(4, QStringLiteral("000000104"), 2, QStringLiteral("PRODUCAO = 1, ID_TABELA_PCP = 71, CANCELADO = 1"));
@@ -136,8 +142,8 @@ protected:
     void sql(const QString& texto) { planta.sql(texto); }
     void caixa(int id, const QString& numero, int produto, const QString& extras)
     {
-        linhas.box({.id = id, .number = numero, .product = produto, .weight = 20.5, .tare = 1.5, .quantity = 1,
-                    .live = true});
+        linhas.box(
+            {.id = id, .number = numero, .product = produto, .weight = 20.5, .tare = 1.5, .quantity = 1, .live = true});
         linhas.update(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA"), extras, QStringLiteral("ID_LOTE_ENTRADA"), id);
     }
     // The box typed by hand; false when the lookup was aborted.
@@ -145,9 +151,10 @@ protected:
     {
         tela.manual = true;
         tela.tipo = tipo;
-        tela.textos[tipo == TTipoEntrada::PreEtiqueta ? TCampoDetalhe::PreEtiqueta
-                    : tipo == TTipoEntrada::Produto   ? TCampoDetalhe::Produto
-                                                      : TCampoDetalhe::Etiqueta] = texto;
+        tela.textos[tipo == TTipoEntrada::PreEtiqueta   ? TCampoDetalhe::PreEtiqueta
+                        : tipo == TTipoEntrada::Produto ? TCampoDetalhe::Produto
+                                                        : TCampoDetalhe::Etiqueta]
+            = texto;
         return Guard([&] { detalhe.Edit1Exit(); });
     }
 
@@ -164,8 +171,8 @@ TEST_F(Detalhe, ACodeReadIsCutByItsLayoutAndNamesALiveBox)
         const char* caso;
         QString codigo;
         int imprimeEmpresa;
-        QString numero;           // Edit1 afterwards
-        std::optional<bool> ok;   // none: OK untouched
+        QString numero;         // Edit1 afterwards
+        std::optional<bool> ok; // none: OK untouched
         QString mensagem;
     } casos[] = {
         {"no layout for the length", QStringLiteral("12345"), 0, QString(), std::nullopt, QString()},
@@ -179,7 +186,8 @@ TEST_F(Detalhe, ACodeReadIsCutByItsLayoutAndNamesALiveBox)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA SET IMPRIME_EMPRESA = %1").arg(c.imprimeEmpresa));
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA SET IMPRIME_EMPRESA = %1")
+                .arg(c.imprimeEmpresa));
         tela.ok.reset();
         tela.mensagens.clear();
         tela.sons = 0;
@@ -315,8 +323,8 @@ TEST_F(Detalhe, OkAsksTheReasonOfItsModeAndAReversalAnOpenOrder)
     } casos[] = {
         {"copy without a reason", "NORMAL", QStringLiteral("000000101"), QString(), false,
          QStringLiteral("É necessário informar o motivo!"), TCampoDetalhe::MotivoSegundaVia},
-        {"copy with an unknown reason", "NORMAL", QStringLiteral("000000101"), QStringLiteral("8"), false, naoEncontrado,
-         TCampoDetalhe::MotivoSegundaVia},
+        {"copy with an unknown reason", "NORMAL", QStringLiteral("000000101"), QStringLiteral("8"), false,
+         naoEncontrado, TCampoDetalhe::MotivoSegundaVia},
         {"copy with its reason", "NORMAL", QStringLiteral("000000101"), QStringLiteral("1"), true, QString(),
          std::nullopt},
         {"reversal without a reason", "ESTORNO_PRODUCAO", QStringLiteral("000000101"), QString(), false,
@@ -423,18 +431,18 @@ TEST_F(Detalhe, ChangingHowTheBoxIsNamedForgetsTheBoxShown)
 
     nomeia(dialogo.Edit1, QStringLiteral("000000101"));
     ASSERT_TRUE(dialogo.SpeedButton2->isEnabled());
-    dialogo.CheckBox3->click();   // "Pré-Etiqueta"
+    dialogo.CheckBox3->click(); // "Pré-Etiqueta"
     EXPECT_TRUE(esquecida());
 
     nomeia(dialogo.Edit4, QStringLiteral("9001"));
     ASSERT_TRUE(dialogo.SpeedButton2->isEnabled());
     EXPECT_TRUE(dialogo.pnlIDPreEtiqueta->isVisibleTo(&dialogo));
-    dialogo.CheckBox1->click();   // "Etiqueta": the pre-label's number field is emptied
+    dialogo.CheckBox1->click(); // "Etiqueta": the pre-label's number field is emptied
     EXPECT_TRUE(esquecida());
     EXPECT_FALSE(dialogo.pnlIDPreEtiqueta->isVisibleTo(&dialogo));
 
     nomeia(dialogo.Edit1, QStringLiteral("000000101"));
-    dialogo.CheckBox2->click();   // "Produto"
+    dialogo.CheckBox2->click(); // "Produto"
     EXPECT_TRUE(esquecida());
     dialogo.Edit2->setText(QStringLiteral("10001"));
     guitest::pressKey(&dialogo, Qt::Key_F9);

@@ -32,18 +32,23 @@ protected:
         sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET ORIGEM = 'P'"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO (CODIGO_EMPRESA, USUARIO, "
                            "TIPO_PERMISSAO_ESTORNO, FORMA_LEITURA) VALUES (1, 'ZEFRA', 'T', 'A')"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.MOTIVO_ESTORNO_PRODUCAO (ID_MOTIVO_ESTORNO_PRODUCAO, ID_MOTIVO_ESTORNO, "
-                           "DESCRICAO) VALUES (3, 3, 'PESO INCORRETO')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.MOTIVO_ESTORNO_PRODUCAO (ID_MOTIVO_ESTORNO_PRODUCAO, ID_MOTIVO_ESTORNO, "
+            "DESCRICAO) VALUES (3, 3, 'PESO INCORRETO')"));
         sql(QStringLiteral("INSERT INTO ZEFRA.CONFIG_ZEFRA (ID_CONFIG_ZEFRA, UTILIZA_WF_PRODUCAO) VALUES (1, 0)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (701, 'CAIXA', 1)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (701, 'CAIXA', 1)"));
         sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) "
                            "VALUES (1, 10001, 'PICANHA')"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "SITUACAO, ID_LAYOUT_EXP) VALUES (11, 1, 1, 'A', 701)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, "
-                           "PRODUCAO, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, ID_LINHA_PRODUCAO, NOME_TERMINAL, DATA_ETIQUETA, "
-                           "CANCELADO, EXPEDIDO) VALUES (5, :N, 1, 10, 1, 1, 11, 1, :E, SYSDATE, 0, 0)"),
-            {{QStringLiteral("N"), plantdb::BindType::Text, kCaixa}, {QStringLiteral("E"), plantdb::BindType::Text, kEstacao}});
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+            "SITUACAO, ID_LAYOUT_EXP) VALUES (11, 1, 1, 'A', 701)"));
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, "
+                "PRODUCAO, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, ID_LINHA_PRODUCAO, NOME_TERMINAL, DATA_ETIQUETA, "
+                "CANCELADO, EXPEDIDO) VALUES (5, :N, 1, 10, 1, 1, 11, 1, :E, SYSDATE, 0, 0)"),
+            {{QStringLiteral("N"), plantdb::BindType::Text, kCaixa},
+             {QStringLiteral("E"), plantdb::BindType::Text, kEstacao}});
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_PRATELEIRA (ID_ITEM_PRATELEIRA, NUMERO_PRATELEIRA, ORDEM, "
                            "ID_LOTE_ENTRADA) VALUES (1, 1, 1, 5)"));
     }
@@ -86,9 +91,11 @@ TEST_F(EstornoTela, F11ReversesTheTypedBoxWithItsReason)
 
     ASSERT_EQ(faixa.vistas.size(), 1u);
     EXPECT_EQ(faixa.vistas[0].texto(), QStringLiteral("Estorno de Etiqueta realizado com sucesso!"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT ESTORNO || '/' || ID_MOTIVO_ESTORNO FROM ZEFRA_PCP.LOTE_ENTRADA")).toString(),
+    EXPECT_EQ(valor(QStringLiteral("SELECT ESTORNO || '/' || ID_MOTIVO_ESTORNO FROM ZEFRA_PCP.LOTE_ENTRADA"))
+                  .toString(),
               QStringLiteral("1/3"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.ITEM_PRATELEIRA WHERE ID_LOTE_ENTRADA IS NOT NULL")).toInt(),
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.ITEM_PRATELEIRA WHERE ID_LOTE_ENTRADA IS NOT NULL"))
+                  .toInt(),
               0);
     // The common end: production mode with the entry closed and the dialog gone.
     EXPECT_FALSE(F_ImpressaoEtiquetasDetalhe);
@@ -103,7 +110,8 @@ TEST_F(EstornoTela, F11ReversesTheTypedBoxWithItsReason)
     guitest::pressKey(t, Qt::Key_F11);
     ASSERT_TRUE(outra->answered());
     ASSERT_EQ(faixa.vistas.size(), 2u);
-    EXPECT_EQ(faixa.vistas[1].texto(), QStringLiteral("A Etiqueta ") + kCaixa + QStringLiteral(" já passou pelo Estorno!"));
+    EXPECT_EQ(faixa.vistas[1].texto(),
+              QStringLiteral("A Etiqueta ") + kCaixa + QStringLiteral(" já passou pelo Estorno!"));
 }
 
 // A user who types boxes only ("M"): the screen chooses "Manual" in code, and that choice locks
@@ -141,7 +149,7 @@ TEST_F(EstornoTela, ManualChosenInCodeLocksProductAndOkReversesTheBoxShown)
         visto.manual = d->TavrelRadioButton2->isChecked();
         visto.leitorLivre = d->TavrelRadioButton1->isEnabled();
         visto.produtoLivre = d->CheckBox2->isEnabled();
-        d->CheckBox2->click();   // refused: the operator cannot name the box by its product here
+        d->CheckBox2->click(); // refused: the operator cannot name the box by its product here
         visto.etiqueta = d->CheckBox1->isChecked() && !d->CheckBox2->isChecked();
         auto digita = [&](QWidget* campo, const QString& texto) {
             guitest::focus(campo);

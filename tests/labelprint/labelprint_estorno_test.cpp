@@ -132,21 +132,20 @@ protected:
                           + (extras.isEmpty() ? QString() : QStringLiteral(", ") + extras),
                       QStringLiteral("ID_LOTE_ENTRADA"), id);
     }
-    void nomeia(int id)
-    {
-        tela.caixa = TCaixaEstorno{numero(id), id, 3, QStringLiteral("3")};
-    }
+    void nomeia(int id) { tela.caixa = TCaixaEstorno{numero(id), id, 3, QStringLiteral("3")}; }
     // What a reversal changes of a box, as one text: reversed, reason, shelf slots, processes,
     // internal labels, automatic-production records.
     QString estadoCaixa(int id)
     {
-        return texto(QStringLiteral(
-            "SELECT NVL(L.ESTORNO,0) || '/' || NVL(L.ID_MOTIVO_ESTORNO,0) || '/' || "
-            "(SELECT COUNT(*) FROM ZEFRA_PCP.ITEM_PRATELEIRA WHERE ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA) || '/' || "
-            "(SELECT COUNT(*) FROM ZEFRA_PCP.PROCESSO_FABRICACAO_LOTE WHERE ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA) || '/' || "
-            "(SELECT COUNT(*) FROM ZEFRA_PCP.ETIQUETA_INTERNA WHERE ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA) || '/' || "
-            "(SELECT COUNT(*) FROM ZEFRA_PCP.PRODUCAO_AUTOMATICA WHERE ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA) "
-            "FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_LOTE_ENTRADA = %1").arg(id));
+        return texto(
+            QStringLiteral(
+                "SELECT NVL(L.ESTORNO,0) || '/' || NVL(L.ID_MOTIVO_ESTORNO,0) || '/' || "
+                "(SELECT COUNT(*) FROM ZEFRA_PCP.ITEM_PRATELEIRA WHERE ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA) || '/' || "
+                "(SELECT COUNT(*) FROM ZEFRA_PCP.PROCESSO_FABRICACAO_LOTE WHERE ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA) || '/' || "
+                "(SELECT COUNT(*) FROM ZEFRA_PCP.ETIQUETA_INTERNA WHERE ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA) || '/' || "
+                "(SELECT COUNT(*) FROM ZEFRA_PCP.PRODUCAO_AUTOMATICA WHERE ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA) "
+                "FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_LOTE_ENTRADA = %1")
+                .arg(id));
     }
 
     plantdb::test::PlantDbFixture planta;
@@ -195,7 +194,8 @@ TEST_F(Estorno, ABoxIsReversedWithEverythingItHeld)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        planta.sql(QStringLiteral("UPDATE ZEFRA.CONFIG_ZEFRA SET UTILIZA_WF_PRODUCAO = %1").arg(QLatin1String(c.workflow)));
+        planta.sql(
+            QStringLiteral("UPDATE ZEFRA.CONFIG_ZEFRA SET UTILIZA_WF_PRODUCAO = %1").arg(QLatin1String(c.workflow)));
         tela.esteira = c.esteira;
         tela.mensagens.clear();
         nomeia(c.caixa);
@@ -211,7 +211,8 @@ TEST_F(Estorno, ABoxIsReversedWithEverythingItHeld)
         EXPECT_EQ(tela.botoes.back(), true);
         EXPECT_EQ(tela.atualizacoes, c.caixa);
     }
-    EXPECT_EQ(texto(QStringLiteral("SELECT MENSAGEM_ERRO FROM ZEFRA_PCP.PRODUCAO_AUTOMATICA WHERE ID_PRE_ETIQUETA = 9002")),
+    EXPECT_EQ(texto(QStringLiteral(
+                  "SELECT MENSAGEM_ERRO FROM ZEFRA_PCP.PRODUCAO_AUTOMATICA WHERE ID_PRE_ETIQUETA = 9002")),
               QStringLiteral("REGISTRO ESTORNADO - < PESO INCORRETO > "));
 }
 
@@ -225,8 +226,9 @@ TEST_F(Estorno, BoxesThatAreNotThisScreensToReverseAreLeftAlone)
         {5, QStringLiteral("A Etiqueta 000000105 deverá ser estornada pelo Miúdos!"), false},
         {6, QStringLiteral("A Etiqueta 000000106 já passou pelo Estorno!"), false},
         {7, QStringLiteral("A Etiqueta 000000107 já foi Expedida!"), false},
-        {8, QStringLiteral("Layout (901) encontra-se Inativo! Alterar o layout do Produto Origem para prosseguir com a "
-                           "cópia! [000000108]"),
+        {8,
+         QStringLiteral("Layout (901) encontra-se Inativo! Alterar o layout do Produto Origem para prosseguir com a "
+                        "cópia! [000000108]"),
          true},
         {99, QStringLiteral("Número de Etiqueta inexistente! [000000199]"), false},
     };
@@ -252,7 +254,8 @@ TEST_F(Estorno, ABoxOfAClosedPalletOfSeveralAsksAndReprintsThePalletsLabel)
     nomeia(1);
     estorno.B_EstornoClick();
     EXPECT_EQ(tela.perguntas.size(), 1);
-    EXPECT_TRUE(tela.perguntas[0].startsWith(QStringLiteral("Atenção! Essa etiqueta pertence ao Pallet 50 já finalizado")));
+    EXPECT_TRUE(
+        tela.perguntas[0].startsWith(QStringLiteral("Atenção! Essa etiqueta pertence ao Pallet 50 já finalizado")));
     EXPECT_EQ(estadoCaixa(1), QStringLiteral("0/0/1/1/1/1"));
     EXPECT_EQ(tela.rastreabilidades, 0);
     // Yes: reversed, and the pallet's label printed after.
@@ -287,15 +290,17 @@ TEST_F(Estorno, TheLastLabelIsTheSummarysBoxWithTheCompanysReason)
 {
     // Nothing in the summary.
     estorno.b_EstornaUltimaEtiquetaClick();
-    EXPECT_EQ(tela.advertencias, QStringList{QStringLiteral("ATENÇÃO: Não foi encontrada a última etiqueta para esta "
-                                                            "Estação de Trabalho ou esta O.P! ")});
+    EXPECT_EQ(tela.advertencias,
+              QStringList{QStringLiteral("ATENÇÃO: Não foi encontrada a última etiqueta para esta "
+                                         "Estação de Trabalho ou esta O.P! ")});
     // A box made from a pre-label points to F11.
     tela.resumo = numero(1);
     nomeia(1);
     estorno.b_EstornaUltimaEtiquetaClick();
     EXPECT_EQ(tela.numeroOculto, numero(1));
-    EXPECT_EQ(tela.mensagens, QStringList{QStringLiteral("Operação não permitida! Última etiqueta gerada através da "
-                                                         "Pré-Etiqueta. Utilize o botão \"Estorno\" !")});
+    EXPECT_EQ(tela.mensagens,
+              QStringList{QStringLiteral("Operação não permitida! Última etiqueta gerada através da "
+                                         "Pré-Etiqueta. Utilize o botão \"Estorno\" !")});
     // The row the operator picked: reversed with the parameters' reason.
     sql("UPDATE ZEFRA_PCP.ITEM_PRATELEIRA SET ID_LOTE_ENTRADA = 2");
     tela.resumo = numero(2);
@@ -316,7 +321,8 @@ TEST_F(Estorno, TheLastLabelIsTheSummarysBoxWithTheCompanysReason)
     tela.motivoParametros = 0;
     estorno.b_EstornaUltimaEtiquetaClick();
     EXPECT_EQ(tela.advertencias,
-              QStringList{QStringLiteral("ATENÇÃO: É necessário configurar nos parâmetros da produção o motivo do estorno!")});
+              QStringList{
+                  QStringLiteral("ATENÇÃO: É necessário configurar nos parâmetros da produção o motivo do estorno!")});
 }
 
 } // namespace

@@ -44,7 +44,8 @@ protected:
         ImpressaoTest::SetUp();
         impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
         linha(1, QStringLiteral("DESOSSA"));
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 2, QUANTIDADE_MAX_ETIQ_MULTIPLA = 0"));
+        sql(QStringLiteral(
+            "UPDATE ZEFRA_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 2, QUANTIDADE_MAX_ETIQ_MULTIPLA = 0"));
         // Product 10001 in order 1 with a layout that prints the box number.
         LayoutDeUmaLinha(*conexao, kLayout, QStringLiteral("SELECT :NUMERO_CAIXA NUMERO_CAIXA FROM DUAL"),
                          QStringLiteral("NUMERO_CAIXA"));
@@ -111,14 +112,17 @@ TEST_F(EtiquetaTela, TheConfirmedBoxGetsItsSlaughterLotsAndItsInternalLabels)
     sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET LOTE_ABATE_ETIQUETA = 1 WHERE ID_TABELA_PCP = 1"));
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, ID_TABELA_PCP) VALUES (1, 1)"));
     for (int seq : {11, 12}) {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PEC.LOTE_ABATE (ID_LOTE_ABATE, SEQUENCIA, NUMERO_LOTE) VALUES (%1, %1, 'LA-%1')")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PEC.LOTE_ABATE (ID_LOTE_ABATE, SEQUENCIA, NUMERO_LOTE) VALUES (%1, %1, 'LA-%1')")
                 .arg(seq));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ORDEM_PRODUCAO_LOTE (ID_ORDEM_PRODUCAO_LOTE, ID_ORDEM_PRODUCAO, "
                            "ID_LOTE_ABATE) VALUES (%1, 1, %1)")
                 .arg(seq));
     }
     for (int id : {1, 2, 3})
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, CODIGO_BARRA) VALUES (%1, '%1')").arg(id));
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, CODIGO_BARRA) VALUES (%1, '%1')")
+                .arg(id));
 
     TF_ImpressaoEtiquetas* t = mostra();
     t->Passos.ExibePainelLoteAbate();
@@ -133,7 +137,8 @@ TEST_F(EtiquetaTela, TheConfirmedBoxGetsItsSlaughterLotsAndItsInternalLabels)
     }
     t->Passos.b_confirmaLoteClick();
     ASSERT_EQ(t->TavrelSpinEdit1->value(), 8);
-    t->etiquetaInterna = {TEtiquetaInterna{1, 10001, QStringLiteral("1")}, TEtiquetaInterna{2, 10001, QStringLiteral("2")}};
+    t->etiquetaInterna
+        = {TEtiquetaInterna{1, 10001, QStringLiteral("1")}, TEtiquetaInterna{2, 10001, QStringLiteral("2")}};
     t->BitBtn3->setEnabled(true);
 
     guitest::pressKey(t, Qt::Key_F5);
@@ -151,8 +156,8 @@ TEST_F(EtiquetaTela, TheConfirmedBoxGetsItsSlaughterLotsAndItsInternalLabels)
         EXPECT_EQ(lotesDaCaixa.rows[i][1].toInt(), i == 0 ? 11 : 12);
         EXPECT_EQ(lotesDaCaixa.rows[i][2].toInt(), i == 0 ? 3 : 5);
     }
-    const plantdb::ResultSet etiquetas =
-        sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.ETIQUETA_INTERNA ORDER BY ID_ETIQUETA_INTERNA"));
+    const plantdb::ResultSet etiquetas
+        = sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.ETIQUETA_INTERNA ORDER BY ID_ETIQUETA_INTERNA"));
     ASSERT_EQ(etiquetas.rows.size(), 3u);
     EXPECT_EQ(etiquetas.rows[0][0].toDouble(), caixa.toDouble());
     EXPECT_EQ(etiquetas.rows[1][0].toDouble(), caixa.toDouble());
@@ -180,10 +185,12 @@ TEST_F(EtiquetaTela, TheConfirmedBoxGetsItsSlaughterLotsAndItsInternalLabels)
 TEST_F(EtiquetaTela, TheBoxIsRecordedWithTheRecipientAndRodsOfTheTarePanel)
 {
     sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET UTILIZA_RECIPIENTE_INDUSTRIAL = 1, TARA_VARA = 0.2"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.RECIPIENTE_INDUSTRIAL (ID_RECIPIENTE_INDUSTRIAL, CODIGO, DESCRICAO, PESO) "
-                       "VALUES (21, 'R1', 'CARRINHO', 1.5)"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.RECIPIENTE_INDUSTRIAL (ID_RECIPIENTE_INDUSTRIAL, CODIGO, DESCRICAO, PESO) "
-                       "VALUES (22, 'R2', 'GANCHEIRA MOVEL', 4)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.RECIPIENTE_INDUSTRIAL (ID_RECIPIENTE_INDUSTRIAL, CODIGO, DESCRICAO, PESO) "
+        "VALUES (21, 'R1', 'CARRINHO', 1.5)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.RECIPIENTE_INDUSTRIAL (ID_RECIPIENTE_INDUSTRIAL, CODIGO, DESCRICAO, PESO) "
+        "VALUES (22, 'R2', 'GANCHEIRA MOVEL', 4)"));
     TF_ImpressaoEtiquetas* t = mostra();
     auto* tara = t->Comportamento<TTaraTela>();
     ASSERT_TRUE(tara);
@@ -316,12 +323,14 @@ TEST_F(EtiquetaTela, AnOrderWithGrfPackagesShowsTheButtonWhoseClickWritesKey99)
     QStringList chave99;
     RegistraDialogoGrfProducao([&](QWidget* dono) {
         EXPECT_EQ(dono, t);
-        for (const auto& l : sql(QStringLiteral("SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 99 ORDER BY NUMERO")).rows)
+        for (const auto& l :
+             sql(QStringLiteral("SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 99 ORDER BY NUMERO")).rows)
             chave99 << l.front().toString();
     });
     t->btnCarregarGRF->click();
-    EXPECT_EQ(chave99, (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                    QStringLiteral("701")}));
+    EXPECT_EQ(chave99,
+              (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                           QStringLiteral("701")}));
 }
 
 // Another station holds the plant file's write lock: the confirmation's own reads go on, and
@@ -351,7 +360,8 @@ protected:
     QStringList caixas()
     {
         QStringList l;
-        for (const auto& r : sql(QStringLiteral("SELECT NUMERO_CAIXA, PESO FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY 1")).rows)
+        for (const auto& r :
+             sql(QStringLiteral("SELECT NUMERO_CAIXA, PESO FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY 1")).rows)
             l << r[0].toString() + QLatin1Char(' ') + r[1].toString();
         return l;
     }
@@ -385,7 +395,8 @@ TEST_F(EtiquetaBancoOcupado, PassadoOLimiteAConfirmacaoFalhaInteiraEASeguinteImp
     }
     const QStringList textos = servicos.messages.texts();
     ASSERT_EQ(textos.size(), 1) << textos.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \rORA-00054"))) << textos[0].toStdString();
+    EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \rORA-00054")))
+        << textos[0].toStdString();
     EXPECT_EQ(caixas(), antes);
     EXPECT_TRUE(impressora->waitForJobs(1, 300).empty());
 

@@ -20,8 +20,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -38,16 +38,20 @@ protected:
     {
         ImpressaoTest::SetUp();
         linha(1, QStringLiteral("DESOSSA"), QStringLiteral("D"), false);
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ORIGEM) VALUES (1, 'DESOSSA', 'P')"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ORIGEM) VALUES (2, 'TENDAL', 'T')"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, "
-                           "SITUACAO, OPERACAO, ORIGEM, PRIORIDADE, DATA_PROGRAMACAO) "
-                           "VALUES (10, 'OP 10', 1, 1, 'A', 'P', 'P', 1, TRUNC(SYSDATE))"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ORIGEM) VALUES (1, 'DESOSSA', 'P')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ORIGEM) VALUES (2, 'TENDAL', 'T')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, "
+            "SITUACAO, OPERACAO, ORIGEM, PRIORIDADE, DATA_PROGRAMACAO) "
+            "VALUES (10, 'OP 10', 1, 1, 'A', 'P', 'P', 1, TRUNC(SYSDATE))"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, "
                            "ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (10, 10, 'A', SYSDATE)"));
         produto(1, 1234, QStringLiteral("PICANHA"), 10, QStringLiteral("7891234567895"));
         item(101, 1);
-        produto(2, 2222, QStringLiteral("FRALDINHA BOVINA RESFRIADA EMBALADA A VACUO"), 5, QStringLiteral("7890000022220"));
+        produto(2, 2222, QStringLiteral("FRALDINHA BOVINA RESFRIADA EMBALADA A VACUO"), 5,
+                QStringLiteral("7890000022220"));
         item(102, 2);
     }
 
@@ -56,27 +60,32 @@ public:
     void produto(int seq, int codigo, const QString& descricao, double bruto, const QString& ean = QString())
     {
         sql(QStringLiteral("INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (%1, 'M')").arg(seq));
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, "
-                           "CODIGO_MATERIAL, PESO_BRUTO, PESO_LIQUIDO, ID_EMBALAGEM, QUANTIDADE_EMBALAGEM) "
-                           "VALUES (%1, %2, :D, 1, %1, %3, %3 - 0.5, 1, 4)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, "
+                "CODIGO_MATERIAL, PESO_BRUTO, PESO_LIQUIDO, ID_EMBALAGEM, QUANTIDADE_EMBALAGEM) "
+                "VALUES (%1, %2, :D, 1, %1, %3, %3 - 0.5, 1, 4)")
                 .arg(seq)
                 .arg(codigo)
                 .arg(bruto),
             {{QStringLiteral("D"), plantdb::BindType::Text, descricao}});
         if (!ean.isEmpty())
-            sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
-                               "VALUES (%1, :E, 1, '13')")
+            sql(QStringLiteral(
+                    "INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
+                    "VALUES (%1, :E, 1, '13')")
                     .arg(seq),
                 {{QStringLiteral("E"), plantdb::BindType::Text, ean}});
     }
     void item(int id, int seq, const QString& extras = QString())
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "SITUACAO, PRIORIDADE_PRODUCAO) VALUES (%1, 10, %2, 'A', 1)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                "SITUACAO, PRIORIDADE_PRODUCAO) VALUES (%1, 10, %2, 'A', 1)")
                 .arg(id)
                 .arg(seq));
         if (!extras.isEmpty())
-            sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET %1 WHERE ID_ITEM_TABELA_PCP = %2").arg(extras).arg(id));
+            sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET %1 WHERE ID_ITEM_TABELA_PCP = %2")
+                    .arg(extras)
+                    .arg(id));
     }
 };
 
@@ -91,8 +100,9 @@ TEST_F(Identificacao, PortionedCodesAndInternalLabelsAreReadByTheirPositions)
     EXPECT_DOUBLE_EQ(p->pesoLiquido, 1.2);
     EXPECT_EQ(p->quantidadePeca, 10);
     EXPECT_EQ(p->dataProducao, QDate(2024, 3, 15));
-    for (const QString& ruim : {kPorcionado.left(31), QStringLiteral("F0000123400125000120001015X32024"),
-                                QStringLiteral("F0000123400125000120001032132024"), QStringLiteral("G") + kPorcionado.mid(1)})
+    for (const QString& ruim :
+         {kPorcionado.left(31), QStringLiteral("F0000123400125000120001015X32024"),
+          QStringLiteral("F0000123400125000120001032132024"), QStringLiteral("G") + kPorcionado.mid(1)})
         EXPECT_FALSE(DecodificaEtiquetaPorcionado(ruim)) << ruim.toStdString();
     EXPECT_EQ(ProdutoEtiquetaInterna(QStringLiteral("0000001234000012340000")), QStringLiteral("1234"));
 }
@@ -103,71 +113,89 @@ TEST_F(Identificacao, RefusalsOfTheProductFieldInTheirOrder)
         const char* nome;
         std::function<void(Identificacao&, EstradaProduto&)> prepara;
         QString digitado;
-        QString mensagem;       // the first message shown
-        bool desliga;           // the weighing switch goes off
-        bool carrega;           // loading went on
+        QString mensagem; // the first message shown
+        bool desliga;     // the weighing switch goes off
+        bool carrega;     // loading went on
     };
     const QString semEan = QStringLiteral("15|É necessário configurar o código EAN no Cadastro de Produto!");
     const Caso casos[] = {
-        {"no active order", [](Identificacao& f, EstradaProduto&) { f.produto(3, 3333, QStringLiteral("SEM OP"), 1, QStringLiteral("7890000033330")); },
-         QStringLiteral("3333"), QStringLiteral("13|") + TOrdemProducao::TextoSemOrdem(QStringLiteral("3333")), false, false},
-        {"no GTIN row", [](Identificacao& f, EstradaProduto&) {
+        {"no active order",
+         [](Identificacao& f, EstradaProduto&) {
+             f.produto(3, 3333, QStringLiteral("SEM OP"), 1, QStringLiteral("7890000033330"));
+         },
+         QStringLiteral("3333"), QStringLiteral("13|") + TOrdemProducao::TextoSemOrdem(QStringLiteral("3333")), false,
+         false},
+        {"no GTIN row",
+         [](Identificacao& f, EstradaProduto&) {
              f.produto(4, 4444, QStringLiteral("SEM EAN"), 1);
              f.item(104, 4);
          },
          QStringLiteral("4444"), semEan, true, false},
-        {"a GTIN of another company still registers", [](Identificacao& f, EstradaProduto&) {
+        {"a GTIN of another company still registers",
+         [](Identificacao& f, EstradaProduto&) {
              f.produto(4, 4444, QStringLiteral("EAN DE OUTRA"), 1);
              f.item(104, 4);
-             f.sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
-                                  "VALUES (4, '7890000044440', 2, '13')"));
+             f.sql(QStringLiteral(
+                 "INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
+                 "VALUES (4, '7890000044440', 2, '13')"));
          },
          QStringLiteral("4444"), QString(), false, true},
-        {"blocked material", [](Identificacao& f, EstradaProduto&) {
+        {"blocked material",
+         [](Identificacao& f, EstradaProduto&) {
              f.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
                                   "CODIGO_MATERIAL, TIPO) VALUES (1, 1, 'L')"));
              f.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
                                   "CODIGO_MATERIAL, TIPO) VALUES (2, 1, 'B')"));
          },
          QStringLiteral("1234"), QStringLiteral("15|O Produto informado está bloqueado. Verifique!"), true, false},
-        {"released after a block", [](Identificacao& f, EstradaProduto&) {
+        {"released after a block",
+         [](Identificacao& f, EstradaProduto&) {
              f.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
                                   "CODIGO_MATERIAL, TIPO) VALUES (1, 1, 'B')"));
              f.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
                                   "CODIGO_MATERIAL, TIPO) VALUES (2, 1, 'L')"));
          },
          QStringLiteral("1234"), QString(), false, true},
-        {"short portioned code", nullptr, kPorcionado.left(31), QStringLiteral("15|") + TIdentificacaoProduto::TextoPorcionadoInvalido(), true, false},
+        {"short portioned code", nullptr, kPorcionado.left(31),
+         QStringLiteral("15|") + TIdentificacaoProduto::TextoPorcionadoInvalido(), true, false},
         {"portioned code with a letter", nullptr, QStringLiteral("F0000123400125000120001015X32024"),
          QStringLiteral("15|") + TIdentificacaoProduto::TextoPorcionadoInvalido(), true, false},
         {"portioned code of no real day", nullptr, QStringLiteral("F0000123400125000120001031022024"),
          QStringLiteral("15|") + TIdentificacaoProduto::TextoPorcionadoInvalido(), true, false},
-        {"lot without description", [](Identificacao& f, EstradaProduto&) {
-             f.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE, CODIGO_EMPRESA) "
-                                  "VALUES (7, 'L7', 1)"));
-             f.sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_PARAMETRO_LOTE = 7 WHERE ID_ITEM_TABELA_PCP = 101"));
+        {"lot without description",
+         [](Identificacao& f, EstradaProduto&) {
+             f.sql(
+                 QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE, CODIGO_EMPRESA) "
+                                "VALUES (7, 'L7', 1)"));
+             f.sql(QStringLiteral(
+                 "UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_PARAMETRO_LOTE = 7 WHERE ID_ITEM_TABELA_PCP = 101"));
          },
          QStringLiteral("1234"),
-         QStringLiteral("18!Parametro Lote Inválido!\rVerifique se a Descrição esta informada no Lote: L7"), false, false},
-        {"no scale port and no standard weight", [](Identificacao&, EstradaProduto& e) {
-             e.estado.parametroPeriferico.TerminalSemPortaSerial = 1;
-         },
+         QStringLiteral("18!Parametro Lote Inválido!\rVerifique se a Descrição esta informada no Lote: L7"), false,
+         false},
+        {"no scale port and no standard weight",
+         [](Identificacao&, EstradaProduto& e) { e.estado.parametroPeriferico.TerminalSemPortaSerial = 1; },
          QStringLiteral("1234"),
-         QStringLiteral("10|Este terminal está configurado para não usar porta serial. É necessário informar um produto "
-                        "que permita peso padrão!!!"),
+         QStringLiteral(
+             "10|Este terminal está configurado para não usar porta serial. É necessário informar um produto "
+             "que permita peso padrão!!!"),
          true, true},
-        {"no packaging", [](Identificacao& f, EstradaProduto& e) {
+        {"no packaging",
+         [](Identificacao& f, EstradaProduto& e) {
              f.sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET ID_EMBALAGEM = NULL WHERE SEQUENCIAL_PRODUTO = 1"));
              e.tela.arquivoBalanca = QStringLiteral("peso.txt");
              e.estado.parametrizado = true;
          },
-         QStringLiteral("1234"), QStringLiteral("13|Este produto não possui embalagem! Favor rever o cadastro!"), true, true},
-        {"product of another origin on a meat-on-the-bone line", [](Identificacao& f, EstradaProduto& e) {
+         QStringLiteral("1234"), QStringLiteral("13|Este produto não possui embalagem! Favor rever o cadastro!"), true,
+         true},
+        {"product of another origin on a meat-on-the-bone line",
+         [](Identificacao& f, EstradaProduto& e) {
              f.sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET ORIGEM = 'T'"));
              e.tela.tipo = QStringLiteral("T");
              e.estado.Origem = QStringLiteral("T");
          },
-         QStringLiteral("1234"), QStringLiteral("11|Este Produto não pertence à Linha de Produto Carne com Osso!"), false, true},
+         QStringLiteral("1234"), QStringLiteral("11|Este Produto não pertence à Linha de Produto Carne com Osso!"),
+         false, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -208,7 +236,8 @@ TEST_F(Identificacao, WithoutAnOrderTheErrorBoxShowsOnlyWhileTheEntryIsOn)
     produto(3, 3333, QStringLiteral("SEM OP"), 1, QStringLiteral("7890000033330"));
     EstradaProduto e;
     e.digita(QStringLiteral("3333"));
-    EXPECT_EQ(e.tela.mensagens, QStringList{QStringLiteral("13|") + TOrdemProducao::TextoSemOrdem(QStringLiteral("3333"))})
+    EXPECT_EQ(e.tela.mensagens,
+              QStringList{QStringLiteral("13|") + TOrdemProducao::TextoSemOrdem(QStringLiteral("3333"))})
         << "the order search turned the entry off: no box";
     EXPECT_TRUE(e.estado.id_tabela_pcp_new.isEmpty());
 
@@ -218,8 +247,9 @@ TEST_F(Identificacao, WithoutAnOrderTheErrorBoxShowsOnlyWhileTheEntryIsOn)
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP_TURNO (ID_TABELA_PCP, HORA_INICIO, HORA_FIM) "
                        "VALUES (10, TO_CHAR(SYSDATE + 2/24, 'HH24:MI'), TO_CHAR(SYSDATE + 3/24, 'HH24:MI'))"));
     e.digita(QStringLiteral("1234"));
-    EXPECT_EQ(e.tela.mensagens, QStringList{QStringLiteral("erro|Não existe OP ativa ou usuário não tem permissão no turno da "
-                                                           "linha de produção ! Por Favor verifique!")});
+    EXPECT_EQ(e.tela.mensagens,
+              QStringList{QStringLiteral("erro|Não existe OP ativa ou usuário não tem permissão no turno da "
+                                         "linha de produção ! Por Favor verifique!")});
     EXPECT_FALSE(e.carregado());
 }
 
@@ -232,7 +262,8 @@ TEST_F(Identificacao, AProductNotInTheOrderAsksToReplaceTheOrder)
         e.tela.respostaSim = sim;
         e.digita(QStringLiteral("1234"));
         ASSERT_FALSE(e.tela.mensagens.isEmpty());
-        EXPECT_EQ(e.tela.mensagens.front(), QStringLiteral("13?Produto Inexistente nesta Ordem de Produção! Deseja substituí-la?"));
+        EXPECT_EQ(e.tela.mensagens.front(),
+                  QStringLiteral("13?Produto Inexistente nesta Ordem de Produção! Deseja substituí-la?"));
         EXPECT_EQ(e.tela.pecas, 0);
         EXPECT_TRUE(e.tela.descricao.isEmpty());
         EXPECT_EQ(e.tela.passos.contains(QStringLiteral("LocalizaProximaOrdem")), sim);
@@ -256,8 +287,8 @@ TEST_F(Identificacao, LoadingLeavesWhatWeighingNeeds)
     const Caso casos[] = {
         {"gross share, no piece entry", QString(), QString(), QStringLiteral("D"), QStringLiteral("1234"), 7, 17, 0, 1,
          TEstadoPecas::Cinza, 24},
-        {"item limits", QStringLiteral("LIMITE_MINIMO_PESO = 8.5, LIMITE_MAXIMO_PESO = 11"), QString(), QStringLiteral("D"),
-         QStringLiteral("1234"), 8.5, 11, 8.5, 1, TEstadoPecas::Cinza, 24},
+        {"item limits", QStringLiteral("LIMITE_MINIMO_PESO = 8.5, LIMITE_MAXIMO_PESO = 11"), QString(),
+         QStringLiteral("D"), QStringLiteral("1234"), 8.5, 11, 8.5, 1, TEstadoPecas::Cinza, 24},
         {"packaging variation", QStringLiteral("PERCENTUAL_VARIACAO_EMBALAGEM = 20"), QString(), QStringLiteral("D"),
          QStringLiteral("1234"), 7, 17, 8, 1, TEstadoPecas::Cinza, 24},
         {"pieces open, no item range", QString(), QStringLiteral("INFORMAR_QTDE_PECAS = 1"), QStringLiteral("D"),
@@ -268,8 +299,8 @@ TEST_F(Identificacao, LoadingLeavesWhatWeighingNeeds)
         {"pieces open, a fixed count", QStringLiteral("QTD_MINIMA_PECAS = 6, QTD_MAXIMA_PECAS = 6"),
          QStringLiteral("INFORMAR_QTDE_PECAS = 1"), QStringLiteral("D"), QStringLiteral("1234"), 7, 17, 0, 6,
          TEstadoPecas::Aberta, 24},
-        {"portioned code", QString(), QStringLiteral("INFORMAR_QTDE_PECAS = 1"), QStringLiteral("D"), kPorcionado, 7, 17,
-         0, 10, TEstadoPecas::Cinza, 24},
+        {"portioned code", QString(), QStringLiteral("INFORMAR_QTDE_PECAS = 1"), QStringLiteral("D"), kPorcionado, 7,
+         17, 0, 10, TEstadoPecas::Cinza, 24},
         {"a long description", QString(), QString(), QStringLiteral("D"), QStringLiteral("2222"), 3.5, 8.5, 0, 1,
          TEstadoPecas::Cinza, 18},
     };
@@ -377,10 +408,12 @@ TEST_F(Identificacao, AMeatOnTheBoneLineTakesItsOwnWindowAndPieces)
 
 TEST_F(Identificacao, TheDestinationOfTheSalesOrderDecidesPieceControlAndTheProductionDate)
 {
-    sql(QStringLiteral("INSERT INTO ZEFRA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, MERCADO_INTERNO, TIPO_DESTINO, "
-                       "UTILIZA_CONTROLE_PECA, DATA_PRODUCAO_DATA_ABATE) VALUES (1, 'MI', 'MERCADO INTERNO', 1, 'D', 1, 0)"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, MERCADO_INTERNO, TIPO_DESTINO, "
-                       "UTILIZA_CONTROLE_PECA, DATA_PRODUCAO_DATA_ABATE) VALUES (2, 'UE', 'UNIAO EUROPEIA', 0, 'D', 0, 1)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, MERCADO_INTERNO, TIPO_DESTINO, "
+        "UTILIZA_CONTROLE_PECA, DATA_PRODUCAO_DATA_ABATE) VALUES (1, 'MI', 'MERCADO INTERNO', 1, 'D', 1, 0)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, MERCADO_INTERNO, TIPO_DESTINO, "
+        "UTILIZA_CONTROLE_PECA, DATA_PRODUCAO_DATA_ABATE) VALUES (2, 'UE', 'UNIAO EUROPEIA', 0, 'D', 0, 1)"));
     sql(QStringLiteral("INSERT INTO ZEFRA_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, ID_DESTINO_ABATE) VALUES (7, 2)"));
     EstradaProduto e;
     e.digita(QStringLiteral("1234"));
@@ -431,7 +464,8 @@ TEST_F(Identificacao, BarcodeLinesTakeDigitsOnlyAndEnterLooksTheGtinUp)
     e.tela.passos.clear();
     e.produto.LocalizaProdutoGTIN13(QStringLiteral("7899999999999"));
     EXPECT_TRUE(e.tela.texto.isEmpty());
-    EXPECT_EQ(e.tela.mensagens.back(), QStringLiteral("15|Produto não localizado. Verifique o código GTIN-13 informado."));
+    EXPECT_EQ(e.tela.mensagens.back(),
+              QStringLiteral("15|Produto não localizado. Verifique o código GTIN-13 informado."));
     EXPECT_TRUE(e.tela.passos.contains(QStringLiteral("Desliga")));
     EXPECT_TRUE(e.estado.codigoEAN13LidoOld.isEmpty());
 }
@@ -446,7 +480,8 @@ TEST_F(Identificacao, TheGtinIsOnlyTheCompanysThirteenDigitCode)
     for (const char* codigo : {"17891234567892", "7891234500002"}) {
         e.tela.mensagens.clear();
         e.produto.LocalizaProdutoGTIN13(QString::fromLatin1(codigo));
-        EXPECT_EQ(e.tela.mensagens.value(0), QStringLiteral("15|Produto não localizado. Verifique o código GTIN-13 informado."))
+        EXPECT_EQ(e.tela.mensagens.value(0),
+                  QStringLiteral("15|Produto não localizado. Verifique o código GTIN-13 informado."))
             << codigo;
     }
 }
@@ -485,7 +520,8 @@ TEST_F(Identificacao, InternalLabelsAndQrCodesNameTheirProduct)
             e.produto.Edit2KeyPress(c);
         e.produto.Edit2KeyPress(QLatin1Char('\r'));
         EXPECT_EQ(e.tela.mensagens,
-                  QStringList{QStringLiteral("20|Etiqueta pertence ao produto (1234), diferente do produto da produção!")});
+                  QStringList{
+                      QStringLiteral("20|Etiqueta pertence ao produto (1234), diferente do produto da produção!")});
         EXPECT_EQ(e.tela.texto, QStringLiteral("2222"));
         EXPECT_FALSE(e.carregado());
         EXPECT_TRUE(e.estado.codigoProtudoEtiquetaInterna.isEmpty());
@@ -521,7 +557,8 @@ TEST_F(Identificacao, SerialPacketsAreHandledWithTheScaleMutedAndTheReaderRestar
     EXPECT_TRUE(e.carregado());
     EXPECT_EQ(e.tela.texto, QStringLiteral("1234"));
     EXPECT_EQ(e.tela.passos.first(), QStringLiteral("Desliga"));
-    EXPECT_LT(e.tela.passos.indexOf(QStringLiteral("DescartaNulosBalanca")), e.tela.passos.indexOf(QStringLiteral("BuscaLote")));
+    EXPECT_LT(e.tela.passos.indexOf(QStringLiteral("DescartaNulosBalanca")),
+              e.tela.passos.indexOf(QStringLiteral("BuscaLote")));
     EXPECT_EQ(e.tela.passos.last(), QStringLiteral("ReiniciaLeituraLeitor"));
     EXPECT_TRUE(e.estado.DadosEntrada.isEmpty());
 
@@ -536,15 +573,19 @@ TEST_F(Identificacao, SerialPacketsAreHandledWithTheScaleMutedAndTheReaderRestar
 TEST_F(Identificacao, TheSearchOffersTheOrdersProductsWithoutBlockedOnes)
 {
     // Branch 1: the order named in the parameters; branch 2: the line's orders.
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, DESCRICAO, CODIGO_EMPRESA) VALUES (2, 'L2', 1)"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, SITUACAO, "
-                       "DATA_PROGRAMACAO) VALUES (20, 'OP 20', 1, 2, 'A', TRUNC(SYSDATE))"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, DESCRICAO, CODIGO_EMPRESA) VALUES (2, 'L2', 1)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, SITUACAO, "
+        "DATA_PROGRAMACAO) VALUES (20, 'OP 20', 1, 2, 'A', TRUNC(SYSDATE))"));
     produto(3, 3333, QStringLiteral("DA OP DOS PARAMETROS"), 1, QStringLiteral("7890000033330"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, SITUACAO, "
-                       "PRIORIDADE_PRODUCAO, ID_PROCESSO) VALUES (201, 20, 3, 'A', 0, 5)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, SITUACAO, "
+        "PRIORIDADE_PRODUCAO, ID_PROCESSO) VALUES (201, 20, 3, 'A', 0, 5)"));
     sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET ID_TABELA_PCP = 20, UTILIZA_CONTROLE_PRODUCAO = 0"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, CODIGO_MATERIAL, TIPO) "
-                       "VALUES (1, 2, 'B')"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, CODIGO_MATERIAL, TIPO) "
+        "VALUES (1, 2, 'B')"));
     sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_PROCESSO = 5 WHERE ID_ITEM_TABELA_PCP = 101"));
 
     auto pesquisa = [this](std::optional<qint64> processo) {
@@ -600,28 +641,48 @@ TEST_F(Identificacao, TheWeighingModesFollowUserProductLotScaleAndLine)
     };
     const Caso casos[] = {
         {"fixed standard weight", a, true, true, true, false, false, true, false, false},
-        {"user without the right", com([](auto& e) { e.usuarioPesoPadrao = false; }), false, true, false, std::nullopt, true,
-         false, false, false},
-        {"same, product changed", com([](auto& e) { e.usuarioPesoPadrao = false; e.produtoMudou = true; e.produtoHabilitado = true; }),
-         false, true, false, true, true, false, false, false},
-        {"leftover lot", com([](auto& e) { e.loteSobra = 1; }), false, true, false, std::nullopt, true, false, false, false},
-        {"portioned", com([](auto& e) { e.porcionado = true; }), true, true, false, std::nullopt, true, true, false, false},
-        {"portioned, on-demand scale", com([](auto& e) { e.porcionado = true; e.balancaSobDemanda = true; }), true, true,
-         false, false, false, true, false, false},
-        {"variable", com([](auto& e) { e.tipoPesoPadrao = QStringLiteral("V"); }), false, false, false, true, true, false,
-         true, true},
-        {"variable, on-demand scale", com([](auto& e) { e.tipoPesoPadrao = QStringLiteral("V"); e.balancaSobDemanda = true; }),
-         false, false, false, false, false, false, true, true},
-        {"variable, I line, product informed",
-         com([](auto& e) { e.tipoPesoPadrao = QStringLiteral("V"); e.tipoLinha = QStringLiteral("I"); e.produtoInformado = true; }),
-         false, false, false, true, true, false, true, true},
-        {"variable, I line, lot loaded",
-         com([](auto& e) { e.tipoPesoPadrao = QStringLiteral("V"); e.tipoLinha = QStringLiteral("I"); }), false, false, false,
-         std::nullopt, true, false, true, true},
-        {"variable, T line", com([](auto& e) { e.tipoPesoPadrao = QStringLiteral("V"); e.tipoLinha = QStringLiteral("T"); }),
-         false, false, false, false, true, false, true, true},
-        {"product without standard weight", com([](auto& e) { e.permitePesoPadrao = 0; }), false, true, false, std::nullopt,
+        {"user without the right", com([](auto& e) { e.usuarioPesoPadrao = false; }), false, true, false, std::nullopt,
          true, false, false, false},
+        {"same, product changed", com([](auto& e) {
+             e.usuarioPesoPadrao = false;
+             e.produtoMudou = true;
+             e.produtoHabilitado = true;
+         }),
+         false, true, false, true, true, false, false, false},
+        {"leftover lot", com([](auto& e) { e.loteSobra = 1; }), false, true, false, std::nullopt, true, false, false,
+         false},
+        {"portioned", com([](auto& e) { e.porcionado = true; }), true, true, false, std::nullopt, true, true, false,
+         false},
+        {"portioned, on-demand scale", com([](auto& e) {
+             e.porcionado = true;
+             e.balancaSobDemanda = true;
+         }),
+         true, true, false, false, false, true, false, false},
+        {"variable", com([](auto& e) { e.tipoPesoPadrao = QStringLiteral("V"); }), false, false, false, true, true,
+         false, true, true},
+        {"variable, on-demand scale", com([](auto& e) {
+             e.tipoPesoPadrao = QStringLiteral("V");
+             e.balancaSobDemanda = true;
+         }),
+         false, false, false, false, false, false, true, true},
+        {"variable, I line, product informed", com([](auto& e) {
+             e.tipoPesoPadrao = QStringLiteral("V");
+             e.tipoLinha = QStringLiteral("I");
+             e.produtoInformado = true;
+         }),
+         false, false, false, true, true, false, true, true},
+        {"variable, I line, lot loaded", com([](auto& e) {
+             e.tipoPesoPadrao = QStringLiteral("V");
+             e.tipoLinha = QStringLiteral("I");
+         }),
+         false, false, false, std::nullopt, true, false, true, true},
+        {"variable, T line", com([](auto& e) {
+             e.tipoPesoPadrao = QStringLiteral("V");
+             e.tipoLinha = QStringLiteral("T");
+         }),
+         false, false, false, false, true, false, true, true},
+        {"product without standard weight", com([](auto& e) { e.permitePesoPadrao = 0; }), false, true, false,
+         std::nullopt, true, false, false, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -642,7 +703,8 @@ TEST_F(Identificacao, TheUserRightAndTheProductReachTheModesOnTheStandIn)
     sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A'"));
     for (const char* direito : {"NULL", "0", "1"}) {
         SCOPED_TRACE(direito);
-        sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = %1").arg(QString::fromLatin1(direito)));
+        sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = %1")
+                .arg(QString::fromLatin1(direito)));
         EstradaProduto e;
         e.estado.p_tara = 0.25;
         e.digita(QStringLiteral("1234"));
@@ -850,8 +912,10 @@ TEST_F(IdentificacaoTela, AReaderPacketLeavesAFileScaleReadingAgainOnceTheProduc
 TEST_F(IdentificacaoTela, TheModeBoxesTheProductSetsActAsTheirClicks)
 {
     sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1"));
-    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A' WHERE CODIGO_PRODUTO = 1234"));
-    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'V' WHERE CODIGO_PRODUTO = 2222"));
+    sql(QStringLiteral(
+        "UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A' WHERE CODIGO_PRODUTO = 1234"));
+    sql(QStringLiteral(
+        "UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'V' WHERE CODIGO_PRODUTO = 2222"));
     produto(3, 3333, QStringLiteral("ACEM"), 8, QStringLiteral("7890000033330"));
     item(103, 3);
     leitor(QStringLiteral("T"));
@@ -975,8 +1039,8 @@ TEST_F(DemoIdentificacao, TheWalkOfTheReadme)
 
     struct Caso {
         const char* digitado;
-        const char* produto;    // loaded, or empty
-        const char* mensagem;   // the start of the first message, or empty
+        const char* produto;  // loaded, or empty
+        const char* mensagem; // the start of the first message, or empty
     };
     const Caso casos[] = {
         {"10001", "10001", ""},
@@ -1009,7 +1073,8 @@ TEST_F(DemoIdentificacao, TheWalkOfTheReadme)
     }
     {
         SCOPED_TRACE("internal label and its QR form");
-        for (const QString& codigo : {QStringLiteral("0000009011000100010001"), QStringLiteral("=0000009011000100010001&")}) {
+        for (const QString& codigo :
+             {QStringLiteral("0000009011000100010001"), QStringLiteral("=0000009011000100010001&")}) {
             EstradaProduto e(9001);
             e.estado.parametroPeriferico = estacao;
             e.produto.Edit2Enter();

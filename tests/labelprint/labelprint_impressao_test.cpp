@@ -62,11 +62,11 @@ public:
     bool ProcessoVisivel() override { return processoVisivel; }
     bool LoteAbateVisivel() override { return false; }
     bool Exibindo() override { return false; }
-    void ProdutoEditavel() override {}
-    void FocaProduto() override {}
+    void ProdutoEditavel() override { }
+    void FocaProduto() override { }
     void DesligaConfirmacao() override { passos << QStringLiteral("DesligaConfirmacao"); }
-    void Reprocessa() override {}
-    void LimpaEtiquetaPedido() override {}
+    void Reprocessa() override { }
+    void LimpaEtiquetaPedido() override { }
     void InsereResumo(const QString& caixa, double peso) override
     {
         passos << QStringLiteral("Resumo %1 %2").arg(caixa).arg(peso, 0, 'f', 3);
@@ -82,8 +82,8 @@ public:
     }
     QList<TLoteAbate> LotesAbate() override { return {}; }
     void BuscaResumoProducao(double) override { passos << QStringLiteral("BuscaResumo"); }
-    void DefineDataImpressao() override {}
-    void AtualizaRastreabilidadeDataImpressao() override {}
+    void DefineDataImpressao() override { }
+    void AtualizaRastreabilidadeDataImpressao() override { }
 
     db::Query linha;
     db::Query detalhes;
@@ -109,15 +109,18 @@ protected:
         // Product 10001 (material 1, ZPL layout 11), order 50 item 501 (layouts 12, 13 and
         // the secondary 14).
         sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (11, 'MAT', 1)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (12, 'ITEM', 1)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (12, 'ITEM', 1)"));
         sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (13, 'REP', 1)"));
         sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (14, 'SEC', 1)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_LAYOUT_EXP) VALUES (1, 'M', 11)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_LAYOUT_EXP) VALUES (1, 'M', 11)"));
         sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
                            "CODIGO_MATERIAL, IMPRIMIR_ETIQUETA_PRODUCAO) VALUES (1, 10001, 'PICANHA', 1, 1)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "SITUACAO, ID_LAYOUT_EXP, ID_LAYOUT_EXP_REPROCESSO, ID_LAYOUT_EXP_SECUNDARIO) "
-                           "VALUES (501, 50, 1, 'A', 12, 13, 14)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+            "SITUACAO, ID_LAYOUT_EXP, ID_LAYOUT_EXP_REPROCESSO, ID_LAYOUT_EXP_SECUNDARIO) "
+            "VALUES (501, 50, 1, 'A', 12, 13, 14)"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE, CODIGO_EMPRESA, "
                            "VALIDA_PESO, RETORNO_MATERIA_PRIMA) VALUES (900, '77', 1, 1, 1)"));
         tela.consultas.AbreParametros(1);
@@ -149,8 +152,9 @@ TEST(ImpressaoEtiquetaRegras, RoundsTheDecimalValueHalfAwayFromZero)
 {
     const struct {
         double x, r;
-    } casos[] = {{2.0005, 2.001}, {-2.0005, -2.001}, {1.2344, 1.234}, {0.0015, 0.002}, {10.0 / 3, 3.333},
-                 {2.0 / 3, 0.667}, {7, 7},          {0.0004999, 0},   {1234567.8885, 1234567.889}};
+    } casos[] = {{2.0005, 2.001}, {-2.0005, -2.001}, {1.2344, 1.234},
+                 {0.0015, 0.002}, {10.0 / 3, 3.333}, {2.0 / 3, 0.667},
+                 {7, 7},          {0.0004999, 0},    {1234567.8885, 1234567.889}};
     for (const auto& c : casos)
         EXPECT_DOUBLE_EQ(ArredondaMilesimo(c.x), c.r) << c.x;
 }
@@ -230,8 +234,9 @@ TEST_F(ImpressaoEtiquetaTest, AWeighingBecomesOneJobWithTheScreensValues)
     EXPECT_TRUE(e.dataBaseName.isEmpty());
     EXPECT_FALSE(e.idRecepcaoOrigem.isValid());
     // The box shows on top of the summary at once; the summary is read again afterwards.
-    EXPECT_EQ(tela.passos, (QStringList{QStringLiteral("BuscaResumo"), QStringLiteral("Resumo %1 12.500").arg(caixa),
-                                        QStringLiteral("DesligaConfirmacao"), QStringLiteral("BuscaResumo")}));
+    EXPECT_EQ(tela.passos,
+              (QStringList{QStringLiteral("BuscaResumo"), QStringLiteral("Resumo %1 12.500").arg(caixa),
+                           QStringLiteral("DesligaConfirmacao"), QStringLiteral("BuscaResumo")}));
     EXPECT_TRUE(estado.clausula_in.isEmpty());
 }
 
@@ -253,7 +258,7 @@ TEST_F(ImpressaoEtiquetaTest, AnEmptyProductFieldStartsNothing)
 TEST_F(ImpressaoEtiquetaTest, ARawMaterialReturnPrintsOnePiecePerLabel)
 {
     tela.DefineDetalhe(QStringLiteral("1 RETORNO_MP_ETIQUETA_POR_PECA"));
-    tela.consultas.AbreParametroLote(1, 77);   // the lot in force before the label
+    tela.consultas.AbreParametroLote(1, 77); // the lot in force before the label
     tela.pecas = 3;
     tela.lote = 77;
     estado.Peso_Gravar = 10.0;
@@ -371,7 +376,7 @@ TEST_F(ImpressaoEtiquetaTest, WhetherALabelIsPrintedForTheProductAndProcess)
         EXPECT_EQ(e.message(), TImpressaoEtiqueta::TextoProdutoNaoEncontrado(QStringLiteral("99999")));
     }
     tela.processoVisivel = true;
-    tela.processo = 3;   // no row for the process: printed
+    tela.processo = 3; // no row for the process: printed
     EXPECT_TRUE(imp->ImprimirEtiqueta(QStringLiteral("10001")));
     tela.processo = 2;
     EXPECT_FALSE(imp->ImprimirEtiqueta(QStringLiteral("10001")));
@@ -385,9 +390,10 @@ TEST_F(ImpressaoEtiquetaTest, ShelvesOfTheProductOrLooseShelves)
     sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET UTILIZA_ESTOCAGEM_PRODUCAO = 1"));
     tela.consultas.AbreParametros(1);
     imp->VerificaPrateleira();
-    EXPECT_FALSE(estado.controla_prateleira);   // no shelf of the product
+    EXPECT_FALSE(estado.controla_prateleira); // no shelf of the product
 
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PRATELEIRA (NUMERO_PRATELEIRA, CORREDOR, SEQUENCIAL_PRODUTO) VALUES (1, 1, 1)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.PRATELEIRA (NUMERO_PRATELEIRA, CORREDOR, SEQUENCIAL_PRODUTO) VALUES (1, 1, 1)"));
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_PRATELEIRA (ID_ITEM_PRATELEIRA, NUMERO_PRATELEIRA, ORDEM, NIVEL, "
                        "POSICAO) VALUES (1, 1, 1, 1, 1)"));
     imp->VerificaPrateleira();
@@ -415,7 +421,7 @@ TEST_F(ImpressaoEtiquetaTest, TheReceptionTheOrdersRawMaterialCameFrom)
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, ID_TABELA_PCP, ID_RECEPCAO_PRODUTO, "
                        "ID_RECEPCAO_ITEM_RASTREADO) VALUES (1, 50, 300, 0)"));
     imp->ImprimeEtiqueta(1, QString(), false);
-    EXPECT_FALSE(etiquetas.back().idRecepcaoOrigem.isValid());   // the line does not ask for it
+    EXPECT_FALSE(etiquetas.back().idRecepcaoOrigem.isValid()); // the line does not ask for it
 
     tela.DefineLinha(QStringLiteral("1"));
     imp->ImprimeEtiqueta(1, QString(), false);
@@ -455,7 +461,7 @@ TEST_F(ImpressaoEtiquetaTest, ReprocessAndReclassificationMovements)
         {false, false, "", "PRO", 10},
         {true, false, "", "REP", 20},
         {false, false, "RP", "REP", 20},
-        {false, true, "", "RCL", 10},   // the company has no reclassification type
+        {false, true, "", "RCL", 10}, // the company has no reclassification type
     };
     for (const auto& c : casos) {
         estado.reprocessa = c.reprocessa;
@@ -472,26 +478,29 @@ TEST_F(ImpressaoEtiquetaTest, ReprocessAndReclassificationMovements)
 
 TEST_F(ImpressaoEtiquetaTest, AnOrderWithGrfPackagesWritesItsLayoutsAsKey99)
 {
-    EXPECT_FALSE(imp->AbreGRF(50));   // no package on the order's layouts
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, DESCRICAO, CODIGO_EMPRESA) VALUES (5, 'L', 1)"));
+    EXPECT_FALSE(imp->AbreGRF(50)); // no package on the order's layouts
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, DESCRICAO, CODIGO_EMPRESA) VALUES (5, 'L', 1)"));
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO) "
                        "VALUES (50, 'OP', 1, 5)"));
     EXPECT_FALSE(imp->AbreGRF(50));
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PACOTE_GRF (ID_PACOTE_GRF, DESCRICAO) VALUES (1, 'LOGO')"));
     sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP_GRF (ID_LAYOUT_EXP, ID_PACOTE_GRF) VALUES (14, 1)"));
     ASSERT_TRUE(imp->AbreGRF(50));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 88 AND NUMERO = 50")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 88 AND NUMERO = 50")).toInt(),
+              1);
 
     imp->GravaLayoutsGRF();
-    const plantdb::ResultSet r =
-        sql(QStringLiteral("SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 99 ORDER BY NUMERO"));
+    const plantdb::ResultSet r
+        = sql(QStringLiteral("SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 99 ORDER BY NUMERO"));
     QStringList ids;
     for (const auto& linha : r.rows)
         ids << linha.front().toString();
     // Layout, secondary, reprocess, the item's pallet layout (none: 0) and the company's
     // homogeneous pallet layout (none: 0).
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("13"),
-                                QStringLiteral("14")}));
+    EXPECT_EQ(ids,
+              (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("13"),
+                           QStringLiteral("14")}));
 }
 
 } // namespace

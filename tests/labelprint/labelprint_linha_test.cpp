@@ -29,8 +29,9 @@ protected:
         ImpressaoTest::SetUp();
         LinhaProducaoAnterior.clear();
         linha(1, QStringLiteral("DESOSSA"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO (CODIGO_EMPRESA, USUARIO, TIPO_PERMISSAO_ESTORNO) "
-                           "VALUES (1, 'ZEFRA', 'U')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO (CODIGO_EMPRESA, USUARIO, TIPO_PERMISSAO_ESTORNO) "
+            "VALUES (1, 'ZEFRA', 'U')"));
     }
     void TearDown() override
     {
@@ -47,7 +48,8 @@ public:
                            "CODIGO_FABRICA, TIPO_PROCESSO, ATIVA) VALUES (%1, :D, %2, 1, :T, 1)")
                 .arg(id)
                 .arg(empresa),
-            {{QStringLiteral("D"), plantdb::BindType::Text, descricao}, {QStringLiteral("T"), plantdb::BindType::Text, tipo}});
+            {{QStringLiteral("D"), plantdb::BindType::Text, descricao},
+             {QStringLiteral("T"), plantdb::BindType::Text, tipo}});
     }
 
     // The screen shown on line 1, its line combo offering every line of the plant.
@@ -59,7 +61,8 @@ public:
         login->Q_Linha.open();
         login->DS_Linha->Refresh();
         TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
-        t->Passos.CarregaLotesAbateOrdem = [this](double ordem) { passos << QStringLiteral("CarregaLotesAbateOrdem %1").arg(ordem); };
+        t->Passos.CarregaLotesAbateOrdem
+            = [this](double ordem) { passos << QStringLiteral("CarregaLotesAbateOrdem %1").arg(ordem); };
         t->Passos.DefineDataImpressao = [this] { passos << QStringLiteral("DefineDataImpressao"); };
         t->Passos.Edit2Enter = [this] { passos << QStringLiteral("Edit2Enter"); };
         t->Passos.habilitarPallet = [this](bool h) { passos << QStringLiteral("habilitarPallet %1").arg(h); };
@@ -151,7 +154,7 @@ TEST_F(Linha, AutomaticWeighingCaptionAndReversalButtonsFollowTheLineType)
 {
     struct Caso {
         const char* tipo;
-        const char* automatica;   // the parameter ticked
+        const char* automatica; // the parameter ticked
         bool marcada;
         const char* legendaF1;
     };
@@ -202,7 +205,8 @@ TEST_F(Linha, ALineOfAnotherCompanyWithoutScalesClosesThePortsAndLeavesF1Disable
 {
     Pty leitor;
     ASSERT_TRUE(leitor.valid());
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETROS (CODIGO_EMPRESA, ID_PARAMETROS, PRODUCAO) VALUES (2, 2, '10')"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.PARAMETROS (CODIGO_EMPRESA, ID_PARAMETROS, PRODUCAO) VALUES (2, 2, '10')"));
     outraLinha(2, QStringLiteral("DESOSSA FILIAL"), QStringLiteral("D"), 2);
     TF_ImpressaoEtiquetas* t = mostra();
     ASSERT_TRUE(t->B_Producao->isEnabled());
@@ -226,14 +230,18 @@ TEST_F(Linha, ALineOfAnotherCompanyWithoutScalesClosesThePortsAndLeavesF1Disable
 TEST_F(Linha, TheOrderComboReloadsTheChosenOrderAndItsPalletPanel)
 {
     sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET PERMITE_SELECIONAR_OP = 1"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (1, 111, 'P')"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (1, 111, 'P')"));
     sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET DATA_PROGRAMACAO = TRUNC(SYSDATE) - 1, PRIORIDADE = 1"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, SITUACAO, "
-                       "PRIORIDADE, DATA_PROGRAMACAO) VALUES (2, 'OP 2', 1, 1, 'A', 2, TRUNC(SYSDATE))"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, SITUACAO, "
-                       "PRIORIDADE_PRODUCAO) VALUES (11, 1, 1, 'A', 1)"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, SITUACAO, "
-                       "PRIORIDADE_PRODUCAO, IMPRIME_ETIQUETA_PALLET, ID_LAYOUT_ETIQUETA_PALLET) VALUES (21, 2, 1, 'A', 1, 1, 5)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, SITUACAO, "
+        "PRIORIDADE, DATA_PROGRAMACAO) VALUES (2, 'OP 2', 1, 1, 'A', 2, TRUNC(SYSDATE))"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, SITUACAO, "
+        "PRIORIDADE_PRODUCAO) VALUES (11, 1, 1, 'A', 1)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, SITUACAO, "
+        "PRIORIDADE_PRODUCAO, IMPRIME_ETIQUETA_PALLET, ID_LAYOUT_ETIQUETA_PALLET) VALUES (21, 2, 1, 'A', 1, 1, 5)"));
     TF_ImpressaoEtiquetas* t = mostra();
     t->Edit2->setEnabled(true);
     t->Edit2->setText(QStringLiteral("111"));
@@ -249,8 +257,9 @@ TEST_F(Linha, TheOrderComboReloadsTheChosenOrderAndItsPalletPanel)
     passos.clear();
     t->pnlProcesso->setVisible(true);
     t->cmbPrioridadeOP->Choose(t->cmbPrioridadeOP->findData(QVariant(2.0)));
-    EXPECT_EQ(passos, (QStringList{QStringLiteral("Edit2Enter"), QStringLiteral("CarregaLotesAbateOrdem 2"),
-                                   QStringLiteral("DefineDataImpressao"), QStringLiteral("habilitarPallet 1")}));
+    EXPECT_EQ(passos,
+              (QStringList{QStringLiteral("Edit2Enter"), QStringLiteral("CarregaLotesAbateOrdem 2"),
+                           QStringLiteral("DefineDataImpressao"), QStringLiteral("habilitarPallet 1")}));
     auto* produtos = t->Comportamento<TProdutosProcessosTela>();
     ASSERT_NE(produtos, nullptr);
     EXPECT_EQ(produtos->Produtos.Q_SaldoProducao.paramByName(QStringLiteral("ID_TABELA_PCP")).value().toDouble(), 2)

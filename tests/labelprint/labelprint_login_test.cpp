@@ -40,7 +40,10 @@ protected:
         Guard([f] { f->B_OkClick(); });
     }
 
-    QString portaGravada() { return valor(QStringLiteral("SELECT PORTA_IMPRESSORA_1 FROM ZEFRA_PCP.PARAMETRO_BALANCA")).toString(); }
+    QString portaGravada()
+    {
+        return valor(QStringLiteral("SELECT PORTA_IMPRESSORA_1 FROM ZEFRA_PCP.PARAMETRO_BALANCA")).toString();
+    }
 };
 
 TEST_F(Login, RefusalsKeepTheLoginOpenWithTheirOwnTextAndBox)
@@ -66,12 +69,14 @@ TEST_F(Login, RefusalsKeepTheLoginOpenWithTheirOwnTextAndBox)
          },
          kSenha, QStringLiteral("O Usuário sem permissão para esta operação ! "), MessageCall::Box, MsgIcon::Warning,
          false, false},
-        {"line of a type the user may not print", [](Login& t) { t.linha(1, QStringLiteral("MIUDOS"), QStringLiteral("M")); },
-         kSenha, QStringLiteral("O Usuário sem permissão para esta operação ! "), MessageCall::Box, MsgIcon::Warning,
-         false, false},
+        {"line of a type the user may not print",
+         [](Login& t) { t.linha(1, QStringLiteral("MIUDOS"), QStringLiteral("M")); }, kSenha,
+         QStringLiteral("O Usuário sem permissão para esta operação ! "), MessageCall::Box, MsgIcon::Warning, false,
+         false},
         {"no started order", [](Login& t) { t.linha(5, QStringLiteral("DESOSSA 5"), QStringLiteral("D"), false); },
          kSenha,
-         QStringLiteral("Não é possível iniciar a pesagem! \rNão existe Ordem de Produção ativa  para a linha 5 - DESOSSA 5 !"),
+         QStringLiteral(
+             "Não é possível iniciar a pesagem! \rNão existe Ordem de Produção ativa  para a linha 5 - DESOSSA 5 !"),
          MessageCall::Padrao, MsgIcon::None, false},
     };
     for (const Caso& c : casos) {
@@ -192,7 +197,8 @@ TEST_F(Login, ShowFillsTheContextFromTheRightsTheDefaultLineAndTheStation)
     EXPECT_EQ(f->Q_Linha.recordCount(), 2) << "an inactive line is not offered";
     EXPECT_EQ(f->DBLookupComboBox2->currentIndex(), -1) << "the inactive default line shows no choice";
     EXPECT_EQ(f->Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger(), 2);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 0 AND CARACTER = 'D'")).toInt(), 1);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 0 AND CARACTER = 'D'")).toInt(), 1);
     EXPECT_TRUE(f->arquivo_balanca.isEmpty());
 }
 
@@ -219,7 +225,7 @@ TEST_F(Login, LinesWithStepsOfferTheirManualExitProcessesAndShapeTheScreen)
     EXPECT_EQ(tela->cmbProcessoDetalhe->Text(), QStringLiteral("LIMPEZA"));
     EXPECT_EQ(tela->width(), TF_ImpressaoEtiquetas::LarguraComEtapas);
 
-    f->DBLookupComboBox2->Choose(1);   // B SIMPLES: no steps, orders found by a label
+    f->DBLookupComboBox2->Choose(1); // B SIMPLES: no steps, orders found by a label
     EXPECT_FALSE(f->cmbProcessos->isVisible());
     EXPECT_TRUE(tela->pnlProcesso->isHidden());
     EXPECT_TRUE(tela->pnlProdutosProcessos->isHidden());

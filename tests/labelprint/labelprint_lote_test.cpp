@@ -28,7 +28,7 @@ const QString kOperador = QStringLiteral("OPERADOR");
 
 // What the dialogs of one press of the lot button showed, in order.
 struct Vistos {
-    QStringList dialogos;   // "login", "lote", or the strip's text
+    QStringList dialogos; // "login", "lote", or the strip's text
 };
 
 class LoteTela : public ImpressaoTest {
@@ -57,8 +57,9 @@ protected:
         loteProducao(9910, QStringLiteral("500"));
         loteProducao(9920, QStringLiteral("501"));
         loteProducao(9930, QStringLiteral("502"), QStringLiteral("P"), QStringLiteral("PR"), kSupervisor);
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "SITUACAO, QUANTIDADE_PRODUZIR, ID_PARAMETRO_LOTE) VALUES (11, 1, 1, 'A', 100, 9910)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+            "SITUACAO, QUANTIDADE_PRODUZIR, ID_PARAMETRO_LOTE) VALUES (11, 1, 1, 'A', 100, 9910)"));
     }
     void TearDown() override
     {
@@ -84,16 +85,18 @@ protected:
 
     // Product 10001 of order 1 named, as the product road leaves the details; its item's lot
     // found.
-    void produto(TF_ImpressaoEtiquetas* t, const QString& colunas = QStringLiteral("0 PERMITE_PESO_PADRAO, 'A' TIPO_PESO_PADRAO"))
+    void produto(TF_ImpressaoEtiquetas* t,
+                 const QString& colunas = QStringLiteral("0 PERMITE_PESO_PADRAO, 'A' TIPO_PESO_PADRAO"))
     {
         t->Q_DetalhesProduto.close();
         t->Q_DetalhesProduto.setSql(
-            QStringLiteral("SELECT P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO, I.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, 'X' OPERACAO, "
-                           "NULL ID_ORDEM_VENDA, 10 PESO_BRUTO, 9.5 PESO_LIQUIDO, 0 LOTE_ABATE_ETIQUETA, 0 EXIGE_ETIQUETA_INTERNA, %1"
-                           "  FROM ZEFRA_VEN.PRODUTO P, ZEFRA_PCP.ITEM_TABELA_PCP I"
-                           " WHERE I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"
-                           "   AND I.ID_TABELA_PCP = :ORDEM_PRODUCAO AND I.ID_ITEM_TABELA_PCP = :ID_ITEM_TABELA_PCP"
-                           "   AND :ORIGEM IS NOT NULL")
+            QStringLiteral(
+                "SELECT P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO, I.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, 'X' OPERACAO, "
+                "NULL ID_ORDEM_VENDA, 10 PESO_BRUTO, 9.5 PESO_LIQUIDO, 0 LOTE_ABATE_ETIQUETA, 0 EXIGE_ETIQUETA_INTERNA, %1"
+                "  FROM ZEFRA_VEN.PRODUTO P, ZEFRA_PCP.ITEM_TABELA_PCP I"
+                " WHERE I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"
+                "   AND I.ID_TABELA_PCP = :ORDEM_PRODUCAO AND I.ID_ITEM_TABELA_PCP = :ID_ITEM_TABELA_PCP"
+                "   AND :ORIGEM IS NOT NULL")
                 .arg(colunas));
         t->Edit2->setText(QStringLiteral("10001"));
         t->codigo_produto_new = QStringLiteral("10001");
@@ -166,7 +169,8 @@ TEST_F(LoteTela, TheOrderItemsLotOrTheUsersListOrTheMessageWhenNone)
     EXPECT_DOUBLE_EQ(t->parametro_lote, 9900);
     EXPECT_FALSE(Vermelho(t->Label22));
 
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE_USUARIO (ID_PARAMETRO_LOTE, USUARIO) VALUES (9910, 'ZEFRA')"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE_USUARIO (ID_PARAMETRO_LOTE, USUARIO) VALUES (9910, 'ZEFRA')"));
     produto(t);
     EXPECT_EQ(t->Label22->text(), QStringLiteral("500")) << "the order item's lot";
     EXPECT_DOUBLE_EQ(t->parametro_lote, 9910);
@@ -225,22 +229,30 @@ TEST_F(LoteTela, TheLotButtonByTheRightsAndTheReleaseLogin)
     struct Caso {
         const char* nome;
         Funcionario funcionario;
-        QString usuario;   // the release login ("" = cancelled)
+        QString usuario; // the release login ("" = cancelled)
         QString senha;
         QStringList dialogos;
-        bool trocou;   // to 501
+        bool trocou; // to 501
     };
     const QString login = QStringLiteral("login");
     const QString lote = QStringLiteral("lote");
     const std::vector<Caso> casos = {
         {"no employee row: nothing", SemLinha, {}, {}, {}, false},
-        {"no right: the refusal names the database user", Direito0, {}, {}, {TLoteProducao::TextoSemPermissao(kUsuario)},
+        {"no right: the refusal names the database user",
+         Direito0,
+         {},
+         {},
+         {TLoteProducao::TextoSemPermissao(kUsuario)},
          false},
         {"right, no password asked", Direito1, {}, {}, {lote}, true},
         {"release login cancelled", Direito1ComSenha, {}, {}, {login}, false},
         {"wrong password: silently nothing", Direito1ComSenha, kSupervisor, QStringLiteral("errada"), {login}, false},
-        {"proven without the right", Direito1ComSenha, kOperador, QStringLiteral("operador"),
-         {login, TLoteProducao::TextoSemPermissao(kOperador)}, false},
+        {"proven without the right",
+         Direito1ComSenha,
+         kOperador,
+         QStringLiteral("operador"),
+         {login, TLoteProducao::TextoSemPermissao(kOperador)},
+         false},
         {"proven with the right", Direito1ComSenha, kSupervisor, QStringLiteral("supervisor"), {login, lote}, true},
     };
     for (const Caso& c : casos) {
@@ -257,7 +269,9 @@ TEST_F(LoteTela, TheLotButtonByTheRightsAndTheReleaseLogin)
         ASSERT_NE(antes, QStringLiteral("501"));
         std::vector<RoteiroModal::Acao> acoes;
         for (const QString& d : c.dialogos)
-            acoes.push_back(d == login ? this->login(c.usuario, c.senha) : d == lote ? loteDialogo(QStringLiteral("501")) : faixa());
+            acoes.push_back(d == login      ? this->login(c.usuario, c.senha)
+                                : d == lote ? loteDialogo(QStringLiteral("501"))
+                                            : faixa());
         pressionaLote(t, acoes);
         EXPECT_EQ(vistos.dialogos, c.dialogos);
         EXPECT_EQ(t->Label22->text(), c.trocou ? QStringLiteral("501") : antes);
@@ -346,7 +360,8 @@ TEST_F(LoteTela, ADefinitiveLotIsWrittenIntoTheOrderItemOnlyOnceAnOrderWasFound)
 {
     direitos(1, 0);
     const auto loteDoItem = [this] {
-        return valor(QStringLiteral("SELECT ID_PARAMETRO_LOTE FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE ID_ITEM_TABELA_PCP = 11"))
+        return valor(QStringLiteral(
+                         "SELECT ID_PARAMETRO_LOTE FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE ID_ITEM_TABELA_PCP = 11"))
             .toInt();
     };
     TF_ImpressaoEtiquetas* t = emProducao();
@@ -368,10 +383,11 @@ TEST_F(LoteTela, TheLotSearchQuotesTheScreensValues)
 {
     TF_ImpressaoEtiquetasAlteraLote d(nullptr, 1, QStringLiteral("P"), QStringLiteral("PR"));
     EXPECT_EQ(d.SqlPesquisa(QStringLiteral("O'NEIL")),
-              QString::fromUtf8("select t.Numero_Lote \"Número do Lote\", T.DESCRICAO \"Descrição\" from "
-                                "zefra_pcp.parametro_lote t, zefra_pcp.parametro_lote_usuario u  WHERE T.CODIGO_EMPRESA = 1 "
-                                "AND t.Origem = 'P' AND t.operacao = 'PR' AND t.id_parametro_lote = u.id_parametro_lote "
-                                "AND u.usuario LIKE 'O''NEIL'"));
+              QString::fromUtf8(
+                  "select t.Numero_Lote \"Número do Lote\", T.DESCRICAO \"Descrição\" from "
+                  "zefra_pcp.parametro_lote t, zefra_pcp.parametro_lote_usuario u  WHERE T.CODIGO_EMPRESA = 1 "
+                  "AND t.Origem = 'P' AND t.operacao = 'PR' AND t.id_parametro_lote = u.id_parametro_lote "
+                  "AND u.usuario LIKE 'O''NEIL'"));
 }
 
 } // namespace

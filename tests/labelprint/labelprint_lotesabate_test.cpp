@@ -27,19 +27,17 @@ namespace {
 
 class TelaLotes : public TTelaLotesAbate {
 public:
-    TelaLotes()
-    {
-        linha.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = 1"));
-    }
+    TelaLotes() { linha.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = 1")); }
     // The product details of product 111 of order 20 with these order columns.
     void detalhes(int loteAbateEtiqueta, const QString& ordemVenda = QStringLiteral("NULL"), int exigeEtiqueta = 0)
     {
         det.close();
-        det.setSql(QStringLiteral("SELECT 111 CODIGO_PRODUTO, 20 ID_TABELA_PCP, %1 LOTE_ABATE_ETIQUETA, %2 ID_ORDEM_VENDA, "
-                                  "%3 EXIGE_ETIQUETA_INTERNA FROM DUAL")
-                       .arg(loteAbateEtiqueta)
-                       .arg(ordemVenda)
-                       .arg(exigeEtiqueta));
+        det.setSql(
+            QStringLiteral("SELECT 111 CODIGO_PRODUTO, 20 ID_TABELA_PCP, %1 LOTE_ABATE_ETIQUETA, %2 ID_ORDEM_VENDA, "
+                           "%3 EXIGE_ETIQUETA_INTERNA FROM DUAL")
+                .arg(loteAbateEtiqueta)
+                .arg(ordemVenda)
+                .arg(exigeEtiqueta));
         det.open();
         linha.close();
         linha.open();
@@ -57,9 +55,9 @@ public:
     void MostraPaineis(bool v) override { paineis = v; }
     void PecasSomenteLeitura(bool s) override { pecasSomenteLeitura = s; }
     bool PainelVisivel() override { return paineis; }
-    void CamposEditaveis() override {}
-    void AbreResumoLote() override {}
-    void GradeMudou() override {}
+    void CamposEditaveis() override { }
+    void AbreResumoLote() override { }
+    void GradeMudou() override { }
 
     db::Query det;
     db::Query linha;
@@ -112,8 +110,8 @@ TEST_F(LotesAbate, ThePanelShowsWhenTheOrderAndOnSomeLinesTheDestinationAskForLo
         const char* nome;
         int loteAbateEtiqueta;
         int flagLinha;
-        int testeiraVenda;    // destination 2's
-        int testeiraInterno;  // destination 1's
+        int testeiraVenda;   // destination 2's
+        int testeiraInterno; // destination 1's
         const char* ordemVenda;
         bool visivel;
     };
@@ -127,9 +125,11 @@ TEST_F(LotesAbate, ThePanelShowsWhenTheOrderAndOnSomeLinesTheDestinationAskForLo
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET LOTE_ABATE_ETIQUETA_OP_DESTINO = %1, INFORMAR_QTDE_PECAS = 1")
+        sql(QStringLiteral(
+                "UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET LOTE_ABATE_ETIQUETA_OP_DESTINO = %1, INFORMAR_QTDE_PECAS = 1")
                 .arg(c.flagLinha));
-        sql(QStringLiteral("UPDATE ZEFRA_PEC.DESTINO_ABATE SET LOTE_ABATE_TESTEIRA = CASE ID_DESTINO_ABATE WHEN 2 THEN %1 ELSE %2 END")
+        sql(QStringLiteral(
+                "UPDATE ZEFRA_PEC.DESTINO_ABATE SET LOTE_ABATE_TESTEIRA = CASE ID_DESTINO_ABATE WHEN 2 THEN %1 ELSE %2 END")
                 .arg(c.testeiraVenda)
                 .arg(c.testeiraInterno));
         TelaLotes tela;
@@ -201,12 +201,15 @@ TEST_F(LotesAbate, ALotOutsideTheOrdersRawMaterialOrWithoutPiecesKeepsTheRowInEd
 
 TEST_F(LotesAbate, TheEmptyGridTakesTheLastBoxsLotsAndConfirmationNeedsARow)
 {
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO) VALUES (40, 20, 1)"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO) VALUES (41, 20, 1)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO) VALUES (40, 20, 1)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO) VALUES (41, 20, 1)"));
     const char* lotes[] = {"1, 40, 11, 9", "2, 41, 11, 4", "3, 41, 12, 6"};
     for (const char* l : lotes)
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA_LOTE_ABATE (ID_LOTE_ENTRADA_LOTE_ABATE, ID_LOTE_ENTRADA, "
-                           "ID_LOTE_ABATE, QUANTIDADE_PECA) VALUES (%1)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA_LOTE_ABATE (ID_LOTE_ENTRADA_LOTE_ABATE, ID_LOTE_ENTRADA, "
+                "ID_LOTE_ABATE, QUANTIDADE_PECA) VALUES (%1)")
                 .arg(QLatin1String(l)));
     TelaLotes tela;
     tela.paineis = true;
@@ -216,7 +219,7 @@ TEST_F(LotesAbate, TheEmptyGridTakesTheLastBoxsLotsAndConfirmationNeedsARow)
     EXPECT_FALSE(l.b_confirmaLoteClick());
     EXPECT_EQ(tela.mensagens, QStringList{TLotesAbate::TextoGradeVazia()});
 
-    l.Insere();   // a row started and left empty is dropped first
+    l.Insere(); // a row started and left empty is dropped first
     l.CarregaUltimoLoteInformado();
     ASSERT_EQ(l.linhas().size(), 2u) << "the lots of box 41, the last of the product";
     EXPECT_EQ(tela.pecas, 10);
@@ -254,7 +257,7 @@ TEST_F(LotesTela, LeavingThePiecesUnderAStandardWeightShowsItsWeightsWithTheNewT
         const char* nome;
         bool porcionado;
         const char* bruto;
-        const char* liquido;   // "": the standard weight less the tare
+        const char* liquido; // "": the standard weight less the tare
     };
     const Caso casos[] = {
         {"standard weight", false, "20.350", ""},
@@ -262,7 +265,8 @@ TEST_F(LotesTela, LeavingThePiecesUnderAStandardWeightShowsItsWeightsWithTheNewT
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        TF_ImpressaoEtiquetas* t = mostra(QStringLiteral("0 QTD_MINIMA_PECAS, 10 QTD_MAXIMA_PECAS, 0 LOTE_ABATE_ETIQUETA"));
+        TF_ImpressaoEtiquetas* t
+            = mostra(QStringLiteral("0 QTD_MINIMA_PECAS, 10 QTD_MAXIMA_PECAS, 0 LOTE_ABATE_ETIQUETA"));
         t->Edit2->setText(QStringLiteral("111"));
         t->CheckBox5->setChecked(true);
         t->ndtPesoPadrao->SetValue(20.35);
@@ -296,8 +300,8 @@ TEST_F(LotesTela, ThePieceCountMustLieWithinTheItemsLimitsWhenTheLotChecksIt)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        TF_ImpressaoEtiquetas* t =
-            mostra(QStringLiteral("0 QTD_MINIMA_PECAS, 0 QTD_MAXIMA_PECAS, %1 LOTE_ABATE_ETIQUETA").arg(c.loteAbateEtiqueta));
+        TF_ImpressaoEtiquetas* t = mostra(
+            QStringLiteral("0 QTD_MINIMA_PECAS, 0 QTD_MAXIMA_PECAS, %1 LOTE_ABATE_ETIQUETA").arg(c.loteAbateEtiqueta));
         t->Edit2->setText(QStringLiteral("111"));
         t->valida_qtde_peca = c.validaPecas;
         t->TavrelSpinEdit1->setValue(c.pecas);
@@ -306,7 +310,9 @@ TEST_F(LotesTela, ThePieceCountMustLieWithinTheItemsLimitsWhenTheLotChecksIt)
         const bool passou = Guard([&] { RunExitHandler(t->TavrelSpinEdit1); });
         const QString texto = faixa.vistas.empty() ? QString() : faixa.vistas.front().label1;
         const bool refusada = c.validaPecas == 1 && c.pecas != 0;
-        EXPECT_EQ(texto, refusada ? TLotesAbateTela::TextoForaDoIntervalo(QStringLiteral("0"), QStringLiteral("0")) : QString());
+        EXPECT_EQ(texto,
+                  refusada ? TLotesAbateTela::TextoForaDoIntervalo(QStringLiteral("0"), QStringLiteral("0"))
+                           : QString());
         EXPECT_EQ(passou, c.aceita);
         EXPECT_EQ(t->TavrelSpinEdit1->value(), c.pecasDepois);
         EXPECT_EQ(t->pesagemAtiva, !refusada) << "weighing resumes only for an accepted count";
@@ -318,8 +324,9 @@ TEST_F(LotesTela, ThePanelsGridFollowsTheEntryFieldsAndConfirmReturnsToWeighing)
 {
     sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET DATA_PROGRAMACAO = TRUNC(SYSDATE), ID_LINHA_PRODUCAO = 1, "
                        "CODIGO_EMPRESA = 1 WHERE ID_TABELA_PCP = 20"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, "
-                       "SITUACAO, DATA_INICIO) VALUES (20, 20, 'A', SYSDATE)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, "
+        "SITUACAO, DATA_INICIO) VALUES (20, 20, 'A', SYSDATE)"));
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
                        "SITUACAO, PRIORIDADE_PRODUCAO) VALUES (201, 20, 1, 'A', 1)"));
     TF_ImpressaoEtiquetas* t = mostra(QStringLiteral("1 LOTE_ABATE_ETIQUETA, NULL ID_ORDEM_VENDA, 0 QTD_MINIMA_PECAS, "
@@ -349,8 +356,9 @@ TEST_F(LotesTela, ThePanelsGridFollowsTheEntryFieldsAndConfirmReturnsToWeighing)
         return nomes;
     };
     const QStringList antes = habilitados();
-    EXPECT_EQ(antes, (QStringList{QStringLiteral("CheckBox5"), QStringLiteral("ndtPesoPadrao"), QStringLiteral("CheckBox2"),
-                                  QStringLiteral("b_Liga")}));
+    EXPECT_EQ(antes,
+              (QStringList{QStringLiteral("CheckBox5"), QStringLiteral("ndtPesoPadrao"), QStringLiteral("CheckBox2"),
+                           QStringLiteral("b_Liga")}));
 
     guitest::focus(t->dbeNumeroLote);
     EXPECT_FALSE(t->pesagemAtiva) << "entering the panel stops weighing";

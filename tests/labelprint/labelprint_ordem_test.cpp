@@ -27,7 +27,6 @@ protected:
         sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET HORA_INICIO_DIA = TO_DATE('06:00', 'HH24:MI')"));
     }
 
-
 public:
     void produtoDe(int seq, int codigo)
     {
@@ -41,8 +40,9 @@ public:
     void ordem(int id, int dias, int prioridade, int item, int produto, const QString& extrasItem = QString(),
                bool iniciada = true)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, "
-                           "SITUACAO, PRIORIDADE, DATA_PROGRAMACAO) VALUES (%1, 'OP %1', 1, 1, 'A', %2, TRUNC(SYSDATE) + (%3))")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, "
+                "SITUACAO, PRIORIDADE, DATA_PROGRAMACAO) VALUES (%1, 'OP %1', 1, 1, 'A', %2, TRUNC(SYSDATE) + (%3))")
                 .arg(id)
                 .arg(prioridade)
                 .arg(dias));
@@ -54,13 +54,16 @@ public:
     }
     void itemDe(int ordem, int item, int produto, const QString& extras = QString())
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "SITUACAO, PRIORIDADE_PRODUCAO) VALUES (%1, %2, %3, 'A', 1)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                "SITUACAO, PRIORIDADE_PRODUCAO) VALUES (%1, %2, %3, 'A', 1)")
                 .arg(item)
                 .arg(ordem)
                 .arg(produto));
         if (!extras.isEmpty())
-            sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET %1 WHERE ID_ITEM_TABELA_PCP = %2").arg(extras).arg(item));
+            sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET %1 WHERE ID_ITEM_TABELA_PCP = %2")
+                    .arg(extras)
+                    .arg(item));
     }
     void caixa(int id, int item, double peso)
     {
@@ -80,7 +83,8 @@ public:
     QStringList chave9()
     {
         QStringList ids;
-        for (const auto& r : sql(QStringLiteral("SELECT DISTINCT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 9 ORDER BY NUMERO")).rows)
+        for (const auto& r :
+             sql(QStringLiteral("SELECT DISTINCT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 9 ORDER BY NUMERO")).rows)
             ids << QString::number(r[0].toLongLong());
         return ids;
     }
@@ -91,7 +95,7 @@ TEST_F(Ordem, TheProductionDayAndThePathChooseTheOrder)
     struct Caso {
         const char* nome;
         QTime hora;
-        const char* inicioDia;   // "" = none
+        const char* inicioDia; // "" = none
         const char* tipo;
         const char* produto;
         int esperada;
@@ -127,9 +131,10 @@ TEST_F(Ordem, TheOrderListHoldsOneRowUnlessTheLineLetsTheOperatorChoose)
     relogio(QTime(10, 0));
     ordem(10, -1, 2, 101, 1);
     ordem(20, 0, 1, 201, 1);
-    ordem(40, 0, 3, 401, 1, QString(), false);   // not started
-    ordem(50, 0, 5, 501, 1);                      // outside its shift
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP_TURNO (ID_TABELA_PCP, HORA_INICIO, HORA_FIM) VALUES (50, '22:00', '06:00')"));
+    ordem(40, 0, 3, 401, 1, QString(), false); // not started
+    ordem(50, 0, 5, 501, 1);                   // outside its shift
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.TABELA_PCP_TURNO (ID_TABELA_PCP, HORA_INICIO, HORA_FIM) VALUES (50, '22:00', '06:00')"));
     sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET UTILIZA_CONTROLE_PRODUCAO = 1"));
     for (int permite : {0, 1}) {
         SCOPED_TRACE(permite);
@@ -157,14 +162,14 @@ TEST_F(Ordem, KeyNineIsRewrittenOnlyForAnotherProductOrItemAndTheChoiceIsKept)
     e.busca(QStringLiteral("111"));
     ASSERT_TRUE(e.ds.Locate(QStringLiteral("ID_TABELA_PCP"), 10));
     e.tela.comboHabilitado = true;
-    e.estado.id_item_tabela_pcp_old = e.estado.id_item_tabela_pcp_new;   // as the product entry compares them
+    e.estado.id_item_tabela_pcp_old = e.estado.id_item_tabela_pcp_new; // as the product entry compares them
 
     sql(QStringLiteral("DELETE FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 9 AND NUMERO = 20"));
     e.busca(QStringLiteral("111"));
     EXPECT_EQ(chave9(), QStringList{QStringLiteral("10")}) << "same product and item: key 9 stays";
     EXPECT_EQ(e.atual(), 10);
 
-    e.estado.id_item_tabela_pcp_new = QStringLiteral("101");   // the operator's order's item
+    e.estado.id_item_tabela_pcp_new = QStringLiteral("101"); // the operator's order's item
     e.busca(QStringLiteral("111"));
     EXPECT_EQ(chave9(), (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
     EXPECT_EQ(e.atual(), 10) << "the earlier choice stays current";
@@ -180,7 +185,8 @@ TEST_F(Ordem, RefusalsOfTheSearch)
         SCOPED_TRACE("no order for the product");
         Estrada e;
         e.busca(QStringLiteral("999"));
-        EXPECT_EQ(e.tela.mensagens, QStringList{QStringLiteral("13|") + TOrdemProducao::TextoSemOrdem(QStringLiteral("999"))});
+        EXPECT_EQ(e.tela.mensagens,
+                  QStringList{QStringLiteral("13|") + TOrdemProducao::TextoSemOrdem(QStringLiteral("999"))});
         EXPECT_TRUE(e.tela.passos.contains(QStringLiteral("Habilita 0")));
     }
     {
@@ -194,7 +200,8 @@ TEST_F(Ordem, RefusalsOfTheSearch)
         e.tela.dataAbate = true;
         e.busca(QStringLiteral("111"));
         EXPECT_EQ(e.tela.mensagens,
-                  QStringList{QStringLiteral("13|A Ordem de Produção escolhida como padrão (20 - OP 20) está Inativa! ")});
+                  QStringList{
+                      QStringLiteral("13|A Ordem de Produção escolhida como padrão (20 - OP 20) está Inativa! ")});
         EXPECT_TRUE(e.tela.passos.contains(QStringLiteral("Habilita 0")));
         EXPECT_TRUE(e.tela.passos.contains(QStringLiteral("DesabilitaReimpressao")));
         EXPECT_FALSE(e.tela.dataAbate);
@@ -228,12 +235,9 @@ TEST_F(Ordem, AfterAWeighingItemsCloseAtThePlanAndTheOrderWithItsLastItem)
         bool fecha;
     };
     const Caso casos[] = {
-        {"units reached", "U", 2, {1, 1}, "D", 0, true},
-        {"units short", "U", 3, {1, 1}, "D", 0, false},
-        {"weight reached", "P", 20, {12.5, 7.5}, "D", 0, true},
-        {"weight short", "P", 20, {12.5, 7.4}, "D", 0, false},
-        {"plan 0 at once", "U", 0, {}, "D", 0, true},
-        {"T line never", "U", 0, {1}, "T", 0, false},
+        {"units reached", "U", 2, {1, 1}, "D", 0, true},        {"units short", "U", 3, {1, 1}, "D", 0, false},
+        {"weight reached", "P", 20, {12.5, 7.5}, "D", 0, true}, {"weight short", "P", 20, {12.5, 7.4}, "D", 0, false},
+        {"plan 0 at once", "U", 0, {}, "D", 0, true},           {"T line never", "U", 0, {1}, "T", 0, false},
         {"generic order never", "U", 0, {1}, "D", 1, false},
     };
     relogio(QTime(10, 0));
@@ -243,7 +247,9 @@ TEST_F(Ordem, AfterAWeighingItemsCloseAtThePlanAndTheOrderWithItsLastItem)
         SetUp();
         relogio(QTime(10, 0));
         ordem(20, 0, 1, 201, 1,
-              QStringLiteral("TIPO_UNIDADE_MEDIDA = '%1', QUANTIDADE_PRODUZIR = %2").arg(QString::fromLatin1(c.unidade)).arg(c.plano));
+              QStringLiteral("TIPO_UNIDADE_MEDIDA = '%1', QUANTIDADE_PRODUZIR = %2")
+                  .arg(QString::fromLatin1(c.unidade))
+                  .arg(c.plano));
         int id = 0;
         for (double peso : c.caixas)
             caixa(++id, 201, peso);
@@ -253,13 +259,18 @@ TEST_F(Ordem, AfterAWeighingItemsCloseAtThePlanAndTheOrderWithItsLastItem)
         e.estado.generica = c.generica;
         e.tela.abreDetalhes(201);
         e.ordem.TrataPesagemConcluida();
-        EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE ID_ITEM_TABELA_PCP = 201")).toString(),
+        EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE ID_ITEM_TABELA_PCP = 201"))
+                      .toString(),
                   c.fecha ? QStringLiteral("C") : QStringLiteral("A"));
-        EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.TABELA_PCP WHERE ID_TABELA_PCP = 20")).toString(),
+        EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.TABELA_PCP WHERE ID_TABELA_PCP = 20"))
+                      .toString(),
                   c.fecha ? QStringLiteral("E") : QStringLiteral("A"))
             << "its only item closed, the order closes";
         if (c.fecha)
-            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP WHERE DATA_FIM IS NULL")).toInt(), 0);
+            EXPECT_EQ(valor(QStringLiteral(
+                                "SELECT COUNT(*) FROM ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP WHERE DATA_FIM IS NULL"))
+                          .toInt(),
+                      0);
     }
 }
 
@@ -274,7 +285,8 @@ TEST_F(Ordem, AnOrderWithAnOpenItemStaysAndAutomaticWeighingConfirms)
     e.tela.automatica = true;
     e.estado.parametrizado = true;
     e.ordem.TrataPesagemConcluida();
-    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE ID_ITEM_TABELA_PCP = 201")).toString(),
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE ID_ITEM_TABELA_PCP = 201"))
+                  .toString(),
               QStringLiteral("C"));
     EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.TABELA_PCP WHERE ID_TABELA_PCP = 20")).toString(),
               QStringLiteral("A"));
@@ -287,9 +299,10 @@ TEST_F(Ordem, TheSummaryShowsThisStationsLabelsNewestFirst)
     relogio(QTime(10, 0));
     ordem(20, 0, 1, 201, 1);
     auto etiqueta = [this](int id, const char* terminal, const char* hora, int processo) {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "PESO, NOME_TERMINAL, ID_PROCESSO, DATA_ETIQUETA) VALUES (%1, 'C%1', 20, 1, 10, '%2', %3, "
-                           "TO_DATE('15/03/2024 %4', 'DD/MM/YYYY HH24:MI'))")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                "PESO, NOME_TERMINAL, ID_PROCESSO, DATA_ETIQUETA) VALUES (%1, 'C%1', 20, 1, 10, '%2', %3, "
+                "TO_DATE('15/03/2024 %4', 'DD/MM/YYYY HH24:MI'))")
                 .arg(id)
                 .arg(QString::fromLatin1(terminal))
                 .arg(processo)

@@ -28,16 +28,18 @@ protected:
         ImpressaoTest::SetUp();
         sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO) VALUES (1, 10001)"));
         linha(1, QStringLiteral("DESOSSA"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "SITUACAO, IMPRIME_ETIQUETA_PALLET, QUANTIDADE_PRODUZIDA_PALLET, UNIDADE_PRODUZIDA_PALLET, "
-                           "PALLET_DISTINTO) VALUES (11, 1, 1, 'A', 1, 4, 'C', 0)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+            "SITUACAO, IMPRIME_ETIQUETA_PALLET, QUANTIDADE_PRODUZIDA_PALLET, UNIDADE_PRODUZIDA_PALLET, "
+            "PALLET_DISTINTO) VALUES (11, 1, 1, 'A', 1, 4, 'C', 0)"));
     }
 
 public:
     void pallet(int id, const QString& situacao, const QString& terminal = kEstacao)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PALLET (ID_PALLET, SITUACAO, ORIGEM, ID_ITEM_TABELA_PCP, NOME_TERMINAL) "
-                           "VALUES (%1, '%2', 'P', 11, :T)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.PALLET (ID_PALLET, SITUACAO, ORIGEM, ID_ITEM_TABELA_PCP, NOME_TERMINAL) "
+                "VALUES (%1, '%2', 'P', 11, :T)")
                 .arg(id)
                 .arg(situacao),
             {{QStringLiteral("T"), plantdb::BindType::Text, terminal}});
@@ -48,15 +50,18 @@ public:
         static int proxima = 1000;
         for (int i = 0; i < n; ++i) {
             const int id = ++proxima;
-            sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_PALLET, ID_ITEM_TABELA_PCP, PESO) "
-                               "VALUES (%1, %2, 11, 20)")
+            sql(QStringLiteral(
+                    "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_PALLET, ID_ITEM_TABELA_PCP, PESO) "
+                    "VALUES (%1, %2, 11, 20)")
                     .arg(id)
                     .arg(pallet));
             if (extras == QLatin1String("estornada"))
                 // As the screen's reversal leaves it: through the boxes' package.
                 sql(QStringLiteral("BEGIN ZEFRA_PCP.PKG_LOTE_ENTRADA.ESTORNA_LOTE_ENTRADA(%1, 3); END;").arg(id));
             else if (!extras.isEmpty())
-                sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET %1 WHERE ID_LOTE_ENTRADA = %2").arg(extras).arg(id));
+                sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET %1 WHERE ID_LOTE_ENTRADA = %2")
+                        .arg(extras)
+                        .arg(id));
         }
     }
     QString situacao(int id)
@@ -65,7 +70,8 @@ public:
     }
     int abertos(const QString& terminal = QString())
     {
-        return valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.PALLET WHERE SITUACAO = 'I' AND ID_ITEM_TABELA_PCP = 11")
+        return valor(QStringLiteral(
+                         "SELECT COUNT(*) FROM ZEFRA_PCP.PALLET WHERE SITUACAO = 'I' AND ID_ITEM_TABELA_PCP = 11")
                      + (terminal.isEmpty() ? QString() : QStringLiteral(" AND NOME_TERMINAL = '%1'").arg(terminal)))
             .toInt();
     }
@@ -78,8 +84,8 @@ TEST_F(PalletLinha, ThePanelShowsTheItemsOpenPalletCreatingOrHandingBackAsNeeded
         std::function<void(PalletLinha&)> planta;
         bool estorno;
         QString produzido, saldo;
-        int palletNaLinha;         // 0: a new pallet
-        int anterior;              // F6 offers this pallet (0: none)
+        int palletNaLinha; // 0: a new pallet
+        int anterior;      // F6 offers this pallet (0: none)
     } casos[] = {
         {"no open pallet: one is created", [](PalletLinha&) {}, false, "0", "4", 0, 0},
         {"an open pallet with boxes (a cancelled and a reversed box do not count)",
@@ -97,8 +103,12 @@ TEST_F(PalletLinha, ThePanelShowsTheItemsOpenPalletCreatingOrHandingBackAsNeeded
              t.pallet(500, "I");
          },
          false, "0", "4", 500, 400},
-        {"a given-up pallet is not offered", [](PalletLinha& t) { t.pallet(400, "E"); t.pallet(500, "I"); }, false, "0", "4",
-         500, 0},
+        {"a given-up pallet is not offered",
+         [](PalletLinha& t) {
+             t.pallet(400, "E");
+             t.pallet(500, "I");
+         },
+         false, "0", "4", 500, 0},
         {"reversal mode with room on the previous pallet: the line goes back to it, counters and all",
          [](PalletLinha& t) {
              t.pallet(400, "C");
@@ -131,8 +141,8 @@ TEST_F(PalletLinha, ThePanelShowsTheItemsOpenPalletCreatingOrHandingBackAsNeeded
         EXPECT_EQ(tela.saldo, c.saldo);
         EXPECT_EQ(abertos(), 1) << "one open pallet per item";
         const int naLinha = c.palletNaLinha
-                                ? c.palletNaLinha
-                                : valor(QStringLiteral("SELECT MAX(ID_PALLET) FROM ZEFRA_PCP.PALLET")).toInt();
+            ? c.palletNaLinha
+            : valor(QStringLiteral("SELECT MAX(ID_PALLET) FROM ZEFRA_PCP.PALLET")).toInt();
         EXPECT_EQ(estado.nId_Pallet, naLinha);
         EXPECT_EQ(situacao(naLinha), QStringLiteral("I"));
         EXPECT_EQ(tela.pallet, QString::number(naLinha));
@@ -187,7 +197,8 @@ TEST_F(PalletLinha, AFullPalletIsClosedAddressedLabelledAndExactlyOneNextIsOpene
 {
     sql(QStringLiteral("INSERT INTO ZEFRA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, DESCRICAO, "
                        "ATIVO, TIPO_ENDERECO) VALUES (70, 7, 'A01', 1, 'L')"));
-    sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ENDERECAR_AUTOMATICAMENTE = 1, ID_ENDERECO_ALMOXARIFADO = 70"));
+    sql(QStringLiteral(
+        "UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ENDERECAR_AUTOMATICAMENTE = 1, ID_ENDERECO_ALMOXARIFADO = 70"));
     pallet(500, "I");
     caixas(500, 4);
     TelaPallet tela;
@@ -238,7 +249,8 @@ TEST_F(PalletLinha, F4ClosesOnlyAStartedPalletAndF6GivesBackAnEmptyOne)
     linha.habilitarPallet(1);
     EXPECT_FALSE(Guard([&] { linha.b_palletClick(); }));
     EXPECT_EQ(tela.mensagens,
-              QStringList{QStringLiteral("Atenção! Não é possível encerrar um pallet que ainda não começou a ser produzido!")});
+              QStringList{
+                  QStringLiteral("Atenção! Não é possível encerrar um pallet que ainda não começou a ser produzido!")});
     EXPECT_EQ(situacao(500), QStringLiteral("I"));
 
     caixas(500, 2);
@@ -279,7 +291,8 @@ protected:
         ImpressaoTest::SetUp();
         impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
         linha(1, QStringLiteral("DESOSSA"));
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 2, QUANTIDADE_MAX_ETIQ_MULTIPLA = 0"));
+        sql(QStringLiteral(
+            "UPDATE ZEFRA_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 2, QUANTIDADE_MAX_ETIQ_MULTIPLA = 0"));
         // One line each: the box number; for the pallet what its label was started with (no box
         // number) and the pallet.
         plantdb::test::PlantRows linhas(*conexao);
@@ -293,12 +306,14 @@ protected:
             linhas.layoutField({id, 1, QStringLiteral("V"), QStringLiteral("V")});
         }
         ProdutoDaOrdem(*conexao, kLayoutCaixa);
-        sql(QStringLiteral("INSERT INTO ZEFRA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, DESCRICAO, "
-                           "ATIVO, TIPO_ENDERECO) VALUES (70, 7, 'A01', 1, 'L')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, DESCRICAO, "
+            "ATIVO, TIPO_ENDERECO) VALUES (70, 7, 'A01', 1, 'L')"));
         // Two boxes fill a pallet, which is then addressed to A01 of chamber 7.
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET IMPRIME_ETIQUETA_PALLET = 1, ID_LAYOUT_ETIQUETA_PALLET = 702, "
-                           "QUANTIDADE_PRODUZIDA_PALLET = 2, UNIDADE_PRODUZIDA_PALLET = 'C', PALLET_DISTINTO = 0, "
-                           "ENDERECAR_AUTOMATICAMENTE = 1, ID_ENDERECO_ALMOXARIFADO = 70 WHERE ID_ITEM_TABELA_PCP = 11"));
+        sql(QStringLiteral(
+            "UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET IMPRIME_ETIQUETA_PALLET = 1, ID_LAYOUT_ETIQUETA_PALLET = 702, "
+            "QUANTIDADE_PRODUZIDA_PALLET = 2, UNIDADE_PRODUZIDA_PALLET = 'C', PALLET_DISTINTO = 0, "
+            "ENDERECAR_AUTOMATICAMENTE = 1, ID_ENDERECO_ALMOXARIFADO = 70 WHERE ID_ITEM_TABELA_PCP = 11"));
     }
     void TearDown() override
     {
@@ -328,18 +343,21 @@ protected:
     }
     QVariant pallet(const QString& coluna, double id)
     {
-        return valor(QStringLiteral("SELECT %1 FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %2").arg(coluna).arg(qlonglong(id)));
+        return valor(
+            QStringLiteral("SELECT %1 FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %2").arg(coluna).arg(qlonglong(id)));
     }
     QList<int> abertos()
     {
         QList<int> ids;
-        for (const auto& l : sql(QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.PALLET WHERE SITUACAO = 'I' ORDER BY 1")).rows)
+        for (const auto& l :
+             sql(QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.PALLET WHERE SITUACAO = 'I' ORDER BY 1")).rows)
             ids << l.front().toInt();
         return ids;
     }
     int caixasNoPallet(double id)
     {
-        return valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = %1").arg(qlonglong(id)))
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = %1")
+                         .arg(qlonglong(id)))
             .toInt();
     }
 
@@ -372,7 +390,8 @@ TEST_F(PalletTela, TheBoxThatFillsThePalletClosesAddressesAndLabelsItAndTheNextO
     EXPECT_EQ(pallet(QStringLiteral("SITUACAO"), primeiro).toString(), QStringLiteral("C"));
     EXPECT_EQ(pallet(QStringLiteral("ID_ENDERECO_ALMOXARIFADO || '/' || ID_CAMARA"), primeiro).toString(),
               QStringLiteral("70/7"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE NUMERO_CAIXA = 'ISENTO'")).toInt(), 0)
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE NUMERO_CAIXA = 'ISENTO'")).toInt(), 0)
         << "a pallet label records no box";
 
     // Exactly one next pallet, on the line and on the panel; F6 offers the full one back.
@@ -404,8 +423,9 @@ TEST_F(PalletTela, TheBoxThatFillsThePalletClosesAddressesAndLabelsItAndTheNextO
 // line's pallet: its room is taken by the next box, and the pallet fills with two live boxes.
 TEST_F(PalletTela, AReversedBoxFreesItsRoomOnTheLinePallet)
 {
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO (CODIGO_EMPRESA, USUARIO, TIPO_PERMISSAO_ESTORNO, "
-                       "FORMA_LEITURA) VALUES (1, 'ZEFRA', 'T', 'A')"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO (CODIGO_EMPRESA, USUARIO, TIPO_PERMISSAO_ESTORNO, "
+        "FORMA_LEITURA) VALUES (1, 'ZEFRA', 'T', 'A')"));
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.MOTIVO_ESTORNO_PRODUCAO (ID_MOTIVO_ESTORNO_PRODUCAO, ID_MOTIVO_ESTORNO, "
                        "DESCRICAO) VALUES (3, 3, 'PESO INCORRETO')"));
     sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET ID_MOTIVO_ESTORNO = 3, LIMITE_TEMPO_ESTORNO_ETIQUETA = 600"));
@@ -419,7 +439,8 @@ TEST_F(PalletTela, AReversedBoxFreesItsRoomOnTheLinePallet)
     ASSERT_TRUE(t->b_EstornaUltimaEtiqueta->isEnabled());
     guitest::pressKey(t, Qt::Key_F11, Qt::AltModifier);
     EXPECT_EQ(servicos.messages.texts(), QStringList{QStringLiteral("Deseja estornar a última pesagem?")});
-    ASSERT_EQ(valor(QStringLiteral("SELECT ESTORNO FROM ZEFRA_PCP.LOTE_ENTRADA")).toInt(), 1) << "reversed by the package";
+    ASSERT_EQ(valor(QStringLiteral("SELECT ESTORNO FROM ZEFRA_PCP.LOTE_ENTRADA")).toInt(), 1)
+        << "reversed by the package";
     EXPECT_EQ(t->nId_Pallet, idPallet);
     EXPECT_EQ(t->lb_Produzido->text(), QStringLiteral("0"));
     EXPECT_EQ(t->lb_Saldo->text(), QStringLiteral("2"));
@@ -449,7 +470,8 @@ TEST_F(PalletTela, AnInactivePalletLayoutShowsTheErrorBoxAndPrintsNoPalletLabel)
     guitest::pressKey(t, Qt::Key_F4);
     const std::vector<MessageCall> chamadas = servicos.messages.calls();
     ASSERT_EQ(chamadas.size(), 2u);
-    EXPECT_EQ(chamadas[0].text, QStringLiteral("Deseja encerrar o Pallet: %1 e emitir a etiqueta do mesmo?").arg(qlonglong(primeiro)));
+    EXPECT_EQ(chamadas[0].text,
+              QStringLiteral("Deseja encerrar o Pallet: %1 e emitir a etiqueta do mesmo?").arg(qlonglong(primeiro)));
     EXPECT_EQ(chamadas[1].text, QStringLiteral("O Layout (702) encontra-se inativo! Por favor, verifique! "));
     EXPECT_EQ(chamadas[1].icon, MsgIcon::Error);
     EXPECT_EQ(pallet(QStringLiteral("SITUACAO"), primeiro).toString(), QStringLiteral("C"));

@@ -14,8 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstdio>
@@ -58,8 +58,10 @@ protected:
         ImpressaoTest::SetUp();
         linha(1, QStringLiteral("LINHA DESOSSA"));
         sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET NOME_ALIAS = 'BALANCA DA SALA 2'"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.CATEGORIA_PARADA (ID_CATEGORIA_PARADA, DESCRICAO) VALUES (1, 'MANUTENCAO')"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.CATEGORIA_PARADA (ID_CATEGORIA_PARADA, DESCRICAO) VALUES (2, 'FALTA DE MATERIA')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.CATEGORIA_PARADA (ID_CATEGORIA_PARADA, DESCRICAO) VALUES (1, 'MANUTENCAO')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.CATEGORIA_PARADA (ID_CATEGORIA_PARADA, DESCRICAO) VALUES (2, 'FALTA DE MATERIA')"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.CATEGORIA_PARADA_MOTIVO VALUES (11, 1, 'ESTEIRA')"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.CATEGORIA_PARADA_MOTIVO VALUES (12, 1, 'BALANCA')"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.CATEGORIA_PARADA_MOTIVO VALUES (21, 2, 'SEM CARNE')"));
@@ -86,7 +88,8 @@ protected:
     }
     int paradas(const QString& condicao = QStringLiteral("1 = 1"))
     {
-        return valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.CONTROLE_PARADA_PRODUCAO WHERE ") + condicao).toInt();
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.CONTROLE_PARADA_PRODUCAO WHERE ") + condicao)
+            .toInt();
     }
     // A label of the stop screen by its text.
     QLabel* rotulo(const QString& nome, const QString& texto)
@@ -119,8 +122,12 @@ TEST_F(Paradas, IdleIntervalFromTheParameterHalfAMinuteWhenNotAboveZero)
         QVariant minutos;
         int ms;
     } casos[] = {
-        {QVariant(), 30000},           {QVariant(0), 30000},     {QVariant(-2), 30000},
-        {QVariant(0.5), 30000},        {QVariant(2), 120000},    {QVariant(0.01), 600},
+        {QVariant(), 30000},
+        {QVariant(0), 30000},
+        {QVariant(-2), 30000},
+        {QVariant(0.5), 30000},
+        {QVariant(2), 120000},
+        {QVariant(0.01), 600},
         {QVariant(QStringLiteral("x")), 30000},
     };
     for (const auto& c : casos)
@@ -159,9 +166,18 @@ TEST_F(Paradas, KeysClicksAndWeighingsResetTheCountdownMouseMovesDoNot)
         std::function<void()> acao;
     } atividades[] = {
         {"key", [&] { QTest::keyClick(edit, Qt::Key_A); }},
-        {"left click", [&] { QTest::mousePress(edit, Qt::LeftButton); QTest::mouseRelease(edit, Qt::LeftButton); }},
-        {"right click", [&] { QTest::mousePress(edit, Qt::RightButton); QTest::mouseRelease(edit, Qt::RightButton); }},
-        {"weighing confirmed", [&] {
+        {"left click",
+         [&] {
+             QTest::mousePress(edit, Qt::LeftButton);
+             QTest::mouseRelease(edit, Qt::LeftButton);
+         }},
+        {"right click",
+         [&] {
+             QTest::mousePress(edit, Qt::RightButton);
+             QTest::mouseRelease(edit, Qt::RightButton);
+         }},
+        {"weighing confirmed",
+         [&] {
              TDeteccaoOcioso::PostaPesagemConfirmada(&janela);
              QCoreApplication::sendPostedEvents(&janela);
          }},
@@ -198,7 +214,7 @@ TEST_F(Paradas, OneArmedDetectionPerProcessAndDestroyingItDisarms)
 TEST_F(Paradas, AnIdleStationOpensAStopDatedBackByTheIdleTime)
 {
     caixaHoje();
-    tempoOcioso(QStringLiteral("0.01"));   // 600 ms
+    tempoOcioso(QStringLiteral("0.01")); // 600 ms
     tela->gerenciarParada(TPrograma::SaidaProducao, 1);
     ASSERT_EQ(paradas(), 0);
 
@@ -238,7 +254,8 @@ TEST_F(Paradas, WithoutAnActiveOrderF12WarnsAndIdlenessSaysNothingNothingIsRecor
         QString preparo;
         double ordem;
     } casos[] = {
-        {"no box of this station today", QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET NOME_TERMINAL = 'OUTRA'"), 0},
+        {"no box of this station today", QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET NOME_TERMINAL = 'OUTRA'"),
+         0},
         {"another order than the one chosen", QString(), 2},
         {"the order was closed", QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET DATA_ENCERRAMENTO = SYSDATE"), 0},
         {"a box of another line", QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_LINHA_PRODUCAO = 2"), 0},
@@ -285,7 +302,7 @@ TEST_F(Paradas, TheStopScreenClosesOnlyWithACategoryAndAReasonOfIt)
         EXPECT_TRUE(tela->isVisible());
 
         toca(QStringLiteral("lblDescricaoMotivo"), QStringLiteral("SEM CARNE"));
-        tela->repaint();   // drawing the grids again keeps the choice
+        tela->repaint(); // drawing the grids again keeps the choice
         QTest::qWait(200);
         QLabel* escolhido = rotulo(QStringLiteral("lblDescricaoMotivo"), QStringLiteral("SEM CARNE"));
         ASSERT_TRUE(escolhido);
@@ -307,9 +324,10 @@ TEST_F(Paradas, AStopLeftOpenShowsAtOnceCountingFromItsStartForTheUserHereNow)
                        "ID_LINHA_PRODUCAO, ID_TABELA_PCP, ESTACAO_TRABALHO, DATA_HORA_INICIO, OPERADOR, ORIGEM_PARADA) "
                        "VALUES (90, 1, 1, 'ESTACAO07', SYSDATE - 1/24, 'OUTRO', 1)"));
     ModalAnswer resposta([&](QWidget*) {
-        EXPECT_EQ(valor(QStringLiteral("SELECT OPERADOR FROM ZEFRA_PCP.CONTROLE_PARADA_PRODUCAO")).toString(), kUsuario);
-        EXPECT_TRUE(tela->lblCronometro->text().startsWith(QStringLiteral("01:00:")) ||
-                    tela->lblCronometro->text().startsWith(QStringLiteral("00:59:")))
+        EXPECT_EQ(valor(QStringLiteral("SELECT OPERADOR FROM ZEFRA_PCP.CONTROLE_PARADA_PRODUCAO")).toString(),
+                  kUsuario);
+        EXPECT_TRUE(tela->lblCronometro->text().startsWith(QStringLiteral("01:00:"))
+                    || tela->lblCronometro->text().startsWith(QStringLiteral("00:59:")))
             << tela->lblCronometro->text().toStdString();
         EXPECT_EQ(tela->lblOperador->text(), kUsuario);
         escolheEFecha(QStringLiteral("MANUTENCAO"), QStringLiteral("ESTEIRA"));
@@ -365,9 +383,11 @@ TEST_F(Paradas, WithTheDatabaseUnreachableTheStopScreenStillClosesAfterItsMessag
     // The database goes out of reach: from now on every statement of the station fails, reads
     // as well as writes.
     auto foraDeAlcance = [base](bool sim) {
-        sqlite3_set_authorizer(
-            base, sim ? +[](void*, int, const char*, const char*, const char*, const char*) { return SQLITE_DENY; } : nullptr,
-            nullptr);
+        sqlite3_set_authorizer(base,
+                               sim ? +[](void*, int, const char*, const char*, const char*,
+                                         const char*) { return SQLITE_DENY; }
+                                   : nullptr,
+                               nullptr);
     };
 
     ModalAnswer resposta([&](QWidget*) {

@@ -54,18 +54,19 @@ protected:
 
         // The label: what the box row holds, read back by its number.
         plantdb::test::PlantRows linhas(*conexao);
-        linhas.labelLayout({.id = kLayout,
-                            .description = QStringLiteral("CAIXA ZPL"),
-                            .kind = QStringLiteral("ZPL"),
-                            .newLayout = 1,
-                            .sql = QStringLiteral(
-                                "SELECT LE.NUMERO_CAIXA, TO_CHAR(LE.PESO, 'FM990D000') PESO, "
-                                "TO_CHAR(LE.TARA_TOTAL, 'FM990D000') TARA, TO_CHAR(LE.DATA_PRODUCAO, 'DD/MM/YYYY') PRODUCAO, "
-                                "TO_CHAR(LE.DATA_VALIDADE, 'DD/MM/YYYY') VALIDADE, LE.ID_TABELA_PCP, LE.ID_ITEM_TABELA_PCP "
-                                "FROM ZEFRA_PCP.LOTE_ENTRADA LE WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA"),
-                            .zpl = QStringLiteral("^XA^FO10,10^FD<<NUMERO_CAIXA>>^FS^FO10,50^FDLIQ <<PESO>>^FS"
-                                                  "^FO10,90^FDTARA <<TARA>>^FS^FO10,130^FDPROD <<PRODUCAO>> VAL <<VALIDADE>>^FS"
-                                                  "^FO10,170^FDOP <<ID_TABELA_PCP>>/<<ID_ITEM_TABELA_PCP>>^FS^XZ")});
+        linhas.labelLayout(
+            {.id = kLayout,
+             .description = QStringLiteral("CAIXA ZPL"),
+             .kind = QStringLiteral("ZPL"),
+             .newLayout = 1,
+             .sql = QStringLiteral(
+                 "SELECT LE.NUMERO_CAIXA, TO_CHAR(LE.PESO, 'FM990D000') PESO, "
+                 "TO_CHAR(LE.TARA_TOTAL, 'FM990D000') TARA, TO_CHAR(LE.DATA_PRODUCAO, 'DD/MM/YYYY') PRODUCAO, "
+                 "TO_CHAR(LE.DATA_VALIDADE, 'DD/MM/YYYY') VALIDADE, LE.ID_TABELA_PCP, LE.ID_ITEM_TABELA_PCP "
+                 "FROM ZEFRA_PCP.LOTE_ENTRADA LE WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA"),
+             .zpl = QStringLiteral("^XA^FO10,10^FD<<NUMERO_CAIXA>>^FS^FO10,50^FDLIQ <<PESO>>^FS"
+                                   "^FO10,90^FDTARA <<TARA>>^FS^FO10,130^FDPROD <<PRODUCAO>> VAL <<VALIDADE>>^FS"
+                                   "^FO10,170^FDOP <<ID_TABELA_PCP>>/<<ID_ITEM_TABELA_PCP>>^FS^XZ")});
     }
     void TearDown() override
     {
@@ -152,8 +153,9 @@ TEST_F(PesagemEtiqueta, AutomaticWeighingPrintsOneLabelPerLoadOfASerialOrTcpScal
             SetUp();
             // The same frames on a stream: the 10 characters after STX, status at 1, weight from 3.
             ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
-            sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA_ITEM SET COMUNICACAO = 'I', PORTA = NULL, "
-                               "IP = '127.0.0.1', IP_PORTA = %1, TAMANHO_BUFFER = 10, POSICOES_ESTAB = 1, POSICOES_PESO = 3")
+            sql(QStringLiteral(
+                    "UPDATE ZEFRA_PCP.PARAMETRO_BALANCA_ITEM SET COMUNICACAO = 'I', PORTA = NULL, "
+                    "IP = '127.0.0.1', IP_PORTA = %1, TAMANHO_BUFFER = 10, POSICOES_ESTAB = 1, POSICOES_PESO = 3")
                     .arg(servidor.serverPort()));
         }
         TF_ImpressaoEtiquetas* t = producao(true);
@@ -220,7 +222,7 @@ TEST_F(PesagemEtiqueta, AnOnDemandScaleIsAskedByF5AndItsAnswerPrints)
     sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA_ITEM SET PROTOCOLO_CAPTURA_PESO = 1, "
                        "COMANDO_LEITURA_BALANCA = 5"));
     TF_ImpressaoEtiquetas* t = producao(false);
-    t->TimerEtiquetaLida->setInterval(50);   // the pause before the next request
+    t->TimerEtiquetaLida->setInterval(50); // the pause before the next request
     ASSERT_TRUE(t->BitBtn3->isEnabled()) << "the button asks the scale";
     EXPECT_EQ(t->lblPesoBruto->text(), TF_ImpressaoEtiquetas::TextoAguardandoPesagem());
 
@@ -268,8 +270,8 @@ TEST_F(PesagemEtiqueta, EveryBoxCarriesTheMomentOfItsLabelAndTheSummaryShowsTheN
 
     // Newest first, with the columns the station reads: weight, box number, product.
     const QString ultima = linhas.rows[1][0].toString();
-    EXPECT_EQ(guitest::gridTitles(t->DBCtrlGrid1), (QStringList{QStringLiteral("Peso"), QStringLiteral("Etiqueta"),
-                                                                 QStringLiteral("Produto")}));
+    EXPECT_EQ(guitest::gridTitles(t->DBCtrlGrid1),
+              (QStringList{QStringLiteral("Peso"), QStringLiteral("Etiqueta"), QStringLiteral("Produto")}));
     ASSERT_TRUE(Espera([&] { return guitest::gridRows(t->DBCtrlGrid1).size() == 2; }));
     const QList<QStringList> resumo = guitest::gridRows(t->DBCtrlGrid1);
     EXPECT_EQ(resumo[0].value(1), ultima);
@@ -295,9 +297,12 @@ TEST_F(PesagemEtiqueta, TheInternalLabelsOfACountedRunGoToItsFirstBoxOnly)
         // its box row deleted.
         LayoutDeUmaLinha(*conexao, 702, QStringLiteral("SELECT :NUMERO_CAIXA V FROM DUAL"), QStringLiteral("V"));
         sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_LAYOUT_EXP = 702 WHERE ID_ITEM_TABELA_PCP = 11"));
-        const auto codigo = [](int n) { return QStringLiteral("0000000011000100010%1").arg(n, 3, 10, QLatin1Char('0')); };
+        const auto codigo
+            = [](int n) { return QStringLiteral("0000000011000100010%1").arg(n, 3, 10, QLatin1Char('0')); };
         for (int n : {1, 2})
-            sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, CODIGO_BARRA) VALUES (%1, :C)").arg(n),
+            sql(QStringLiteral(
+                    "INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, CODIGO_BARRA) VALUES (%1, :C)")
+                    .arg(n),
                 {{QStringLiteral("C"), plantdb::BindType::Text, codigo(n)}});
         if (falhaNaTerceira)
             impressora->switchOffAfter(2);
@@ -318,7 +323,8 @@ TEST_F(PesagemEtiqueta, TheInternalLabelsOfACountedRunGoToItsFirstBoxOnly)
                 guitest::focus(d->edtCodBarManual);
                 QTest::keyClicks(d->edtCodBarManual, codigo(n));
                 QTest::keyClick(d->edtCodBarManual, Qt::Key_Return);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return d->lblLidas->text() == QStringLiteral("00%1").arg(n); }, 5000));
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return d->lblLidas->text() == QStringLiteral("00%1").arg(n); }, 5000));
             }
             guitest::pressKey(d, Qt::Key_F5);
         });
@@ -340,13 +346,13 @@ TEST_F(PesagemEtiqueta, TheInternalLabelsOfACountedRunGoToItsFirstBoxOnly)
         guitest::pressKey(t, Qt::Key_F5);
         ASSERT_TRUE(quantidade.answered());
 
-        const plantdb::ResultSet caixasGravadas =
-            sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY ID_LOTE_ENTRADA"));
+        const plantdb::ResultSet caixasGravadas
+            = sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY ID_LOTE_ENTRADA"));
         EXPECT_EQ(impressora->waitForJobs(3, falhaNaTerceira ? 300 : 20000).size(), falhaNaTerceira ? 2u : 3u);
         ASSERT_EQ(caixasGravadas.rows.size(), falhaNaTerceira ? 2u : 3u) << "no box without its label";
         const QVariant primeira = caixasGravadas.rows[0][0];
-        const plantdb::ResultSet vinculos =
-            sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.ETIQUETA_INTERNA ORDER BY ID_ETIQUETA_INTERNA"));
+        const plantdb::ResultSet vinculos = sql(
+            QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.ETIQUETA_INTERNA ORDER BY ID_ETIQUETA_INTERNA"));
         ASSERT_EQ(vinculos.rows.size(), 2u);
         EXPECT_EQ(vinculos.rows[0][0].toLongLong(), primeira.toLongLong());
         EXPECT_EQ(vinculos.rows[1][0].toLongLong(), primeira.toLongLong());
@@ -428,8 +434,9 @@ TEST_F(DemoPesagem, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
     };
     digitaData(hoje.addDays(-4));
     balanca.send(Quadro("S 0012.50"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return t->lblPesoBruto->text() == QLatin1String("12.500") && t->BitBtn3->isEnabled(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return t->lblPesoBruto->text() == QLatin1String("12.500") && t->BitBtn3->isEnabled(); },
+                        20000));
     guitest::pressKey(t, Qt::Key_F5);
     EXPECT_EQ(servicos.messages.texts(),
               QStringList{TConfirmacaoPesagem::TextoDataForaJanela(hoje.addDays(-3), hoje.addDays(3), 3)});
@@ -439,8 +446,9 @@ TEST_F(DemoPesagem, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
     servicos.messages.clear();
     digitaData(hoje);
     balanca.send(Quadro("S 0012.60"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return t->lblPesoBruto->text() == QLatin1String("12.600") && t->BitBtn3->isEnabled(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return t->lblPesoBruto->text() == QLatin1String("12.600") && t->BitBtn3->isEnabled(); },
+                        20000));
     const QString etiqueta = confirmaUmaEtiqueta(t);
     ASSERT_FALSE(etiqueta.isEmpty());
     const QString caixa = conexao
@@ -449,8 +457,8 @@ TEST_F(DemoPesagem, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
                               .rows.at(0)
                               .at(0)
                               .toString();
-    for (const QString& parte : {QStringLiteral("^FDPICANHA BOVINA RESFRIADA^FS"), QStringLiteral("Peso líquido: 11,750 kg"),
-                                 QStringLiteral("Peso bruto: 12,600 kg"),
+    for (const QString& parte : {QStringLiteral("^FDPICANHA BOVINA RESFRIADA^FS"),
+                                 QStringLiteral("Peso líquido: 11,750 kg"), QStringLiteral("Peso bruto: 12,600 kg"),
                                  QStringLiteral("Produção: ") + hoje.toString(QStringLiteral("dd/MM/yyyy")),
                                  QStringLiteral("Validade: ") + hoje.addDays(60).toString(QStringLiteral("dd/MM/yyyy")),
                                  QStringLiteral("^FD") + caixa + QStringLiteral("^FS")})
@@ -460,11 +468,15 @@ TEST_F(DemoPesagem, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
 // A portioned code names its product inside: the box and its label are that product's.
 TEST_F(DemoPesagem, APortionedCodePrintsOneLabelForTheProductItCarries)
 {
-    const qlonglong ultimaAntes =
-        conexao->execute(QStringLiteral("SELECT NVL(MAX(ID_LOTE_ENTRADA), 0) FROM ZEFRA_PCP.LOTE_ENTRADA")).rows.at(0).at(0).toLongLong();
+    const qlonglong ultimaAntes
+        = conexao->execute(QStringLiteral("SELECT NVL(MAX(ID_LOTE_ENTRADA), 0) FROM ZEFRA_PCP.LOTE_ENTRADA"))
+              .rows.at(0)
+              .at(0)
+              .toLongLong();
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     // Product 10003, 20.500 kg gross, 20.000 net, 4 pieces, made today.
-    const QString codigo = QStringLiteral("F00010003020500020000004") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"));
+    const QString codigo
+        = QStringLiteral("F00010003020500020000004") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"));
     guitest::focus(t->Edit2);
     QTest::keyClicks(t->Edit2, codigo);
     guitest::pressKey(t, Qt::Key_Return);
@@ -477,8 +489,9 @@ TEST_F(DemoPesagem, APortionedCodePrintsOneLabelForTheProductItCarries)
     EXPECT_TRUE(etiqueta.contains(QStringLiteral("^FDCONTRA FILE BOVINO RESFRIADO^FS"))) << etiqueta.toStdString();
     EXPECT_TRUE(etiqueta.contains(QStringLiteral("Peso líquido: 20,000 kg"))) << etiqueta.toStdString();
     const plantdb::ResultSet caixas = conexao->execute(
-        QStringLiteral("SELECT P.CODIGO_PRODUTO, L.QUANTIDADE, L.PESO, L.NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA L, "
-                       "ZEFRA_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO AND L.ID_LOTE_ENTRADA > %1")
+        QStringLiteral(
+            "SELECT P.CODIGO_PRODUTO, L.QUANTIDADE, L.PESO, L.NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA L, "
+            "ZEFRA_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO AND L.ID_LOTE_ENTRADA > %1")
             .arg(ultimaAntes));
     ASSERT_EQ(caixas.rows.size(), 1u);
     EXPECT_EQ(caixas.rows[0][0].toInt(), 10003);

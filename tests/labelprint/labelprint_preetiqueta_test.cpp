@@ -59,8 +59,9 @@ public:
 // A pre-label as printed: product (9), pre-label id (10), 3 more, pieces (2).
 QString Etiqueta(int produto, const QString& id, int pecas)
 {
-    return QStringLiteral("%1").arg(produto, 9, 10, QLatin1Char('0')) + QStringLiteral("%1").arg(id, 10, QLatin1Char('0'))
-           + QStringLiteral("000") + QStringLiteral("%1").arg(pecas, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(produto, 9, 10, QLatin1Char('0'))
+        + QStringLiteral("%1").arg(id, 10, QLatin1Char('0')) + QStringLiteral("000")
+        + QStringLiteral("%1").arg(pecas, 2, 10, QLatin1Char('0'));
 }
 
 class PreEtiqueta : public ImpressaoTest {
@@ -110,15 +111,15 @@ TEST_F(PreEtiqueta, ThePreLabelIsCutLookedUpAndRefusedInOrder)
 {
     const QString naoExiste = TLeituraPreEtiqueta::TextoNaoExiste();
     const QString usada = TLeituraPreEtiqueta::TextoJaUtilizada();
-    const QString amostra =
-        QStringLiteral("Operação não permitida! Essa etiqueta ainda não foi apontada no Controle de Coleta de Amostra!");
+    const QString amostra = QStringLiteral(
+        "Operação não permitida! Essa etiqueta ainda não foi apontada no Controle de Coleta de Amostra!");
     const struct {
         const char* nome;
         QString etiqueta;
         bool controlaAmostra;
         bool alfa;
-        QString mensagem;          // empty: accepted, the dialog closes with OK
-        bool identifica;           // the product reached the production screen
+        QString mensagem; // empty: accepted, the dialog closes with OK
+        bool identifica;  // the product reached the production screen
         double id;
     } casos[] = {
         {"a free box", Etiqueta(10001, QStringLiteral("1001"), 5), true, false, {}, true, 1001},
@@ -128,8 +129,13 @@ TEST_F(PreEtiqueta, ThePreLabelIsCutLookedUpAndRefusedInOrder)
         {"a box already labelled", Etiqueta(10001, QStringLiteral("1002"), 5), true, false, usada, true, 0},
         {"a sample not collected, samples controlled", Etiqueta(10001, QStringLiteral("1003"), 5), true, false, amostra,
          false, 0},
-        {"a sample not collected, samples not controlled", Etiqueta(10001, QStringLiteral("1003"), 5), false, false, {},
-         true, 1003},
+        {"a sample not collected, samples not controlled",
+         Etiqueta(10001, QStringLiteral("1003"), 5),
+         false,
+         false,
+         {},
+         true,
+         1003},
         {"a collected sample", Etiqueta(10001, QStringLiteral("1008"), 5), true, false, {}, true, 1008},
         {"a box of another order", Etiqueta(10001, QStringLiteral("1004"), 5), true, false,
          QStringLiteral("Operação não permitida! Pré Etiqueta pertente a OP 77"), true, 0},
@@ -181,7 +187,7 @@ TEST_F(PreEtiqueta, AQuantityLabelIsReadIntoAWritableEditThatRefusesZero)
     DialogoGravado d;
     d.quantidade = 1;
     TLeituraPreEtiqueta leitura(d);
-    leitura.edtEtiquetaExit(QStringLiteral("0000100010000001001"));   // no pieces on the pre-label
+    leitura.edtEtiquetaExit(QStringLiteral("0000100010000001001")); // no pieces on the pre-label
     EXPECT_TRUE(d.focoPecas);
     EXPECT_FALSE(d.fechou);
     EXPECT_FALSE(d.confirmar) << "no piece count yet";
@@ -242,8 +248,9 @@ protected:
         linha(1, QStringLiteral("DESOSSA"), QStringLiteral("D"), true,
               QStringLiteral("PRE_ETIQUETA_SAIDA_PRODUCAO = 1, PRE_ETIQUETA_ID_TABELA_PCP = 1"));
         sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET DATA_PROGRAMACAO = TRUNC(SYSDATE), PRIORIDADE = 1"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "SITUACAO, PRIORIDADE_PRODUCAO) VALUES (11, 1, 1, 'A', 1)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+            "SITUACAO, PRIORIDADE_PRODUCAO) VALUES (11, 1, 1, 'A', 1)"));
         sql(QStringLiteral("UPDATE ZEFRA_PCP.PRE_ETIQUETA SET ID_TABELA_PCP = 1 WHERE ID_PRE_ETIQUETA = 1001"));
     }
     void TearDown() override
@@ -464,8 +471,9 @@ TEST_F(PreEtiqueta, AnOrderLabelOrAPlainOrderIdChoosesOrderAndProduct)
                        "ID_ITEM_TABELA_PCP_ORIGEM, ID_PESAGEM_DESOSSA) VALUES (1, 52, 70)"));
     auto agrupa = [this](const char* agrupar) {
         sql(QStringLiteral("DELETE FROM ZEFRA_PCP.LINHA_PRODUCAO_PROCESSO"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO_PROCESSO (ID_LINHA_PRODUCAO_PROCESSO, ID_LINHA_PRODUCAO, "
-                           "ID_PROCESSO, SEQUENCIA, AGRUPAR) VALUES (1, 6, 8, 1, '%1')")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO_PROCESSO (ID_LINHA_PRODUCAO_PROCESSO, ID_LINHA_PRODUCAO, "
+                "ID_PROCESSO, SEQUENCIA, AGRUPAR) VALUES (1, 6, 8, 1, '%1')")
                 .arg(QLatin1String(agrupar)));
     };
     const QString naoLocalizada = TEtiquetaOrdemProducao::TextoNaoLocalizada();
@@ -474,19 +482,41 @@ TEST_F(PreEtiqueta, AnOrderLabelOrAPlainOrderIdChoosesOrderAndProduct)
         QString lido;
         const char* agrupar;
         QList<double> listadas;
-        QString produto;           // identified on the screen; empty: none
+        QString produto; // identified on the screen; empty: none
         QString mensagem;
     } casos[] = {
-        {"a plain order id: the item of the current process", QStringLiteral(" 5 "), "N", {5, 6}, QStringLiteral("10001"), {}},
-        {"an order label through the deboning weighing", QStringLiteral("OP00000000510002"), "N", {5, 6},
-         QStringLiteral("10003"), {}},
-        {"a grouped process: the product whose sheet consumes it", QStringLiteral("OP00000000510002"), "S", {5, 6},
-         QStringLiteral("10004"), {}},
-        {"an order label of a product the weighing did not feed", QStringLiteral("OP00000000510001"), "N", {5, 6}, {},
+        {"a plain order id: the item of the current process",
+         QStringLiteral(" 5 "),
+         "N",
+         {5, 6},
+         QStringLiteral("10001"),
+         {}},
+        {"an order label through the deboning weighing",
+         QStringLiteral("OP00000000510002"),
+         "N",
+         {5, 6},
+         QStringLiteral("10003"),
+         {}},
+        {"a grouped process: the product whose sheet consumes it",
+         QStringLiteral("OP00000000510002"),
+         "S",
+         {5, 6},
+         QStringLiteral("10004"),
+         {}},
+        {"an order label of a product the weighing did not feed",
+         QStringLiteral("OP00000000510001"),
+         "N",
+         {5, 6},
+         {},
          naoLocalizada},
         {"an unknown order", QStringLiteral("999"), "N", {5, 6}, {}, naoLocalizada},
         {"an order with no open item of the process", QStringLiteral("6"), "N", {5, 6}, {}, naoLocalizada},
-        {"an order that is not in the screen's list", QStringLiteral("5"), "N", {6}, QStringLiteral("10001"), naoLocalizada},
+        {"an order that is not in the screen's list",
+         QStringLiteral("5"),
+         "N",
+         {6},
+         QStringLiteral("10001"),
+         naoLocalizada},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -24,9 +24,11 @@ public:
     void SetUp() override
     {
         ImpressaoTest::SetUp();
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, SITUACAO) VALUES (20, 'OP', 'A')"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, "
-                           "SITUACAO, DATA_INICIO) VALUES (1, 20, 'A', SYSDATE)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, SITUACAO) VALUES (20, 'OP', 'A')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, "
+            "SITUACAO, DATA_INICIO) VALUES (1, 20, 'A', SYSDATE)"));
     }
     void produto(int seq, int codigo, const char* descricao, double pesoBruto)
     {
@@ -39,8 +41,9 @@ public:
     }
     void item(int id, int produto, const char* unidade, double plano, const char* situacao = "A", int processo = 5)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "SITUACAO, TIPO_UNIDADE_MEDIDA, QUANTIDADE_PRODUZIR, ID_PROCESSO) VALUES (%1, 20, %2, '%3', '%4', %5, %6)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                "SITUACAO, TIPO_UNIDADE_MEDIDA, QUANTIDADE_PRODUZIR, ID_PROCESSO) VALUES (%1, 20, %2, '%3', '%4', %5, %6)")
                 .arg(id)
                 .arg(produto)
                 .arg(QString::fromLatin1(situacao))
@@ -50,8 +53,9 @@ public:
     }
     void caixa(int id, int item, double peso)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_TABELA_PCP, ID_TABELA_PCP, PESO) "
-                           "VALUES (%1, %2, 20, %3)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_TABELA_PCP, ID_TABELA_PCP, PESO) "
+                "VALUES (%1, %2, 20, %3)")
                 .arg(id)
                 .arg(item)
                 .arg(peso));
@@ -82,10 +86,10 @@ TEST_F(Produtos, ProgressOfEachProductOfTheProcess)
     produto(3, 333, "COSTELA", 0);
     produto(4, 444, "DIAFRAGMA", 10);
     produto(5, 555, "OUTRO PROCESSO", 10);
-    item(201, 1, "U", 2);          // 2 boxes of 10 kg planned = 20 kg
-    item(202, 2, "P", 0);          // planned weight 0: divisor 1
-    item(203, 3, "P", 50, "C");    // closed: 100 whatever was produced
-    item(204, 4, "P", 100);        // no box yet
+    item(201, 1, "U", 2);       // 2 boxes of 10 kg planned = 20 kg
+    item(202, 2, "P", 0);       // planned weight 0: divisor 1
+    item(203, 3, "P", 50, "C"); // closed: 100 whatever was produced
+    item(204, 4, "P", 100);     // no box yet
     item(205, 5, "P", 100, "A", 6);
     caixa(1, 201, 5);
     caixa(2, 201, 5);
@@ -113,7 +117,7 @@ TEST_F(Produtos, SortingKeepsTheProductAndMyStationFilters)
     TelaGrid tela;
     TProdutosProcessos p(tela);
     p.atualizarGridProdutosProcessos(20, 5, 0, kEstacao, TOrdemProdutosProcesso::DESCRICAO);
-    ASSERT_TRUE(p.Q_SaldoProducao.moveTo(1));   // BIFE
+    ASSERT_TRUE(p.Q_SaldoProducao.moveTo(1)); // BIFE
     p.atualizarGridProdutosProcessos(20, 5, 0, kEstacao, TOrdemProdutosProcesso::CODIGO_PRODUTO);
     EXPECT_EQ(p.Q_SaldoProducao.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString(), QStringLiteral("111"));
     EXPECT_EQ(p.Q_SaldoProducao.recNo(), 0) << "listed first by code";
@@ -125,8 +129,9 @@ TEST_F(Produtos, SortingKeepsTheProductAndMyStationFilters)
 
     p.atualizarGridProdutosProcessos(20, 5, 1, kEstacao, TOrdemProdutosProcesso::DESCRICAO);
     EXPECT_FALSE(p.Q_SaldoProducao.active()) << "my station without products: the grid empties";
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO_PROC_TERMINAL (ID_LINHA_PRODUCAO_PROC_TERM, ID_PARAMETRO_BALANCA, TIPO) "
-                       "VALUES (1, 7, 'S')"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO_PROC_TERMINAL (ID_LINHA_PRODUCAO_PROC_TERM, ID_PARAMETRO_BALANCA, TIPO) "
+        "VALUES (1, 7, 'S')"));
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LINHA_PROC_TERMINAL_PRODUTO (ID_LINHA_PROC_TERMINAL_PRODUTO, "
                        "ID_LINHA_PRODUCAO_PROC_TERM, SEQUENCIAL_PRODUTO) VALUES (1, 1, 3)"));
     p.atualizarGridProdutosProcessos(20, 5, 1, kEstacao, TOrdemProdutosProcesso::DESCRICAO);

@@ -28,7 +28,8 @@ protected:
         ImpressaoTest::SetUp();
         impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
         LayoutDeUmaLinha(*conexao, kLayout, QStringLiteral("SELECT 'CAIXA' T FROM DUAL"), QStringLiteral("T"));
-        dialogo = new TF_ImpressaoEtiquetaQuantidade(&dono, estado, [this](int n) { Imprime(n); }, [] { return 1.0; });
+        dialogo = new TF_ImpressaoEtiquetaQuantidade(
+            &dono, estado, [this](int n) { Imprime(n); }, [] { return 1.0; });
     }
 
     void TearDown() override
@@ -129,7 +130,8 @@ TEST_F(QuantidadeTest, WithoutALimitAnyPositiveCountAndNoneIsRefused)
         dialogo->SpeedButton2->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(estado); }, 60000));
     });
-    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("25 1 ") + TF_ImpressaoEtiquetaQuantidade::TextoInformeQuantidade()});
+    EXPECT_EQ(mensagens(),
+              QStringList{QStringLiteral("25 1 ") + TF_ImpressaoEtiquetaQuantidade::TextoInformeQuantidade()});
     EXPECT_EQ(impressora->waitForJobs(3).size(), 3u);
     // Shown again: the count last typed stays.
     Mostra([&] { EXPECT_EQ(dialogo->nedQtdEtq->Value(), 3); });
@@ -144,7 +146,8 @@ TEST_F(QuantidadeTest, ImprimirWhileAJobRunsStartsNoSecondJob)
         dialogo->SpeedButton2->click();
         dialogo->SpeedButton2->click();
         EXPECT_EQ(jobs, 1);
-        EXPECT_EQ(mensagens(), QStringList{QStringLiteral("25 1 ") + TF_ImpressaoEtiquetaQuantidade::TextoEmAndamento()});
+        EXPECT_EQ(mensagens(),
+                  QStringList{QStringLiteral("25 1 ") + TF_ImpressaoEtiquetaQuantidade::TextoEmAndamento()});
         // Esc cancels.
         QTest::keyClick(dialogo, Qt::Key_Escape);
         EXPECT_EQ(dialogo->Label2->text(), QStringLiteral("Processo Cancelado"));

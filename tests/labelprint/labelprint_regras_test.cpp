@@ -14,8 +14,11 @@ TEST(LinhaTipo, EachLineTypeHasItsOriginAndCaptionAndOthersNone)
         const char* tipo;
         const char* origem;
         const char* rotulo;
-    } casos[] = {{"D", "P", "Desossa"}, {"E", "E", "Embutidos"}, {"M", "M", "Miúdos"},
-                 {"I", "I", "Industrializados"}, {"T", "T", "Tendal"}};
+    } casos[] = {{"D", "P", "Desossa"},
+                 {"E", "E", "Embutidos"},
+                 {"M", "M", "Miúdos"},
+                 {"I", "I", "Industrializados"},
+                 {"T", "T", "Tendal"}};
     for (const auto& c : casos) {
         const auto o = OrigemDaLinha(QString::fromUtf8(c.tipo));
         ASSERT_TRUE(o.has_value()) << c.tipo;
@@ -105,15 +108,12 @@ TEST(RetornaValor, TheTextOfTheLastCompletePair)
         const char* texto;
         const char* esperado;
     } casos[] = {
-        {"(", ")", "(12.5)", "12.5"},
-        {"(", ")", "(1)(2)(3)", "3"},
-        {"(", ")", "(1)(2)(3", "2"},           // an open pair at the end counts not
-        {"(", ")", ")(7)", "7"},               // an end mark before the start is dropped
-        {"(", ")", "abc", ""},
-        {"(", ")", "", ""},
-        {"(", ")", "()", ""},
-        {"[", "]", "x[ 0012.50]y[ 0013.00]", " 0013.00"},
-        {"(", ")", "((5))", "(5"},             // the first start mark before the first end mark
+        {"(", ")", "(12.5)", "12.5"}, {"(", ")", "(1)(2)(3)", "3"},
+        {"(", ")", "(1)(2)(3", "2"}, // an open pair at the end counts not
+        {"(", ")", ")(7)", "7"},     // an end mark before the start is dropped
+        {"(", ")", "abc", ""},        {"(", ")", "", ""},
+        {"(", ")", "()", ""},         {"[", "]", "x[ 0012.50]y[ 0013.00]", " 0013.00"},
+        {"(", ")", "((5))", "(5"}, // the first start mark before the first end mark
     };
     for (const auto& c : casos)
         EXPECT_EQ(RetornaValor(QString::fromLatin1(c.ini), QString::fromLatin1(c.fim), QString::fromLatin1(c.texto)),
@@ -183,8 +183,11 @@ TEST(Teclado, FirstMatchingRowActs)
         {"Alt+F6 tare", Qt::Key_F6, Qt::AltModifier, Com([](auto& e) { e.taraHabilitado = true; }), TAcaoTecla::Tara},
         {"Alt+F6 with tare disabled does not reopen the pallet", Qt::Key_F6, Qt::AltModifier,
          Com([](auto& e) { e.reabrirPalletVisivel = true; }), TAcaoTecla::Nenhuma},
-        {"Ctrl+Alt+F6 is no Alt row", Qt::Key_F6, Qt::AltModifier | Qt::ControlModifier,
-         Com([](auto& e) { e.reabrirPalletVisivel = true; e.taraHabilitado = true; }), TAcaoTecla::ReabrePallet},
+        {"Ctrl+Alt+F6 is no Alt row", Qt::Key_F6, Qt::AltModifier | Qt::ControlModifier, Com([](auto& e) {
+             e.reabrirPalletVisivel = true;
+             e.taraHabilitado = true;
+         }),
+         TAcaoTecla::ReabrePallet},
         {"F6 reopen", Qt::Key_F6, {}, Com([](auto& e) { e.reabrirPalletVisivel = true; }), TAcaoTecla::ReabrePallet},
         {"F6 without the pallet panel", Qt::Key_F6, {}, nada, TAcaoTecla::Nenhuma},
         {"Alt+F11", Qt::Key_F11, Qt::AltModifier, Com([](auto& e) { e.estornaUltimaHabilitado = true; }),
@@ -202,15 +205,39 @@ TEST(Teclado, FirstMatchingRowActs)
         {"F9 pre-label", Qt::Key_F9, {}, nada, TAcaoTecla::PreEtiqueta},
         {"Shift+Alt+F9 is no Alt row", Qt::Key_F9, Qt::AltModifier | Qt::ShiftModifier, nada, TAcaoTecla::PreEtiqueta},
         {"F12", Qt::Key_F12, {}, Com([](auto& e) { e.pararVisivel = true; }), TAcaoTecla::Parar},
-        {"F12 in the pieces edit", Qt::Key_F12, {}, Com([](auto& e) { e.pararVisivel = true; e.focoQuantidadePecas = true; }),
+        {"F12 in the pieces edit",
+         Qt::Key_F12,
+         {},
+         Com([](auto& e) {
+             e.pararVisivel = true;
+             e.focoQuantidadePecas = true;
+         }),
          TAcaoTecla::Nenhuma},
-        {"F12 in the lot edit", Qt::Key_F12, {}, Com([](auto& e) { e.pararVisivel = true; e.focoNumeroLote = true; }),
+        {"F12 in the lot edit",
+         Qt::Key_F12,
+         {},
+         Com([](auto& e) {
+             e.pararVisivel = true;
+             e.focoNumeroLote = true;
+         }),
          TAcaoTecla::Nenhuma},
         {"F12 without the stop panel", Qt::Key_F12, {}, nada, TAcaoTecla::Nenhuma},
-        {"Left", Qt::Key_Left, {}, Com([](auto& e) { e.focoQuantidadePecas = true; e.numeroLotePodeFoco = true; }),
+        {"Left",
+         Qt::Key_Left,
+         {},
+         Com([](auto& e) {
+             e.focoQuantidadePecas = true;
+             e.numeroLotePodeFoco = true;
+         }),
          TAcaoTecla::FocoNumeroLote},
         {"Left elsewhere", Qt::Key_Left, {}, Com([](auto& e) { e.numeroLotePodeFoco = true; }), TAcaoTecla::Nenhuma},
-        {"Right", Qt::Key_Right, {}, Com([](auto& e) { e.focoNumeroLote = true; e.quantidadePecasPodeFoco = true; }),
+        {"Right",
+         Qt::Key_Right,
+         {},
+         Com([](auto& e) {
+             e.focoNumeroLote = true;
+             e.quantidadePecasPodeFoco = true;
+         }),
          TAcaoTecla::FocoQuantidadePecas},
         {"Up", Qt::Key_Up, {}, Com([](auto& e) { e.focoNumeroLote = true; }), TAcaoTecla::LoteAcima},
         {"Down", Qt::Key_Down, {}, Com([](auto& e) { e.focoQuantidadePecas = true; }), TAcaoTecla::LoteAbaixo},

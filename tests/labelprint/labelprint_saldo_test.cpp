@@ -21,8 +21,10 @@ public:
         db::moduleSession().formats.thousandSeparator = QLatin1Char(',');
         sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO) VALUES (1, 111)"));
         sql(QStringLiteral("INSERT INTO ZEFRA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (7, 'ATACADO')"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.CONTRATO (ID_CONTRATO, DESCRICAO, CODIGO_CLIENTE) VALUES (3, 'EXPORTA', 7)"));
-        detalhes.setSql(QStringLiteral("SELECT ID_TABELA_PCP, SEQUENCIAL_PRODUTO FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE ID_TABELA_PCP = 20"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.CONTRATO (ID_CONTRATO, DESCRICAO, CODIGO_CLIENTE) VALUES (3, 'EXPORTA', 7)"));
+        detalhes.setSql(QStringLiteral(
+            "SELECT ID_TABELA_PCP, SEQUENCIAL_PRODUTO FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE ID_TABELA_PCP = 20"));
     }
     void TearDown() override
     {
@@ -33,13 +35,15 @@ public:
 
     void ordem(const QString& contrato)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, ID_CONTRATO) VALUES (20, 'OP', %1)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, ID_CONTRATO) VALUES (20, 'OP', %1)")
                 .arg(contrato));
     }
     void item(int id, const char* unidade, double plano)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "SITUACAO, TIPO_UNIDADE_MEDIDA, QUANTIDADE_PRODUZIR) VALUES (%1, 20, 1, 'A', '%2', %3)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                "SITUACAO, TIPO_UNIDADE_MEDIDA, QUANTIDADE_PRODUZIR) VALUES (%1, 20, 1, 'A', '%2', %3)")
                 .arg(id)
                 .arg(QString::fromLatin1(unidade))
                 .arg(plano));
@@ -72,7 +76,7 @@ TEST_F(Saldo, PlannedProducedAndMissingByUnitsWeightOrBoth)
              t.item(201, "U", 10);
              t.caixa(1, 201, 20);
              t.caixa(2, 201, 20);
-             t.caixa(3, 201, 20, 0);   // not production
+             t.caixa(3, 201, 20, 0); // not production
          },
          "10.000", "2.000", "8.000"},
         {"weight sums labels",
@@ -129,7 +133,7 @@ TEST_F(Saldo, NoContractTheTimersLifeAndAReprintThatEmptiesIt)
     EXPECT_EQ(janela.txtContrato->text().trimmed(), QStringLiteral("-")) << "what the database's || gives";
     EXPECT_EQ(janela.txtEstimada->text(), QStringLiteral("4.000"));
 
-    detalhes.close();   // a reprint
+    detalhes.close(); // a reprint
     janela.TimerSaldoTimer();
     EXPECT_TRUE(janela.txtOrdem->text().isEmpty());
     EXPECT_TRUE(janela.txtEstimada->text().isEmpty());

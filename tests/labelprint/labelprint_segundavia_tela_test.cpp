@@ -36,26 +36,33 @@ protected:
         linha(1, QStringLiteral("DESOSSA"));
         sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET ORIGEM = 'P'"));
         sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET QUANTIDADE_SEGUNDA_VIA = 3"));
-        sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_IMPRESSAO_2_VIA = 1, PERMITE_REIMPRESSAO_ETIQUETAS = 1"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.MOTIVO_SEGUNDA_VIA (ID_MOTIVO_SEGUNDA_VIA, DESCRICAO) VALUES (2, 'ILEGIVEL')"));
+        sql(QStringLiteral(
+            "UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_IMPRESSAO_2_VIA = 1, PERMITE_REIMPRESSAO_ETIQUETAS = 1"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.MOTIVO_SEGUNDA_VIA (ID_MOTIVO_SEGUNDA_VIA, DESCRICAO) VALUES (2, 'ILEGIVEL')"));
         // The box's two layouts: each prints one line.
         plantdb::test::PlantRows linhas(*conexao);
         for (const auto& [id, texto] : {std::pair{701, "PRIMARIA"}, std::pair{702, "SECUNDARIA"}}) {
-            linhas.labelLayout({.id = id, .description = QStringLiteral("CAIXA"),
-                                .sql = QStringLiteral("SELECT '%1 ' || :NUMERO_CAIXA TEXTO FROM DUAL").arg(QLatin1String(texto))});
+            linhas.labelLayout(
+                {.id = id,
+                 .description = QStringLiteral("CAIXA"),
+                 .sql = QStringLiteral("SELECT '%1 ' || :NUMERO_CAIXA TEXTO FROM DUAL").arg(QLatin1String(texto))});
             linhas.layoutRegister(id, id, 1, 0);
             linhas.layoutField({id, 1, QStringLiteral("V"), QStringLiteral("TEXTO")});
         }
         sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
                            "IMPRIMIR_ETIQUETA_PRODUCAO) VALUES (1, 10001, 'PICANHA', 1)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "SITUACAO, ID_LAYOUT_EXP, ID_LAYOUT_EXP_SECUNDARIO) VALUES (11, 1, 1, 'A', 701, 702)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+            "SITUACAO, ID_LAYOUT_EXP, ID_LAYOUT_EXP_SECUNDARIO) VALUES (11, 1, 1, 'A', 701, 702)"));
         // A box this station labelled on the line's order.
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, "
-                           "TARA_TOTAL, QUANTIDADE, PRODUCAO, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, ID_LINHA_PRODUCAO, "
-                           "NOME_TERMINAL, DATA_ETIQUETA, DATA_PRODUCAO, CANCELADO, EXPEDIDO) "
-                           "VALUES (5, :N, 1, 10, 0.5, 1, 1, 1, 11, 1, :E, SYSDATE, TRUNC(SYSDATE), 0, 0)"),
-            {{QStringLiteral("N"), plantdb::BindType::Text, kCaixa}, {QStringLiteral("E"), plantdb::BindType::Text, kEstacao}});
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, "
+                "TARA_TOTAL, QUANTIDADE, PRODUCAO, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, ID_LINHA_PRODUCAO, "
+                "NOME_TERMINAL, DATA_ETIQUETA, DATA_PRODUCAO, CANCELADO, EXPEDIDO) "
+                "VALUES (5, :N, 1, 10, 0.5, 1, 1, 1, 11, 1, :E, SYSDATE, TRUNC(SYSDATE), 0, 0)"),
+            {{QStringLiteral("N"), plantdb::BindType::Text, kCaixa},
+             {QStringLiteral("E"), plantdb::BindType::Text, kEstacao}});
     }
     void TearDown() override
     {
@@ -126,9 +133,9 @@ TEST_F(SegundaViaTela, F10PrintsBothLayoutsOfTheBoxAndRecordsTheCopy)
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(QString::fromUtf8(jobs[0]).trimmed(), QStringLiteral("PRIMARIA ") + kCaixa);
     EXPECT_EQ(QString::fromUtf8(jobs[1]).trimmed(), QStringLiteral("SECUNDARIA ") + kCaixa);
-    const plantdb::ResultSet copias =
-        sql(QStringLiteral("SELECT S.ID_LOTE_ENTRADA, S.ID_MOTIVO_SEGUNDA_VIA, S.ESTACAO, L.SEGUNDA_VIA "
-                           "FROM ZEFRA_PCP.SEGUNDA_VIA S, ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_LOTE_ENTRADA = S.ID_LOTE_ENTRADA"));
+    const plantdb::ResultSet copias = sql(QStringLiteral(
+        "SELECT S.ID_LOTE_ENTRADA, S.ID_MOTIVO_SEGUNDA_VIA, S.ESTACAO, L.SEGUNDA_VIA "
+        "FROM ZEFRA_PCP.SEGUNDA_VIA S, ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_LOTE_ENTRADA = S.ID_LOTE_ENTRADA"));
     ASSERT_EQ(copias.rows.size(), 1u);
     EXPECT_EQ(copias.rows[0][0].toInt(), 5);
     EXPECT_EQ(copias.rows[0][1].toInt(), 2);

@@ -129,7 +129,8 @@ protected:
     {
         linhas.box({.id = id, .number = numero(id), .product = 1, .weight = 10, .live = true});
         linhas.update(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA"),
-                      QStringLiteral("ID_TABELA_PCP = 70, ID_ITEM_TABELA_PCP = 700, PRODUCAO = 1, ID_LINHA_PRODUCAO = 1"),
+                      QStringLiteral(
+                          "ID_TABELA_PCP = 70, ID_ITEM_TABELA_PCP = 700, PRODUCAO = 1, ID_LINHA_PRODUCAO = 1"),
                       QStringLiteral("ID_LOTE_ENTRADA"), id);
     }
     void nomeia(int id, const QVariant& motivo = 2)
@@ -161,11 +162,8 @@ TEST_F(SegundaVia, TheLimitRefusesOnlyABoxAlreadyMarked)
         bool aviso;
         bool imprime;
     } casos[] = {
-        {1, 2, 2, true, false},
-        {1, 1, 2, false, true},
-        {0, 0, 0, true, true},
-        {0, 3, 2, true, true},
-        {1, 0, QVariant(), true, false},
+        {1, 2, 2, true, false}, {1, 1, 2, false, true},          {0, 0, 0, true, true},
+        {0, 3, 2, true, true},  {1, 0, QVariant(), true, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(QStringLiteral("marked %1, recorded %2, limit %3")
@@ -174,7 +172,8 @@ TEST_F(SegundaVia, TheLimitRefusesOnlyABoxAlreadyMarked)
                          .arg(c.limite.toString())
                          .toStdString());
         planta.sql(QStringLiteral("DELETE FROM ZEFRA_PCP.SEGUNDA_VIA"));
-        planta.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET SEGUNDA_VIA = %1 WHERE ID_LOTE_ENTRADA = 1").arg(c.marcada));
+        planta.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET SEGUNDA_VIA = %1 WHERE ID_LOTE_ENTRADA = 1")
+                       .arg(c.marcada));
         for (int i = 0; i < c.gravadas; ++i)
             sql("INSERT INTO ZEFRA_PCP.SEGUNDA_VIA (ID_LOTE_ENTRADA, ID_MOTIVO_SEGUNDA_VIA, ESTACAO) VALUES (1, 1, 'X')");
         tela.limite = c.limite;
@@ -185,9 +184,10 @@ TEST_F(SegundaVia, TheLimitRefusesOnlyABoxAlreadyMarked)
 
         copia.B_SegundaViaClick();
 
-        const QString aviso = QStringLiteral("A quantidade permitida de 2° Via para etiqueta \"%1\" foi atingida. Limite: %2")
-                                  .arg(numero(1))
-                                  .arg(c.limite.isNull() ? 0 : c.limite.toInt());
+        const QString aviso
+            = QStringLiteral("A quantidade permitida de 2° Via para etiqueta \"%1\" foi atingida. Limite: %2")
+                  .arg(numero(1))
+                  .arg(c.limite.isNull() ? 0 : c.limite.toInt());
         EXPECT_EQ(tela.mensagens, c.aviso ? QStringList{aviso} : QStringList{});
         if (c.aviso)
             EXPECT_EQ(tela.fontes, std::vector<int>{15});
@@ -252,12 +252,13 @@ TEST_F(SegundaVia, LayoutsAndLanguageFollowTheScreenOrTheBox)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        planta.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_IDIOMA = %1").arg(QLatin1String(c.idiomaCaixa)));
+        planta.sql(
+            QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_IDIOMA = %1").arg(QLatin1String(c.idiomaCaixa)));
         db::Query produto;
         PreparaProdutoCaixa(produto);
         ASSERT_TRUE(AbreProdutoCaixa(produto, numero(c.caixa)));
-        const TLayoutsCopia l =
-            TSegundaViaEtiqueta::LayoutsCopia(produto, c.layoutPadrao, 0, [] { return 77.0; }, c.idiomaTela);
+        const TLayoutsCopia l = TSegundaViaEtiqueta::LayoutsCopia(
+            produto, c.layoutPadrao, 0, [] { return 77.0; }, c.idiomaTela);
         EXPECT_EQ(l.primario, c.primario);
         EXPECT_EQ(l.secundario, c.secundario);
         EXPECT_EQ(l.idioma.toDouble(), c.idioma);
@@ -317,11 +318,14 @@ TEST_F(SegundaVia, UnknownAndLayoutlessBoxesAreRefusedByEachAction)
         {"unknown", QStringLiteral("999"), QVariant(), QStringLiteral("Número de Etiqueta inexistente!"),
          QStringLiteral("MP:Etiqueta \"999\" não localizada/disponível !")},
         {"inactive layout", numero(2), 2,
-         QStringLiteral("ADV:Operação não permitida! Tipo Etiqueta não informado no cadastro de Materiais, na Aba Geral!"),
-         QStringLiteral("ADV:Layout (901) encontra-se Inativo! Alterar o layout do Produto Origem para prosseguir com a "
-                        "copia!")},
+         QStringLiteral(
+             "ADV:Operação não permitida! Tipo Etiqueta não informado no cadastro de Materiais, na Aba Geral!"),
+         QStringLiteral(
+             "ADV:Layout (901) encontra-se Inativo! Alterar o layout do Produto Origem para prosseguir com a "
+             "copia!")},
         {"no layout", numero(3), 3,
-         QStringLiteral("ADV:Operação não permitida! Tipo Etiqueta não informado no cadastro de Materiais, na Aba Geral!"),
+         QStringLiteral(
+             "ADV:Operação não permitida! Tipo Etiqueta não informado no cadastro de Materiais, na Aba Geral!"),
          QStringLiteral("ADV:Layout () encontra-se Inativo! Alterar o layout do Produto Origem para prosseguir com a "
                         "copia!")},
     };
@@ -348,13 +352,13 @@ TEST_F(SegundaVia, TheReprintTakesTheStationsNewestBoxOfTheOrderOrOfAny)
     sql("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_TABELA_PCP = 71, DATA_ETIQUETA = SYSDATE WHERE ID_LOTE_ENTRADA = 3");
     sql("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_ITEM_TABELA_PCP = 700");
     sql("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET DATA_ETIQUETA = SYSDATE - 2 WHERE ID_LOTE_ENTRADA = 2");
-    caixa(4);   // another station's box, printed later
+    caixa(4); // another station's box, printed later
     sql("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET NOME_TERMINAL = 'OUTRA', DATA_ETIQUETA = SYSDATE + 1 WHERE ID_LOTE_ENTRADA = 4");
     const struct {
         const char* caso;
         double ordem;
         QString origem;
-        QString caixa;   // empty: none
+        QString caixa; // empty: none
     } casos[] = {
         {"the selected order", 70, QStringLiteral("P"), numero(1)},
         {"no order selected: any of the line type", 0, QStringLiteral("P"), numero(3)},
@@ -387,7 +391,7 @@ TEST_F(SegundaVia, TheReprintTakesTheStationsNewestBoxOfTheOrderOrOfAny)
 
 TEST_F(SegundaVia, TheReprintSuspendsWeighingOnlyWithPortAndSocketBoth)
 {
-    tela.arquivo = QStringLiteral("/tmp/peso.txt");   // with a scale file the weighing stays as it is
+    tela.arquivo = QStringLiteral("/tmp/peso.txt"); // with a scale file the weighing stays as it is
     const struct {
         bool porta, socket, suspensa;
     } casos[] = {{true, false, false}, {false, true, false}, {true, true, true}};

@@ -90,10 +90,12 @@ protected:
         // Product 1001: no packaging, a standard gross weight of 0.8 plus 0.1 a piece.
         sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, TARA_PADRAO, "
                            "TARA_PECA) VALUES (1, 1001, 'PICANHA', 0.8, 0.1)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO) "
-                           "VALUES (11, 1, 1)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.EMBALAGEM (ID_EMBALAGEM, DESCRICAO, PESO, UTILIZA_EMBALAGEM_PLASTICA, "
-                           "PESO_EMBALAGEM_PLASTICA) VALUES (5, 'CAIXA PAPELAO', 0.3, 0, 0.05)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO) "
+            "VALUES (11, 1, 1)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_VEN.EMBALAGEM (ID_EMBALAGEM, DESCRICAO, PESO, UTILIZA_EMBALAGEM_PLASTICA, "
+            "PESO_EMBALAGEM_PLASTICA) VALUES (5, 'CAIXA PAPELAO', 0.3, 0, 0.05)"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.RECIPIENTE_INDUSTRIAL (ID_RECIPIENTE_INDUSTRIAL, CODIGO, DESCRICAO, "
                            "PESO) VALUES (21, 'R1', 'CARRINHO', 1.5)"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.RECIPIENTE_INDUSTRIAL (ID_RECIPIENTE_INDUSTRIAL, CODIGO, DESCRICAO, "
@@ -134,7 +136,7 @@ TEST_F(TaraTest, TareByPackagingOrderItemPiecesPlasticAndCarcassEquipment)
 {
     struct Caso {
         const char* nome;
-        const char* prepara;   // SQL run before, "" for none
+        const char* prepara; // SQL run before, "" for none
         double item;
         int pecas;
         double tara;
@@ -258,8 +260,9 @@ TEST_F(TaraTest, RecipientsAndRods)
                        "DATA_PRODUCAO, ID_RECIPIENTE_INDUSTRIAL, QTDE_VARA) VALUES (1, 1, 1, TRUNC(SYSDATE), 21, 2)"));
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
                        "DATA_PRODUCAO, ID_RECIPIENTE_INDUSTRIAL, QTDE_VARA) VALUES (2, 1, 1, TRUNC(SYSDATE), 22, 5)"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                       "DATA_PRODUCAO, ID_RECIPIENTE_INDUSTRIAL, QTDE_VARA) VALUES (3, 1, 1, TRUNC(SYSDATE) - 1, 21, 9)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+        "DATA_PRODUCAO, ID_RECIPIENTE_INDUSTRIAL, QTDE_VARA) VALUES (3, 1, 1, TRUNC(SYSDATE) - 1, 21, 9)"));
     tara.SugereRecipienteIndustrial();
     EXPECT_EQ(t.recipiente.toString(), QStringLiteral("R2"));
     EXPECT_EQ(t.varas, 5);
@@ -299,7 +302,8 @@ TEST_F(TaraTest, ANegativeTareIsRefusedUntilAComputationGivesZeroOrMore)
 
 TEST_F(TaraTest, ScreenShowsTheTaresAndTheTareButtonReachesTheRecipients)
 {
-    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET UTILIZA_RECIPIENTE_INDUSTRIAL = 1, TARA_VARA = 0.2, ID_EMBALAGEM = 5"));
+    sql(QStringLiteral(
+        "UPDATE ZEFRA_VEN.PRODUTO SET UTILIZA_RECIPIENTE_INDUSTRIAL = 1, TARA_VARA = 0.2, ID_EMBALAGEM = 5"));
     TF_ImpressaoEtiquetas* t = AbreTela();
     auto* tela = t->Comportamento<TTaraTela>();
     ASSERT_TRUE(tela);
@@ -350,7 +354,7 @@ struct AvisosNaTela : MessageService {
         caixa.exec();
         return MsgOk;
     }
-    void mensagemPadrao(QWidget*, const QString&, int, bool) override {}
+    void mensagemPadrao(QWidget*, const QString&, int, bool) override { }
 };
 
 TEST_F(TaraTest, TheNegativeTareWarningIsNotRepeatedWhenTheFocusComesBackToTheRods)

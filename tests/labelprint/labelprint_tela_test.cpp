@@ -3,25 +3,25 @@
 
 #include "ImpressaoFixture.h"
 
+#include "devices/PacketSplitter.h"
 #include "frame/EventGuard.h"
 #include "frame/NumEdit.h"
 #include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
-#include "devices/PacketSplitter.h"
 #include "platform/ui/LookupComboBox.h"
 #include "platform/ui/Switch.h"
 
-#include "devices/SerialPort.h"
 #include "devices/Rotinas.h"
+#include "devices/SerialPort.h"
 #include "platform/db/Query.h"
 #include "support/ExpectedExceptions.h"
 #include "support/Pty.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,7 +71,8 @@ protected:
         t->Passos.btnLerPreEtiquetaClick = grava("btnLerPreEtiquetaClick");
         t->Passos.BitBtn3Click = grava("BitBtn3Click");
         t->Passos.ConfiguraSelecaoBalanca = grava("ConfiguraSelecaoBalanca");
-        t->Passos.BuscaResumoProducao = [this](const QString& usuario, double) { passos << "BuscaResumoProducao " + usuario; };
+        t->Passos.BuscaResumoProducao
+            = [this](const QString& usuario, double) { passos << "BuscaResumoProducao " + usuario; };
     }
 
 public:
@@ -148,8 +149,9 @@ TEST_F(Tela, NumbersUseThePointWhileAScreenExistsAndTheCommaAfterwards)
 TEST_F(Tela, ShowPreparesTheScreenForTheLoginsLine)
 {
     linha(1, QStringLiteral("DESOSSA"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO (CODIGO_EMPRESA, USUARIO, TIPO_PERMISSAO_ESTORNO) "
-                       "VALUES (1, 'ZEFRA', 'U')"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO (CODIGO_EMPRESA, USUARIO, TIPO_PERMISSAO_ESTORNO) "
+        "VALUES (1, 'ZEFRA', 'U')"));
     TF_ImpressaoEtiquetas* t = mostra();
     EXPECT_TRUE(servicos.messages.texts().isEmpty()) << servicos.messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(t->Operacao, QStringLiteral("PR"));
@@ -170,8 +172,9 @@ TEST_F(Tela, ShowPreparesTheScreenForTheLoginsLine)
     EXPECT_EQ(t->ComDataPacketBalanca->stopString(), QString(QChar(3)));
     EXPECT_EQ(t->vEmpresaEtiqueta, QStringLiteral("1"));
     EXPECT_EQ(t->nomeTerminal, kEstacao);
-    EXPECT_EQ(passos, (QStringList{QStringLiteral("ConfiguraSelecaoBalanca"), QStringLiteral("AbreOrdemProducao"),
-                                   QStringLiteral("BuscaResumoProducao ZEFRA")}));
+    EXPECT_EQ(passos,
+              (QStringList{QStringLiteral("ConfiguraSelecaoBalanca"), QStringLiteral("AbreOrdemProducao"),
+                           QStringLiteral("BuscaResumoProducao ZEFRA")}));
 }
 
 TEST_F(Tela, F1StartsProductionOnceAndLeavesTheConfirmationForTheWeighing)
@@ -219,10 +222,11 @@ TEST_F(Tela, KeysReachTheirStepsAndAltRowsNeverFallThrough)
     guitest::pressKey(t, Qt::Key_F9, Qt::AltModifier);
     guitest::pressKey(t, Qt::Key_F9);
     guitest::pressKey(t, Qt::Key_F5);
-    EXPECT_EQ(passos, (QStringList{QStringLiteral("B_TaraClick"), QStringLiteral("b_reabrirpalletClick"),
-                                   QStringLiteral("B_SegundaViaClick"), QStringLiteral("btnProdutoClick"),
-                                   QStringLiteral("B_LoteClick"), QStringLiteral("btnLerPreEtiquetaClick"),
-                                   QStringLiteral("BitBtn3Click")}));
+    EXPECT_EQ(passos,
+              (QStringList{QStringLiteral("B_TaraClick"), QStringLiteral("b_reabrirpalletClick"),
+                           QStringLiteral("B_SegundaViaClick"), QStringLiteral("btnProdutoClick"),
+                           QStringLiteral("B_LoteClick"), QStringLiteral("btnLerPreEtiquetaClick"),
+                           QStringLiteral("BitBtn3Click")}));
     EXPECT_EQ(t->teclaPressionada, Qt::Key_F5);
 }
 
@@ -245,17 +249,16 @@ TEST_F(Tela, ShowFollowsTheStationTheRightsAndTheParameters)
              EXPECT_TRUE(f->B_Estorno->isEnabled());
              EXPECT_TRUE(f->b_EstornaUltimaEtiqueta->isEnabled());
          }},
-        {"no right",
-         [](Tela&) {},
+        {"no right", [](Tela&) {},
          [](Tela&, TF_ImpressaoEtiquetas* f) {
              EXPECT_FALSE(f->B_Estorno->isEnabled());
              EXPECT_FALSE(f->b_EstornaUltimaEtiqueta->isEnabled());
          }},
-        {"no scale",
-         [](Tela& t) { t.sql(QStringLiteral("DELETE FROM ZEFRA_PCP.PARAMETRO_BALANCA_ITEM")); },
+        {"no scale", [](Tela& t) { t.sql(QStringLiteral("DELETE FROM ZEFRA_PCP.PARAMETRO_BALANCA_ITEM")); },
          [](Tela& t, TF_ImpressaoEtiquetas* f) {
              EXPECT_EQ(t.servicos.messages.texts(),
-                       QStringList{QStringLiteral("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.")});
+                       QStringList{
+                           QStringLiteral("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.")});
              EXPECT_EQ(t.servicos.messages.last().icon, MsgIcon::Warning);
              EXPECT_FALSE(f->B_Producao->isEnabled());
              EXPECT_TRUE(t.passos.contains(QStringLiteral("AbreOrdemProducao"))) << "the show goes on";
@@ -300,7 +303,8 @@ TEST_F(Tela, ShowFollowsTheStationTheRightsAndTheParameters)
         {"serial station with a scale file",
          [](Tela& t) {
              t.sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 0"));
-             t.sql(QStringLiteral("INSERT INTO ZEFRA.CONFIG_ZEFRA (ID_CONFIG_ZEFRA, ARQUIVO_BALANCA) VALUES (1, '/tmp/peso.txt')"));
+             t.sql(QStringLiteral(
+                 "INSERT INTO ZEFRA.CONFIG_ZEFRA (ID_CONFIG_ZEFRA, ARQUIVO_BALANCA) VALUES (1, '/tmp/peso.txt')"));
          },
          [](Tela&, TF_ImpressaoEtiquetas* f) { EXPECT_FALSE(f->b_Liga->isHidden()); }},
         {"standard weight allowed",
@@ -372,8 +376,9 @@ TEST_F(Tela, F1EffectsAndItsClosingStepAlsoAfterAnError)
 TEST_F(Tela, EnablingAndDisablingTheEntry)
 {
     linha(1, QStringLiteral("DESOSSA"), QStringLiteral("D"), true, QStringLiteral("INFORMAR_QTDE_PECAS = 1"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO (CODIGO_EMPRESA, USUARIO, TIPO_PERMISSAO_ESTORNO) "
-                       "VALUES (1, 'ZEFRA', 'T')"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO (CODIGO_EMPRESA, USUARIO, TIPO_PERMISSAO_ESTORNO) "
+        "VALUES (1, 'ZEFRA', 'T')"));
     TF_ImpressaoEtiquetas* t = mostra();
     t->Edit2->setEnabled(true);
     t->Edit2->setText(QStringLiteral("1234"));
@@ -423,7 +428,8 @@ TEST_F(Tela, PortsShowCloseAndDestroy)
 
     guitest::showAndActivate(t);
     t->ComDataPacketBalanca->feed(QByteArray("2.50\x03\x02S 0013.00\x03"));
-    EXPECT_EQ(pacotes, QStringList{QStringLiteral("\x02S 0013.00\x03")}) << "what the scale sent before the show is dropped";
+    EXPECT_EQ(pacotes, QStringList{QStringLiteral("\x02S 0013.00\x03")})
+        << "what the scale sent before the show is dropped";
 
     t->Close();
     EXPECT_FALSE(t->ComPortLeitor->connected()) << "a serial reader is closed with the screen";

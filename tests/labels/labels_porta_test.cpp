@@ -11,8 +11,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST_F(PortFile, ThePortIsTheFirstLineFromItsEighthCharacter)
         {"[PORTA] LPT1", QStringLiteral("LPT1")},
         {"[PORTA]   GENERIC  \r\n[ComPort2]\r\nPort=COM3\r\n", QStringLiteral("GENERIC")},
         {"[PORTA] COM2\n", QStringLiteral("COM2")},
-        {"[ComPort2]\r\nPort=COM1\r\n", QStringLiteral("t2]")},   // no port line: the header's tail
+        {"[ComPort2]\r\nPort=COM1\r\n", QStringLiteral("t2]")}, // no port line: the header's tail
         {"[PORTA]", QString()},
         {"", QString()},
     };
@@ -76,7 +76,7 @@ TEST_F(PortFile, ThePortIsTheFirstLineFromItsEighthCharacter)
 TEST_F(PortFile, ChoosingAPortWritesOneLineAndKeepsTheSerialSections)
 {
     GravaPortaImpressao(QStringLiteral("LPT2"));
-    EXPECT_EQ(content(), QByteArray("[PORTA] LPT2"));   // no line break
+    EXPECT_EQ(content(), QByteArray("[PORTA] LPT2")); // no line break
 
     // The pallet dialogs store their reader in the same file; a new port keeps it.
     IniFile ini(file_);
@@ -108,7 +108,8 @@ TEST_F(PortFile, TheDialogShowsTheStoredPortAndStoresTheChoice)
     QStringList names;
     for (int i = 0; i < f.ComboBox1->count(); ++i)
         names << f.ComboBox1->itemText(i);
-    EXPECT_EQ(names.join(QLatin1Char(' ')), QStringLiteral("PRN TSPRN GENERIC LPT1 LPT2 LPT3 LPT4 COM1 COM2 COM3 COM4"));
+    EXPECT_EQ(names.join(QLatin1Char(' ')),
+              QStringLiteral("PRN TSPRN GENERIC LPT1 LPT2 LPT3 LPT4 COM1 COM2 COM3 COM4"));
 
     guitest::showAndActivate(&f);
     EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("COM3"));

@@ -67,7 +67,7 @@ TEST_F(Transport, NetworkPrinterReceivesEachLabelAsUtf8WithCrLf)
 
     const auto jobs = printer.waitForJobs(2);
     ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_EQ(jobs[0], kLabel.toUtf8() + "\r\n");   // UTF-8, no byte-order mark
+    EXPECT_EQ(jobs[0], kLabel.toUtf8() + "\r\n"); // UTF-8, no byte-order mark
     EXPECT_EQ(jobs[1], QByteArray("^XA^FDsegunda^FS^XZ\r\n"));
 }
 
@@ -106,7 +106,7 @@ TEST_F(Transport, DeviceFilesAreAppendedToAndMustExist)
     map(QStringLiteral("LPT1"), device);
 
     EnviarImpressora(QStringLiteral("^XA^FD1^FS^XZ"), QStringLiteral("LPT1"));
-    EnviarImpressora(QStringLiteral("^XA^FD2^FS^XZ"), QStringLiteral("PRN"));   // PRN is LPT1 here
+    EnviarImpressora(QStringLiteral("^XA^FD2^FS^XZ"), QStringLiteral("PRN")); // PRN is LPT1 here
     EXPECT_EQ(readAll(device), QByteArray("^XA^FD1^FS^XZ\r\n^XA^FD2^FS^XZ\r\n"));
 
     // An unplugged printer: the device is gone, and no file is made in its place.
@@ -155,7 +155,7 @@ TEST_F(Transport, PortNamesResolveThroughTheStationSettings)
     struct Case {
         const char* port;
         PrinterPortTarget::Kind kind;
-        QString where;   // path, or host:port
+        QString where; // path, or host:port
     };
     const Case cases[] = {
         {"TSPRN", PrinterPortTarget::CurrentPrinter, {}},

@@ -67,9 +67,10 @@ protected:
 
     bool used(int id)
     {
-        const plantdb::ResultSet r = conn_->execute(
-            QStringLiteral("SELECT DATA_ULTIMA_UTILIZACAO FROM ZEFRA_VEN.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :ID"),
-            {{QStringLiteral("ID"), plantdb::BindType::Integer, id}});
+        const plantdb::ResultSet r
+            = conn_->execute(QStringLiteral(
+                                 "SELECT DATA_ULTIMA_UTILIZACAO FROM ZEFRA_VEN.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :ID"),
+                             {{QStringLiteral("ID"), plantdb::BindType::Integer, id}});
         return !r.rows.empty() && !r.rows[0][0].isNull();
     }
 
@@ -102,7 +103,8 @@ TEST_F(ZplLabels, LayoutProblemsAreReportedBeforeAnythingPrints)
 {
     addLayout(10, QString(), QStringLiteral("^XA^XZ"));
     addLayout(11, QStringLiteral("SELECT 1 X FROM DUAL"), QStringLiteral("   "), QStringLiteral("^XA^XZ"));
-    addLayout(12, QStringLiteral("SELECT 1 X FROM DUAL"), QStringLiteral("^XA^XZ"), QVariant(), QStringLiteral("^XA^XZ"));
+    addLayout(12, QStringLiteral("SELECT 1 X FROM DUAL"), QStringLiteral("^XA^XZ"), QVariant(),
+              QStringLiteral("^XA^XZ"));
     addLayout(13, QStringLiteral("SELECT 1 X FROM DUAL"), QStringLiteral("^XA^XZ"), QStringLiteral("^XA^XZ"));
     addLayout(14, QStringLiteral("SELECT 1 X FROM DUAL"), QStringLiteral("^XA^XZ"), QVariant(), QVariant(), 0);
 
@@ -112,11 +114,14 @@ TEST_F(ZplLabels, LayoutProblemsAreReportedBeforeAnythingPrints)
         QString message;
     } cases[] = {
         {99, "1", QStringLiteral("Layout Etiqueta (99) não localizado. Por favor verifique.")},
-        {14, "1", QStringLiteral("Layout Etiqueta (14) não localizado. Por favor verifique.")},   // old layout
+        {14, "1", QStringLiteral("Layout Etiqueta (14) não localizado. Por favor verifique.")}, // old layout
         {10, "1", QStringLiteral("O campo Comando SQL do Layout Etiqueta (10) está vazio. Por favor verifique.")},
-        {11, "1", QStringLiteral("O campo Código ZPL 203 dpi do Layout Etiqueta (11) está vazio. Por favor verifique.")},
-        {12, "2", QStringLiteral("O campo Código ZPL 300 dpi do Layout Etiqueta (12) está vazio. Por favor verifique.")},
-        {13, "3", QStringLiteral("O campo Código ZPL 600 dpi do Layout Etiqueta (13) está vazio. Por favor verifique.")},
+        {11, "1",
+         QStringLiteral("O campo Código ZPL 203 dpi do Layout Etiqueta (11) está vazio. Por favor verifique.")},
+        {12, "2",
+         QStringLiteral("O campo Código ZPL 300 dpi do Layout Etiqueta (12) está vazio. Por favor verifique.")},
+        {13, "3",
+         QStringLiteral("O campo Código ZPL 600 dpi do Layout Etiqueta (13) está vazio. Por favor verifique.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -131,8 +136,9 @@ TEST_F(ZplLabels, EveryParameterOfTheStatementMustBeOffered)
               QStringLiteral("^XA^FD<<CAIXA>>^FS^XZ"));
     params_.Add(QStringLiteral("NUMERO_CAIXA"), QStringLiteral("000123"), db::ParamType::Text);
 
-    EXPECT_EQ(failure(20), QStringLiteral("Parâmetro (id_pallet) informado no SQL do Layout de Etiqueta (20) não "
-                                          "previsto na Rotina de Impressão"));
+    EXPECT_EQ(failure(20),
+              QStringLiteral("Parâmetro (id_pallet) informado no SQL do Layout de Etiqueta (20) não "
+                             "previsto na Rotina de Impressão"));
     EXPECT_TRUE(printers_.written.isEmpty());
     EXPECT_FALSE(used(20));
 
@@ -145,10 +151,11 @@ TEST_F(ZplLabels, EveryParameterOfTheStatementMustBeOffered)
 TEST_F(ZplLabels, ValuesAreBoundWithTheirDeclaredTypes)
 {
     addLayout(30,
-              QStringLiteral("SELECT TO_CHAR(:DATA_PRODUCAO, 'DD/MM/YYYY') D, :PESO * 2 P, :QUANTIDADE + 1 Q FROM DUAL"),
+              QStringLiteral(
+                  "SELECT TO_CHAR(:DATA_PRODUCAO, 'DD/MM/YYYY') D, :PESO * 2 P, :QUANTIDADE + 1 Q FROM DUAL"),
               QStringLiteral("<<D>>|<<P>>|<<Q>>"));
     params_.Add(QStringLiteral("DATA_PRODUCAO"), QDateTime(QDate(2024, 3, 15), QTime(8, 0)), db::ParamType::Date);
-    params_.Add(QStringLiteral("PESO"), QStringLiteral("12,5"), db::ParamType::Float);   // the library's separator
+    params_.Add(QStringLiteral("PESO"), QStringLiteral("12,5"), db::ParamType::Float); // the library's separator
     params_.Add(QStringLiteral("QUANTIDADE"), 6.0, db::ParamType::Integer);
     EXPECT_EQ(failure(30), QString());
     EXPECT_EQ(printed(), QStringList{QStringLiteral("15/03/2024|25|7\r\n")});
@@ -164,8 +171,9 @@ TEST_F(ZplLabels, OneLabelPerRowAndTheUseRecorded)
                                         "UNION ALL SELECT 'A3' FROM DUAL");
     addLayout(40, rows, QStringLiteral("^XA^FD<<CAIXA>>^FS^XZ"));
     EXPECT_TRUE(ImprimirEtiquetaZPL(params_, QStringLiteral("LPT1"), QString(), QStringLiteral("1"), 40));
-    EXPECT_EQ(printed(), (QStringList{QStringLiteral("^XA^FDA1^FS^XZ\r\n"), QStringLiteral("^XA^FDA2^FS^XZ\r\n"),
-                                      QStringLiteral("^XA^FDA3^FS^XZ\r\n")}));
+    EXPECT_EQ(printed(),
+              (QStringList{QStringLiteral("^XA^FDA1^FS^XZ\r\n"), QStringLiteral("^XA^FDA2^FS^XZ\r\n"),
+                           QStringLiteral("^XA^FDA3^FS^XZ\r\n")}));
     EXPECT_TRUE(used(40));
 
     // No rows: nothing printed and no use recorded.
@@ -209,13 +217,13 @@ TEST_F(ZplLabels, TheStationsResolutionChoosesTheTemplate)
                   {QStringLiteral("R"), plantdb::BindType::Text, resolution}});
     };
     const struct {
-        QVariant stationRow;   // invalid: no row for the station
+        QVariant stationRow; // invalid: no row for the station
         const char* template_;
     } cases[] = {
         {QVariant(), "203"},
         {QStringLiteral("2"), "300"},
         {QStringLiteral("3"), "600"},
-        {QVariant(QMetaType(QMetaType::QString)), "203"},   // never filled in: the default
+        {QVariant(QMetaType(QMetaType::QString)), "203"}, // never filled in: the default
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.template_);
@@ -238,8 +246,9 @@ TEST_F(ZplLabels, ColumnTextsFollowTheLibrarysNumberAndDateFormats)
     formats().thousandSeparator = QLatin1Char(',');
     ImprimirEtiquetaZPL(params_, QStringLiteral("LPT1"), QString(), QStringLiteral("1"), 60);
 
-    EXPECT_EQ(printed(), (QStringList{QStringLiteral("12,345|0,3|3|15/03/2024|15/03/2024 08:30:05||Lombo\r\n"),
-                                      QStringLiteral("12.345|0.3|3|15/03/2024|15/03/2024 08:30:05||Lombo\r\n")}));
+    EXPECT_EQ(printed(),
+              (QStringList{QStringLiteral("12,345|0,3|3|15/03/2024|15/03/2024 08:30:05||Lombo\r\n"),
+                           QStringLiteral("12.345|0.3|3|15/03/2024|15/03/2024 08:30:05||Lombo\r\n")}));
 }
 
 TEST_F(ZplLabels, TheDemoBoxLabelFillsFromTheBoxRow)
@@ -298,7 +307,7 @@ TEST(ZplParameters, TheListFindsItemsWithoutCaseAndOwnsThem)
     EXPECT_EQ(list.Add(QStringLiteral("Numero_Caixa"), QStringLiteral("1"), db::ParamType::Text), 0);
     EXPECT_EQ(list.Add(new TParametrosEtiqueta{QStringLiteral("PESO"), 1.5, db::ParamType::Float}), 1);
     EXPECT_EQ(list.Add(QStringLiteral("numero_caixa"), QStringLiteral("2"), db::ParamType::Text), 2);
-    EXPECT_EQ(list.Params(QStringLiteral("NUMERO_CAIXA")), list.Items(0));   // the first of that name
+    EXPECT_EQ(list.Params(QStringLiteral("NUMERO_CAIXA")), list.Items(0)); // the first of that name
     EXPECT_EQ(list.Params(QStringLiteral("peso"))->valor.toDouble(), 1.5);
     EXPECT_EQ(list.Params(QStringLiteral("TARA")), nullptr);
     EXPECT_EQ(list.Items(3), nullptr);

@@ -8,23 +8,23 @@
 #include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/Services.h"
 #include "frame/StationSettings.h"
-#include "support/PrinterPeers.h"
 #include "platform/db/Query.h"
 #include "platform/plantdb/Schema.h"
+#include "platform/plantdb/Session.h"
 #include "support/PlantRows.h"
 #include "support/PrintTo.h"
+#include "support/PrinterPeers.h"
 #include "support/TemplateDatabase.h"
-#include "platform/plantdb/Session.h"
 
 #include <QCoreApplication>
-#include <QMap>
 #include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QWidget>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,11 @@ class TelaGravada : public QWidget {
 public:
     class Painel : public QWidget {
     public:
-        explicit Painel(TelaGravada* tela) : QWidget(nullptr), tela_(tela) {}
+        explicit Painel(TelaGravada* tela)
+            : QWidget(nullptr)
+            , tela_(tela)
+        {
+        }
         void setVisible(bool visivel) override
         {
             tela_->eventos << (visivel ? QStringLiteral("painel visivel") : QStringLiteral("painel oculto"));
@@ -87,7 +91,8 @@ public:
     class Ligacao : public TTelaEtiqueta {
     public:
         Ligacao(TelaGravada* tela, bool comPainel)
-            : TTelaEtiqueta(tela, partes(comPainel)), tela_(tela)
+            : TTelaEtiqueta(tela, partes(comPainel))
+            , tela_(tela)
         {
         }
         void IniciarProgresso(int total) override
@@ -129,7 +134,8 @@ public:
         TelaGravada* tela_;
     };
 
-    explicit TelaGravada(const QString& nome = QString()) : nome_(nome)
+    explicit TelaGravada(const QString& nome = QString())
+        : nome_(nome)
     {
         QObject::connect(barra, &QProgressBar::valueChanged, this,
                          [this](int v) { eventos << nome_ + QStringLiteral("progresso ") + QString::number(v); });
@@ -204,7 +210,8 @@ protected:
     // A text layout whose statement reads the record's box, with one register of two fields.
     void layoutTexto(double id, const QString& sqlLayout, bool ativo = true)
     {
-        linhas().labelLayout({.id = id, .description = QStringLiteral("CAIXA TESTE"), .active = ativo, .sql = sqlLayout});
+        linhas().labelLayout(
+            {.id = id, .description = QStringLiteral("CAIXA TESTE"), .active = ativo, .sql = sqlLayout});
     }
     void registro(double idLayout, int idRegistro, int ordem, int fixo)
     {
@@ -237,20 +244,24 @@ protected:
     }
     QString motivoNaoImpresso(double idLote)
     {
-        const plantdb::ResultSet r = sql(
-            QStringLiteral("SELECT MOTIVO FROM ZEFRA_PCP.LOTE_ENTRADA_NAO_IMPRESSO WHERE ID_LOTE_ENTRADA = :ID"),
-            {{QStringLiteral("ID"), plantdb::BindType::Float, idLote}});
+        const plantdb::ResultSet r
+            = sql(QStringLiteral("SELECT MOTIVO FROM ZEFRA_PCP.LOTE_ENTRADA_NAO_IMPRESSO WHERE ID_LOTE_ENTRADA = :ID"),
+                  {{QStringLiteral("ID"), plantdb::BindType::Float, idLote}});
         return r.rows.empty() ? QString() : r.rows.front().front().toString();
     }
-    int contar(const QString& tabelaEFiltro) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabelaEFiltro).toInt(); }
+    int contar(const QString& tabelaEFiltro)
+    {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabelaEFiltro).toInt();
+    }
 
     // Layout `id` prints the box number of the record, a dash and how many second copies the
     // box has had (so that the labels of one second-copy run differ).
     void layoutCaixa(double id, int idRegistro)
     {
-        layoutTexto(id, QStringLiteral("SELECT L.NUMERO_CAIXA, (SELECT COUNT(*) FROM ZEFRA_PCP.SEGUNDA_VIA S"
-                                       " WHERE S.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA) COPIAS"
-                                       " FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
+        layoutTexto(id,
+                    QStringLiteral("SELECT L.NUMERO_CAIXA, (SELECT COUNT(*) FROM ZEFRA_PCP.SEGUNDA_VIA S"
+                                   " WHERE S.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA) COPIAS"
+                                   " FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
         registro(id, idRegistro, 1, 0);
         campo(idRegistro, 1, QStringLiteral("V"), QStringLiteral("NUMERO_CAIXA"));
         campo(idRegistro, 2, QStringLiteral("F"), QStringLiteral("-"));
@@ -262,8 +273,9 @@ protected:
     // worker gave it.
     void layoutNumeroECopias(double id, int idRegistro)
     {
-        layoutTexto(id, QStringLiteral("SELECT :NUMERO_CAIXA NUMERO_CAIXA, (SELECT COUNT(*) FROM ZEFRA_PCP.SEGUNDA_VIA S"
-                                       " WHERE S.ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA) COPIAS FROM DUAL"));
+        layoutTexto(id,
+                    QStringLiteral("SELECT :NUMERO_CAIXA NUMERO_CAIXA, (SELECT COUNT(*) FROM ZEFRA_PCP.SEGUNDA_VIA S"
+                                   " WHERE S.ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA) COPIAS FROM DUAL"));
         registro(id, idRegistro, 1, 0);
         campo(idRegistro, 1, QStringLiteral("V"), QStringLiteral("NUMERO_CAIXA"));
         campo(idRegistro, 2, QStringLiteral("F"), QStringLiteral("-"));

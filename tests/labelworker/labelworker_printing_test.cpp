@@ -29,8 +29,9 @@ protected:
 TEST_F(LayoutPrinting, DoisRegistrosViramDuasLinhasUnidasNaPortaComVirgulaDecimal)
 {
     caixa(50, kCaixa, 12.5);
-    layoutTexto(kLayout, QStringLiteral("SELECT L.NUMERO_CAIXA, L.PESO FROM ZEFRA_PCP.LOTE_ENTRADA L"
-                                        " WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
+    layoutTexto(kLayout,
+                QStringLiteral("SELECT L.NUMERO_CAIXA, L.PESO FROM ZEFRA_PCP.LOTE_ENTRADA L"
+                               " WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
     registro(kLayout, 1, 1, 1);
     campo(1, 1, QStringLiteral("V"), QStringLiteral("NUMERO_CAIXA"), 10);
     campo(1, 2, QStringLiteral("V"), QStringLiteral("PESO"), 8, QStringLiteral("990D00"));
@@ -57,7 +58,8 @@ TEST_F(LayoutPrinting, LayoutDeTextoDaDemonstracaoImprimeUmaCaixaDaDemonstracao)
     ASSERT_FALSE(produto.isEmpty());
     TGeraEtiquetaTesteira w(etiquetaCaixa(3101, numero));
     EXPECT_TRUE(w.ImprimirLayout(false));
-    EXPECT_EQ(printerJobs(1), QStringList{numero + QStringLiteral("18,200    15/03/2024") + produto + QStringLiteral("\r\n")});
+    EXPECT_EQ(printerJobs(1),
+              QStringList{numero + QStringLiteral("18,200    15/03/2024") + produto + QStringLiteral("\r\n")});
 }
 
 TEST_F(LayoutPrinting, SecundarioAbaixoDeUmNaoImprimeNada)
@@ -77,12 +79,13 @@ TEST_F(LayoutPrinting, SecundarioAbaixoDeUmNaoImprimeNada)
 TEST_F(LayoutPrinting, ConsultaSemLinhasCancelaComMotivo02ListandoOsParametros)
 {
     TEtiqueta e = etiquetaCancelavel();
-    e.numeroCaixa = QStringLiteral("999");   // no such box: the layout's statement gives no row
+    e.numeroCaixa = QStringLiteral("999"); // no such box: the layout's statement gives no row
     layoutCaixa(kLayout, 1);
     TGeraEtiquetaTesteira w(e);
     EXPECT_FALSE(w.ImprimirLayout(false));
-    const QString esperado = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (901) ! Parametros: "
-                                            "NUMERO_CAIXA = 999\rTotal parametros: 1");
+    const QString esperado
+        = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (901) ! Parametros: "
+                         "NUMERO_CAIXA = 999\rTotal parametros: 1");
     ASSERT_EQ(mensagens.textos(), QStringList{esperado});
     EXPECT_EQ(mensagens.lista()[0].fonte, 20);
     EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50")), 0);
@@ -96,14 +99,18 @@ TEST_F(LayoutPrinting, LayoutInativoAvisaDuasVezesECancelaComMotivo03)
     layoutTexto(kLayout, QStringLiteral("SELECT 1 N FROM DUAL"), false);
     TGeraEtiquetaTesteira w(e);
     EXPECT_FALSE(w.ImprimirLayout(false));
-    const QString erro = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r901 - CAIXA TESTE!\r\r"
-                                        "Operation aborted");
+    const QString erro
+        = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r901 - CAIXA TESTE!\r\r"
+                         "Operation aborted");
     EXPECT_EQ(mensagens.textos(),
-              (QStringList{QStringLiteral("O Layout Informado(901) encontra-se inativo! Por favor, verifique!"), erro}));
+              (QStringList{QStringLiteral("O Layout Informado(901) encontra-se inativo! Por favor, verifique!"),
+                           erro}));
     EXPECT_EQ(mensagens.lista().at(1).fonte, 9);
     EXPECT_EQ(motivoNaoImpresso(50), QStringLiteral("03-") + erro);
     // the use of the layout is recorded all the same
-    EXPECT_FALSE(valor(QStringLiteral("SELECT DATA_ULTIMA_UTILIZACAO FROM ZEFRA_VEN.LAYOUT_EXP WHERE ID_LAYOUT_EXP = 901")).isNull());
+    EXPECT_FALSE(
+        valor(QStringLiteral("SELECT DATA_ULTIMA_UTILIZACAO FROM ZEFRA_VEN.LAYOUT_EXP WHERE ID_LAYOUT_EXP = 901"))
+            .isNull());
 }
 
 TEST_F(LayoutPrinting, ArquivoDeImpressaoJaExistenteGanhaAHoraNoNome)
@@ -175,8 +182,9 @@ TEST_F(LayoutPrinting, CampoUnicodeVaiDecodificadoPeloTransporteDeModelos)
 
 TEST_F(LayoutPrinting, LayoutNovoPassaPeloModeloZplSemCancelarEmErro)
 {
-    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO, NOVO_LAYOUT, SQL, LAYOUT_ETIQUETA)"
-                       " VALUES (901, 'ZPL', 1, 1, 'SELECT :NUMERO_CAIXA CAIXA, :PESO PESO FROM DUAL', '^XA<<CAIXA>>^XZ')"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO, NOVO_LAYOUT, SQL, LAYOUT_ETIQUETA)"
+        " VALUES (901, 'ZPL', 1, 1, 'SELECT :NUMERO_CAIXA CAIXA, :PESO PESO FROM DUAL', '^XA<<CAIXA>>^XZ')"));
     sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO, NOVO_LAYOUT, SQL)"
                        " VALUES (902, 'SEM MODELO', 1, 1, 'SELECT 1 N FROM DUAL')"));
     TEtiqueta e = etiquetaCancelavel();
@@ -196,14 +204,14 @@ TEST_F(LayoutPrinting, ArquivoParaAPortaPorNome)
 {
     struct Caso {
         const char* porta;
-        const char* destino;   // port written to, or "spool:" + printer name for a raw spooler job
-        bool falha;            // the transport refuses
+        const char* destino; // port written to, or "spool:" + printer name for a raw spooler job
+        bool falha;          // the transport refuses
     };
     const Caso casos[] = {
         {"LPT1", "LPT1", false},
-        {"PRN", "TSPRN", false},       // the current printer, as TSPRN
+        {"PRN", "TSPRN", false}, // the current printer, as TSPRN
         {"TSPRN", "TSPRN", false},
-        {"tsprn", "tsprn", false},     // only the exact spelling means the current printer
+        {"tsprn", "tsprn", false}, // only the exact spelling means the current printer
         {"generic", "spool:generic", false},
         {"LPT3", "", true},
         {"GENERIC", "", true},
@@ -211,7 +219,8 @@ TEST_F(LayoutPrinting, ArquivoParaAPortaPorNome)
     const QString arquivo = dir.filePath(QStringLiteral("etiqueta_teste"));
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Pe\xE7" "as 12\r\nFIM\r\n");
+    f.write("Pe\xE7"
+            "as 12\r\nFIM\r\n");
     f.close();
     TGeraEtiquetaTesteira w(TEtiqueta{});
     for (const Caso& c : casos) {
@@ -229,7 +238,8 @@ TEST_F(LayoutPrinting, ArquivoParaAPortaPorNome)
             EXPECT_NE(r, 0);
             ASSERT_EQ(vistas.lista().size(), 1u);
             EXPECT_TRUE(vistas.lista()[0].texto.startsWith(QStringLiteral("Problemas ao abrir")));
-            EXPECT_TRUE(vistas.lista()[0].texto.contains(QStringLiteral(" ") + porta + QStringLiteral(" da impressora !")));
+            EXPECT_TRUE(
+                vistas.lista()[0].texto.contains(QStringLiteral(" ") + porta + QStringLiteral(" da impressora !")));
             EXPECT_EQ(vistas.lista()[0].fonte, 20);
             continue;
         }
@@ -244,7 +254,9 @@ TEST_F(LayoutPrinting, ArquivoParaAPortaPorNome)
             ASSERT_EQ(portas.written.size(), 1);
             EXPECT_EQ(portas.written[0].first, destino);
             // the lines joined into one, in the print file's code page, one line break
-            EXPECT_EQ(portas.written[0].second, QByteArray("Pe\xE7" "as 12FIM\r\n"));
+            EXPECT_EQ(portas.written[0].second,
+                      QByteArray("Pe\xE7"
+                                 "as 12FIM\r\n"));
         }
     }
 }
@@ -263,7 +275,7 @@ TEST_F(LayoutPrinting, FalhaDaPortaDizOQueFalhou)
     const Caso casos[] = {
         {PrinterError::Open, false, {abrir}},
         {PrinterError::Write, false, {enviar}},
-        {PrinterError::Write, true, {enviar, fechar}},   // closing is still tried after the write
+        {PrinterError::Write, true, {enviar, fechar}}, // closing is still tried after the write
         {PrinterError::Close, false, {fechar}},
     };
     QFile f(dir.filePath(QStringLiteral("etiqueta_teste")));
@@ -365,24 +377,28 @@ TEST_F(LayoutPrinting, RegistrosDeAbateDoCrachaMarcadosComoImpressos)
 {
     // Badge prefix 1234, slaughter day 10/03/2026, company 1; rows 4 to 6 fall outside by badge,
     // day or company.
-    const char* linhas[] = {
-        "1, '1234A', TO_DATE('10/03/2026','DD/MM/YYYY'), 1, 1", "2, '1234B', TO_DATE('10/03/2026','DD/MM/YYYY'), 1, 0",
-        "3, '1234C', TO_DATE('10/03/2026','DD/MM/YYYY'), 1, NULL", "4, '9999A', TO_DATE('10/03/2026','DD/MM/YYYY'), 1, 0",
-        "5, '1234D', TO_DATE('11/03/2026','DD/MM/YYYY'), 1, 0", "6, '1234E', TO_DATE('10/03/2026','DD/MM/YYYY'), 2, 0"};
+    const char* linhas[] = {"1, '1234A', TO_DATE('10/03/2026','DD/MM/YYYY'), 1, 1",
+                            "2, '1234B', TO_DATE('10/03/2026','DD/MM/YYYY'), 1, 0",
+                            "3, '1234C', TO_DATE('10/03/2026','DD/MM/YYYY'), 1, NULL",
+                            "4, '9999A', TO_DATE('10/03/2026','DD/MM/YYYY'), 1, 0",
+                            "5, '1234D', TO_DATE('11/03/2026','DD/MM/YYYY'), 1, 0",
+                            "6, '1234E', TO_DATE('10/03/2026','DD/MM/YYYY'), 2, 0"};
     auto preparar = [&](bool algumImpresso) {
         sql(QStringLiteral("DELETE ZEFRA_PEC.REGISTRO_ABATE"));
         for (const char* l : linhas)
-            sql(QStringLiteral("INSERT INTO ZEFRA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, CRACHA, DATA_ABATE, CODIGO_EMPRESA,"
-                               " IMPRIMIU) VALUES (%1)")
+            sql(QStringLiteral(
+                    "INSERT INTO ZEFRA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, CRACHA, DATA_ABATE, CODIGO_EMPRESA,"
+                    " IMPRIMIU) VALUES (%1)")
                     .arg(QLatin1String(l)));
         if (!algumImpresso)
             sql(QStringLiteral("UPDATE ZEFRA_PEC.REGISTRO_ABATE SET IMPRIMIU = 0"));
     };
     auto estado = [&] {
         QStringList s;
-        for (const auto& r : sql(QStringLiteral("SELECT NVL(IMPRIMIU,0) || NVL(SEGUNDA_VIA,0) || NVL(USUARIO_SEGUNDA_VIA,'-')"
-                                                " FROM ZEFRA_PEC.REGISTRO_ABATE ORDER BY ID_REGISTRO_ABATE"))
-                                 .rows)
+        for (const auto& r :
+             sql(QStringLiteral("SELECT NVL(IMPRIMIU,0) || NVL(SEGUNDA_VIA,0) || NVL(USUARIO_SEGUNDA_VIA,'-')"
+                                " FROM ZEFRA_PEC.REGISTRO_ABATE ORDER BY ID_REGISTRO_ABATE"))
+                 .rows)
             s << r.front().toString();
         return s.join(QLatin1Char(' '));
     };
@@ -397,12 +413,12 @@ TEST_F(LayoutPrinting, RegistrosDeAbateDoCrachaMarcadosComoImpressos)
     w.RegistrarImpressaoAbate(e);
     EXPECT_EQ(estado(), QStringLiteral("10- 10- 10- 00- 00- 00-"));
 
-    e.seta2ViaImpressa = true;   // a second copy marks the printed ones as copied
+    e.seta2ViaImpressa = true; // a second copy marks the printed ones as copied
     preparar(true);
     w.RegistrarImpressaoAbate(e);
     EXPECT_EQ(estado(), QStringLiteral("11SUPERVISOR 00- 00- 00- 00- 00-"));
 
-    preparar(false);             // none printed yet: the copy prints them all
+    preparar(false); // none printed yet: the copy prints them all
     w.RegistrarImpressaoAbate(e);
     EXPECT_EQ(estado(), QStringLiteral("10- 10- 10- 00- 00- 00-"));
 }
@@ -417,7 +433,8 @@ protected:
     {
         LabelWorkerTest::SetUp();
         caixa(40, QStringLiteral("ANTERIOR"));
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET REPROCESSAMENTO = 1, CANCELADO = 1 WHERE ID_LOTE_ENTRADA = 40"));
+        sql(QStringLiteral(
+            "UPDATE ZEFRA_PCP.LOTE_ENTRADA SET REPROCESSAMENTO = 1, CANCELADO = 1 WHERE ID_LOTE_ENTRADA = 40"));
         caixa(60, QStringLiteral("NOVA"));
         const char* movimentos[] = {"901, SYSDATE - 1", "902, TRUNC(SYSDATE) + 0.1", "903, TRUNC(SYSDATE) + 0.2"};
         for (const char* m : movimentos)
@@ -500,8 +517,9 @@ TEST_F(Cancelamento, ExclusaoQueFalhaRepoeOIndicadorDoPacoteEPropagaOErro)
 
 TEST_F(Cancelamento, MovimentoDaContaCorrenteIncluidoPeloPacote)
 {
-    sql(QStringLiteral("BEGIN zefra_pcp.pkg_conta_corrente_lote.incluir(40, NULL, NULL, NULL, NULL, NULL, 7, 3, 'ANTERIOR',"
-                       " TO_DATE('15/03/2024','DD/MM/YYYY'), 12.5, 40, 11, 'RP', NULL, 'S', 0); END;"));
+    sql(QStringLiteral(
+        "BEGIN zefra_pcp.pkg_conta_corrente_lote.incluir(40, NULL, NULL, NULL, NULL, NULL, 7, 3, 'ANTERIOR',"
+        " TO_DATE('15/03/2024','DD/MM/YYYY'), 12.5, 40, 11, 'RP', NULL, 'S', 0); END;"));
     const plantdb::ResultSet r = sql(QStringLiteral(
         "SELECT SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, NUMERO_CAIXA, TO_CHAR(DATA_PRODUCAO,'DD/MM/YYYY'), PESO,"
         " TIPO_MOVIMENTO, ESPECIE_MOVIMENTO, ENTRADA_SAIDA, TRUNC(DATA_CRIACAO) - TRUNC(SYSDATE)"

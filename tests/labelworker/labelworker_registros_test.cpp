@@ -103,25 +103,55 @@ TEST_F(Registros, ACaixaGravaCadaColunaDoRegistro)
 
     const auto dia = [](int a, int m, int d) { return QVariant(QDateTime(QDate(a, m, d), QTime(0, 0))); };
     const std::vector<std::pair<const char*, QVariant>> esperado = {
-        {"ID_LOTE_ENTRADA", 500}, {"NUMERO_CAIXA", kCaixa}, {"DATA_PRODUCAO", dia(2026, 3, 4)},
-        {"SEQUENCIAL_PRODUTO", 7}, {"PESO", 12.5}, {"TIPO_MOVIMENTO", 3}, {"ESPECIE_MOVIMENTO", QStringLiteral("PRD")},
-        {"ID_PARAMETRO_LOTE", 5}, {"DATA_VALIDADE", dia(2026, 4, 3)}, {"QUANTIDADE", 12}, {"TIPO_EMBALAGEM", 2},
-        {"TARA_TOTAL", 1.25}, {"REIMPRESSAO", 1}, {"PRODUCAO", 1}, {"REPROCESSAMENTO", 0}, {"TARA_EMBALAGEM", 0.25},
-        {"TARA_CAIXA", 1}, {"ID_TABELA_PCP", 10}, {"ID_IDIOMA", 3}, {"ID_ITEM_TABELA_PCP", 20},
-        {"DATA_IMPRESSA", dia(2026, 3, 5)}, {"DATA_ABATE", dia(2026, 3, 1)}, {"ID_LOTE_ANTERIOR", 44},
-        {"DATA_CONGELAMENTO", QVariant(QDateTime(QDate(2026, 3, 6), QTime(8, 0)))}, {"SEXO", QStringLiteral("F")},
-        {"CODIGO_SIF", QStringLiteral("1234")}, {"ID_LOCAL_PRODUCAO", 6}, {"ID_LINHA_PRODUCAO", 1},
-        {"ID_ORDEM_VENDA", 70}, {"SEQUENCIAL_PEDIDO", 2}, {"ID_PALLET", 1001}, {"NOME_TERMINAL", QStringLiteral("BALANCA01")},
-        {"PESO_PADRAO_REAL", QVariant()}, {"ID_PROCESSO", 8}, {"AGRUPARPROCESSO", QStringLiteral("S")},
-        {"UTILIZA_PROCESSO_PRODUCAO", 1}, {"QTDE_VARA", 4}, {"ID_RECIPIENTE_INDUSTRIAL", QVariant()},
-        {"TARA_TOTAL_VARA", 2.5}, {"PESO_RECIPIENTE", 0.75}, {"ID_RECEPCAO_ORIGEM", QVariant()},
-        {"ID_RASTREIO_ORIGEM", 33}, {"CANCELADO", 0},
+        {"ID_LOTE_ENTRADA", 500},
+        {"NUMERO_CAIXA", kCaixa},
+        {"DATA_PRODUCAO", dia(2026, 3, 4)},
+        {"SEQUENCIAL_PRODUTO", 7},
+        {"PESO", 12.5},
+        {"TIPO_MOVIMENTO", 3},
+        {"ESPECIE_MOVIMENTO", QStringLiteral("PRD")},
+        {"ID_PARAMETRO_LOTE", 5},
+        {"DATA_VALIDADE", dia(2026, 4, 3)},
+        {"QUANTIDADE", 12},
+        {"TIPO_EMBALAGEM", 2},
+        {"TARA_TOTAL", 1.25},
+        {"REIMPRESSAO", 1},
+        {"PRODUCAO", 1},
+        {"REPROCESSAMENTO", 0},
+        {"TARA_EMBALAGEM", 0.25},
+        {"TARA_CAIXA", 1},
+        {"ID_TABELA_PCP", 10},
+        {"ID_IDIOMA", 3},
+        {"ID_ITEM_TABELA_PCP", 20},
+        {"DATA_IMPRESSA", dia(2026, 3, 5)},
+        {"DATA_ABATE", dia(2026, 3, 1)},
+        {"ID_LOTE_ANTERIOR", 44},
+        {"DATA_CONGELAMENTO", QVariant(QDateTime(QDate(2026, 3, 6), QTime(8, 0)))},
+        {"SEXO", QStringLiteral("F")},
+        {"CODIGO_SIF", QStringLiteral("1234")},
+        {"ID_LOCAL_PRODUCAO", 6},
+        {"ID_LINHA_PRODUCAO", 1},
+        {"ID_ORDEM_VENDA", 70},
+        {"SEQUENCIAL_PEDIDO", 2},
+        {"ID_PALLET", 1001},
+        {"NOME_TERMINAL", QStringLiteral("BALANCA01")},
+        {"PESO_PADRAO_REAL", QVariant()},
+        {"ID_PROCESSO", 8},
+        {"AGRUPARPROCESSO", QStringLiteral("S")},
+        {"UTILIZA_PROCESSO_PRODUCAO", 1},
+        {"QTDE_VARA", 4},
+        {"ID_RECIPIENTE_INDUSTRIAL", QVariant()},
+        {"TARA_TOTAL_VARA", 2.5},
+        {"PESO_RECIPIENTE", 0.75},
+        {"ID_RECEPCAO_ORIGEM", QVariant()},
+        {"ID_RASTREIO_ORIGEM", 33},
+        {"CANCELADO", 0},
     };
     QStringList colunas;
     for (const auto& [coluna, v] : esperado)
         colunas << QLatin1String(coluna);
-    const plantdb::ResultSet r =
-        sql(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ZEFRA_PCP.LOTE_ENTRADA"));
+    const plantdb::ResultSet r = sql(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "))
+                                     + QStringLiteral(" FROM ZEFRA_PCP.LOTE_ENTRADA"));
     ASSERT_EQ(r.rows.size(), 1u);
     for (size_t i = 0; i < esperado.size(); ++i) {
         const QVariant& lido = r.rows[0][i];
@@ -146,12 +176,14 @@ protected:
     void SetUp() override
     {
         Registros::SetUp();
-        sql(QStringLiteral("INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_ALMOXARIFADO) VALUES (70, 'M', 4)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_ALMOXARIFADO) VALUES (70, 'M', 4)"));
         linhas().product({.seq = 7, .code = 700, .material = 70});
         linhas().box({.id = 50, .number = QStringLiteral("00000050"), .product = 7, .weight = 11.0, .live = true});
         for (const char* quando : {"SYSDATE - 1", "TRUNC(SYSDATE) + 0.0001"})
-            sql(QStringLiteral("INSERT INTO ZEFRA_PCP.CONTA_CORRENTE_LOTE (ID_CONTA_CORRENTE_LOTE, ID_LOTE_ENTRADA,"
-                               " ENTRADA_SAIDA, DATA_CRIACAO) VALUES (ZEFRA_PCP.SQ_CONTA_CORRENTE_LOTE.NEXTVAL, 50, 'E', %1)")
+            sql(QStringLiteral(
+                    "INSERT INTO ZEFRA_PCP.CONTA_CORRENTE_LOTE (ID_CONTA_CORRENTE_LOTE, ID_LOTE_ENTRADA,"
+                    " ENTRADA_SAIDA, DATA_CRIACAO) VALUES (ZEFRA_PCP.SQ_CONTA_CORRENTE_LOTE.NEXTVAL, 50, 'E', %1)")
                     .arg(QLatin1String(quando)));
     }
 
@@ -165,16 +197,17 @@ protected:
 
     QString estadoDaAnterior()
     {
-        const plantdb::ResultSet r =
-            sql(QStringLiteral("SELECT REPROCESSAMENTO, CANCELADO FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50"));
+        const plantdb::ResultSet r = sql(
+            QStringLiteral("SELECT REPROCESSAMENTO, CANCELADO FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50"));
         return r.rows.at(0).at(0).toString() + QLatin1Char('/') + r.rows.at(0).at(1).toString();
     }
     QStringList movimentos()
     {
         QStringList m;
         for (const auto& linha :
-             sql(QStringLiteral("SELECT ENTRADA_SAIDA, CODIGO_ALMOXARIFADO, NUMERO_CAIXA, PESO FROM ZEFRA_PCP.CONTA_CORRENTE_LOTE"
-                                " WHERE ID_LOTE_ENTRADA = 50 ORDER BY ID_CONTA_CORRENTE_LOTE"))
+             sql(QStringLiteral(
+                     "SELECT ENTRADA_SAIDA, CODIGO_ALMOXARIFADO, NUMERO_CAIXA, PESO FROM ZEFRA_PCP.CONTA_CORRENTE_LOTE"
+                     " WHERE ID_LOTE_ENTRADA = 50 ORDER BY ID_CONTA_CORRENTE_LOTE"))
                  .rows)
             m << linha[0].toString() + QLatin1Char(' ') + linha[1].toString() + QLatin1Char(' ') + linha[2].toString()
                     + QLatin1Char(' ') + linha[3].toString();
@@ -186,8 +219,8 @@ TEST_F(Reprocessamento, ACaixaAnteriorSaiDoEstoqueComOMovimentoDeSaida)
 {
     EXPECT_FALSE(executa(reprocessa()).falhou());
     EXPECT_EQ(estadoDaAnterior(), QStringLiteral("1/1"));
-    EXPECT_EQ(movimentos(), (QStringList{QStringLiteral("E   "), QStringLiteral("E   "),
-                                         QStringLiteral("S 4 00000050 11")}));
+    EXPECT_EQ(movimentos(),
+              (QStringList{QStringLiteral("E   "), QStringLiteral("E   "), QStringLiteral("S 4 00000050 11")}));
     EXPECT_EQ(printerJobs(1).size(), 1);
 }
 
@@ -211,8 +244,9 @@ TEST_F(Reprocessamento, InsercaoRecusadaNaoTocaNaCaixaQueTemOIdNemNaAnterior)
     const double tomado = 500;
     sequencia(QStringLiteral("ZEFRA_PCP.SQ_LOTE_ENTRADA"), 500);
     linhas().box({.id = tomado, .number = QStringLiteral("OUTRA"), .product = 7, .weight = 9.0, .live = true});
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_PRATELEIRA (ID_ITEM_PRATELEIRA, NUMERO_PRATELEIRA, ORDEM, ID_LOTE_ENTRADA)"
-                       " VALUES (1, 1, 1, :ID)"),
+    sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.ITEM_PRATELEIRA (ID_ITEM_PRATELEIRA, NUMERO_PRATELEIRA, ORDEM, ID_LOTE_ENTRADA)"
+            " VALUES (1, 1, 1, :ID)"),
         {{QStringLiteral("ID"), BindType::Float, tomado}});
     TEtiqueta e = reprocessa();
     e.qtdEtiquetas = 3;
@@ -246,10 +280,10 @@ TEST_F(Registros, LotesDeAbateSoNaPrimeiraEtiquetaELoteRepetidoSomaPecas)
     EXPECT_FALSE(executa(e).falhou());
     EXPECT_EQ(printerJobs(2).size(), 2);
 
-    const plantdb::ResultSet r =
-        sql(QStringLiteral("SELECT L.NUMERO_CAIXA, A.ID_LOTE_ABATE, A.QUANTIDADE_PECA, A.ID_LOTE_ENTRADA_LOTE_ABATE"
-                           " FROM ZEFRA_PCP.LOTE_ENTRADA_LOTE_ABATE A, ZEFRA_PCP.LOTE_ENTRADA L"
-                           " WHERE L.ID_LOTE_ENTRADA = A.ID_LOTE_ENTRADA ORDER BY A.ID_LOTE_ABATE"));
+    const plantdb::ResultSet r
+        = sql(QStringLiteral("SELECT L.NUMERO_CAIXA, A.ID_LOTE_ABATE, A.QUANTIDADE_PECA, A.ID_LOTE_ENTRADA_LOTE_ABATE"
+                             " FROM ZEFRA_PCP.LOTE_ENTRADA_LOTE_ABATE A, ZEFRA_PCP.LOTE_ENTRADA L"
+                             " WHERE L.ID_LOTE_ENTRADA = A.ID_LOTE_ENTRADA ORDER BY A.ID_LOTE_ABATE"));
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0][0].toString(), kCaixa);
     EXPECT_EQ(r.rows[0][2].toInt(), 5);
@@ -333,12 +367,12 @@ TEST_F(Registros, EtiquetasInternasDoTrabalhoApontamParaAPrimeiraCaixa)
         e.idsEtiquetasInternas = {1, 2};
         executa(e);
 
-        const plantdb::ResultSet caixas =
-            sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY ID_LOTE_ENTRADA"));
+        const plantdb::ResultSet caixas
+            = sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY ID_LOTE_ENTRADA"));
         ASSERT_EQ(caixas.rows.size(), impressoraDesligada ? 0u : 3u);
         const QVariant primeira = impressoraDesligada ? QVariant() : caixas.rows[0][0];
-        const plantdb::ResultSet r =
-            sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.ETIQUETA_INTERNA ORDER BY ID_ETIQUETA_INTERNA"));
+        const plantdb::ResultSet r = sql(
+            QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.ETIQUETA_INTERNA ORDER BY ID_ETIQUETA_INTERNA"));
         ASSERT_EQ(r.rows.size(), 3u);
         EXPECT_EQ(r.rows[0][0].isNull(), impressoraDesligada);
         EXPECT_EQ(r.rows[0][0].toLongLong(), primeira.toLongLong());
@@ -359,7 +393,7 @@ struct CasoPrateleira {
     const char* caso;
     QString tipo;
     std::vector<Prateleira> prateleiras;
-    int slotEsperado;   // 0: none taken
+    int slotEsperado; // 0: none taken
 };
 
 class Prateleiras : public Registros, public ::testing::WithParamInterface<CasoPrateleira> {
@@ -374,12 +408,14 @@ protected:
                  {QStringLiteral("C"), BindType::Float, p.corredor},
                  {QStringLiteral("P"), BindType::Float, p.produto}});
             for (int ordem = 1; ordem <= p.ocupados.size(); ++ordem)
-                sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_PRATELEIRA (ID_ITEM_PRATELEIRA, NUMERO_PRATELEIRA, ORDEM,"
-                                   " ID_LOTE_ENTRADA) VALUES (:I, :N, :O, :L)"),
+                sql(QStringLiteral(
+                        "INSERT INTO ZEFRA_PCP.ITEM_PRATELEIRA (ID_ITEM_PRATELEIRA, NUMERO_PRATELEIRA, ORDEM,"
+                        " ID_LOTE_ENTRADA) VALUES (:I, :N, :O, :L)"),
                     {{QStringLiteral("I"), BindType::Float, p.numero * 100 + ordem},
                      {QStringLiteral("N"), BindType::Float, p.numero},
                      {QStringLiteral("O"), BindType::Float, ordem},
-                     {QStringLiteral("L"), BindType::Float, p.ocupados[ordem - 1] ? QVariant(++ocupante) : QVariant()}});
+                     {QStringLiteral("L"), BindType::Float,
+                      p.ocupados[ordem - 1] ? QVariant(++ocupante) : QVariant()}});
         }
     }
 };
@@ -399,16 +435,18 @@ TEST_P(Prateleiras, ACaixaVaiParaOProximoLugarLivre)
     EXPECT_EQ(printerJobs(1).size(), 1);
     EXPECT_TRUE(mensagens.lista().empty());
 
-    const plantdb::ResultSet r = sql(QStringLiteral("SELECT I.ID_ITEM_PRATELEIRA FROM ZEFRA_PCP.ITEM_PRATELEIRA I,"
-                                                    " ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_LOTE_ENTRADA = I.ID_LOTE_ENTRADA"
-                                                    " AND L.NUMERO_CAIXA = :N"),
-                                     {{QStringLiteral("N"), BindType::Text, kCaixa}});
+    const plantdb::ResultSet r
+        = sql(QStringLiteral("SELECT I.ID_ITEM_PRATELEIRA FROM ZEFRA_PCP.ITEM_PRATELEIRA I,"
+                             " ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_LOTE_ENTRADA = I.ID_LOTE_ENTRADA"
+                             " AND L.NUMERO_CAIXA = :N"),
+              {{QStringLiteral("N"), BindType::Text, kCaixa}});
     if (c.slotEsperado == 0) {
         EXPECT_TRUE(r.rows.empty());
     } else {
         ASSERT_EQ(r.rows.size(), 1u);
         EXPECT_EQ(r.rows[0][0].toInt(), c.slotEsperado);
-        EXPECT_EQ(valor(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.ITEM_PRATELEIRA WHERE ID_ITEM_PRATELEIRA = %1")
+        EXPECT_EQ(valor(QStringLiteral(
+                            "SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.ITEM_PRATELEIRA WHERE ID_ITEM_PRATELEIRA = %1")
                             .arg(c.slotEsperado))
                       .toDouble(),
                   idDaCaixa(kCaixa))
@@ -426,27 +464,32 @@ INSTANTIATE_TEST_SUITE_P(
     Regras, Prateleiras,
     ::testing::Values(
         // shelf 1's last slot is used: every shelf's lowest free slot, aisle then shelf first
-        CasoPrateleira{"full with holes", QStringLiteral("P"),
+        CasoPrateleira{"full with holes",
+                       QStringLiteral("P"),
                        {{1, 2, kProduto, {true, true, true}},
                         {3, 1, kProduto, {false, false, false}},
                         {2, 1, kProduto, {true, false, false}}},
                        202},
         CasoPrateleira{"full and no slot free", QStringLiteral("P"), {{1, 1, kProduto, {true, true}}}, 0},
         // no last slot used, orders 1 to 3 used somewhere: the free order 4 of the first shelf
-        CasoPrateleira{"orders 1-3 used go on at 4", QStringLiteral("P"),
+        CasoPrateleira{"orders 1-3 used go on at 4",
+                       QStringLiteral("P"),
                        {{1, 2, kProduto, {true, true, true, false, false}},
                         {2, 1, kProduto, {true, false, false, false, false}},
                         {4, 1, kSolta, {true, true, true, true, false, false}}},
                        204},
         CasoPrateleira{"no box yet: order 1", QStringLiteral("P"), {{5, 1, kProduto, {false, false}}}, 501},
-        CasoPrateleira{"loose shelves by aisle and shelf", QStringLiteral("A"),
+        CasoPrateleira{"loose shelves by aisle and shelf",
+                       QStringLiteral("A"),
                        {{1, 1, kProduto, {false, false, false}},
                         {6, 2, kSolta, {true, false, false}},
                         {8, 1, kSolta, {false, false, false}},
                         {7, 1, kSolta, {true, false, false}}},
                        702},
-        CasoPrateleira{"another product's shelves are not used", QStringLiteral("P"),
-                       {{1, 1, QVariant(8), {false, false}}}, 0},
+        CasoPrateleira{"another product's shelves are not used",
+                       QStringLiteral("P"),
+                       {{1, 1, QVariant(8), {false, false}}},
+                       0},
         CasoPrateleira{"empty type places nothing", QString(), {{1, 1, kProduto, {false}}}, 0},
         CasoPrateleira{"unknown type places nothing", QStringLiteral("X"), {{1, 1, kSolta, {false}}}, 0}),
     [](const ::testing::TestParamInfo<CasoPrateleira>& i) {
@@ -481,7 +524,9 @@ TEST_F(Registros, DuasExecucoesAoMesmoTempoNaoDividemLugares)
 {
     constexpr int Porcaixa = 12;
     for (int p = 1; p <= 4; ++p) {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PRATELEIRA (NUMERO_PRATELEIRA, CORREDOR) VALUES (%1, %2)").arg(p).arg(p % 2));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PRATELEIRA (NUMERO_PRATELEIRA, CORREDOR) VALUES (%1, %2)")
+                .arg(p)
+                .arg(p % 2));
         for (int o = 1; o <= 8; ++o)
             sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_PRATELEIRA (ID_ITEM_PRATELEIRA, NUMERO_PRATELEIRA, ORDEM)"
                                " VALUES (%1, %2, %3)")
@@ -504,13 +549,15 @@ TEST_F(Registros, DuasExecucoesAoMesmoTempoNaoDividemLugares)
     EXPECT_TRUE(mensagens.lista().empty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
 
     EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA")), 2 * Porcaixa);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT NUMERO_CAIXA) FROM ZEFRA_PCP.LOTE_ENTRADA")).toInt(), 2 * Porcaixa);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT NUMERO_CAIXA) FROM ZEFRA_PCP.LOTE_ENTRADA")).toInt(),
+              2 * Porcaixa);
     // every box in exactly one slot
     EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.ITEM_PRATELEIRA WHERE ID_LOTE_ENTRADA IS NOT NULL")), 2 * Porcaixa);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT ID_LOTE_ENTRADA) FROM ZEFRA_PCP.ITEM_PRATELEIRA")).toInt(),
               2 * Porcaixa);
-    EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA L WHERE NOT EXISTS (SELECT 1 FROM ZEFRA_PCP.ITEM_PRATELEIRA I"
-                                    " WHERE I.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA)")),
+    EXPECT_EQ(contar(
+                  QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA L WHERE NOT EXISTS (SELECT 1 FROM ZEFRA_PCP.ITEM_PRATELEIRA I"
+                                 " WHERE I.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA)")),
               0);
 }
 

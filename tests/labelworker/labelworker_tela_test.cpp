@@ -70,10 +70,11 @@ TEST_F(TelaDoTrabalho, UmaExecucaoCompletaMostraProgressoEStatusETerminaConcluid
 
     const TResultadoEtiqueta r = executa(e);
 
-    EXPECT_EQ(tela->chamadas, (QStringList{QStringLiteral("status* Etiquetas : 1 de 2"), QStringLiteral("progresso 0 de 2"),
-                                           QStringLiteral("avanca"), QStringLiteral("status Etiquetas Impressas: 1 de 2"),
-                                           QStringLiteral("avanca"), QStringLiteral("status Etiquetas Impressas: 2 de 2"),
-                                           QStringLiteral("fim")}));
+    EXPECT_EQ(tela->chamadas,
+              (QStringList{QStringLiteral("status* Etiquetas : 1 de 2"), QStringLiteral("progresso 0 de 2"),
+                           QStringLiteral("avanca"), QStringLiteral("status Etiquetas Impressas: 1 de 2"),
+                           QStringLiteral("avanca"), QStringLiteral("status Etiquetas Impressas: 2 de 2"),
+                           QStringLiteral("fim")}));
     EXPECT_EQ(r.fim, TResultadoEtiqueta::Fim::Concluido);
     EXPECT_EQ(r.etiquetas, 2);
     EXPECT_TRUE(r.texto.isEmpty());
@@ -109,9 +110,10 @@ TEST_F(TelaDoTrabalho, LayoutInexistenteFalhaComUmaMensagemNaTelaEUmAviso)
     AvisosGravados avisos("plant.devices.labelworker");
     const TResultadoEtiqueta r = executa(e);
 
-    EXPECT_EQ(tela->chamadas, (QStringList{QStringLiteral("status* Etiquetas : 1 de 2"), QStringLiteral("progresso 0 de 2"),
-                                           QStringLiteral("mensagem 20! Verifique a existência do Layout Informado(99)!"),
-                                           QStringLiteral("fim")}));
+    EXPECT_EQ(tela->chamadas,
+              (QStringList{QStringLiteral("status* Etiquetas : 1 de 2"), QStringLiteral("progresso 0 de 2"),
+                           QStringLiteral("mensagem 20! Verifique a existência do Layout Informado(99)!"),
+                           QStringLiteral("fim")}));
     EXPECT_TRUE(r.falhou());
     EXPECT_FALSE(r.texto.isEmpty());
     EXPECT_EQ(r.etiquetas, 1);
@@ -130,13 +132,14 @@ TEST_F(TelaDoTrabalho, ErroInesperadoViraMensagemAvisoEFalhaComOTexto)
     TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 2);
     e.seta2ViaImpressa = true;
     e.idLoteEntrada = 50.0;
-    e.tela = std::make_shared<TelaFalsa>(TPartesTela{});   // messages and the end only
+    e.tela = std::make_shared<TelaFalsa>(TPartesTela{}); // messages and the end only
     auto* falsa = static_cast<TelaFalsa*>(e.tela.get());
     AvisosGravados avisos("plant.devices.labelworker");
     const TResultadoEtiqueta r = executa(e);
 
-    EXPECT_EQ(falsa->chamadas, (QStringList{QStringLiteral("mensagem 12! Problemas ao gerar Etiqueta Testeira! "),
-                                            QStringLiteral("fim")}));
+    EXPECT_EQ(falsa->chamadas,
+              (QStringList{QStringLiteral("mensagem 12! Problemas ao gerar Etiqueta Testeira! "),
+                           QStringLiteral("fim")}));
     EXPECT_TRUE(r.falhou());
     EXPECT_FALSE(r.texto.isEmpty());
     EXPECT_EQ(r.etiquetas, 1);

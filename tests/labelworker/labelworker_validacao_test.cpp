@@ -32,8 +32,9 @@ protected:
                            " TIPO_PROCESSO) VALUES (1, 1, 7, 'D')"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, ID_LINHA_PRODUCAO,"
                            " DATA_PROGRAMACAO) VALUES (10, 1, 1, TO_DATE('01/03/2026','DD/MM/YYYY'))"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO,"
-                           " SITUACAO) VALUES (20, 10, 7, 'A')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO,"
+            " SITUACAO) VALUES (20, 10, 7, 'A')"));
         linhas().product({.seq = 7, .code = 700});
         sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET ID_GRUPO = 1 WHERE SEQUENCIAL_PRODUTO = 7"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE) VALUES (1, '5')"));
@@ -90,7 +91,7 @@ struct CasoRecusa {
     int fonte;
 };
 
-class RecusaDeUmaRegra : public Validacao, public ::testing::WithParamInterface<CasoRecusa> {};
+class RecusaDeUmaRegra : public Validacao, public ::testing::WithParamInterface<CasoRecusa> { };
 
 TEST_P(RecusaDeUmaRegra, UmaMensagemENadaGravadoOuImpresso)
 {
@@ -106,7 +107,10 @@ TEST_P(RecusaDeUmaRegra, UmaMensagemENadaGravadoOuImpresso)
     EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA")), caixasAntes);
 }
 
-QString ontem() { return QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")); }
+QString ontem()
+{
+    return QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Regras, RecusaDeUmaRegra,
@@ -115,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("Ordem de Produção não informada!\rÉ necessário Informar!"), 24},
         CasoRecusa{"no order at all", [](TEtiqueta& e, Validacao&) { e.idTabelaPcp = QVariant(); },
                    QStringLiteral("Ordem de Produção não informada!\rÉ necessário Informar!"), 24},
-        CasoRecusa{"lot unknown", [](TEtiqueta& e, Validacao&) { e.numeroLote = 6; }, QStringLiteral("Informe o Lote!"), 35},
+        CasoRecusa{"lot unknown", [](TEtiqueta& e, Validacao&) { e.numeroLote = 6; }, QStringLiteral("Informe o Lote!"),
+                   35},
         CasoRecusa{"product blank", [](TEtiqueta& e, Validacao&) { e.codigoProduto = QStringLiteral("  "); },
                    QStringLiteral("Informe o Produto!"), 35},
         CasoRecusa{"no pieces", [](TEtiqueta& e, Validacao&) { e.qtdPC = 0; },
@@ -137,39 +142,47 @@ INSTANTIATE_TEST_SUITE_P(
                        e.validaQtdMinima = true;
                        e.qtdPcMinima = 12;
                    },
-                   QStringLiteral("Quantidade inferior à quantidade mínima exigida para cada caixa!\r( Mínimo: 12 )"), 20},
+                   QStringLiteral("Quantidade inferior à quantidade mínima exigida para cada caixa!\r( Mínimo: 12 )"),
+                   20},
         CasoRecusa{"too many pieces",
                    [](TEtiqueta& e, Validacao&) {
                        e.validaQtdMaxima = true;
                        e.qtdPcMaxima = 8;
                    },
-                   QStringLiteral("Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: 8 )"), 20},
+                   QStringLiteral("Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: 8 )"),
+                   20},
         CasoRecusa{"item paused",
                    [](TEtiqueta&, Validacao& t) {
-                       t.sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'P' WHERE ID_ITEM_TABELA_PCP = 20"));
+                       t.sql(QStringLiteral(
+                           "UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'P' WHERE ID_ITEM_TABELA_PCP = 20"));
                    },
                    QStringLiteral("Item em Pausa!"), 35},
         CasoRecusa{"item concluded",
                    [](TEtiqueta&, Validacao& t) {
-                       t.sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'C' WHERE ID_ITEM_TABELA_PCP = 20"));
+                       t.sql(QStringLiteral(
+                           "UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'C' WHERE ID_ITEM_TABELA_PCP = 20"));
                    },
                    QStringLiteral("Item já concluído!"), 35},
-        CasoRecusa{"item produced by hand",
-                   [](TEtiqueta&, Validacao& t) {
-                       t.sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET QUANTIDADE_PRODUZIDA = 3"
-                                            " WHERE ID_ITEM_TABELA_PCP = 20"));
-                   },
-                   QStringLiteral("Operação não permitida! Já existe lançamento de produção manual para este produto 700 e OP 10 !"),
-                   18},
-        CasoRecusa{"item query failing",
-                   [](TEtiqueta&, Validacao& t) { t.sql(QStringLiteral("DROP TABLE ZEFRA_PCP.ITEM_TABELA_PCP")); },
-                   QStringLiteral("ORA-00942: table or view does not exist (no such table: zefra_pcp__item_tabela_pcp)"), 12},
+        CasoRecusa{
+            "item produced by hand",
+            [](TEtiqueta&, Validacao& t) {
+                t.sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET QUANTIDADE_PRODUZIDA = 3"
+                                     " WHERE ID_ITEM_TABELA_PCP = 20"));
+            },
+            QStringLiteral(
+                "Operação não permitida! Já existe lançamento de produção manual para este produto 700 e OP 10 !"),
+            18},
+        CasoRecusa{
+            "item query failing",
+            [](TEtiqueta&, Validacao& t) { t.sql(QStringLiteral("DROP TABLE ZEFRA_PCP.ITEM_TABELA_PCP")); },
+            QStringLiteral("ORA-00942: table or view does not exist (no such table: zefra_pcp__item_tabela_pcp)"), 12},
         CasoRecusa{"no text in the label language",
                    [](TEtiqueta& e, Validacao& t) {
                        e.validaIdiomaProduto = true;
                        e.idIdioma = 2.0;
-                       t.sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_PCP (SEQUENCIAL_PRODUTO, ID_IDIOMA, DESCRICAO)"
-                                            " VALUES (7, 1, 'PICANHA')"));
+                       t.sql(
+                           QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_PCP (SEQUENCIAL_PRODUTO, ID_IDIOMA, DESCRICAO)"
+                                          " VALUES (7, 1, 'PICANHA')"));
                    },
                    QStringLiteral("Idioma não cadastrado para o produto selecionado!"), 20},
         CasoRecusa{"language id not a number",
@@ -192,18 +205,20 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRecusa{"order not started",
                    [](TEtiqueta& e, Validacao& t) {
                        e.utilizaRendimento = true;
-                       (void)t;   // no working period: not started
+                       (void)t; // no working period: not started
                    },
                    QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!"), 25},
-        CasoRecusa{"no yield parameter",
-                   [](TEtiqueta& e, Validacao& t) {
-                       e.utilizaRendimento = true;
-                       e.producao = 1;
-                       t.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (1, 10, 'A', SYSDATE)"));
-                   },
-                   QStringLiteral("Rendimento ativado!!!\rProduto 700 não possui \"parâmetro de rendimento\" cadastrado.\r"
-                                  "Processo abortado!"),
-                   25},
+        CasoRecusa{
+            "no yield parameter",
+            [](TEtiqueta& e, Validacao& t) {
+                e.utilizaRendimento = true;
+                e.producao = 1;
+                t.sql(QStringLiteral(
+                    "INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (1, 10, 'A', SYSDATE)"));
+            },
+            QStringLiteral("Rendimento ativado!!!\rProduto 700 não possui \"parâmetro de rendimento\" cadastrado.\r"
+                           "Processo abortado!"),
+            25},
         CasoRecusa{"hanging-rail line without its factory code",
                    [](TEtiqueta& e, Validacao&) {
                        e.origemProcessoLinha = QStringLiteral("T");
@@ -222,7 +237,7 @@ TEST_F(Validacao, ItemEmPausaComPecasForaDosLimitesMostraSoAPrimeiraRecusa)
 {
     sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'P' WHERE ID_ITEM_TABELA_PCP = 20"));
     TEtiqueta e = valida();
-    e.qtdPcMinima = 12;   // out of range, not checked yet
+    e.qtdPcMinima = 12; // out of range, not checked yet
     executa(e);
     EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Item em Pausa!")});
 
@@ -257,15 +272,17 @@ TEST_F(Validacao, ValidadeDeHojeAMeiaNoiteJaVenceu)
     if (agora.time() == QTime(0, 0))
         GTEST_SKIP() << "the server clock is exactly at midnight";
     EXPECT_TRUE(executa(e).isEmpty());
-    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Data de Validade(") + agora.date().toString(QStringLiteral("dd/MM/yyyy"))
-                                              + QStringLiteral(") inválida!!")});
+    EXPECT_EQ(mensagens.textos(),
+              QStringList{QStringLiteral("Data de Validade(") + agora.date().toString(QStringLiteral("dd/MM/yyyy"))
+                          + QStringLiteral(") inválida!!")});
 }
 
 TEST_F(Validacao, DiasFuturosDeEstoqueLimitamADataDeProducao)
 {
     sql(QStringLiteral("INSERT INTO ZEFRA_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA) VALUES (3, 1)"));
     sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET CODIGO_ALMOXARIFADO = 3 WHERE SEQUENCIAL_PRODUTO = 7"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, DIAS_FUTUROS_ESTOQUE) VALUES (1, 2)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, DIAS_FUTUROS_ESTOQUE) VALUES (1, 2)"));
     TEtiqueta e = valida();
     e.validarDataValidade = true;
     e.dataProducao = QDateTime(agora.date().addDays(2), QTime(0, 0));
@@ -275,11 +292,12 @@ TEST_F(Validacao, DiasFuturosDeEstoqueLimitamADataDeProducao)
     EXPECT_TRUE(executa(e).isEmpty());
     const QString fmt = QStringLiteral("dd/MM/yyyy");
     EXPECT_EQ(mensagens.textos(),
-              QStringList{QStringLiteral("Data de Produção(") + agora.date().addDays(3).toString(fmt)
-                          + QStringLiteral(") inválida!!\rA maior data possível setada nos parâmetros de Materiais (parâmetro "
-                                           "\"Dias Futuro Estoque\") é ")
-                          + agora.date().addDays(2).toString(fmt)
-                          + QStringLiteral(".\rAltere o parâmetro ou modifique a data de produção na Ordem de Produção.")});
+              QStringList{
+                  QStringLiteral("Data de Produção(") + agora.date().addDays(3).toString(fmt)
+                  + QStringLiteral(") inválida!!\rA maior data possível setada nos parâmetros de Materiais (parâmetro "
+                                   "\"Dias Futuro Estoque\") é ")
+                  + agora.date().addDays(2).toString(fmt)
+                  + QStringLiteral(".\rAltere o parâmetro ou modifique a data de produção na Ordem de Produção.")});
 }
 
 // Checks whose statement fails let the label through, except the ones that refuse it as missing.
@@ -291,7 +309,8 @@ TEST_F(Validacao, VerificacoesComConsultaQueFalhaDeixamPassar)
     e.validarDataValidade = true;
     e.utilizaRendimento = true;
     e.producao = 1;
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (1, 10, 'A', SYSDATE)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (1, 10, 'A', SYSDATE)"));
     e.OrdemProducaoGenerica = true;
     EXPECT_EQ(executa(e).size(), 1);
     EXPECT_TRUE(mensagens.lista().empty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
@@ -307,29 +326,38 @@ TEST_F(Validacao, VerificacoesComConsultaQueFalhaDeixamPassar)
 // still produced, a raw-material return is refused.
 TEST_F(Validacao, OrdemGenericaConcluiOItemNaCaixaQueAlcancaOProgramado)
 {
-    sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET QUANTIDADE_PRODUZIR = 20, TOLERANCIA = 10 WHERE ID_ITEM_TABELA_PCP = 20"));
+    sql(QStringLiteral(
+        "UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET QUANTIDADE_PRODUZIR = 20, TOLERANCIA = 10 WHERE ID_ITEM_TABELA_PCP = 20"));
     linhas().insert(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA"),
-                    {{QStringLiteral("ID_LOTE_ENTRADA"), 70.0}, {QStringLiteral("NUMERO_CAIXA"), QStringLiteral("A70")},
-                     {QStringLiteral("SEQUENCIAL_PRODUTO"), 7.0}, {QStringLiteral("PESO"), 10.0},
-                     {QStringLiteral("ID_TABELA_PCP"), 10.0}, {QStringLiteral("ID_ITEM_TABELA_PCP"), 20.0}});
-    auto situacao = [&] { return valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE ID_ITEM_TABELA_PCP = 20")).toString(); };
+                    {{QStringLiteral("ID_LOTE_ENTRADA"), 70.0},
+                     {QStringLiteral("NUMERO_CAIXA"), QStringLiteral("A70")},
+                     {QStringLiteral("SEQUENCIAL_PRODUTO"), 7.0},
+                     {QStringLiteral("PESO"), 10.0},
+                     {QStringLiteral("ID_TABELA_PCP"), 10.0},
+                     {QStringLiteral("ID_ITEM_TABELA_PCP"), 20.0}});
+    auto situacao = [&] {
+        return valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE ID_ITEM_TABELA_PCP = 20"))
+            .toString();
+    };
     TEtiqueta e = valida();
     e.OrdemProducaoGenerica = true;
-    e.pesoLiquido = 12;   // 10 + 12 = 22: within 20 + 10 %
+    e.pesoLiquido = 12; // 10 + 12 = 22: within 20 + 10 %
     EXPECT_EQ(executa(e).size(), 1);
     EXPECT_EQ(situacao(), QStringLiteral("A"));
 
-    e.pesoLiquido = 12.5;   // 22.5: past it
+    e.pesoLiquido = 12.5; // 22.5: past it
     EXPECT_EQ(executa(e).size(), 1);
     EXPECT_EQ(situacao(), QStringLiteral("C"));
     EXPECT_TRUE(mensagens.lista().empty());
 
     sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'A' WHERE ID_ITEM_TABELA_PCP = 20"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (1, 10, 'A', SYSDATE)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (1, 10, 'A', SYSDATE)"));
     e.etiquetaRetornoMateriaPrima = true;
     e.pesoRetornoMateriaPrima = 12.5;
     EXPECT_TRUE(executa(e).isEmpty());
-    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!")});
+    EXPECT_EQ(mensagens.textos(),
+              QStringList{QStringLiteral("Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!")});
     EXPECT_EQ(situacao(), QStringLiteral("C"));
 }
 
@@ -337,27 +365,34 @@ TEST_F(Validacao, OrdemGenericaConcluiOItemNaCaixaQueAlcancaOProgramado)
 TEST_F(Validacao, RetornoDeEstoqueConfereOrdemIniciadaESaldoDeRetorno)
 {
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (1)"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETROS_PRODUTO_RETORNO (ID_PARAMETROS_PRODUTO_RETORNO, CODIGO_EMPRESA,"
-                       " SEQUENCIAL_PRODUTO, TIPO_PECA_RETORNO) VALUES (1, 1, 7, 'DIANT')"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.PARAMETROS_PRODUTO_RETORNO (ID_PARAMETROS_PRODUTO_RETORNO, CODIGO_EMPRESA,"
+        " SEQUENCIAL_PRODUTO, TIPO_PECA_RETORNO) VALUES (1, 1, 7, 'DIANT')"));
     linhas().product({.seq = 50, .code = 5000});
     sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET TIPO_PECA = 'DIANT' WHERE SEQUENCIAL_PRODUTO = 50"));
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, ID_TABELA_PCP) VALUES (30, 10)"));
     for (int i = 1; i <= 2; ++i)
-        sql(QStringLiteral("INSERT INTO ZEFRA_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, SEQUENCIAL_PRODUTO, PESO)"
-                           " VALUES (%1, 30, 50, 40)").arg(i));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PEC.ENTRADA_DESOSSA_RETORNO (ID_ENTRADA_DESOSSA_RETORNO, ID_ORDEM_PRODUCAO, PESO_RETORNO)"
-                       " VALUES (1, 30, 65.5)"));
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, SEQUENCIAL_PRODUTO, PESO)"
+                " VALUES (%1, 30, 50, 40)")
+                .arg(i));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PEC.ENTRADA_DESOSSA_RETORNO (ID_ENTRADA_DESOSSA_RETORNO, ID_ORDEM_PRODUCAO, PESO_RETORNO)"
+        " VALUES (1, 30, 65.5)"));
     TEtiqueta e = valida();
     e.etiquetaRetornoMateriaPrima = true;
     e.pesoRetornoMateriaPrima = 20;
     EXPECT_TRUE(executa(e).isEmpty());
-    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!")});
+    EXPECT_EQ(mensagens.textos(),
+              QStringList{QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!")});
 
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (1, 10, 'A', SYSDATE)"));
-    EXPECT_TRUE(executa(e).isEmpty());   // 80 in, 65.5 returned: 14.5 left for 20
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, ID_TABELA_PCP, SITUACAO, DATA_INICIO) VALUES (1, 10, 'A', SYSDATE)"));
+    EXPECT_TRUE(executa(e).isEmpty()); // 80 in, 65.5 returned: 14.5 left for 20
     EXPECT_EQ(mensagens.textos().value(1),
-              QStringLiteral("Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que "
-                             "exista ao menos 5,500Kg lançados na Entrada da Produção !"));
+              QStringLiteral(
+                  "Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que "
+                  "exista ao menos 5,500Kg lançados na Entrada da Produção !"));
 
     e.pesoRetornoMateriaPrima = 14.5;
     EXPECT_EQ(executa(e).size(), 1);
@@ -374,13 +409,13 @@ TEST_F(Validacao, RetornoRecusadoEncerraAExecucao)
     e.qtdeEtiquetaRetorno = 3;
     TGeraEtiquetaTesteira w(e);
     w.Execute();
-    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!")});
+    EXPECT_EQ(mensagens.textos(),
+              QStringList{QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!")});
     EXPECT_EQ(w.etiqueta.pesoRetornoMateriaPrima, 30 - 12.5);
     EXPECT_EQ(w.etiqueta.qtdeEtiquetaRetorno, 2);
     EXPECT_EQ(w.etiqueta.iteracaoEtiquetas, 1);
     EXPECT_TRUE(printerJobs(0).isEmpty());
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // The pieces the raw material allows
@@ -392,15 +427,17 @@ protected:
     void SetUp() override
     {
         Validacao::SetUp();
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET FATOR_RASTREABILIDADE_DESOSSA = 2 WHERE ID_ITEM_TABELA_PCP = 20"));
+        sql(QStringLiteral(
+            "UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET FATOR_RASTREABILIDADE_DESOSSA = 2 WHERE ID_ITEM_TABELA_PCP = 20"));
         // own boxes: 2 + 1 = 3
         box(101, 7, 2, 20);
         box(102, 7, 1, 20);
         // product 8 of the same group: 4 pieces of its item 21 (factor 4) count 1, 2 pieces
         // without an item count 2; (1 + 2) x 2 = 6
         produto(8, 1);
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO,"
-                           " SITUACAO, FATOR_RASTREABILIDADE_DESOSSA) VALUES (21, 10, 8, 'A', 4)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO,"
+            " SITUACAO, FATOR_RASTREABILIDADE_DESOSSA) VALUES (21, 10, 8, 'A', 4)"));
         box(103, 8, 4, 21);
         box(104, 8, 2, QVariant());
         // compositions: group 2 goes into product 7, the largest of its products counts (9: 1 + 1,
@@ -417,20 +454,25 @@ protected:
         box(107, 10, 3, QVariant());
         box(108, 11, 1, QVariant());
         // a box of another order counts nowhere
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, SEQUENCIAL_PRODUTO, QUANTIDADE, ID_TABELA_PCP)"
-                           " VALUES (109, 7, 50, 11)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, SEQUENCIAL_PRODUTO, QUANTIDADE, ID_TABELA_PCP)"
+            " VALUES (109, 7, 50, 11)"));
     }
 
     void produto(int seq, int grupo)
     {
         linhas().product({.seq = seq, .code = seq * 100});
-        sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET ID_GRUPO = %1 WHERE SEQUENCIAL_PRODUTO = %2").arg(grupo).arg(seq));
+        sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET ID_GRUPO = %1 WHERE SEQUENCIAL_PRODUTO = %2")
+                .arg(grupo)
+                .arg(seq));
     }
     void box(int id, int produto, int pecas, const QVariant& item)
     {
         linhas().insert(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA"),
-                        {{QStringLiteral("ID_LOTE_ENTRADA"), double(id)}, {QStringLiteral("SEQUENCIAL_PRODUTO"), double(produto)},
-                         {QStringLiteral("QUANTIDADE"), double(pecas)}, {QStringLiteral("ID_TABELA_PCP"), 10.0},
+                        {{QStringLiteral("ID_LOTE_ENTRADA"), double(id)},
+                         {QStringLiteral("SEQUENCIAL_PRODUTO"), double(produto)},
+                         {QStringLiteral("QUANTIDADE"), double(pecas)},
+                         {QStringLiteral("ID_TABELA_PCP"), 10.0},
                          {QStringLiteral("ID_ITEM_TABELA_PCP"), item}});
     }
     // A label of `pecas` pieces: printed, or the refusal's text.
@@ -448,18 +490,21 @@ protected:
     }
     static QString recusa(int pecas, int restante)
     {
-        return QStringLiteral("Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças informada (%1) ultrapassou a "
-                              "quantidade restante possível(%2) em Relação a Matéria Prima que Entrou na Produção!")
+        return QStringLiteral(
+                   "Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças informada (%1) ultrapassou a "
+                   "quantidade restante possível(%2) em Relação a Matéria Prima que Entrou na Produção!")
             .arg(pecas)
             .arg(restante);
     }
     void carcaca(int id, const char* classificacao, int ordemCompra)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, RESULTADO_CLASSIFICACAO) VALUES (%1, '%2')")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, RESULTADO_CLASSIFICACAO) VALUES (%1, '%2')")
                 .arg(id)
                 .arg(QLatin1String(classificacao)));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_REGISTRO_ABATE)"
-                           " VALUES (%1, %2, %1)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_REGISTRO_ABATE)"
+                " VALUES (%1, %2, %1)")
                 .arg(id)
                 .arg(ordemCompra));
     }
@@ -470,14 +515,17 @@ TEST_F(PecasRastreabilidade, DesossaContaAsPesagensDaMateriaPrimaDoGrupo)
     // raw material 50 of group 1 (8 weighings), 51 of no group (2), 52 of group 9 only (5, not
     // counted): 10 heads x 2 = 20; 20 - (3 + 6 + 4) = 7
     linhas().product({.seq = 50, .code = 5000});
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.GRUPO_MATERIA_PRIMA (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) VALUES (1, 1, 50)"));
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.GRUPO_MATERIA_PRIMA (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) VALUES (2, 9, 52)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.GRUPO_MATERIA_PRIMA (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) VALUES (1, 1, 50)"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.GRUPO_MATERIA_PRIMA (ID_FAMILIA, ID_GRUPO, SEQUENCIAL_PRODUTO) VALUES (2, 9, 52)"));
     sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, ID_TABELA_PCP) VALUES (30, 10)"));
     int id = 0;
     for (const auto& [produto, quantas] : {std::pair{50, 8}, std::pair{51, 2}, std::pair{52, 5}})
         for (int i = 0; i < quantas; ++i)
-            sql(QStringLiteral("INSERT INTO ZEFRA_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, SEQUENCIAL_PRODUTO)"
-                               " VALUES (%1, 30, %2)")
+            sql(QStringLiteral(
+                    "INSERT INTO ZEFRA_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, SEQUENCIAL_PRODUTO)"
+                    " VALUES (%1, 30, %2)")
                     .arg(++id)
                     .arg(produto));
     EXPECT_EQ(tenta(7), QStringLiteral("printed"));
@@ -521,7 +569,8 @@ TEST_F(PecasRastreabilidade, CarcacasContamPeloDestinoDaOrdemDeVendaOuPeloMercad
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_ORDEM_VENDA = %1 WHERE ID_ITEM_TABELA_PCP = 20").arg(c.ordemVenda));
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_ORDEM_VENDA = %1 WHERE ID_ITEM_TABELA_PCP = 20")
+                .arg(c.ordemVenda));
         EXPECT_EQ(tenta(1), recusa(1, c.restante));
     }
 }
@@ -538,12 +587,14 @@ protected:
         sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET CODIGO_UNIDADE_MEDIDA = 'kg' WHERE SEQUENCIAL_PRODUTO = 60"));
         sql(QStringLiteral("INSERT INTO ZEFRA_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, DATA_RECEPCAO)"
                            " VALUES (40, TO_DATE('05/03/2026','DD/MM/YYYY'))"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO,"
-                           " SEQUENCIAL_PRODUTO) VALUES (41, 40, 60)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO,"
+            " SEQUENCIAL_PRODUTO) VALUES (41, 40, 60)"));
     }
     void caixaDoItem(int id, double peso, const QString& colunas, const QString& valores)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, PESO, ID_RASTREIO_ORIGEM%1) VALUES (%2, %3, 41%4)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, PESO, ID_RASTREIO_ORIGEM%1) VALUES (%2, %3, 41%4)")
                 .arg(colunas)
                 .arg(id)
                 .arg(peso)
@@ -560,7 +611,7 @@ TEST_F(RastreioOrigem, SaldoERecusaPeloPesoRecepcionadoMenosOProduzido)
     caixaDoItem(202, 30, QStringLiteral(", ID_ITEM_RECEPCAO_PRODUTO"), QStringLiteral(", 1"));
     caixaDoItem(203, 40, QStringLiteral(", ID_TABELA_PCP"), QStringLiteral(", 10"));
     caixaDoItem(204, 5, QStringLiteral(", ID_TABELA_PCP, ID_ITEM_LOTE_DEVOLUCAO"), QStringLiteral(", 10, 1"));
-    caixaDoItem(205, 7, QString(), QString());   // neither received nor produced
+    caixaDoItem(205, 7, QString(), QString()); // neither received nor produced
     const TRastreioOrigem r = BuscarRastreioOrigem(41);
     EXPECT_EQ(r.pesoRecepcionado, 130);
     EXPECT_EQ(r.pesoProduzido, 40);
@@ -577,8 +628,9 @@ TEST_F(RastreioOrigem, SaldoERecusaPeloPesoRecepcionadoMenosOProduzido)
     e.pesoLiquido = 90.5;
     EXPECT_TRUE(executa(e).isEmpty());
     EXPECT_EQ(mensagens.textos(),
-              QStringList{QStringLiteral("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: 130,00 Kg, Quantidade "
-                                         "Produzida 40,00 Kg. Ordem de Recebimento 40 de 05/03/2026 ID. Rastreio: 41")});
+              QStringList{QStringLiteral(
+                  "Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: 130,00 Kg, Quantidade "
+                  "Produzida 40,00 Kg. Ordem de Recebimento 40 de 05/03/2026 ID. Rastreio: 41")});
 
     sql(QStringLiteral("UPDATE ZEFRA_PCP.RECEPCAO_ITEM_RASTREADO SET IGNORAR_RECEPCAO = 1"));
     EXPECT_EQ(BuscarRastreioOrigem(41).pesoRecepcionado, 0) << "an ignored item has no balance";
@@ -616,9 +668,9 @@ TEST_F(Numeracao, FormatoDaEmpresaECodigoDeFabrica)
 {
     const struct {
         const char* caso;
-        const char* formato;   // nullptr: no format row
+        const char* formato; // nullptr: no format row
         int imprimeEmpresa;
-        const char* fabrica;   // nullptr: the line has none
+        const char* fabrica; // nullptr: the line has none
         int sequencia;
         QString numero;
     } casos[] = {
@@ -643,16 +695,18 @@ TEST_F(Numeracao, FormatoDaEmpresaECodigoDeFabrica)
 
 TEST_F(Numeracao, NumeroQueNaoSePodeFormarNaoGravaNemImprimeEEncerra)
 {
-    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA, FORMATO_NUMERO_CAIXA)"
-                       " VALUES (1, 1, '000000000')"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA, FORMATO_NUMERO_CAIXA)"
+        " VALUES (1, 1, '000000000')"));
     sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET CODIGO_FABRICA = NULL"));
     TEtiqueta e = semNumero();
     e.qtdEtiquetas = 2;
     TGeraEtiquetaTesteira w(e);
     w.Execute();
     EXPECT_TRUE(printerJobs(0).isEmpty());
-    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Não foi possível gerar o número da caixa! Verifique o formato do "
-                                                             "número da etiqueta da empresa e o código de fábrica da linha 1.")});
+    EXPECT_EQ(mensagens.textos(),
+              QStringList{QStringLiteral("Não foi possível gerar o número da caixa! Verifique o formato do "
+                                         "número da etiqueta da empresa e o código de fábrica da linha 1.")});
     EXPECT_EQ(mensagens.lista()[0].fonte, 20);
     EXPECT_EQ(w.etiqueta.iteracaoEtiquetas, 1);
     EXPECT_TRUE(w.etiqueta.codigoFabricaCodBar.isEmpty());
@@ -664,8 +718,9 @@ TEST_F(Numeracao, ACaixaDadaFicaNaPrimeiraEtiquetaEAsSeguintesRecebemONumeroSegu
     TEtiqueta e = valida();
     e.validaTesteira = false;
     e.qtdEtiquetas = 3;
-    EXPECT_EQ(executa(e), (QStringList{kCaixa + QStringLiteral("-0\r\n"), QStringLiteral("00000041-0\r\n"),
-                                       QStringLiteral("00000042-0\r\n")}));
+    EXPECT_EQ(executa(e),
+              (QStringList{kCaixa + QStringLiteral("-0\r\n"), QStringLiteral("00000041-0\r\n"),
+                           QStringLiteral("00000042-0\r\n")}));
     TEtiqueta isento = e;
     isento.numeroCaixa = QStringLiteral("isento");
     EXPECT_EQ(executa(isento).size(), 3) << "no number drawn for any label";

@@ -15,7 +15,7 @@ using plantdb::BindType;
 constexpr double kLayout = 901;
 const QString kCaixa = QStringLiteral("00012345");
 
-class LabelWorker : public LabelWorkerTest {};
+class LabelWorker : public LabelWorkerTest { };
 
 TEST_F(LabelWorker, SegundaViaDeTresEtiquetasImprimeEmOrdemEMostraOProgresso)
 {
@@ -34,8 +34,9 @@ TEST_F(LabelWorker, SegundaViaDeTresEtiquetasImprimeEmOrdemEMostraOProgresso)
     ASSERT_TRUE(t->Aguardar(60000));
 
     // the first label keeps the given number, the others get the next ones
-    EXPECT_EQ(printerJobs(3), (QStringList{kCaixa + QStringLiteral("-1\r\n"), QStringLiteral("00000001-2\r\n"),
-                                                 QStringLiteral("00000002-3\r\n")}));
+    EXPECT_EQ(printerJobs(3),
+              (QStringList{kCaixa + QStringLiteral("-1\r\n"), QStringLiteral("00000001-2\r\n"),
+                           QStringLiteral("00000002-3\r\n")}));
     QStringList esperado{QStringLiteral("Etiquetas : 1 de 3"), QStringLiteral("progresso 0")};
     for (int i = 1; i <= 3; ++i)
         esperado << QStringLiteral("progresso %1").arg(i) << QStringLiteral("Etiquetas Impressas: %1 de 3").arg(i)
@@ -43,14 +44,18 @@ TEST_F(LabelWorker, SegundaViaDeTresEtiquetasImprimeEmOrdemEMostraOProgresso)
     EXPECT_EQ(tela.eventos, esperado);
     EXPECT_EQ(tela.barra->maximum(), 3);
     EXPECT_TRUE(mensagens.lista().empty());
-    EXPECT_EQ(valor(QStringLiteral("SELECT SEGUNDA_VIA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50")).toInt(), 1);
-    const plantdb::ResultSet copias = sql(QStringLiteral("SELECT ID_MOTIVO_SEGUNDA_VIA, ESTACAO FROM ZEFRA_PCP.SEGUNDA_VIA"
-                                                         " WHERE ID_LOTE_ENTRADA = 50"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT SEGUNDA_VIA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50")).toInt(), 1);
+    const plantdb::ResultSet copias
+        = sql(QStringLiteral("SELECT ID_MOTIVO_SEGUNDA_VIA, ESTACAO FROM ZEFRA_PCP.SEGUNDA_VIA"
+                             " WHERE ID_LOTE_ENTRADA = 50"));
     ASSERT_EQ(copias.rows.size(), 3u);
     EXPECT_EQ(copias.rows[0][0].toInt(), 4);
     EXPECT_EQ(copias.rows[0][1].toString(), QStringLiteral("BALANCA01"));
     // the layout's use is recorded for every label
-    EXPECT_FALSE(valor(QStringLiteral("SELECT DATA_ULTIMA_UTILIZACAO FROM ZEFRA_VEN.LAYOUT_EXP WHERE ID_LAYOUT_EXP = 901")).isNull());
+    EXPECT_FALSE(
+        valor(QStringLiteral("SELECT DATA_ULTIMA_UTILIZACAO FROM ZEFRA_VEN.LAYOUT_EXP WHERE ID_LAYOUT_EXP = 901"))
+            .isNull());
 }
 
 TEST_F(LabelWorker, ParadaPedidaDuranteAPrimeiraEtiquetaTerminaEssaENaoProduzMais)
@@ -113,8 +118,8 @@ TEST_F(LabelWorker, ImpressoraQueRecusaASegundaEtiquetaCancelaComMotivoEAvisa)
     const plantdb::ResultSet vivas = sql(QStringLiteral("SELECT NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA"));
     ASSERT_EQ(vivas.rows.size(), 1u);
     EXPECT_EQ(vivas.rows[0][0].toString(), kCaixa);
-    const plantdb::ResultSet desfeitas =
-        sql(QStringLiteral("SELECT NUMERO_CAIXA, MOTIVO FROM ZEFRA_PCP.LOTE_ENTRADA_NAO_IMPRESSO"));
+    const plantdb::ResultSet desfeitas
+        = sql(QStringLiteral("SELECT NUMERO_CAIXA, MOTIVO FROM ZEFRA_PCP.LOTE_ENTRADA_NAO_IMPRESSO"));
     ASSERT_EQ(desfeitas.rows.size(), 1u);
     EXPECT_EQ(desfeitas.rows[0][0].toString(), QStringLiteral("00000001"));
     EXPECT_EQ(desfeitas.rows[0][1].toString(), QStringLiteral("04-Falha na impressão"));
@@ -132,8 +137,10 @@ TEST_F(LabelWorker, SegundaViaQueFalhaNaImpressaoDesmarcaACaixaEGuardaORegistro)
     e.seta2ViaImpressa = true;
     e.idLoteEntrada = 50.0;
     ASSERT_TRUE(TGeraEtiquetaTesteira::CriarEtq(e)->Aguardar(60000));
-    EXPECT_EQ(valor(QStringLiteral("SELECT SEGUNDA_VIA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50")).toInt(), 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.SEGUNDA_VIA WHERE ID_LOTE_ENTRADA = 50")).toInt(), 1);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT SEGUNDA_VIA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 50")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.SEGUNDA_VIA WHERE ID_LOTE_ENTRADA = 50")).toInt(),
+              1);
     EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Problemas ao abrir a porta LPT2 da impressora !")});
 }
 
@@ -150,10 +157,10 @@ TEST_F(LabelWorker, TrabalhosDiretosUmAposOOutroEComSpoolerEmParalelo)
                 linhaDoTempo << t->eventos.last();
         });
     TEtiqueta a = etiquetaCaixa(kLayout, QStringLiteral("A1"), 2);
-    telaA.ligar(a);   // the panel keeps each label of A 800 ms on screen
+    telaA.ligar(a); // the panel keeps each label of A 800 ms on screen
     TEtiqueta b = etiquetaCaixa(kLayout, QStringLiteral("B1"), 1);
     telaB.ligar(b, false);
-    TEtiqueta c;      // a spooler run that prints nothing: it takes no print lock
+    TEtiqueta c; // a spooler run that prints nothing: it takes no print lock
     c.usaSpoolImpressora = true;
     c.qtdEtiquetas = 2;
     c.numeroCaixa = QStringLiteral("ISENTO");
@@ -174,7 +181,7 @@ TEST_F(LabelWorker, TrabalhosDiretosUmAposOOutroEComSpoolerEmParalelo)
     QObject::connect(telaA.status, &QStatusBar::messageChanged, &telaA, aguardaC);
 
     PTrabalhoEtiqueta ta = TGeraEtiquetaTesteira::CriarEtq(a);
-    while (telaA.eventos.isEmpty())   // A holds the print lock from here on
+    while (telaA.eventos.isEmpty()) // A holds the print lock from here on
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     PTrabalhoEtiqueta tb = TGeraEtiquetaTesteira::CriarEtq(b);
     tc = TGeraEtiquetaTesteira::CriarEtq(c);
@@ -183,8 +190,8 @@ TEST_F(LabelWorker, TrabalhosDiretosUmAposOOutroEComSpoolerEmParalelo)
     ASSERT_TRUE(tb->Aguardar(60000));
     ASSERT_TRUE(tc->Aguardar(60000));
 
-    EXPECT_EQ(printerJobs(3), (QStringList{QStringLiteral("A1-0\r\n"), QStringLiteral("00000001-0\r\n"),
-                                                 QStringLiteral("B1-0\r\n")}));
+    EXPECT_EQ(printerJobs(3),
+              (QStringList{QStringLiteral("A1-0\r\n"), QStringLiteral("00000001-0\r\n"), QStringLiteral("B1-0\r\n")}));
     const qsizetype fimA = linhaDoTempo.indexOf(QStringLiteral("A Etiquetas Impressas: 2 de 2"));
     const qsizetype inicioB = linhaDoTempo.indexOf(QStringLiteral("B Etiquetas : 1 de 1"));
     const qsizetype fimC = linhaDoTempo.indexOf(QStringLiteral("C Etiquetas Impressas: 2 de 2"));
@@ -206,7 +213,7 @@ TEST_F(LabelWorker, TelaFechadaDuranteOTrabalhoNaoETocada)
     int reaberturas = 0;
     tela->aoReabrirConsulta = [&](db::Query&) {
         if (++reaberturas == 1)
-            tela.reset();   // the operator closes the screen after the first label
+            tela.reset(); // the operator closes the screen after the first label
     };
     ASSERT_TRUE(TGeraEtiquetaTesteira::CriarEtq(e)->Aguardar(60000));
     EXPECT_EQ(reaberturas, 1);
@@ -236,20 +243,21 @@ TEST_F(LabelWorker, LayoutInexistenteAvisaEEncerraAExecucao)
     EXPECT_EQ(mensagens.lista()[0].texto, QStringLiteral("Verifique a existência do Layout Informado(99)!"));
     EXPECT_EQ(mensagens.lista()[0].fonte, 20);
     EXPECT_TRUE(printerJobs(0).isEmpty());
-    EXPECT_EQ(tela.barra->value(), 0);   // the run ended inside the first label
+    EXPECT_EQ(tela.barra->value(), 0); // the run ended inside the first label
 }
 
 TEST_F(LabelWorker, TransacoesDaTelaDuranteCinquentaEtiquetasNaoSeMisturamComOTrabalho)
 {
     // Each label prints how many rows of rolled-back transactions the worker can see.
-    layoutTexto(kLayout, QStringLiteral("SELECT (SELECT COUNT(*) FROM ZEFRA_PCP.PALLET P WHERE P.NOME_TERMINAL = 'DESFEITO')"
-                                        " DESFEITOS FROM DUAL"));
+    layoutTexto(kLayout,
+                QStringLiteral("SELECT (SELECT COUNT(*) FROM ZEFRA_PCP.PALLET P WHERE P.NOME_TERMINAL = 'DESFEITO')"
+                               " DESFEITOS FROM DUAL"));
     registro(kLayout, 1, 1, 0);
     campo(1, 1, QStringLiteral("V"), QStringLiteral("DESFEITOS"), 0, QStringLiteral("FM990"));
     caixa(50, kCaixa);
     caixa(51, QStringLiteral("NA TELA"));
     TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 50);
-    e.seta2ViaImpressa = true;   // every label writes too
+    e.seta2ViaImpressa = true; // every label writes too
     e.idLoteEntrada = 50.0;
     PTrabalhoEtiqueta t = TGeraEtiquetaTesteira::CriarEtq(e);
 
@@ -262,7 +270,8 @@ TEST_F(LabelWorker, TransacoesDaTelaDuranteCinquentaEtiquetasNaoSeMisturamComOTr
         db::Query q;
         q.setSql(QStringLiteral("INSERT INTO ZEFRA_PCP.PALLET (ID_PALLET, NOME_TERMINAL) VALUES (:ID, :NOME)"));
         q.paramByName(QStringLiteral("ID")).setAsFloat(i);
-        q.paramByName(QStringLiteral("NOME")).setAsString(desfazer ? QStringLiteral("DESFEITO") : QStringLiteral("FEITO"));
+        q.paramByName(QStringLiteral("NOME"))
+            .setAsString(desfazer ? QStringLiteral("DESFEITO") : QStringLiteral("FEITO"));
         ASSERT_NO_THROW(q.execSql());
         q.setSql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = :ID WHERE ID_LOTE_ENTRADA = 51"));
         ASSERT_NO_THROW(q.execSql());
@@ -294,13 +303,13 @@ TEST_F(LabelWorker, ConsultasDaTelaReabertasDepoisDeCadaEtiqueta)
     db::Query saldo;
     saldo.setSql(QStringLiteral("SELECT CODIGO_PRODUTO FROM ZEFRA_VEN.PRODUTO ORDER BY CODIGO_PRODUTO"));
     saldo.open();
-    saldo.next();   // the operator stands on product 200
+    saldo.next(); // the operator stands on product 200
     db::Query pallet;
     pallet.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.TABELA_QUE_NAO_EXISTE"));
     db::Query resumo;
     resumo.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.OUTRA_QUE_NAO_EXISTE"));
     TelaGravada tela;
-    TEtiqueta e;   // a job that prints nothing
+    TEtiqueta e; // a job that prints nothing
     tela.ligar(e, false);
     tela.consultas[TConsultaTela::SaldoProducao] = &saldo;
     tela.consultas[TConsultaTela::BuscaPallet] = &pallet;
@@ -328,9 +337,9 @@ TEST_F(LabelWorker, BancoOcupadoPorOutraConexaoEsperaEImprimeDepois)
     layoutNumeroECopias(kLayout, 1);
     caixa(50, kCaixa);
     TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 3);
-    e.seta2ViaImpressa = true;   // every label writes before it prints
+    e.seta2ViaImpressa = true; // every label writes before it prints
     e.idLoteEntrada = 50.0;
-    conexao->beginTransaction();   // takes the write lock at once
+    conexao->beginTransaction(); // takes the write lock at once
     bool liberado = false;
     size_t impressasAntes = 99;
     QTimer::singleShot(8000, [&] {
@@ -378,8 +387,9 @@ TEST_F(LabelWorker, BancoOcupadoAlemDaEsperaAvisaComOTextoDoBancoEEncerra)
 TEST_F(LabelWorker, EtiquetaNaImpressoraNuncaFalhaPeloRegistroDeUsoDoLayout)
 {
     StationSettings::setValue(QStringLiteral("database/wait_seconds"), 1);
-    sql(QStringLiteral("INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO, NOVO_LAYOUT, SQL, LAYOUT_ETIQUETA)"
-                       " VALUES (901, 'ZPL', 1, 1, 'SELECT :ID_PALLET PALLET FROM DUAL', '^XA<<PALLET>>^XZ')"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO, NOVO_LAYOUT, SQL, LAYOUT_ETIQUETA)"
+        " VALUES (901, 'ZPL', 1, 1, 'SELECT :ID_PALLET PALLET FROM DUAL', '^XA<<PALLET>>^XZ')"));
     TEtiqueta e;
     e.imprimeTesteira = true;
     e.qtdEtiquetas = 2;

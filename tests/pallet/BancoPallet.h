@@ -15,15 +15,13 @@
 class BancoPallet {
 public:
     explicit BancoPallet(plantdb::test::PlantDbFixture::Options opcoes = {})
-        : base(opcoes), conexao(&base.db())
+        : base(opcoes)
+        , conexao(&base.db())
     {
         banco = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Data_Base"));
         banco->adoptHandle(conexao);
     }
-    ~BancoPallet()
-    {
-        banco->detachHandle();
-    }
+    ~BancoPallet() { banco->detachHandle(); }
 
     void sql(const QString& texto) { conexao->execute(texto); }
     QVariant valor(const QString& texto)
@@ -90,17 +88,22 @@ public:
     QString estado()
     {
         QString s;
-        for (const auto& r : conexao->execute(QStringLiteral("SELECT ID_LOTE_ENTRADA, NVL(ID_PALLET, 0) FROM "
-                                                             "ZEFRA_PCP.LOTE_ENTRADA ORDER BY 1")).rows)
+        for (const auto& r : conexao
+                                 ->execute(QStringLiteral("SELECT ID_LOTE_ENTRADA, NVL(ID_PALLET, 0) FROM "
+                                                          "ZEFRA_PCP.LOTE_ENTRADA ORDER BY 1"))
+                                 .rows)
             s += QStringLiteral("%1@%2 ").arg(r[0].toInt()).arg(r[1].toInt());
-        for (const auto& r : conexao->execute(QStringLiteral("SELECT ID_PALLET, SITUACAO, PESO FROM "
-                                                             "ZEFRA_PCP.PALLET ORDER BY 1")).rows)
+        for (const auto& r : conexao
+                                 ->execute(QStringLiteral("SELECT ID_PALLET, SITUACAO, PESO FROM "
+                                                          "ZEFRA_PCP.PALLET ORDER BY 1"))
+                                 .rows)
             s += QStringLiteral("P%1:%2:%3 ").arg(r[0].toInt()).arg(r[1].toString()).arg(r[2].toDouble());
         return s;
     }
     QVariant palletDaCaixa(int caixa)
     {
-        return valor(QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1").arg(caixa));
+        return valor(
+            QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1").arg(caixa));
     }
 
     plantdb::test::PlantDbFixture base;

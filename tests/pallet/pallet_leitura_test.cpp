@@ -33,7 +33,7 @@ public:
     void AtualizaGridPallet() override { ++grids; }
     void AtualizaTotais(double id) override { totais.push_back(id); }
     double IdPalletGridAtual() override { return 0; }
-    void AplicaRegraEncerrar() override {}
+    void AplicaRegraEncerrar() override { }
     void ClicaEncerrar() override { ++encerrar; }
     void EtiquetaCaixaLida(const QString& numero) override { etiquetas << numero; }
 
@@ -91,7 +91,7 @@ TEST_F(Leitura, BoxGoesOntoThePalletInWork)
 
 TEST_F(Leitura, StandInsAndMixedPalletsTakeOtherProducts)
 {
-    b.caixa(2, numeroCaixa(2), 2, 1);   // similar to the pallet's product
+    b.caixa(2, numeroCaixa(2), 2, 1); // similar to the pallet's product
     b.caixa(3, numeroCaixa(3), 3, 1);
     b.caixa(4, numeroCaixa(4), 4, 1);
     emTrabalho(10);
@@ -111,7 +111,8 @@ TEST_F(Leitura, StandInsAndMixedPalletsTakeOtherProducts)
 
 TEST_F(Leitura, TheLiveBoxWinsOverAShippedOneOfTheSameNumber)
 {
-    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET EXPEDIDO = 1, ID_ITEM_PEDIDO_LOTE = 7 WHERE ID_LOTE_ENTRADA = 1"));
+    b.sql(QStringLiteral(
+        "UPDATE ZEFRA_PCP.LOTE_ENTRADA SET EXPEDIDO = 1, ID_ITEM_PEDIDO_LOTE = 7 WHERE ID_LOTE_ENTRADA = 1"));
     b.caixa(2, numeroCaixa(1), 1, 4);
     emTrabalho(10);
     le(codigo(1));
@@ -141,7 +142,7 @@ TEST_F(Leitura, ABoxWithoutPalletInWorkAsksForThePalletFirst)
 
 struct CodigoPallet {
     const char* lido;
-    const char* mensagem;   // "" = none
+    const char* mensagem; // "" = none
     const char* emTrabalho;
     bool som;
 };
@@ -166,7 +167,7 @@ TEST_F(Leitura, PalletCodes)
         if (*c.mensagem) {
             ASSERT_EQ(tela.mensagens.size(), 1u);
             EXPECT_EQ(tela.mensagens[0].texto, QString::fromUtf8(c.mensagem));
-                } else {
+        } else {
             EXPECT_TRUE(tela.mensagens.empty());
         }
         EXPECT_EQ(leitura.numero_pallet(), QString::fromLatin1(c.emTrabalho));
@@ -204,13 +205,13 @@ TEST_F(Leitura, APalletFilledByAnotherStationTakesNoMoreBoxes)
 // an item without a boxes-per-pallet figure gives a minimum of 0, which no pallet reaches.
 struct Enchimento {
     const char* nome;
-    QVariant minimo;   // the item's boxes per pallet; null: none
-    int deOutra;       // boxes another station put on the pallet after this one took it
-    int lidas;         // boxes read here afterwards
-    int postas;        // of them, put on the pallet before the close action
+    QVariant minimo; // the item's boxes per pallet; null: none
+    int deOutra;     // boxes another station put on the pallet after this one took it
+    int lidas;       // boxes read here afterwards
+    int postas;      // of them, put on the pallet before the close action
 };
 
-class EnchimentoLeitura : public Leitura, public ::testing::WithParamInterface<Enchimento> {};
+class EnchimentoLeitura : public Leitura, public ::testing::WithParamInterface<Enchimento> { };
 
 TEST_P(EnchimentoLeitura, FullOnlyAtOrPastAMinimumAboveZero)
 {
@@ -237,12 +238,13 @@ TEST_P(EnchimentoLeitura, FullOnlyAtOrPastAMinimumAboveZero)
     EXPECT_EQ(tela.mensagens.size(), cheio ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Minimos, EnchimentoLeitura,
-    ::testing::Values(Enchimento{"ItemWithoutFigure", QVariant(), 0, 10, 10}, Enchimento{"FigureZero", 0, 0, 10, 10},
-                      Enchimento{"SixthBoxCompletesIt", 6, 0, 7, 6}, Enchimento{"RaceLeftItAtSix", 6, 6, 1, 0},
-                      Enchimento{"RaceLeftItPastSix", 6, 7, 1, 0}),
-    [](const ::testing::TestParamInfo<Enchimento>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Minimos, EnchimentoLeitura,
+                         ::testing::Values(Enchimento{"ItemWithoutFigure", QVariant(), 0, 10, 10},
+                                           Enchimento{"FigureZero", 0, 0, 10, 10},
+                                           Enchimento{"SixthBoxCompletesIt", 6, 0, 7, 6},
+                                           Enchimento{"RaceLeftItAtSix", 6, 6, 1, 0},
+                                           Enchimento{"RaceLeftItPastSix", 6, 7, 1, 0}),
+                         [](const ::testing::TestParamInfo<Enchimento>& i) { return std::string(i.param.nome); });
 
 TEST_F(Leitura, ABoxOfAnotherPalletOffersThatPallet)
 {
@@ -265,7 +267,7 @@ TEST_F(Leitura, ABoxOfAnotherPalletOffersThatPallet)
     tela.respostas = {RespostaSim};
     le(codigo(1));
     EXPECT_EQ(leitura.numero_pallet(), QStringLiteral("11"));
-    EXPECT_EQ(b.palletDaCaixa(1).toInt(), 11);   // the box is not moved
+    EXPECT_EQ(b.palletDaCaixa(1).toInt(), 11); // the box is not moved
     EXPECT_EQ(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 0 AND NUMERO = 11")), 1);
 }
 
@@ -287,7 +289,7 @@ TEST_F(Leitura, ARefusingPackageRollsBackAndStillStartsTheLabel)
     EXPECT_FALSE(b.banco->inTransaction());
     EXPECT_EQ(tela.etiquetas, QStringList{numeroCaixa(1)});
     EXPECT_EQ(tela.grids, gridsAntes + 1);
-    EXPECT_FALSE(tela.mudo);   // the station is never left deaf
+    EXPECT_FALSE(tela.mudo); // the station is never left deaf
     EXPECT_EQ(tela.sons, 0);
 
     // A failing call of the package itself takes the same road.

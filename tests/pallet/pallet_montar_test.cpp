@@ -47,7 +47,7 @@ public:
     QStringList mensagens;
     QStringList titulos;
     std::vector<MsgIcon> icones;
-    std::optional<QString> usuarioProvado;   // none: the password dialog was cancelled
+    std::optional<QString> usuarioProvado; // none: the password dialog was cancelled
     int senhasPedidas = 0;
 };
 
@@ -59,10 +59,12 @@ protected:
                              "DESMONTAR_PALLET_COMP_PADRAO, DESMONTAR_PALLET_LER_ETQ_EXP) VALUES (1, 0, 'S', 1)"));
         b.produto(1, 10001, 1, 6);
         b.sql(QStringLiteral("INSERT INTO ZEFRA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (100, 'CEM')"));
-        b.sql(QStringLiteral("INSERT INTO ZEFRA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (101, 'CENTO E UM')"));
+        b.sql(
+            QStringLiteral("INSERT INTO ZEFRA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (101, 'CENTO E UM')"));
         b.sql(QStringLiteral("INSERT INTO ZEFRA_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, DESCRICAO, CODIGO_CLIENTE) "
                              "VALUES (500, 'OV', 100)"));
-        b.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, DESCRICAO) VALUES (7, 11, 'ONZE')"));
+        b.sql(QStringLiteral(
+            "INSERT INTO ZEFRA_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, DESCRICAO) VALUES (7, 11, 'ONZE')"));
     }
 
     void abre()
@@ -106,8 +108,8 @@ TEST_F(Montagem, OkRefusesInTheOrderOfTheFieldsUntilEverythingIsRight)
         TCampoMontagem corrige;
         QString valor;
     } passos[] = {
-        {QStringLiteral("É necessário informar o layout da Etiqueta Pallet corretamente!"), TCampoMontagem::LayoutPallet,
-         TCampoMontagem::LayoutPallet, QStringLiteral("901")},
+        {QStringLiteral("É necessário informar o layout da Etiqueta Pallet corretamente!"),
+         TCampoMontagem::LayoutPallet, TCampoMontagem::LayoutPallet, QStringLiteral("901")},
         {QStringLiteral("É necessário informar o layout da Etiqueta Caixa corretamente!"), TCampoMontagem::LayoutCaixa,
          TCampoMontagem::LayoutCaixa, QStringLiteral("902")},
         {QStringLiteral("É necessário informar o Produto!"), TCampoMontagem::Produto, TCampoMontagem::Produto,
@@ -194,14 +196,16 @@ TEST_F(Montagem, MixedPalletsNeedAProvenUserWithTheRightOncePerDialog)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET UTILIZA_PERMISSAO_PALLET_MISTO = %1").arg(c.usaPermissao));
+        b.sql(
+            QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET UTILIZA_PERMISSAO_PALLET_MISTO = %1").arg(c.usaPermissao));
         abre();
         tela.senhasPedidas = 0;
         tela.usuarioProvado = c.usuario;
         EXPECT_EQ(montagem.PermiteMisto(), c.permite);
         EXPECT_EQ(tela.senhasPedidas, c.senhas);
         EXPECT_EQ(tela.mensagens, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
-        EXPECT_EQ(tela.icones, c.mensagem.isEmpty() ? std::vector<MsgIcon>() : std::vector<MsgIcon>{MsgIcon::Information});
+        EXPECT_EQ(tela.icones,
+                  c.mensagem.isEmpty() ? std::vector<MsgIcon>() : std::vector<MsgIcon>{MsgIcon::Information});
         tela.icones.clear();
     }
     // Proven once, "Misto" asks no more in this dialog, even without a user at hand.
@@ -225,18 +229,16 @@ TEST_F(Montagem, TheAutomaticDismantlingChangesOnlyAsTheCompanyAllows)
         bool permite;
         QString mensagem;
     } casos[] = {
-        {"N", true, false, proibido},
-        {"P", false, false, semPermissao},
-        {"P", true, true, QString()},
-        {"S", false, true, QString()},
-        {"", false, true, QString()},
+        {"N", true, false, proibido},  {"P", false, false, semPermissao}, {"P", true, true, QString()},
+        {"S", false, true, QString()}, {"", false, true, QString()},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.comportamento) + (c.usuarioListado ? " listed" : ""));
         b.sql(QStringLiteral("DELETE FROM ZEFRA_PCP.PARAMETROS_USUARIO_PALLET"));
         if (c.usuarioListado)
-            b.conexao->execute(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETROS_USUARIO_PALLET (USUARIO, CODIGO_EMPRESA) "
-                                              "VALUES (:U, 1)"),
+            b.conexao->execute(QStringLiteral(
+                                   "INSERT INTO ZEFRA_PCP.PARAMETROS_USUARIO_PALLET (USUARIO, CODIGO_EMPRESA) "
+                                   "VALUES (:U, 1)"),
                                {{QStringLiteral("U"), plantdb::BindType::Text, GetUsuarioBanco()}});
         b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET DESMONTAR_PALLET_COMP_PADRAO = '%1'")
                   .arg(QLatin1String(c.comportamento)));

@@ -26,9 +26,10 @@ protected:
 
     void adiciona(const QVariant& pallet, const QVariant& camara, const QVariant& caixa)
     {
-        b.conexao->execute(kAdiciona, {{QStringLiteral("id_pallet"), plantdb::BindType::Float, pallet},
-                                       {QStringLiteral("id_camara"), plantdb::BindType::Float, camara},
-                                       {QStringLiteral("id_lote_entrada"), plantdb::BindType::Float, caixa}});
+        b.conexao->execute(kAdiciona,
+                           {{QStringLiteral("id_pallet"), plantdb::BindType::Float, pallet},
+                            {QStringLiteral("id_camara"), plantdb::BindType::Float, camara},
+                            {QStringLiteral("id_lote_entrada"), plantdb::BindType::Float, caixa}});
     }
     double peso(int pallet)
     {
@@ -41,13 +42,14 @@ protected:
 TEST_F(PacotePallet, AddingMovesTheBoxAndKeepsBothWeights)
 {
     adiciona(10.0, QVariant(), 1.0);
-    adiciona(10.0, 4.0, 2.0);   // taken from pallet 11
+    adiciona(10.0, 4.0, 2.0); // taken from pallet 11
     EXPECT_EQ(b.palletDaCaixa(1).toInt(), 10);
     EXPECT_EQ(b.palletDaCaixa(2).toInt(), 10);
     EXPECT_DOUBLE_EQ(peso(10), 17.75);
     EXPECT_DOUBLE_EQ(peso(11), 0);
     // A null chamber keeps the box's own; a chamber given moves it there.
-    EXPECT_TRUE(b.valor(QStringLiteral("SELECT ID_CAMARA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 1")).isNull());
+    EXPECT_TRUE(
+        b.valor(QStringLiteral("SELECT ID_CAMARA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 1")).isNull());
     EXPECT_EQ(b.numero(QStringLiteral("SELECT ID_CAMARA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 2")), 4);
 }
 
@@ -63,12 +65,9 @@ TEST_F(PacotePallet, RefusalsAreDatabaseErrorsAndChangeNothing)
         const char* trecho;
     };
     const Caso casos[] = {
-        {"pallet missing", 99.0, 1.0, "ORA-20001"},
-        {"pallet null", QVariant(), 1.0, "ORA-20001"},
-        {"pallet closed", 12.0, 1.0, "ORA-20002"},
-        {"box missing", 10.0, 99.0, "ORA-20003"},
-        {"box cancelled", 10.0, 3.0, "ORA-20004"},
-        {"box shipped", 10.0, 4.0, "ORA-20005"},
+        {"pallet missing", 99.0, 1.0, "ORA-20001"}, {"pallet null", QVariant(), 1.0, "ORA-20001"},
+        {"pallet closed", 12.0, 1.0, "ORA-20002"},  {"box missing", 10.0, 99.0, "ORA-20003"},
+        {"box cancelled", 10.0, 3.0, "ORA-20004"},  {"box shipped", 10.0, 4.0, "ORA-20005"},
     };
     for (const Caso& c : casos) {
         try {
@@ -99,7 +98,8 @@ TEST_F(PacotePallet, CloseAndTakeOff)
     EXPECT_EQ(b.valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 11")).toString(),
               QStringLiteral("C"));
 
-    b.conexao->execute(QStringLiteral("BEGIN \n   zefra_pcp.pkg_pallet.retira_caixa_pallet(:id_lote_entrada, :id_camara); \nEND;"),
+    b.conexao->execute(QStringLiteral(
+                           "BEGIN \n   zefra_pcp.pkg_pallet.retira_caixa_pallet(:id_lote_entrada, :id_camara); \nEND;"),
                        {{QStringLiteral("id_lote_entrada"), plantdb::BindType::Float, 2.0},
                         {QStringLiteral("id_camara"), plantdb::BindType::Float, QVariant()}});
     EXPECT_TRUE(b.palletDaCaixa(2).isNull());

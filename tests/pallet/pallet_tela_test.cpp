@@ -2,10 +2,10 @@
 // pseudo-terminal, the grid and totals, button states, the message strip's texts and the
 // database rows behind them.
 
+#include "PlantaTeste.h"
 #include "support/FaixaMensagem.h"
 #include "support/Pty.h"
 #include "support/StationFixture.h"
-#include "PlantaTeste.h"
 
 #include "devices/SerialPort.h"
 #include "frame/EventGuard.h"
@@ -17,8 +17,8 @@
 #include "support/GuiTest.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QFile>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,9 +106,9 @@ protected:
     QList<bool> acoes(QPushButton* outroModo)
     {
         TF_Pallet* t = F_Pallet;
-        return {t->B_Desmontar->isEnabled(), t->B_Enderecar->isEnabled(), t->B_Consultar->isEnabled(),
-                t->B_SegundaVia->isEnabled(), t->B_Alocar->isEnabled(), t->B_Retirar->isEnabled(),
-                t->B_Etiqueta->isEnabled(), outroModo->isEnabled()};
+        return {t->B_Desmontar->isEnabled(),  t->B_Enderecar->isEnabled(), t->B_Consultar->isEnabled(),
+                t->B_SegundaVia->isEnabled(), t->B_Alocar->isEnabled(),    t->B_Retirar->isEnabled(),
+                t->B_Etiqueta->isEnabled(),   outroModo->isEnabled()};
     }
 
     FakeSoundService sons;
@@ -126,7 +126,7 @@ TEST_F(TelaPallet, KeyboardStationReadsBoxesIntoThePallet)
     EXPECT_FALSE(t->pnlCodBar->isVisible());
     EXPECT_FALSE(t->B_Retirar->isEnabled());
     EXPECT_TRUE(t->B_Etiqueta->isEnabled());
-    EXPECT_FALSE(t->B_Encerrar->isEnabled());   // nothing in the grid yet
+    EXPECT_FALSE(t->B_Encerrar->isEnabled()); // nothing in the grid yet
     EXPECT_EQ(t->DBGrid1->RowCount(), 0);
 
     tecla(Qt::Key_F1);
@@ -146,14 +146,15 @@ TEST_F(TelaPallet, KeyboardStationReadsBoxesIntoThePallet)
     ASSERT_EQ(t->DBGrid1->RowCount(), 1);
     EXPECT_EQ(t->DBGrid1->CellText(0, 0), QStringLiteral("10"));
     EXPECT_TRUE(t->B_Encerrar->isEnabled());
-    EXPECT_EQ(totais(), (QStringList{QStringLiteral("3"), QStringLiteral("0000"), QStringLiteral("0,000"),
-                                     QStringLiteral("3")}));
+    EXPECT_EQ(totais(),
+              (QStringList{QStringLiteral("3"), QStringLiteral("0000"), QStringLiteral("0,000"), QStringLiteral("3")}));
 
     digita(codigo(1));
     EXPECT_EQ(b.palletDaCaixa(1).toInt(), 10);
     EXPECT_EQ(t->DBGrid1->CellText(0, 5), QStringLiteral("1"));
-    EXPECT_EQ(totais(), (QStringList{QStringLiteral("3"), QStringLiteral("0001"), QStringLiteral("10,500"),
-                                     QStringLiteral("2")}));
+    EXPECT_EQ(totais(),
+              (QStringList{QStringLiteral("3"), QStringLiteral("0001"), QStringLiteral("10,500"),
+                           QStringLiteral("2")}));
     EXPECT_EQ(sons.count("ok"), 2);
     EXPECT_TRUE(faixa.vistas.empty());
     EXPECT_TRUE(t->EdtCodBar->text().isEmpty());
@@ -200,7 +201,7 @@ TEST_F(TelaPallet, SerialReaderIsMutedWhileAMessageIsUp)
 
     le(leitor, codigo(1));
     ASSERT_TRUE(espera([&] { return b.palletDaCaixa(1).toInt() == 10; }));
-    EXPECT_EQ(sons.count("error"), 1);   // the strip sounded once
+    EXPECT_EQ(sons.count("error"), 1); // the strip sounded once
 
     // Leaving read mode closes the port.
     tecla(Qt::Key_F1);
@@ -252,7 +253,7 @@ TEST_F(TelaPallet, ReaderThatCannotStartAsksWhetherToGoOn)
     ASSERT_EQ(faixa.vistas.size(), 1u);
     EXPECT_TRUE(faixa.vistas[0].label1.startsWith(QString::fromUtf8("Não foi possível iniciar o leitor na porta: ")));
     EXPECT_TRUE(faixa.vistas[0].label1.endsWith(QStringLiteral("\rDeseja Continuar?")));
-    EXPECT_EQ(t->B_Ler->text(), QStringLiteral("&Ler"));   // "Não": nothing changed
+    EXPECT_EQ(t->B_Ler->text(), QStringLiteral("&Ler")); // "Não": nothing changed
 
     tecla(Qt::Key_F1);
     EXPECT_EQ(t->B_Ler->text(), QStringLiteral("&Suspender"));
@@ -265,7 +266,8 @@ TEST_F(TelaPallet, StationWithoutReaderPortIsToldToConfigureIt)
     TF_Pallet* t = abre();
     tecla(Qt::Key_F1);
     ASSERT_EQ(faixa.vistas.size(), 1u);
-    EXPECT_EQ(faixa.vistas[0].label1, QString::fromUtf8("É necessário configurar a porta do Leitor\rnos \"Parâmetros de Produção\"!"));
+    EXPECT_EQ(faixa.vistas[0].label1,
+              QString::fromUtf8("É necessário configurar a porta do Leitor\rnos \"Parâmetros de Produção\"!"));
     EXPECT_TRUE(faixa.vistas[0].ok);
     EXPECT_EQ(t->B_Ler->text(), QStringLiteral("&Suspender"));
 }
@@ -283,7 +285,7 @@ void PrintTo(const Recusa& r, std::ostream* os)
     *os << r.nome;
 }
 
-class TelaRecusa : public TelaPallet, public ::testing::WithParamInterface<Recusa> {};
+class TelaRecusa : public TelaPallet, public ::testing::WithParamInterface<Recusa> { };
 
 // One failing condition per row (set after the pallet was read), in the order of the checks:
 // the notice in its place on the strip, nothing written, no transaction left open. A full
@@ -317,7 +319,11 @@ TEST_P(TelaRecusa, ShowsItsNoticeAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Checks, TelaRecusa,
     ::testing::Values(
-        Recusa{"NoLayout", {}, QStringLiteral("123456789012345"), QString::fromUtf8("Código de Barras não parametrizado!"), false},
+        Recusa{"NoLayout",
+               {},
+               QStringLiteral("123456789012345"),
+               QString::fromUtf8("Código de Barras não parametrizado!"),
+               false},
         Recusa{"PiecePastTheEnd",
                [](BancoPallet& b) {
                    b.layout(2, 8);
@@ -327,7 +333,8 @@ INSTANTIATE_TEST_SUITE_P(
         Recusa{"NotFound", {}, codigo(999), QString::fromUtf8("Etiqueta não localizada!"), false},
         Recusa{"LineOrigin",
                [](BancoPallet& b) { b.caixa(2, QStringLiteral("X2"), 4, 1, QStringLiteral("ID_PALLET = 10")); },
-               codigo(1), QString::fromUtf8("Atenção! Tipo de Linha do Produto,  diferente das Outras Etiquetas deste Pallet."),
+               codigo(1),
+               QString::fromUtf8("Atenção! Tipo de Linha do Produto,  diferente das Outras Etiquetas deste Pallet."),
                false},
         Recusa{"AlreadyHere",
                [](BancoPallet& b) { b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = 10")); },
@@ -343,11 +350,15 @@ INSTANTIATE_TEST_SUITE_P(
                    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET ID_DESTINO_ABATE = 2"));
                    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_ORDEM_VENDA = 500"));
                },
-               codigo(1), QString::fromUtf8("Esta etiqueta pertence a uma Ordem Venda com o Destino Abate Diferente do Pallet!"),
+               codigo(1),
+               QString::fromUtf8("Esta etiqueta pertence a uma Ordem Venda com o Destino Abate Diferente do Pallet!"),
                true},
         Recusa{"Product",
-               [](BancoPallet& b) { b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET SEQUENCIAL_PRODUTO = 3")); },
-               codigo(1), QString::fromUtf8("Não é possível inserir este produto neste pallet!\rProduto inválido!"), true},
+               [](BancoPallet& b) {
+                   b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET SEQUENCIAL_PRODUTO = 3"));
+               },
+               codigo(1), QString::fromUtf8("Não é possível inserir este produto neste pallet!\rProduto inválido!"),
+               true},
         Recusa{"SalesOrder",
                [](BancoPallet& b) { b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET ID_ORDEM_VENDA = 500")); },
                codigo(1), QString::fromUtf8("Esta caixa não pertence ao contrato (Ordem Venda) nº 500"), false}),
@@ -451,7 +462,7 @@ TEST_F(TelaPallet, KeysOfDisabledActionsDoNothingAndF2RefusesUntilAssemblyExists
     RegistraSatelitePallet(TSatelitePallet::Retirar, [&](TF_Pallet&) { retirar = true; });
     TF_Pallet* t = abre();
     EXPECT_FALSE(t->B_Etiqueta->isEnabled());
-    tecla(Qt::Key_F10);   // disabled until a mode has been left
+    tecla(Qt::Key_F10); // disabled until a mode has been left
     EXPECT_FALSE(retirar);
 
     tecla(Qt::Key_F2);
@@ -531,7 +542,8 @@ TEST_F(TelaPallet, SatelliteDialogsCloseAndRestartTheReaderAroundThem)
     // A dialog that ends with an error still gets the reader back.
     tecla(Qt::Key_F6);
     EXPECT_TRUE(t->ComPortLeitor->connected());
-    EXPECT_EQ(vistos, (QStringList{QStringLiteral("consultar"), QStringLiteral("desmontar"), QStringLiteral("enderecar")}));
+    EXPECT_EQ(vistos,
+              (QStringList{QStringLiteral("consultar"), QStringLiteral("desmontar"), QStringLiteral("enderecar")}));
     EXPECT_EQ(erros, QStringList{QStringLiteral("falhou")});
     for (auto s : {TSatelitePallet::Consultar, TSatelitePallet::Desmontar, TSatelitePallet::Enderecar})
         RegistraSatelitePallet(s, {});
@@ -562,27 +574,30 @@ TEST(ParametroLeitor, RowValuesOntoThePort)
          QSerialPort::NoFlowControl},
         {"38400", "5", "1.2", "Marca", "XON", 38400, QSerialPort::Data5, QSerialPort::TwoStop, QSerialPort::MarkParity,
          QSerialPort::SoftwareControl},
-        {"2400", "8", "1", "nenhum", "Software", 2400, QSerialPort::Data8, QSerialPort::OneStop, QSerialPort::SpaceParity,
-         QSerialPort::SoftwareControl},
-        {"NULL", "NULL", "NULL", "NULL", "NULL", 9600, QSerialPort::Data8, QSerialPort::TwoStop, QSerialPort::SpaceParity,
-         QSerialPort::SoftwareControl},
+        {"2400", "8", "1", "nenhum", "Software", 2400, QSerialPort::Data8, QSerialPort::OneStop,
+         QSerialPort::SpaceParity, QSerialPort::SoftwareControl},
+        {"NULL", "NULL", "NULL", "NULL", "NULL", 9600, QSerialPort::Data8, QSerialPort::TwoStop,
+         QSerialPort::SpaceParity, QSerialPort::SoftwareControl},
     };
     int id = 0;
     for (const LinhaLeitor& c : casos) {
         SCOPED_TRACE(c.paridade);
         auto texto = [](const char* v) {
-            return QString::fromUtf8(v) == QLatin1String("NULL") ? QStringLiteral("NULL")
-                                                                 : QLatin1Char('\'') + QString::fromUtf8(v) + QLatin1Char('\'');
+            return QString::fromUtf8(v) == QLatin1String("NULL")
+                ? QStringLiteral("NULL")
+                : QLatin1Char('\'') + QString::fromUtf8(v) + QLatin1Char('\'');
         };
         ++id;
-        b.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, "
-                             "PORTA_LEITOR, BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, PARIDADE_LEITOR, "
-                             "CONTROLE_FLUXO_LEITOR) VALUES (%1, 1, 'E%1', 'COM4', %2, %3, %4, %5, %6)")
+        b.sql(QStringLiteral(
+                  "INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, "
+                  "PORTA_LEITOR, BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, PARIDADE_LEITOR, "
+                  "CONTROLE_FLUXO_LEITOR) VALUES (%1, 1, 'E%1', 'COM4', %2, %3, %4, %5, %6)")
                   .arg(id)
                   .arg(QString::fromLatin1(c.velocidade), QString::fromLatin1(c.dados), QString::fromLatin1(c.parada),
                        texto(c.paridade), texto(c.fluxo)));
         db::Query linha;
-        linha.setSql(QStringLiteral("SELECT * FROM ZEFRA_PCP.PARAMETRO_BALANCA WHERE ID_PARAMETRO_BALANCA = %1").arg(id));
+        linha.setSql(
+            QStringLiteral("SELECT * FROM ZEFRA_PCP.PARAMETRO_BALANCA WHERE ID_PARAMETRO_BALANCA = %1").arg(id));
         linha.open();
         SerialPort porta;
         porta.setFlowControl(QSerialPort::SoftwareControl);
@@ -599,8 +614,8 @@ TEST(ParametroLeitor, RowValuesOntoThePort)
 TEST_F(TelaPallet, PrinterPortComesFromThePortFile)
 {
     estacao(QStringLiteral("T"));
-    IniFile(DiretorioTemporario() + QStringLiteral("PORT.INI")).writeString(QStringLiteral("F_Pallet"),
-                                                                             QStringLiteral("Port"), QStringLiteral("LPT2"));
+    IniFile(DiretorioTemporario() + QStringLiteral("PORT.INI"))
+        .writeString(QStringLiteral("F_Pallet"), QStringLiteral("Port"), QStringLiteral("LPT2"));
     TF_Pallet* t = abre();
     EXPECT_TRUE(t->Panel1->isVisible());
     EXPECT_EQ(t->ComboBox1->currentText(), QStringLiteral("LPT2"));
@@ -627,7 +642,7 @@ TEST_F(TelaPallet, PrinterPortKeepsAnyNameThroughF5)
     tecla(Qt::Key_F5);
     EXPECT_EQ(IniFile(arquivo).readString(QStringLiteral("F_Pallet"), QStringLiteral("Port"), QString()),
               QStringLiteral("GENERIC"));
-    EXPECT_EQ(t->ComboBox1->count(), 8);   // the list stays the usual ports
+    EXPECT_EQ(t->ComboBox1->count(), 8); // the list stays the usual ports
     delete t;
 
     // The next opening shows it again.
@@ -645,7 +660,8 @@ TEST_F(TelaPallet, DisabledActionsKeepThePlatformsDisabledLook)
     ASSERT_FALSE(t->B_Montar->isEnabled());
     const QPalette montar = t->B_Montar->palette();
     EXPECT_EQ(montar.color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 255));
-    EXPECT_NE(montar.color(QPalette::Disabled, QPalette::ButtonText), montar.color(QPalette::Active, QPalette::ButtonText));
+    EXPECT_NE(montar.color(QPalette::Disabled, QPalette::ButtonText),
+              montar.color(QPalette::Active, QPalette::ButtonText));
     EXPECT_EQ(montar.color(QPalette::Disabled, QPalette::ButtonText),
               QApplication::palette(t->B_Montar).color(QPalette::Disabled, QPalette::ButtonText));
     EXPECT_EQ(t->B_Ler->palette().color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0));
@@ -686,7 +702,7 @@ TEST_F(TelaPallet, RefreshedRowShowsWhatAWholeReloadWould)
     TF_Pallet* t = abreLendo({11, 12, 10});
     digita(codigo(1));
     digita(codigo(2));
-    digita(QStringLiteral("P10"));   // the same pallet again
+    digita(QStringLiteral("P10")); // the same pallet again
     digita(codigo(3));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
     const QList<QStringList> lidas = guitest::gridRows(t->DBGrid1);
@@ -791,7 +807,7 @@ double contraste(const QColor& a, const QColor& b)
 TEST_F(TelaPallet, RowColoursFollowThePalletInWork)
 {
     b.pallet(11, QStringLiteral("N"), 1);
-    for (int i = 2; i <= 5; ++i)   // more boxes than the minimum of 3
+    for (int i = 2; i <= 5; ++i) // more boxes than the minimum of 3
         b.caixa(i, QStringLiteral("F%1").arg(i), 1, 1, QStringLiteral("ID_PALLET = 11"));
     b.pallet(12, QStringLiteral("N"), 1);
     estacao(QStringLiteral("T"));

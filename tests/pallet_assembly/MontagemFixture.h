@@ -6,19 +6,19 @@
 // in a private folder with a loopback label printer on LPT2, the message and sound fakes, and
 // a script that answers the modal dialogs a road opens, one after the other.
 
-#include "support/PrinterPeers.h"
 #include "support/FakeServices.h"
 #include "support/GuiTest.h"
 #include "support/PlantRows.h"
+#include "support/PrinterPeers.h"
 #include "support/RoteiroModal.h"
 
 #include "devices/U_GeraEtiquetaTesteira.h"
 #include "frame/StationSettings.h"
 #include "platform/db/Query.h"
 #include "platform/plantdb/Schema.h"
-#include "support/TemplateDatabase.h"
 #include "platform/plantdb/Session.h"
 #include "platform/plantdb/Users.h"
+#include "support/TemplateDatabase.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,10 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <algorithm>
 #include <vector>
 
 // The demo users of the tests and their passwords.
@@ -103,9 +103,10 @@ protected:
         impressora = std::make_unique<TcpPrinterSink>();
         StationSettings::setValue(QStringLiteral("printers/LPT2"),
                                   QStringLiteral("socket://127.0.0.1:%1").arg(impressora->port()));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETROS (CODIGO_EMPRESA, MENSAGEM_AUTOMATICA, "
-                           "IMP_ETIQUETA_MONTAGEM_PALLET, UTILIZA_PERMISSAO_PALLET_MISTO, DESMONTAR_PALLET_COMP_PADRAO, "
-                           "DESMONTAR_PALLET_LER_ETQ_EXP) VALUES (1, 0, 1, 0, 'S', 0)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.PARAMETROS (CODIGO_EMPRESA, MENSAGEM_AUTOMATICA, "
+            "IMP_ETIQUETA_MONTAGEM_PALLET, UTILIZA_PERMISSAO_PALLET_MISTO, DESMONTAR_PALLET_COMP_PADRAO, "
+            "DESMONTAR_PALLET_LER_ETQ_EXP) VALUES (1, 0, 1, 0, 'S', 0)"));
     }
 
     void TearDown() override
@@ -124,7 +125,10 @@ protected:
         const plantdb::ResultSet r = sql(texto);
         return r.rows.empty() ? QVariant() : r.rows.front().front();
     }
-    int contar(const QString& tabelaEFiltro) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabelaEFiltro).toInt(); }
+    int contar(const QString& tabelaEFiltro)
+    {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabelaEFiltro).toInt();
+    }
 
     // Plant rows the roads read.
     void produto(int seq, int codigo, int caixasPorPallet, const QString& descricao = QString())
@@ -186,10 +190,11 @@ protected:
     void layoutPallet(double id, bool ativo = true)
     {
         layoutZpl(id,
-                  QStringLiteral("SELECT P.ID_PALLET, NVL(PR.DESCRICAO, 'MISTO') PRODUTO, (SELECT COUNT(*) FROM "
-                                 "ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_PALLET = P.ID_PALLET) CAIXAS FROM ZEFRA_PCP.PALLET "
-                                 "P, ZEFRA_VEN.PRODUTO PR WHERE PR.SEQUENCIAL_PRODUTO (+) = P.SEQUENCIAL_PRODUTO AND "
-                                 "P.ID_PALLET = :ID_PALLET"),
+                  QStringLiteral(
+                      "SELECT P.ID_PALLET, NVL(PR.DESCRICAO, 'MISTO') PRODUTO, (SELECT COUNT(*) FROM "
+                      "ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_PALLET = P.ID_PALLET) CAIXAS FROM ZEFRA_PCP.PALLET "
+                      "P, ZEFRA_VEN.PRODUTO PR WHERE PR.SEQUENCIAL_PRODUTO (+) = P.SEQUENCIAL_PRODUTO AND "
+                      "P.ID_PALLET = :ID_PALLET"),
                   QStringLiteral("^XA^FDL%1 PALLET <<ID_PALLET>> <<PRODUTO>> <<CAIXAS>>^FS^XZ").arg(id), ativo);
     }
     // A box label: "CAIXA <number>".

@@ -65,11 +65,13 @@ protected:
     void le(const QString& codigo) { tela->ComDataPacketLeitorPacket(nullptr, codigo); }
     QVariant palletDaCaixa(int caixa)
     {
-        return valor(QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1").arg(caixa));
+        return valor(
+            QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1").arg(caixa));
     }
     QString situacao(double pallet)
     {
-        return valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %1").arg(pallet)).toString();
+        return valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %1").arg(pallet))
+            .toString();
     }
     // The rows the roads write: pallets and where the boxes are.
     QStringList linhasGravadas()
@@ -77,13 +79,16 @@ protected:
         QStringList l;
         for (const auto& r : sql(QStringLiteral("SELECT ID_PALLET, SITUACAO FROM ZEFRA_PCP.PALLET ORDER BY 1")).rows)
             l << QStringLiteral("pallet %1 %2").arg(r[0].toString(), r[1].toString());
-        for (const auto& r : sql(QStringLiteral("SELECT ID_LOTE_ENTRADA, ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY 1")).rows)
+        for (const auto& r :
+             sql(QStringLiteral("SELECT ID_LOTE_ENTRADA, ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY 1")).rows)
             l << QStringLiteral("caixa %1 %2").arg(r[0].toString(), r[1].toString());
         return l;
     }
     void poeNoPallet(int caixa)
     {
-        sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = %1 WHERE ID_LOTE_ENTRADA = %2").arg(kPallet).arg(caixa));
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = %1 WHERE ID_LOTE_ENTRADA = %2")
+                .arg(kPallet)
+                .arg(caixa));
     }
     // The strip's message, kept before it is answered with `botao`.
     RoteiroModal::Acao mensagem(const char* botao)
@@ -110,8 +115,8 @@ protected:
     std::unique_ptr<TravaEscrita> outraEstacaoPor8s()
     {
         return std::make_unique<TravaEscrita>(arquivo, TravaEscrita::Opcoes{.ms = 8000, .observa = [] {
-                                                                                  return EsperaBancoIndicada();
-                                                                              }});
+                                                                                return EsperaBancoIndicada();
+                                                                            }});
     }
 
     std::unique_ptr<EsperaBancoDaEstacao> espera;
@@ -130,7 +135,7 @@ TEST_F(BancoOcupado, UmaCaixaLidaEsperaAOutraEstacaoEEntraNoPallet)
         EXPECT_TRUE(outra->observou()) << "no wait cursor while the read waited";
     }
     EXPECT_EQ(palletDaCaixa(1).toInt(), kPallet);
-    EXPECT_EQ(servicos.sounds.count("ok"), 2);   // the pallet code and the box
+    EXPECT_EQ(servicos.sounds.count("ok"), 2); // the pallet code and the box
     EXPECT_EQ(roteiro.inesperados(), 0);
     EXPECT_TRUE(tradutor->textos.isEmpty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -150,8 +155,9 @@ TEST_F(BancoOcupado, UmPalletEncerradoEsperaEImprimeSuaEtiquetaDepois)
     EXPECT_TRUE(roteiro.terminou());
     EXPECT_EQ(roteiro.inesperados(), 0);
     EXPECT_EQ(situacao(kPallet), QStringLiteral("C"));
-    EXPECT_EQ(mensagens, (QStringList{QStringLiteral("Pallet já concluído! "),
-                                      QStringLiteral("Pallet Encerrado! Deseja Imprimir a Etiqueta?")}));
+    EXPECT_EQ(mensagens,
+              (QStringList{QStringLiteral("Pallet já concluído! "),
+                           QStringLiteral("Pallet Encerrado! Deseja Imprimir a Etiqueta?")}));
     EXPECT_EQ(trabalhosImpressora(1), QStringList{QStringLiteral("^XA^FDL4501 PALLET 100 PICANHA 2^FS^XZ")});
     EXPECT_EQ(trabalhosImpressora(0).size(), 1);
     EXPECT_TRUE(tradutor->textos.isEmpty());
@@ -183,8 +189,8 @@ TEST_F(BancoOcupado, PassadoOLimiteCadaAcaoFalhaInteiraEAEstacaoSegueDepois)
     espera = std::make_unique<EsperaBancoDaEstacao>(2);
     struct Caso {
         const char* nome;
-        std::function<void(RoteiroModal&)> falha;    // the action, with what it shows
-        std::function<void(RoteiroModal&)> depois;   // the same action once the lock is free
+        std::function<void(RoteiroModal&)> falha;  // the action, with what it shows
+        std::function<void(RoteiroModal&)> depois; // the same action once the lock is free
         std::function<void()> confere;
     };
     const std::vector<Caso> casos = {
@@ -194,8 +200,7 @@ TEST_F(BancoOcupado, PassadoOLimiteCadaAcaoFalhaInteiraEAEstacaoSegueDepois)
              // The reader's packet arrives through the guard of its signal.
              Guard([&] { le(codigo(1)); });
          },
-         [&](RoteiroModal&) { le(codigo(1)); },
-         [&] { EXPECT_EQ(palletDaCaixa(1).toInt(), kPallet); }},
+         [&](RoteiroModal&) { le(codigo(1)); }, [&] { EXPECT_EQ(palletDaCaixa(1).toInt(), kPallet); }},
         {"close",
          [&](RoteiroModal& r) {
              r.depois(tradutor->Ok());
@@ -266,7 +271,8 @@ TEST_F(BancoOcupado, PalletEncerradoCujaEtiquetaNaoComecouDizQueF5Imprime)
     EXPECT_EQ(roteiro.inesperados(), 0);
     EXPECT_EQ(situacao(kPallet), QStringLiteral("C"));
     EXPECT_EQ(tradutor->textos, QStringList{kRegistroEmUso});
-    EXPECT_EQ(mensagens.value(2), QStringLiteral("A etiqueta do pallet não foi impressa!\rPressione F5 (Etiqueta) para imprimi-la."));
+    EXPECT_EQ(mensagens.value(2),
+              QStringLiteral("A etiqueta do pallet não foi impressa!\rPressione F5 (Etiqueta) para imprimi-la."));
     EXPECT_TRUE(trabalhosImpressora(0).isEmpty());
 
     plantdb::StoredObjects::instance().clearFailures();

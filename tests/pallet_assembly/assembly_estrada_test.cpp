@@ -63,11 +63,13 @@ protected:
     void le(int caixa) { tela->ComDataPacketLeitorPacket(nullptr, codigo(caixa)); }
     QVariant palletDaCaixa(int caixa)
     {
-        return valor(QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1").arg(caixa));
+        return valor(
+            QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1").arg(caixa));
     }
     QString situacao(double pallet)
     {
-        return valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %1").arg(pallet)).toString();
+        return valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %1").arg(pallet))
+            .toString();
     }
 
     // The assembly dialog filled in for a product pallet of 10001, then `mais`, then OK.
@@ -128,8 +130,9 @@ TEST_F(Estrada, AnAssembledPalletFillsClosesPrintsItsLabelsAndTheNextAssemblyFol
     EXPECT_EQ(roteiro.inesperados(), 0);
     EXPECT_TRUE(palletDaCaixa(4).isNull());
     EXPECT_EQ(situacao(id), QStringLiteral("C"));
-    EXPECT_EQ(mensagens, (QStringList{QStringLiteral("Pallet já concluído! "),
-                                      QStringLiteral("Pallet Encerrado! Deseja Imprimir a Etiqueta?")}));
+    EXPECT_EQ(mensagens,
+              (QStringList{QStringLiteral("Pallet já concluído! "),
+                           QStringLiteral("Pallet Encerrado! Deseja Imprimir a Etiqueta?")}));
     EXPECT_EQ(roteiro.titulos().value(3), QStringLiteral("Montar Pallet"));
     // The cancelled dialog ended assemble mode and left no pallet in work.
     EXPECT_TRUE(tela->numero_pallet().isEmpty());
@@ -139,10 +142,10 @@ TEST_F(Estrada, AnAssembledPalletFillsClosesPrintsItsLabelsAndTheNextAssemblyFol
     // Three box labels and the pallet's label with its data; none for the box that was not added.
     QStringList etiquetas = trabalhosImpressora(4);
     etiquetas.sort();
-    EXPECT_EQ(etiquetas, (QStringList{QStringLiteral("^XA^FDCAIXA 000000001^FS^XZ"),
-                                      QStringLiteral("^XA^FDCAIXA 000000002^FS^XZ"),
-                                      QStringLiteral("^XA^FDCAIXA 000000003^FS^XZ"),
-                                      QStringLiteral("^XA^FDL4501 PALLET %1 PICANHA 3^FS^XZ").arg(qlonglong(id))}));
+    EXPECT_EQ(etiquetas,
+              (QStringList{QStringLiteral("^XA^FDCAIXA 000000001^FS^XZ"), QStringLiteral("^XA^FDCAIXA 000000002^FS^XZ"),
+                           QStringLiteral("^XA^FDCAIXA 000000003^FS^XZ"),
+                           QStringLiteral("^XA^FDL4501 PALLET %1 PICANHA 3^FS^XZ").arg(qlonglong(id))}));
     EXPECT_EQ(trabalhosImpressora(0).size(), 4);
 }
 
@@ -201,8 +204,8 @@ TEST_F(Estrada, TheScreenTakesOverTheLayoutsTheDialogChose)
     const QString inativo = QStringLiteral("O Layout (%1) encontra-se inativo! Por favor, verifique!");
     const struct {
         const char* caso;
-        int caixa;      // box layout typed (0 = box not ticked)
-        int pallet;     // pallet layout typed (0 = box not ticked)
+        int caixa;  // box layout typed (0 = box not ticked)
+        int pallet; // pallet layout typed (0 = box not ticked)
         bool usaCaixa;
         int idCaixa;
         bool usaPallet;
@@ -237,7 +240,7 @@ TEST_F(Estrada, TheScreenTakesOverTheLayoutsTheDialogChose)
         if (!c.aviso.isEmpty())
             roteiro.depois(mensagem("SpeedButton1"));
         if (tela->B_Montar->text() != QLatin1String("&Montar"))
-            ClickButton(tela->B_Montar);   // leaves the former assembly
+            ClickButton(tela->B_Montar); // leaves the former assembly
         ClickButton(tela->B_Montar);
         EXPECT_TRUE(roteiro.terminou());
         EXPECT_EQ(UsaLayoutCaixa, c.usaCaixa);

@@ -55,7 +55,8 @@ protected:
     QVariantList lista(int chave)
     {
         QVariantList l;
-        for (const auto& r : sql(QStringLiteral("SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = %1").arg(chave)).rows)
+        for (const auto& r :
+             sql(QStringLiteral("SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = %1").arg(chave)).rows)
             l << r[0].toDouble();
         return l;
     }
@@ -87,8 +88,9 @@ TEST_F(Etiquetas, APalletAssembledWithAChosenLayoutGetsBothLabels)
     ASSERT_TRUE(imprimeF5());
     QStringList recebidos = trabalhosImpressora(2);
     recebidos.sort();
-    EXPECT_EQ(recebidos, (QStringList{QStringLiteral("^XA^FDL4501 PALLET 1 PICANHA 2^FS^XZ"),
-                                      QStringLiteral("^XA^FDL4502 PALLET 1 PICANHA 2^FS^XZ")}));
+    EXPECT_EQ(recebidos,
+              (QStringList{QStringLiteral("^XA^FDL4501 PALLET 1 PICANHA 2^FS^XZ"),
+                           QStringLiteral("^XA^FDL4502 PALLET 1 PICANHA 2^FS^XZ")}));
 }
 
 TEST_F(Etiquetas, MissingOrInactiveLayoutsStopTheLabelActionAfterTheirErrorBox)
@@ -99,20 +101,32 @@ TEST_F(Etiquetas, MissingOrInactiveLayoutsStopTheLabelActionAfterTheirErrorBox)
     const struct {
         const char* caso;
         QString homogeneo;
-        int escolhido;      // 0 = none chosen at assembly
+        int escolhido; // 0 = none chosen at assembly
         QString mensagem;
         QStringList impressos;
     } casos[] = {
         {"no homogeneous layout", QStringLiteral("NULL"), 0, semHomogeneo, {}},
-        {"inactive homogeneous layout", QStringLiteral("4509"), 0,
-         QStringLiteral("O Layout (4509) encontra-se inativo! Por favor, verifique! "), {}},
-        {"homogeneous layout that does not exist", QStringLiteral("4999"), 0,
-         QStringLiteral("O Layout (4999) encontra-se inativo! Por favor, verifique! "), {}},
+        {"inactive homogeneous layout",
+         QStringLiteral("4509"),
+         0,
+         QStringLiteral("O Layout (4509) encontra-se inativo! Por favor, verifique! "),
+         {}},
+        {"homogeneous layout that does not exist",
+         QStringLiteral("4999"),
+         0,
+         QStringLiteral("O Layout (4999) encontra-se inativo! Por favor, verifique! "),
+         {}},
         // The chosen label refused: the homogeneous one is not printed either.
-        {"inactive chosen layout", QStringLiteral("4501"), 4509,
-         QStringLiteral("O Layout (4509) encontra-se inativo! Por favor, verifique! "), {}},
+        {"inactive chosen layout",
+         QStringLiteral("4501"),
+         4509,
+         QStringLiteral("O Layout (4509) encontra-se inativo! Por favor, verifique! "),
+         {}},
         // The chosen label is already under way when the homogeneous one is refused.
-        {"chosen layout, no homogeneous one", QStringLiteral("NULL"), 4502, semHomogeneo,
+        {"chosen layout, no homogeneous one",
+         QStringLiteral("NULL"),
+         4502,
+         semHomogeneo,
          {QStringLiteral("^XA^FDL4502 PALLET 1 PICANHA 2^FS^XZ")}},
     };
     for (const auto& c : casos) {
@@ -161,7 +175,7 @@ TEST_F(Etiquetas, TheGrfListHoldsThePalletLayoutsAndThoseOfTheItemsOfTheListedPa
                        "ID_LAYOUT_EXP, ID_LAYOUT_EXP_REPROCESSO, ID_LAYOUT_ETIQUETA_PALLET) "
                        "VALUES (72, 70, 1, 4620, 4621, 4622)"));
     GravaClausulaIn(ChavePalletsTela, QVariant(1.0));
-    GravaClausulaIn(ChaveLayoutsGrf, QVariant(123.0));   // a list of before
+    GravaClausulaIn(ChaveLayoutsGrf, QVariant(123.0)); // a list of before
 
     fechamento.GravaLayoutsGrf();
     // The pallet's two boxes both belong to order 70, so its items come twice.

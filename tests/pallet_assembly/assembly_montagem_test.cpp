@@ -166,8 +166,9 @@ TEST_F(Montagem, OkWritesTheProductPalletWithTheIdTakenWhenTheDialogOpened)
     QStringList linha;
     for (const QVariant& v : r.rows[0])
         linha << v.toString();
-    EXPECT_EQ(linha, (QStringList{QString::number(qlonglong(reservado)), "1", "OPERADOR", "I", "100", "1", "500", "1",
-                                  "1", "N", "21.5", "2", "0.25", "0.125", "E", "ESTACAO07", "0"}));
+    EXPECT_EQ(linha,
+              (QStringList{QString::number(qlonglong(reservado)), "1", "OPERADOR", "I", "100", "1", "500", "1", "1",
+                           "N", "21.5", "2", "0.25", "0.125", "E", "ESTACAO07", "0"}));
 }
 
 TEST_F(Montagem, AMixedPalletHasNoProductAndCodesOfZeroAreNull)
@@ -178,9 +179,9 @@ TEST_F(Montagem, AMixedPalletHasNoProductAndCodesOfZeroAreNull)
     EXPECT_TRUE(d->nedtProduto->text().isEmpty()) << "choosing the type empties the product";
     EXPECT_FALSE(d->nedtProduto->isEnabled());
     ASSERT_TRUE(ok(*d));
-    const plantdb::ResultSet r = sql(QStringLiteral(
-        "SELECT TIPO, NVL(SEQUENCIAL_PRODUTO, -1), NVL(CODIGO_CLIENTE, -1), NVL(ID_ORDEM_VENDA, -1), "
-        "NVL(ID_DESTINO_ABATE, -1), NVL(ID_CAMARA, -1) FROM ZEFRA_PCP.PALLET"));
+    const plantdb::ResultSet r = sql(
+        QStringLiteral("SELECT TIPO, NVL(SEQUENCIAL_PRODUTO, -1), NVL(CODIGO_CLIENTE, -1), NVL(ID_ORDEM_VENDA, -1), "
+                       "NVL(ID_DESTINO_ABATE, -1), NVL(ID_CAMARA, -1) FROM ZEFRA_PCP.PALLET"));
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("M"));
     for (int i = 1; i < 6; ++i)
@@ -219,7 +220,8 @@ TEST_F(Montagem, MixedPalletsAskOnceForAProvenUserWithTheRight)
 
     EXPECT_TRUE(roteiro.terminou());
     EXPECT_EQ(roteiro.inesperados(), 0);
-    EXPECT_EQ(roteiro.titulos(), (QStringList{QStringLiteral("Login"), QStringLiteral("Login"), QStringLiteral("Login")}));
+    EXPECT_EQ(roteiro.titulos(),
+              (QStringList{QStringLiteral("Login"), QStringLiteral("Login"), QStringLiteral("Login")}));
 }
 
 TEST_F(Montagem, TheAutomaticDismantlingFollowsTheCompanysRule)
@@ -316,7 +318,7 @@ TEST_F(Montagem, F3OpensTheFieldsLookupWhoseChoiceRunsTheExitCheck)
         auto* grade = w->findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
         ASSERT_NE(grade, nullptr);
         ASSERT_EQ(grade->RowCount(), 2);
-        grade->SetCurrentRow(0);   // ordered by description: MAMINHA first
+        grade->SetCurrentRow(0); // ordered by description: MAMINHA first
         acao::clica(w, "B_OK");
     });
     guitest::focus(d->nedtProduto);

@@ -23,15 +23,16 @@ protected:
         // id, origin, state, opening, type, product, customer, order, weight
         pallet(1, "E", "I", "15/03/2024 08:00", "N", 1, 0, 0, 1234.5);
         pallet(2, "E", "C", "15/03/2024 09:30", "N", 1, 0, 0, 0);
-        pallet(3, "E", "E", "16/03/2024 07:00", "N", 1, 0, 0, 0);     // closed
-        pallet(4, "P", "I", "16/03/2024 07:00", "N", 1, 0, 0, 0);     // still open on its line
+        pallet(3, "E", "E", "16/03/2024 07:00", "N", 1, 0, 0, 0); // closed
+        pallet(4, "P", "I", "16/03/2024 07:00", "N", 1, 0, 0, 0); // still open on its line
         pallet(5, "P", "C", "16/03/2024 10:00", "N", 1, 0, 0, 0);
-        pallet(6, "R", "I", "16/03/2024 11:00", "N", 1, 0, 0, 0);     // still open at reception
+        pallet(6, "R", "I", "16/03/2024 11:00", "N", 1, 0, 0, 0); // still open at reception
         pallet(7, "E", "I", "14/03/2024 18:00", "M", 0, 100, 500, 0);
         // Two boxes on pallet 1, one of them shipped: every box row counts.
         for (int caixa : {1, 2})
-            sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_PALLET, EXPEDIDO) "
-                               "VALUES (%1, '%1', 1, %2)")
+            sql(QStringLiteral(
+                    "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_PALLET, EXPEDIDO) "
+                    "VALUES (%1, '%1', 1, %2)")
                     .arg(caixa)
                     .arg(caixa - 1));
     }
@@ -93,9 +94,10 @@ protected:
 TEST_F(Pesquisa, ListsThePalletsNotClosedGroupedByDayNewestFirst)
 {
     auto d = abre();
-    EXPECT_EQ(grupos(*d), (QStringList{QStringLiteral("Data Abertura : 16/03/2024: 5"),
-                                       QStringLiteral("Data Abertura : 15/03/2024: 1,2"),
-                                       QStringLiteral("Data Abertura : 14/03/2024: 7")}));
+    EXPECT_EQ(grupos(*d),
+              (QStringList{QStringLiteral("Data Abertura : 16/03/2024: 5"),
+                           QStringLiteral("Data Abertura : 15/03/2024: 1,2"),
+                           QStringLiteral("Data Abertura : 14/03/2024: 7")}));
     EXPECT_TRUE(d->grdPallet->isExpanded(d->DTVpallet->index(0, 0)));
     EXPECT_FALSE(d->grdPallet->isExpanded(d->DTVpallet->index(1, 0)));
     EXPECT_EQ(d->IdPalletAtual(), 5);

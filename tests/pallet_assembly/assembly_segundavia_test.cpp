@@ -6,13 +6,13 @@
 #include "support/Pty.h"
 
 #include "devices/SerialPort.h"
+#include "frame/KeyDispatcher.h"
+#include "frame/StationSettings.h"
 #include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "frame/U_VerificaSenha.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
-#include "frame/KeyDispatcher.h"
-#include "frame/StationSettings.h"
 #include "pallet/SegundaViaPallet.h"
 #include "pallet/U_Pallet.h"
 
@@ -47,18 +47,23 @@ protected:
         funcionario(kOperador, 0, 0);
         produto(1, 10001, 3, QStringLiteral("PICANHA"));
         sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET IMPRIMIR_ETIQUETA_PRODUCAO = 1"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.MOTIVO_SEGUNDA_VIA (ID_MOTIVO_SEGUNDA_VIA, DESCRICAO) VALUES (1, 'RASGADA')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.MOTIVO_SEGUNDA_VIA (ID_MOTIVO_SEGUNDA_VIA, DESCRICAO) VALUES (1, 'RASGADA')"));
         layoutCaixa(4600);
-        layoutZpl(4601, QStringLiteral("SELECT L.NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"),
+        layoutZpl(4601,
+                  QStringLiteral(
+                      "SELECT L.NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"),
                   QStringLiteral("^XA^FDVERSO <<NUMERO_CAIXA>>^FS^XZ"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, DESCRICAO, CODIGO_EMPRESA, "
                            "TIPO_PROCESSO, ATIVA) VALUES (1, 'DESOSSA', 1, 'D', 1)"));
         sql(QStringLiteral("INSERT INTO ZEFRA_PCP.TABELA_PCP (ID_TABELA_PCP, SITUACAO, ORIGEM, CODIGO_EMPRESA) "
                            "VALUES (1, 'A', 'P', 1)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-                           "ID_LAYOUT_EXP, ID_LAYOUT_EXP_SECUNDARIO) VALUES (11, 1, 1, 4600, 4601)"));
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO) "
-                           "VALUES (12, 1, 1)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+            "ID_LAYOUT_EXP, ID_LAYOUT_EXP_SECUNDARIO) VALUES (11, 1, 1, 4600, 4601)"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO) "
+            "VALUES (12, 1, 1)"));
         caixa(1, kComLayout, 11);
         caixa(2, kSemLayout, 12);
     }
@@ -71,9 +76,10 @@ protected:
 
     void caixa(int id, const QString& numero, int item)
     {
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, "
-                           "PRODUCAO, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, ID_LINHA_PRODUCAO, CANCELADO, EXPEDIDO, "
-                           "DATA_ETIQUETA) VALUES (%1, :N, 1, 10, 1, 1, %2, 1, 0, 0, SYSDATE)")
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, "
+                "PRODUCAO, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, ID_LINHA_PRODUCAO, CANCELADO, EXPEDIDO, "
+                "DATA_ETIQUETA) VALUES (%1, :N, 1, 10, 1, 1, %2, 1, 0, 0, SYSDATE)")
                 .arg(id)
                 .arg(item),
             {{QStringLiteral("N"), plantdb::BindType::Text, numero}});
@@ -82,10 +88,11 @@ protected:
     void leitorSerial(const Pty& leitor)
     {
         StationSettings::setValue(QStringLiteral("ports/COM7"), leitor.path);
-        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, "
-                           "PORTA_LEITOR, TIPO_LEITOR, BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, "
-                           "PARIDADE_LEITOR, CONTROLE_FLUXO_LEITOR) VALUES (1, 1, 'ESTACAO07', 'COM7', 'S', 9600, 8, 1, "
-                           "'Nenhum', 'Nenhum')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, "
+            "PORTA_LEITOR, TIPO_LEITOR, BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, "
+            "PARIDADE_LEITOR, CONTROLE_FLUXO_LEITOR) VALUES (1, 1, 'ESTACAO07', 'COM7', 'S', 9600, 8, 1, "
+            "'Nenhum', 'Nenhum')"));
     }
     void abre()
     {
@@ -142,8 +149,9 @@ TEST_F(SegundaViaPalletTest, AUserWithoutTheRightIsToldEvenWithTheRightPassword)
     RoteiroModal roteiro;
     roteiro.depois(acao::Login(kOperador, kSenhaOperador)).depois(Le(aviso));
     ASSERT_TRUE(f8(roteiro));
-    EXPECT_EQ(aviso.texto, QStringLiteral("Usuário sem permissão para emitir segunda via de etiqueta!\rVerifique as "
-                                          "permissões no cadastro de funcionário!"));
+    EXPECT_EQ(aviso.texto,
+              QStringLiteral("Usuário sem permissão para emitir segunda via de etiqueta!\rVerifique as "
+                             "permissões no cadastro de funcionário!"));
     EXPECT_EQ(roteiro.titulos().size(), 2);
     formsLiberados();
     EXPECT_EQ(trabalhosImpressora(0), QStringList());
@@ -171,7 +179,8 @@ TEST_F(SegundaViaPalletTest, TheReaderListensAgainAfterACancelAndAfterTheLayoutN
     RoteiroModal semLayout;
     semLayout.depois(acao::Login(kSupervisor, kSenhaSupervisor)).depois(Caixa(kSemLayout)).depois(Le(aviso));
     ASSERT_TRUE(f8(semLayout));
-    EXPECT_TRUE(aviso.texto.startsWith(QStringLiteral("Atenção Layout de Impressão de Etiquetas não Informado no Produto ")))
+    EXPECT_TRUE(
+        aviso.texto.startsWith(QStringLiteral("Atenção Layout de Impressão de Etiquetas não Informado no Produto ")))
         << aviso.texto.toStdString();
     EXPECT_TRUE(aviso.texto.contains(QStringLiteral("PICANHA")));
     EXPECT_TRUE(tela->ComPortLeitor->connected());
@@ -188,16 +197,19 @@ TEST_F(SegundaViaPalletTest, TheCopyPrintsBothLayoutsAndIsRecorded)
     RoteiroModal roteiro;
     roteiro.depois(acao::Login(kSupervisor, kSenhaSupervisor)).depois(Caixa(kComLayout));
     ASSERT_TRUE(f8(roteiro));
-    EXPECT_EQ(totais, (QStringList{tela->txtQtdeMinima->text(), tela->txtQtdeCaixa->text(), tela->txtPesoTotal->text(),
-                                   tela->txtRestante->text()}));
+    EXPECT_EQ(totais,
+              (QStringList{tela->txtQtdeMinima->text(), tela->txtQtdeCaixa->text(), tela->txtPesoTotal->text(),
+                           tela->txtRestante->text()}));
     EXPECT_EQ(trabalhosImpressora(2),
               (QStringList{QStringLiteral("^XA^FDCAIXA ") + kComLayout + QStringLiteral("^FS^XZ"),
                            QStringLiteral("^XA^FDVERSO ") + kComLayout + QStringLiteral("^FS^XZ")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return contar(QStringLiteral("ZEFRA_PCP.SEGUNDA_VIA")) == 1; }, 20000));
     EXPECT_EQ(valor(QStringLiteral("SELECT ID_LOTE_ENTRADA || '/' || ID_MOTIVO_SEGUNDA_VIA || '/' || ESTACAO FROM "
-                                   "ZEFRA_PCP.SEGUNDA_VIA")).toString(),
+                                   "ZEFRA_PCP.SEGUNDA_VIA"))
+                  .toString(),
               QStringLiteral("1/1/ESTACAO07"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT SEGUNDA_VIA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 1")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT SEGUNDA_VIA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 1")).toInt(),
+              1);
     EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA")), 2) << "a copy makes no box";
     EXPECT_EQ(caixas(), QStringList());
     formsLiberados();
@@ -230,8 +242,9 @@ TEST_F(SegundaViaPalletTest, TheLimitRefusesOnlyABoxAlreadyMarked)
         RoteiroModal roteiro;
         roteiro.depois(acao::Login(kSupervisor, kSenhaSupervisor)).depois(Caixa(kComLayout)).depois(Le(aviso));
         ASSERT_TRUE(f8(roteiro));
-        EXPECT_EQ(aviso.texto, QStringLiteral("A quantidade permitida de 2° Via para etiqueta \"%1\" foi atingida. Limite: %2")
-                                   .arg(kComLayout, QLatin1String(c.limite)));
+        EXPECT_EQ(aviso.texto,
+                  QStringLiteral("A quantidade permitida de 2° Via para etiqueta \"%1\" foi atingida. Limite: %2")
+                      .arg(kComLayout, QLatin1String(c.limite)));
         EXPECT_EQ(aviso.tamanho, 15);
         if (c.imprime)
             impressos += 2;

@@ -115,7 +115,7 @@ TEST_F(VerificaSenha, ProposesTheCurrentUserSoThatOnlyThePasswordIsTyped)
     guitest::pressKey(d.get(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), d->Senha);
     d->Senha->clear();
-    guitest::typeText(d.get(), QStringLiteral("SUPERVISOR"));   // the edit keeps it in lower case
+    guitest::typeText(d.get(), QStringLiteral("SUPERVISOR")); // the edit keeps it in lower case
     guitest::pressKey(d.get(), Qt::Key_Return);
     EXPECT_TRUE(d->Conectou);
     EXPECT_FALSE(d->isVisible());

@@ -11,7 +11,8 @@ inline void PreparaPlantaCaixas(BancoPallet& b)
 {
     PreparaPlanta(b);
     b.linhas.labelLayout({.id = 1, .description = QStringLiteral("CAIXA")});
-    b.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_LAYOUT_EXP) VALUES (1, 'M', 1)"));
+    b.sql(QStringLiteral(
+        "INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_LAYOUT_EXP) VALUES (1, 'M', 1)"));
     b.sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET CODIGO_MATERIAL = 1"));
     b.layout(2, 10);
     b.peca(2, QStringLiteral("NUMERO_CAIXA"), 5, 9);

@@ -57,8 +57,8 @@ public:
     }
     void TocaSomOk() override { ++sons; }
     void MostraNumeroCaixa(const QString& numero) override { edit = numero; }
-    void SelecionaTexto() override {}
-    void CaixaAberta(db::Query&) override {}
+    void SelecionaTexto() override { }
+    void CaixaAberta(db::Query&) override { }
     void EncerraPallet(double id) override { encerrados.push_back(id); }
     void FechaComOk() override { ++oks; }
 
@@ -185,7 +185,7 @@ TEST_F(Alocacao, F1NeedsAPalletAndReloadsOnlyAfterOk)
     EXPECT_TRUE(tela.detalhes.empty());
 
     tela.caixas.clear();
-    manual.Inclui(999, false);   // refused by the pallet edit: the box dialog never opens
+    manual.Inclui(999, false); // refused by the pallet edit: the box dialog never opens
     EXPECT_EQ(tela.caixas.size(), 1u);
     EXPECT_TRUE(tela.detalhes.empty());
 
@@ -213,18 +213,20 @@ TEST_F(Alocacao, EveryRefusalOfTheAddIsSaidInItsPlaceAndWritesNothing)
     const Caso casos[] = {
         {10, 99, QStringLiteral("Etiqueta não localizada!"), L::Panel1, 0, aviso, false, std::nullopt},
         {10, 2, QStringLiteral("Esta Etiqueta já pertence a este Pallet !"), L::Panel1, 20, aviso, true, std::nullopt},
-        {10, 8, QStringLiteral("Esta Etiqueta já pertence ao Pallet 11!    Deseja fazer a transferência?"), L::Panel1, 16,
-         TTipoMensagem::Pergunta, true, std::nullopt},   // answered "Não"
+        {10, 8, QStringLiteral("Esta Etiqueta já pertence ao Pallet 11!    Deseja fazer a transferência?"), L::Panel1,
+         16, TTipoMensagem::Pergunta, true, std::nullopt}, // answered "Não"
         {10, 4, QStringLiteral("Esta etiqueta está expedida no sistema !"), L::Panel1, 0, aviso, false, true},
         {10, 3, QStringLiteral("Esta etiqueta está cancelada no sistema !"), L::Panel1, 0, aviso, false, true},
-        {10, 5, QStringLiteral("Esta etiqueta não está liberada no sistema.\rSerá necessário fazer a liberação antes de expedir!"),
+        {10, 5,
+         QStringLiteral(
+             "Esta etiqueta não está liberada no sistema.\rSerá necessário fazer a liberação antes de expedir!"),
          L::Label1, 0, aviso, false, true},
-        {13, 6, QStringLiteral("Esta etiqueta pertence a uma Ordem Venda com o Destino Abate Diferente do Pallet!"), L::Label1,
-         0, aviso, false, true},
-        {13, 1, QStringLiteral("Esta etiqueta pertence a uma Ordem Venda com o Destino Abate Diferente do Pallet!"), L::Label1,
-         0, aviso, false, true},   // a box without sales order has destination 0
-        {10, 7, QStringLiteral("Não é possível inserir este produto neste pallet!\rProduto inválido!"), L::Label1, 0, aviso,
-         false, true},
+        {13, 6, QStringLiteral("Esta etiqueta pertence a uma Ordem Venda com o Destino Abate Diferente do Pallet!"),
+         L::Label1, 0, aviso, false, true},
+        {13, 1, QStringLiteral("Esta etiqueta pertence a uma Ordem Venda com o Destino Abate Diferente do Pallet!"),
+         L::Label1, 0, aviso, false, true}, // a box without sales order has destination 0
+        {10, 7, QStringLiteral("Não é possível inserir este produto neste pallet!\rProduto inválido!"), L::Label1, 0,
+         aviso, false, true},
         {14, 1, QStringLiteral("Esta caixa não pertence ao contrato(Ordem Venda) nº 500"), L::Panel1, 0, aviso, false,
          std::nullopt},
     };
@@ -256,7 +258,8 @@ TEST_F(Alocacao, ABoxOfAnotherPalletMovesOnlyAfterSimAndEveryOtherCheck)
     tela.respostas = {RespostaSim};
     confirma(10, 9);
     ASSERT_EQ(tela.mensagens.size(), 2u);
-    EXPECT_EQ(tela.mensagens[1].texto, QStringLiteral("Não é possível inserir este produto neste pallet!\rProduto inválido!"));
+    EXPECT_EQ(tela.mensagens[1].texto,
+              QStringLiteral("Não é possível inserir este produto neste pallet!\rProduto inválido!"));
     EXPECT_EQ(b.palletDaCaixa(9).toInt(), 11);
 
     // The stand-in product passes and moves, the two pallets' weights following.
@@ -273,12 +276,12 @@ TEST_F(Alocacao, ABoxOfAnotherPalletMovesOnlyAfterSimAndEveryOtherCheck)
 
 TEST_F(Alocacao, MixedTargetsTakeAnyProductAndTargetsWithoutSalesOrderAnyBox)
 {
-    confirma(15, 7);    // mixed: no product check
+    confirma(15, 7); // mixed: no product check
     EXPECT_EQ(b.palletDaCaixa(7).toInt(), 15);
-    confirma(10, 6);    // pallet 10 has no sales order (nor destination)
+    confirma(10, 6); // pallet 10 has no sales order (nor destination)
     EXPECT_EQ(b.palletDaCaixa(6).toInt(), 10);
     tela.respostas = {RespostaSim};
-    confirma(14, 6);    // moved on to the pallet of its own sales order
+    confirma(14, 6); // moved on to the pallet of its own sales order
     EXPECT_EQ(b.palletDaCaixa(6).toInt(), 14);
     EXPECT_EQ(tela.oks, 3);
 }
@@ -299,13 +302,13 @@ TEST_F(Alocacao, AFullTargetIsClosedInsteadOfReceivingTheBox)
 // figure never fills its pallet.
 struct Enchimento {
     const char* nome;
-    QVariant minimo;   // the item's boxes per pallet; null: none
-    int jaPostas;      // boxes on the pallet before (another station's, past the minimum in a race)
-    int alocadas;      // boxes allocated here afterwards, one dialog each
-    int postas;        // of them, put on the pallet
+    QVariant minimo; // the item's boxes per pallet; null: none
+    int jaPostas;    // boxes on the pallet before (another station's, past the minimum in a race)
+    int alocadas;    // boxes allocated here afterwards, one dialog each
+    int postas;      // of them, put on the pallet
 };
 
-class EnchimentoAlocacao : public Alocacao, public ::testing::WithParamInterface<Enchimento> {};
+class EnchimentoAlocacao : public Alocacao, public ::testing::WithParamInterface<Enchimento> { };
 
 TEST_P(EnchimentoAlocacao, FullOnlyAtOrPastAMinimumAboveZero)
 {
@@ -327,17 +330,18 @@ TEST_P(EnchimentoAlocacao, FullOnlyAtOrPastAMinimumAboveZero)
     EXPECT_EQ(tela.oks, c.alocadas);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Minimos, EnchimentoAlocacao,
-    ::testing::Values(Enchimento{"ItemWithoutFigure", QVariant(), 0, 10, 10}, Enchimento{"FigureZero", 0, 0, 10, 10},
-                      Enchimento{"SixthBoxCompletesIt", 6, 0, 7, 6}, Enchimento{"RaceLeftItAtSix", 6, 6, 1, 0},
-                      Enchimento{"RaceLeftItPastSix", 6, 7, 1, 0}),
-    [](const ::testing::TestParamInfo<Enchimento>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Minimos, EnchimentoAlocacao,
+                         ::testing::Values(Enchimento{"ItemWithoutFigure", QVariant(), 0, 10, 10},
+                                           Enchimento{"FigureZero", 0, 0, 10, 10},
+                                           Enchimento{"SixthBoxCompletesIt", 6, 0, 7, 6},
+                                           Enchimento{"RaceLeftItAtSix", 6, 6, 1, 0},
+                                           Enchimento{"RaceLeftItPastSix", 6, 7, 1, 0}),
+                         [](const ::testing::TestParamInfo<Enchimento>& i) { return std::string(i.param.nome); });
 
 TEST_F(Alocacao, RemovalAsksAndCommitsOnlyOnSim)
 {
     const QString antes = b.estado();
-    confirma(10, 2, 1);   // "Não" by default
+    confirma(10, 2, 1); // "Não" by default
     ASSERT_EQ(tela.mensagens.size(), 1u);
     EXPECT_EQ(tela.mensagens[0].texto, QStringLiteral("Confirma a retirada da caixa do Pallet 10 ?"));
     EXPECT_EQ(tela.mensagens[0].tipo, TTipoMensagem::Pergunta);
@@ -375,8 +379,9 @@ TEST_F(Alocacao, PackageRefusalsAreRolledBackWithTheirTexts)
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(ExceptionText(std::current_exception()),
-                  QStringLiteral("ORA-20002: Pallet 10 encerrado! Não é possível incluir caixas.\rProblemas na inserção da "
-                                 "Etiqueta.\rProcesso Cancelado!"));
+                  QStringLiteral(
+                      "ORA-20002: Pallet 10 encerrado! Não é possível incluir caixas.\rProblemas na inserção da "
+                      "Etiqueta.\rProcesso Cancelado!"));
     }
     EXPECT_EQ(b.estado(), antes);
     EXPECT_FALSE(b.banco->inTransaction());
@@ -393,8 +398,9 @@ TEST_F(Alocacao, PackageRefusalsAreRolledBackWithTheirTexts)
         ADD_FAILURE() << "no error";
     } catch (const Exception&) {
         EXPECT_EQ(ExceptionText(std::current_exception()),
-                  QStringLiteral("ORA-20002: Pallet 10 encerrado! Não é possível retirar caixas.\rProblemas na exclusão da "
-                                 "Etiqueta.\rProcesso Cancelado!"));
+                  QStringLiteral(
+                      "ORA-20002: Pallet 10 encerrado! Não é possível retirar caixas.\rProblemas na exclusão da "
+                      "Etiqueta.\rProcesso Cancelado!"));
     }
     EXPECT_EQ(b.estado(), antes);
     EXPECT_FALSE(b.banco->inTransaction());
@@ -436,10 +442,12 @@ TEST_F(Alocacao, ThePrintedListCarriesThePalletAndItsBoxes)
     EXPECT_EQ(p.Textos(QStringLiteral("restante")), QStringList{QStringLiteral("1")});
     EXPECT_EQ(p.Textos(QStringLiteral("NUMERO_CAIXA")), (QStringList{numeroCaixa(1), numeroCaixa(6)}));
     EXPECT_EQ(p.Textos(QStringLiteral("PESO")), (QStringList{QStringLiteral("10,500"), QStringLiteral("6,000")}));
-    EXPECT_EQ(p.Textos(QStringLiteral("DATA_PRODUCAO")), (QStringList{QStringLiteral("15/03/2024"), QStringLiteral("15/03/2024")}));
+    EXPECT_EQ(p.Textos(QStringLiteral("DATA_PRODUCAO")),
+              (QStringList{QStringLiteral("15/03/2024"), QStringLiteral("15/03/2024")}));
     const QStringList todos = p.Textos();
-    for (const char* t : {"Pallet:", "Produto:", "Contrato:", "Quantidade Mínima:", "Quantidade Caixas:", "Restante:",
-                          "Cliente:", "Código", "Número de Série", "Almoxarifado", "Data Produção", "Emissão:", "Pag.:"})
+    for (const char* t :
+         {"Pallet:", "Produto:", "Contrato:", "Quantidade Mínima:", "Quantidade Caixas:", "Restante:", "Cliente:",
+          "Código", "Número de Série", "Almoxarifado", "Data Produção", "Emissão:", "Pag.:"})
         EXPECT_TRUE(todos.contains(QString::fromUtf8(t))) << t;
     EXPECT_EQ(p.Textos(QStringLiteral("emissao")), QStringList{QStringLiteral("15/03/2024 10:30")});
     bool comLogo = false;

@@ -21,10 +21,10 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QToolButton>
 
@@ -118,7 +118,7 @@ protected:
     }
     QVariant outraConexao(const QString& sql)
     {
-        auto outra = b.base.openAnother();   // what another station sees: committed rows only
+        auto outra = b.base.openAnother(); // what another station sees: committed rows only
         const plantdb::ResultSet r = outra->execute(sql);
         return r.rows.empty() ? QVariant() : r.rows[0][0];
     }
@@ -136,18 +136,18 @@ TEST_F(ConsultaCaixa, ReadCodesAreCutLookedUpAndEnableTheConfirmationOnlyWhenFou
     leitorSerial();
     struct Caso {
         QString codigo;
-        const char* faixa;       // text on the strip (Panel1), or null
-        const char* caixa;       // text of the information box, or null
-        bool ok;                 // "<F5> &OK" enabled afterwards
+        const char* faixa; // text on the strip (Panel1), or null
+        const char* caixa; // text of the information box, or null
+        bool ok;           // "<F5> &OK" enabled afterwards
     };
     const Caso casos[] = {
         {QStringLiteral("12345"), nullptr, "Códio de Barras não parametrizado!", false},
-        {QStringLiteral("ABCD123456"), "Código de barra inválido !", nullptr, false},   // cut past its end
+        {QStringLiteral("ABCD123456"), "Código de barra inválido !", nullptr, false}, // cut past its end
         {codigo(1), nullptr, nullptr, true},
         {codigo(99), "Caixa não localizada !", nullptr, false},
         {codigo(1), nullptr, nullptr, true},
-        {codigo(3), "Caixa não localizada !", nullptr, false},                          // cancelled
-        {codigo(4), "Caixa não localizada !", nullptr, false},                          // shipped
+        {codigo(3), "Caixa não localizada !", nullptr, false}, // cancelled
+        {codigo(4), "Caixa não localizada !", nullptr, false}, // shipped
     };
     consulta([&](TF_PalletConsulta* d) {
         EXPECT_TRUE(d->ComPort2->connected());
@@ -184,7 +184,8 @@ TEST_F(ConsultaCaixa, ReadCodesAreCutLookedUpAndEnableTheConfirmationOnlyWhenFou
                 EXPECT_EQ(d->Edit1->text(), numeroCaixa(1));
                 EXPECT_EQ(d->grpDetalhes->Texto(QStringLiteral("NUMERO_CAIXA"))->text(), numeroCaixa(1));
                 EXPECT_EQ(d->grpDetalhes->Texto(QStringLiteral("PESO_LIQUIDO"))->text(), QStringLiteral("10,500"));
-                EXPECT_EQ(d->grpDetalhes->Texto(QStringLiteral("DESCRICAO"))->text(), QStringLiteral("111 - PRODUTO 111"));
+                EXPECT_EQ(d->grpDetalhes->Texto(QStringLiteral("DESCRICAO"))->text(),
+                          QStringLiteral("111 - PRODUTO 111"));
             }
         }
         tecla(d, Qt::Key_F4);
@@ -234,7 +235,8 @@ TEST_F(ConsultaCaixa, RemovalCommitsByItselfAndClosesTheDialog)
     bool transacaoAberta = true;
     faixa.acoes = {[&](TF_ImpressaoEtiquetasMensagem* f) {
         // While the notice is up, another station already sees the box off the pallet.
-        vistoDeFora = outraConexao(QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 1"));
+        vistoDeFora
+            = outraConexao(QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 1"));
         transacaoAberta = b.banco->inTransaction();
         FaixaMensagem::Ok()(f);
     }};
@@ -250,8 +252,9 @@ TEST_F(ConsultaCaixa, RemovalCommitsByItselfAndClosesTheDialog)
     EXPECT_EQ(faixa.vistas[0].panel1, QStringLiteral("Caixa retirada do Pallet !"));
     EXPECT_TRUE(vistoDeFora.isNull());
     EXPECT_FALSE(transacaoAberta);
-    EXPECT_EQ(sons.count("ok"), 2);   // the read and the removal
-    EXPECT_DOUBLE_EQ(outraConexao(QStringLiteral("SELECT PESO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 10")).toDouble(), 0);
+    EXPECT_EQ(sons.count("ok"), 2); // the read and the removal
+    EXPECT_DOUBLE_EQ(outraConexao(QStringLiteral("SELECT PESO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 10")).toDouble(),
+                     0);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
     // The pallet screen listens again.
     EXPECT_TRUE(F_Pallet->ComPortLeitor->connected());
@@ -291,7 +294,8 @@ TEST_F(ConsultaCaixa, PackageRefusalReachesTheTranslatorWithTheDialogOpenAndList
     EXPECT_TRUE(aberto);
     EXPECT_TRUE(ouvindo);
     ASSERT_EQ(erros.size(), 1);
-    EXPECT_TRUE(erros[0].contains(QString::fromUtf8("Pallet 12 encerrado! Não é possível retirar caixas."))) << erros[0].toStdString();
+    EXPECT_TRUE(erros[0].contains(QString::fromUtf8("Pallet 12 encerrado! Não é possível retirar caixas.")))
+        << erros[0].toStdString();
     EXPECT_EQ(b.estado(), antes);
     EXPECT_FALSE(b.banco->inTransaction());
 }
@@ -351,23 +355,27 @@ TEST(ConsultaCaixaDataProducao, ThePrintedDateFollowsTheOrderItem)
 {
     BancoPallet b;
     PreparaPlantaCaixas(b);
-    b.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, IMPRIME_DATA_PRODUCAO, "
-                         "DATA_ETIQUETA) VALUES (1, 7, 1, TO_DATE('02/03/2024', 'DD/MM/YYYY'))"));
-    b.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, IMPRIME_DATA_PRODUCAO) "
-                         "VALUES (2, 7, 1)"));
-    b.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, IMPRIME_DATA_PRODUCAO, "
-                         "DATA_ETIQUETA) VALUES (3, 7, 0, TO_DATE('02/03/2024', 'DD/MM/YYYY'))"));
+    b.sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, IMPRIME_DATA_PRODUCAO, "
+        "DATA_ETIQUETA) VALUES (1, 7, 1, TO_DATE('02/03/2024', 'DD/MM/YYYY'))"));
+    b.sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, IMPRIME_DATA_PRODUCAO) "
+        "VALUES (2, 7, 1)"));
+    b.sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, IMPRIME_DATA_PRODUCAO, "
+        "DATA_ETIQUETA) VALUES (3, 7, 0, TO_DATE('02/03/2024', 'DD/MM/YYYY'))"));
     struct Caso {
-        const char* colunas;   // of the box, over a production day of 01/03/2024
+        const char* colunas; // of the box, over a production day of 01/03/2024
         const char* data;
     };
     const Caso casos[] = {
         {"ID_TABELA_PCP = NULL", "01/03/2024"},
         {"ID_TABELA_PCP = NULL, DATA_IMPRESSA = TO_DATE('05/03/2024', 'DD/MM/YYYY')", "05/03/2024"},
         {"ID_TABELA_PCP = 7, ID_ITEM_TABELA_PCP = 1", "02/03/2024"},
-        {"ID_TABELA_PCP = 7, ID_ITEM_TABELA_PCP = 1, DATA_IMPRESSA = TO_DATE('05/03/2024', 'DD/MM/YYYY')", "05/03/2024"},
+        {"ID_TABELA_PCP = 7, ID_ITEM_TABELA_PCP = 1, DATA_IMPRESSA = TO_DATE('05/03/2024', 'DD/MM/YYYY')",
+         "05/03/2024"},
         {"ID_TABELA_PCP = 7, ID_ITEM_TABELA_PCP = 2", "01/03/2024"},
-        {"ID_TABELA_PCP = 7, ID_ITEM_TABELA_PCP = 3", ""},   // the item does not print the date
+        {"ID_TABELA_PCP = 7, ID_ITEM_TABELA_PCP = 3", ""}, // the item does not print the date
     };
     db::Query q;
     q.setSql(SqlConsultaCaixa::LoteEntrada());

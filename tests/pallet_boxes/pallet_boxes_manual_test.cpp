@@ -93,7 +93,7 @@ protected:
             [&](QWidget* w) {
                 auto* dd = qobject_cast<TF_PalletManualDetalhe*>(w);
                 ASSERT_NE(dd, nullptr);
-                EXPECT_FALSE(dd->SpeedButton4->isVisible());   // no serial reader here
+                EXPECT_FALSE(dd->SpeedButton4->isVisible()); // no serial reader here
                 guitest::focus(dd->Edit1);
                 QTest::keyClicks(dd->Edit1, rotulo);
                 QTest::keyClick(dd->Edit1, Qt::Key_Return);
@@ -123,7 +123,7 @@ TEST_F(AlocacaoManual, ATypedLabelGoesOnTheChosenPalletAndTheGridFollows)
     aloca([&](TF_PalletManual* d) {
         EXPECT_FALSE(d->SpeedButton12->isEnabled());
         escolhe(d, QStringLiteral("10"));
-        EXPECT_EQ(d->ActiveControl(), d->NumEdit1);   // Enter does not move on
+        EXPECT_EQ(d->ActiveControl(), d->NumEdit1); // Enter does not move on
         antes = guitest::gridRows(d->DBGrid1);
         EXPECT_TRUE(d->SpeedButton12->isEnabled());
         caixa(d, Qt::Key_F1, codigo(1), &ok);
@@ -139,10 +139,11 @@ TEST_F(AlocacaoManual, ATypedLabelGoesOnTheChosenPalletAndTheGridFollows)
     ASSERT_EQ(depois.size(), 2);
     EXPECT_EQ(depois[0][2], numeroCaixa(1));
     EXPECT_EQ(depois[0][3], QStringLiteral("10,500"));
-    EXPECT_EQ(dados, (QStringList{QStringLiteral(" 00000111 - PRODUTO 111"), QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(dados,
+              (QStringList{QStringLiteral(" 00000111 - PRODUTO 111"), QStringLiteral("2"), QStringLiteral("1")}));
     EXPECT_EQ(b.palletDaCaixa(1).toInt(), 10);
     EXPECT_FALSE(b.banco->inTransaction());
-    EXPECT_EQ(sons.count("ok"), 2);   // found, then added
+    EXPECT_EQ(sons.count("ok"), 2); // found, then added
     EXPECT_TRUE(faixa.vistas.empty());
 }
 
@@ -168,7 +169,7 @@ TEST_F(AlocacaoManual, RefusalsShowOnTheStripWithTheirSizeFlagAndAutomaticClose)
     EXPECT_EQ(faixa.vistas[0].tamanhoPanel1, 20);
     EXPECT_FALSE(faixa.vistas[0].montagemPallet);
     EXPECT_EQ(faixa.vistas[1].panel1, QStringLiteral("Esta etiqueta está expedida no sistema !"));
-    EXPECT_EQ(faixa.vistas[1].tamanhoPanel1, 16);   // the strip's own size again
+    EXPECT_EQ(faixa.vistas[1].tamanhoPanel1, 16); // the strip's own size again
     EXPECT_TRUE(faixa.vistas[1].montagemPallet);
     EXPECT_EQ(temporizador, (std::vector<bool>{false, true}));
     EXPECT_EQ(b.estado(), antes);
@@ -242,7 +243,8 @@ TEST_F(AlocacaoManual, AMissingPalletKeepsTheFocusAndF1AsksForOne)
     EXPECT_EQ(detalhes, 0);
     EXPECT_EQ(messages.texts(),
               (QStringList{QStringLiteral("Pallet não localizado!"),
-                           QStringLiteral("É necessário informar um Pallet válido para fazer a inclusão da etiqueta!")}));
+                           QStringLiteral(
+                               "É necessário informar um Pallet válido para fazer a inclusão da etiqueta!")}));
 }
 
 TEST_F(AlocacaoManual, RemovingAsksOnTheStripAndReloadsAfterSim)
@@ -289,8 +291,8 @@ TEST_F(AlocacaoManual, F3ListsTheOpenPalletsAndTheGridMenuOpensTheBoxDialog)
         EXPECT_TRUE(pesquisa.answered());
         escolhido = d->txtCampos.value(QStringLiteral("PRODUTO"))->text();
         // Insert and Ctrl+Del on the grid: the box dialog to add, then to remove.
-        for (const auto& [tecla, mods] : {std::pair{Qt::Key_Insert, Qt::NoModifier},
-                                           std::pair{Qt::Key_Delete, Qt::ControlModifier}}) {
+        for (const auto& [tecla, mods] :
+             {std::pair{Qt::Key_Insert, Qt::NoModifier}, std::pair{Qt::Key_Delete, Qt::ControlModifier}}) {
             guitest::ModalAnswer detalhe([&](QWidget* w) {
                 auto* dd = qobject_cast<TF_PalletManualDetalhe*>(w);
                 ASSERT_NE(dd, nullptr);
@@ -308,7 +310,7 @@ TEST_F(AlocacaoManual, F3ListsTheOpenPalletsAndTheGridMenuOpensTheBoxDialog)
         QApplication::setActiveWindow(d);
         guitest::pressKey(d, Qt::Key_F10);
     });
-    ASSERT_EQ(listados.size(), 1);   // the closed pallet 11 is not offered
+    ASSERT_EQ(listados.size(), 1); // the closed pallet 11 is not offered
     EXPECT_EQ(listados[0][0], QStringLiteral("10"));
     EXPECT_EQ(listados[0][1], QStringLiteral(" 00000111 - PRODUTO 111"));
     EXPECT_EQ(escolhido, QStringLiteral(" 00000111 - PRODUTO 111"));

@@ -44,8 +44,9 @@ protected:
         b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = 10 WHERE ID_LOTE_ENTRADA = 1"));
         b.caixa(2, numeroCaixa(2), 1, 11.5, QStringLiteral("ID_PALLET = 10"));
         b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET PESO = 22 WHERE ID_PALLET = 10"));
-        b.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, ALOCADO) "
-                             "VALUES (50, 3, 1)"));
+        b.sql(
+            QStringLiteral("INSERT INTO ZEFRA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, ALOCADO) "
+                           "VALUES (50, 3, 1)"));
         b.pallet(11, QStringLiteral("N"), 1, QStringLiteral("I"), QStringLiteral("ID_ENDERECO_ALMOXARIFADO = 50"));
         b.pallet(12, QStringLiteral("N"), 1, QStringLiteral("E"), QStringLiteral("DATA_ENCERRAMENTO = SYSDATE"));
         SetApplicationExceptionHandler([this](const std::exception_ptr& e) { erros << ExceptionText(e); });
@@ -97,7 +98,8 @@ protected:
     {
         const size_t vistas = faixa.vistas.size();
         le(codigo);
-        EXPECT_TRUE(espera([&] { return faixa.vistas.size() > vistas || d->SpeedButton2->isEnabled(); })) << codigo.toStdString();
+        EXPECT_TRUE(espera([&] { return faixa.vistas.size() > vistas || d->SpeedButton2->isEnabled(); }))
+            << codigo.toStdString();
     }
     static void tecla(TF_PalletDesmontar* d, Qt::Key k)
     {
@@ -114,7 +116,7 @@ protected:
     }
     QVariant valor(const QString& sql)
     {
-        auto outra = b.base.openAnother();   // what another station sees: committed rows only
+        auto outra = b.base.openAnother(); // what another station sees: committed rows only
         const plantdb::ResultSet r = outra->execute(sql);
         return r.rows.empty() ? QVariant() : r.rows[0][0];
     }
@@ -143,12 +145,13 @@ TEST_F(Desmontagem, ReadPalletIsShownAndDismantledOnF5)
                  d->txtCampos.value(QStringLiteral("PRODUTO"))->text()};
         caixas = guitest::gridRows(d->DBGrid1);
         guitest::focus(d->DBGrid1);
-        guitest::pressKey(d, Qt::Key_F5);   // from the grid
+        guitest::pressKey(d, Qt::Key_F5); // from the grid
     });
     EXPECT_TRUE(textosFaixa().isEmpty());
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(dados, (QStringList{QStringLiteral("10"), QStringLiteral("IMCOMPLETO"), QStringLiteral("2"),
-                                  QStringLiteral(" 00000111 - PRODUTO 111")}));
+    EXPECT_EQ(dados,
+              (QStringList{QStringLiteral("10"), QStringLiteral("IMCOMPLETO"), QStringLiteral("2"),
+                           QStringLiteral(" 00000111 - PRODUTO 111")}));
     ASSERT_EQ(caixas.size(), 2);
     EXPECT_EQ(caixas[1][3], QStringLiteral("11,500"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = 10")).toInt(), 0);
@@ -164,18 +167,18 @@ TEST_F(Desmontagem, RefusedCodesLeaveEverythingAsItWas)
     leitorSerial();
     const QString antes = b.estado();
     struct Caso {
-        const char* codigo;   // null: F5 with what is loaded
+        const char* codigo; // null: F5 with what is loaded
         const char* texto;
     };
     const Caso casos[] = {
-        {nullptr, "Pallet Inválido! "},   // nothing read yet
+        {nullptr, "Pallet Inválido! "}, // nothing read yet
         {"10", "Código de Barras de Pallet Inválido! Formato Aceito P999999!"},
         {"P", "Código de Barras de Pallet Inválido! Formato Aceito P999999!"},
         {"P1X", "Código de Barras de Pallet Inválido! Formato Aceito P999999!"},
-        {"P000000000000010", "Código de Barras de Pallet Inválido! Formato Aceito P999999!"},   // 15 digits
+        {"P000000000000010", "Código de Barras de Pallet Inválido! Formato Aceito P999999!"}, // 15 digits
         {"P999", "Pallet não cadastrado !"},
         {"P11", "Operação não permitida! É necessário desfazer o Endereçamento do Pallet!"},
-        {"P12", nullptr},                  // closed: read, but shows nothing
+        {"P12", nullptr}, // closed: read, but shows nothing
         {nullptr, "Pallet Inválido! "},
     };
     desmonta([&](TF_PalletDesmontar* d) {
@@ -223,14 +226,19 @@ TEST_F(Desmontagem, PalletAddressedAfterItWasReadIsDismantledOnlyOnSim)
     EXPECT_TRUE(abertoDepoisDoNao);
     ASSERT_EQ(faixa.vistas.size(), 2u);
     for (const auto& v : faixa.vistas) {
-        EXPECT_EQ(v.label1, QString::fromUtf8("P A L L E T   E N D E R E Ç A D O!\rDeseja remover o Endereçamento e desmontar?"));
+        EXPECT_EQ(v.label1,
+                  QString::fromUtf8("P A L L E T   E N D E R E Ç A D O!\rDeseja remover o Endereçamento e desmontar?"));
         EXPECT_TRUE(v.panel1.isEmpty());
         EXPECT_TRUE(v.sim && v.nao && !v.ok);
     }
-    EXPECT_TRUE(valor(QStringLiteral("SELECT ID_ENDERECO_ALMOXARIFADO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 10")).isNull());
+    EXPECT_TRUE(
+        valor(QStringLiteral("SELECT ID_ENDERECO_ALMOXARIFADO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 10")).isNull());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = 10")).toInt(), 0);
     // Pallet 11 is still at the address.
-    EXPECT_EQ(valor(QStringLiteral("SELECT ALOCADO FROM ZEFRA_MAT.ENDERECO_ALMOXARIFADO WHERE ID_ENDERECO_ALMOXARIFADO = 50")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral(
+                        "SELECT ALOCADO FROM ZEFRA_MAT.ENDERECO_ALMOXARIFADO WHERE ID_ENDERECO_ALMOXARIFADO = 50"))
+                  .toInt(),
+              1);
 }
 
 TEST_F(Desmontagem, PackageRefusalReachesTheTranslatorAndTheDialogCloses)
@@ -244,7 +252,8 @@ TEST_F(Desmontagem, PackageRefusalReachesTheTranslatorAndTheDialogCloses)
         tecla(d, Qt::Key_F5);
     });
     ASSERT_EQ(erros.size(), 1);
-    EXPECT_TRUE(erros[0].contains(QString::fromUtf8("Pallet 10 encerrado! Não é possível desmontá-lo."))) << erros[0].toStdString();
+    EXPECT_TRUE(erros[0].contains(QString::fromUtf8("Pallet 10 encerrado! Não é possível desmontá-lo.")))
+        << erros[0].toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = 10")).toInt(), 2);
     EXPECT_EQ(F_PalletDesmontar, nullptr);
 }
@@ -275,7 +284,8 @@ TEST_F(Desmontagem, ReaderThatCannotOpenSaysSo)
     desmonta([&](TF_PalletDesmontar* d) { tecla(d, Qt::Key_F4); });
     ASSERT_EQ(faixa.vistas.size(), 1u);
     EXPECT_EQ(faixa.vistas[0].panel1,
-              QString::fromUtf8("Não foi possível iniciar o leitor na porta: ") + dir.filePath(QStringLiteral("nenhum")));
+              QString::fromUtf8("Não foi possível iniciar o leitor na porta: ")
+                  + dir.filePath(QStringLiteral("nenhum")));
 }
 
 } // namespace

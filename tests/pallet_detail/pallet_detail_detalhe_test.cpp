@@ -33,12 +33,15 @@ void PreparaPallets(BancoPallet& b)
 {
     PreparaPlanta(b);
     b.sql(QStringLiteral("INSERT INTO ZEFRA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (7, 'CLIENTE SETE')"));
-    b.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE) VALUES (1, 'L240315')"));
+    b.sql(
+        QStringLiteral("INSERT INTO ZEFRA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE) VALUES (1, 'L240315')"));
     b.pallet(20, QStringLiteral("M"), 0, QStringLiteral("I"), QStringLiteral("CODIGO_CLIENTE = 7"));
     b.pallet(30, QStringLiteral("M"), 0);
-    const char* tares = "TARA_EMBALAGEM = 0.2, TARA_CAIXA = 0.3, TARA_TOTAL = 0.5, QUANTIDADE = 2, ID_PARAMETRO_LOTE = 1, "
-                        "DATA_PRODUCAO = TO_DATE('15/03/2024', 'DD/MM/YYYY'), ID_PALLET = ";
-    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET %1 10 WHERE ID_LOTE_ENTRADA = 1").arg(QLatin1String(tares)));
+    const char* tares
+        = "TARA_EMBALAGEM = 0.2, TARA_CAIXA = 0.3, TARA_TOTAL = 0.5, QUANTIDADE = 2, ID_PARAMETRO_LOTE = 1, "
+          "DATA_PRODUCAO = TO_DATE('15/03/2024', 'DD/MM/YYYY'), ID_PALLET = ";
+    b.sql(
+        QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET %1 10 WHERE ID_LOTE_ENTRADA = 1").arg(QLatin1String(tares)));
     b.caixa(2, numeroCaixa(2), 1, 11.25, QLatin1String(tares) + QStringLiteral("10"));
     b.caixa(3, numeroCaixa(3), 1, 1000.5, QLatin1String(tares) + QStringLiteral("20"));
     b.caixa(4, numeroCaixa(4), 3, 20, QLatin1String(tares) + QStringLiteral("20"));
@@ -96,8 +99,10 @@ TEST_F(DetalhePallet, OneProductPalletPrintsTheOneProductDesign)
     EXPECT_EQ(p.Textos(QStringLiteral("produto")), QStringList{QStringLiteral(" 00000111 - PRODUTO 111")});
     EXPECT_EQ(p.Textos(QStringLiteral("quantidadeCaixas")), QStringList{QStringLiteral("2")});
     EXPECT_EQ(p.Textos(QStringLiteral("titulo_QUANTIDADE")), QStringList{QStringLiteral("Quantidade")});
-    EXPECT_EQ(p.Textos(QStringLiteral("NUMERO_LOTE")), (QStringList{QStringLiteral("L240315"), QStringLiteral("L240315")}));
-    EXPECT_EQ(p.Textos(QStringLiteral("PESO_BRUTO")), (QStringList{QStringLiteral("11,000"), QStringLiteral("11,750")}));
+    EXPECT_EQ(p.Textos(QStringLiteral("NUMERO_LOTE")),
+              (QStringList{QStringLiteral("L240315"), QStringLiteral("L240315")}));
+    EXPECT_EQ(p.Textos(QStringLiteral("PESO_BRUTO")),
+              (QStringList{QStringLiteral("11,000"), QStringLiteral("11,750")}));
     // The product group's footer is the grand total.
     EXPECT_EQ(p.Textos(QStringLiteral("totalGeral")), QStringList{QStringLiteral("Total Geral")});
     EXPECT_EQ(p.Textos(QStringLiteral("totalGeral_PESO_LIQUIDO")), QStringList{QStringLiteral("21,750")});
@@ -111,7 +116,7 @@ TEST_F(DetalhePallet, OneProductPalletPrintsTheOneProductDesign)
 
 TEST_F(DetalhePallet, MixedPalletPrintsProductGroupsAndTheGrandTotal)
 {
-    detalhe.CarregaLogotipo = [] () -> std::unique_ptr<QImage> { throw std::runtime_error("logo ilegível"); };
+    detalhe.CarregaLogotipo = []() -> std::unique_ptr<QImage> { throw std::runtime_error("logo ilegível"); };
     detalhe.Abre(20, QStringLiteral("M"));
     EXPECT_TRUE(tela.colunaProduto);
     EXPECT_EQ(tela.linhas, 3);
@@ -123,7 +128,8 @@ TEST_F(DetalhePallet, MixedPalletPrintsProductGroupsAndTheGrandTotal)
     EXPECT_EQ(textos(QStringLiteral("titulo_QUANTIDADE")), QStringList{QStringLiteral("Quantidade Emb")});
     EXPECT_EQ(textos(QStringLiteral("grupoProduto")),
               (QStringList{QStringLiteral(" 00000111 - PRODUTO 111"), QStringLiteral(" 00000333 - PRODUTO 333")}));
-    EXPECT_EQ(textos(QStringLiteral("totalGrupo_PESO_LIQUIDO")), (QStringList{QStringLiteral("1.000,500"), QStringLiteral("42,000")}));
+    EXPECT_EQ(textos(QStringLiteral("totalGrupo_PESO_LIQUIDO")),
+              (QStringList{QStringLiteral("1.000,500"), QStringLiteral("42,000")}));
     EXPECT_EQ(textos(QStringLiteral("totalGrupo_QUANTIDADE")), (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
     EXPECT_EQ(textos(QStringLiteral("totalGeral_PESO_LIQUIDO")), QStringList{QStringLiteral("1.042,500")});
     EXPECT_EQ(textos(QStringLiteral("totalGeral_TARA_CAIXA")), QStringList{QStringLiteral("0,900")});
@@ -168,12 +174,13 @@ public:
     {
         caixasListadas.clear();
         for (const auto& r : caixas.rows())
-            caixasListadas << r[4].toString();   // NUMERO_CAIXA
-        total = caixas.isEmpty() ? QVariantList{} : QVariantList{caixas.rows()[0][11], caixas.rows()[0][12], caixas.rows()[0][13]};
+            caixasListadas << r[4].toString(); // NUMERO_CAIXA
+        total = caixas.isEmpty() ? QVariantList{}
+                                 : QVariantList{caixas.rows()[0][11], caixas.rows()[0][12], caixas.rows()[0][13]};
     }
     QString descricao;
     QStringList caixasListadas;
-    QVariantList total;   // PESO_TOTAL, QUANTIDADE_TOTAL, PESO_MEDIO
+    QVariantList total; // PESO_TOTAL, QUANTIDADE_TOTAL, PESO_MEDIO
 };
 
 TEST(ListaCaixas, ProductFilterLowersTheWeightButNotTheCount)
@@ -191,7 +198,7 @@ TEST(ListaCaixas, ProductFilterLowersTheWeightButNotTheCount)
     };
     const Caso casos[] = {
         {0, "<Todos>", {numeroCaixa(3), numeroCaixa(4), numeroCaixa(5)}, 1042.5, 347.5},
-        {333, "PRODUTO 333", {numeroCaixa(4), numeroCaixa(5)}, 42, 14},   // over all 3 boxes
+        {333, "PRODUTO 333", {numeroCaixa(4), numeroCaixa(5)}, 42, 14}, // over all 3 boxes
         {111, "PRODUTO 111", {numeroCaixa(3)}, 1000.5, 333.5},
         {-4, "<Todos>", {numeroCaixa(3), numeroCaixa(4), numeroCaixa(5)}, 1042.5, 347.5},
         {999, "", {}, 0, 0},
@@ -267,7 +274,8 @@ TEST_F(DialogosDetalhe, F11ShowsTheBoxesAndPrintsThroughThePreview)
         ASSERT_NE(d, nullptr);
         titulos = guitest::gridTitles(d->DBGrid1);
         linhas = guitest::gridRows(d->DBGrid1);
-        cabecalho = {d->txtPallet->text(), d->txtQuantidadeCaixas->text(), d->txtProduto->text(), d->txtCliente->text()};
+        cabecalho
+            = {d->txtPallet->text(), d->txtQuantidadeCaixas->text(), d->txtProduto->text(), d->txtCliente->text()};
         guitest::ModalAnswer preview([&](QWidget* p) {
             paginas = qobject_cast<TF_Preview*>(p)->ppViewer1->Paginas();
             qobject_cast<TF_Preview*>(p)->Close();
@@ -280,18 +288,20 @@ TEST_F(DialogosDetalhe, F11ShowsTheBoxesAndPrintsThroughThePreview)
     guitest::pressKey(tela, Qt::Key_F11);
     ASSERT_TRUE(detalhe.answered());
     EXPECT_EQ(detalhe.title(), QStringLiteral("Detalhes do Pallet"));
-    EXPECT_EQ(titulos, (QStringList{QString::fromUtf8("Data de Produção"), QString::fromUtf8("Número de Série"),
-                                    QStringLiteral("Produto"), QStringLiteral("Quantidade"), QStringLiteral("Lote"),
-                                    QStringLiteral("Tara Emb."), QStringLiteral("Tara Caixa"), QStringLiteral("Tara Total"),
-                                    QStringLiteral("Peso Bruto"), QString::fromUtf8("Peso Líquido")}));
+    EXPECT_EQ(titulos,
+              (QStringList{QString::fromUtf8("Data de Produção"), QString::fromUtf8("Número de Série"),
+                           QStringLiteral("Produto"), QStringLiteral("Quantidade"), QStringLiteral("Lote"),
+                           QStringLiteral("Tara Emb."), QStringLiteral("Tara Caixa"), QStringLiteral("Tara Total"),
+                           QStringLiteral("Peso Bruto"), QString::fromUtf8("Peso Líquido")}));
     ASSERT_EQ(linhas.size(), 3);
     EXPECT_EQ(linhas[0][9], QStringLiteral("1.000,50"));
     EXPECT_EQ(linhas[0][8], QStringLiteral("1.001,00"));
-    EXPECT_EQ(cabecalho, (QStringList{QStringLiteral("20"), QStringLiteral("3"), QStringLiteral("Misto"),
-                                      QStringLiteral(" 00000007 - CLIENTE SETE")}));
+    EXPECT_EQ(cabecalho,
+              (QStringList{QStringLiteral("20"), QStringLiteral("3"), QStringLiteral("Misto"),
+                           QStringLiteral(" 00000007 - CLIENTE SETE")}));
     ASSERT_EQ(paginas.size(), 1u);
     EXPECT_EQ(paginas[0].Textos(QStringLiteral("totalGeral_PESO_LIQUIDO")), QStringList{QStringLiteral("1.042,500")});
-    EXPECT_EQ(F_PalletDetalhe, nullptr);   // released
+    EXPECT_EQ(F_PalletDetalhe, nullptr); // released
 }
 
 TEST_F(DialogosDetalhe, OneProductPalletHidesTheProductColumn)

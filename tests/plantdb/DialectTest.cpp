@@ -103,9 +103,18 @@ protected:
     plantdb::test::PlantDbFixture fx{plantdb::test::PlantDbFixture::Options{false, false}};
 };
 
-BindValue text(const char* name, const QString& v) { return BindValue{QString::fromLatin1(name), BindType::Text, v}; }
-BindValue flt(const char* name, double v) { return BindValue{QString::fromLatin1(name), BindType::Float, v}; }
-BindValue integer(const char* name, qlonglong v) { return BindValue{QString::fromLatin1(name), BindType::Integer, v}; }
+BindValue text(const char* name, const QString& v)
+{
+    return BindValue{QString::fromLatin1(name), BindType::Text, v};
+}
+BindValue flt(const char* name, double v)
+{
+    return BindValue{QString::fromLatin1(name), BindType::Float, v};
+}
+BindValue integer(const char* name, qlonglong v)
+{
+    return BindValue{QString::fromLatin1(name), BindType::Integer, v};
+}
 
 // Statements as the screens send them, each with the rows it must give on the fixture.
 struct StatementCase {
@@ -143,55 +152,81 @@ TEST_F(PlantDb, StatementsOfTheScreensGiveTheirRows)
          {flt("id", 2)},
          {"0| 00000005 - FRIGORIFICO SUL"}},
         {"single-value lookup with the key bound as text",
-         "SELECT descricao FROM zefra_ven.produto WHERE sequencial_produto = :1", {text("1", "11")}, {"Ação especial"}},
-        {"unqualified name resolves like a synonym",
-         "select count(*) from produto", {}, {"2"}},
+         "SELECT descricao FROM zefra_ven.produto WHERE sequencial_produto = :1",
+         {text("1", "11")},
+         {"Ação especial"}},
+        {"unqualified name resolves like a synonym", "select count(*) from produto", {}, {"2"}},
         {"view of a schema, date column of an expression",
-         "SELECT numero_caixa, dia FROM zefra_pcp.v_caixa WHERE peso > 19 ORDER BY dia", {},
+         "SELECT numero_caixa, dia FROM zefra_pcp.v_caixa WHERE peso > 19 ORDER BY dia",
+         {},
          {"123|16/12/2024 00:00:00", "123|17/12/2024 00:00:00"}},
         {"history numbered by ROWNUM in order, returned newest first",
          "SELECT * FROM (SELECT ROWNUM SEQUENCIA_OPERACAO, X.* FROM (SELECT numero_caixa, id_lote_entrada FROM zefra_pcp.lote_entrada "
          "UNION SELECT numero_caixa, id_lote_entrada + 10 FROM zefra_pcp.lote_entrada WHERE id_lote_entrada = 3 "
-         "ORDER BY 2) X) ORDER BY SEQUENCIA_OPERACAO DESC", {},
+         "ORDER BY 2) X) ORDER BY SEQUENCIA_OPERACAO DESC",
+         {},
          {"4|456|13", "3|456|3", "2|123|2", "1|123|1"}},
         {"first row only (rownum = 1) when the line does not let the operator choose",
          "SELECT id_lote_entrada FROM (SELECT id_lote_entrada FROM zefra_pcp.lote_entrada ORDER BY peso) "
-         "WHERE (rownum = 1 OR :permite = 1)", {flt("permite", 0)}, {"3"}},
+         "WHERE (rownum = 1 OR :permite = 1)",
+         {flt("permite", 0)},
+         {"3"}},
         {"all rows when it does",
          "SELECT id_lote_entrada FROM (SELECT id_lote_entrada FROM zefra_pcp.lote_entrada ORDER BY peso) "
-         "WHERE (rownum = 1 OR :permite = 1)", {flt("permite", 1)}, {"3", "2", "1"}},
+         "WHERE (rownum = 1 OR :permite = 1)",
+         {flt("permite", 1)},
+         {"3", "2", "1"}},
         {"rows numbered by the counter that chose them",
          "SELECT ROWNUM, id_lote_entrada FROM zefra_pcp.lote_entrada WHERE id_lote_entrada > 1 AND (ROWNUM < 2 OR :todos = 1)",
-         {flt("todos", 1)}, {"1|2", "2|3"}},
+         {flt("todos", 1)},
+         {"1|2", "2|3"}},
         {"an inner numbering is its own, under an outer counter",
          "SELECT n, ROWNUM FROM (SELECT ROWNUM n, id_lote_entrada FROM zefra_pcp.lote_entrada ORDER BY id_lote_entrada DESC) "
-         "WHERE ROWNUM = 2 OR :todos = 1", {flt("todos", 1)}, {"3|1", "2|2", "1|3"}},
+         "WHERE ROWNUM = 2 OR :todos = 1",
+         {flt("todos", 1)},
+         {"3|1", "2|2", "1|3"}},
         {"rownum <= n",
-         "SELECT id_lote_entrada FROM zefra_pcp.lote_entrada WHERE ROWNUM <= 2 ORDER BY id_lote_entrada", {}, {"1", "2"}},
+         "SELECT id_lote_entrada FROM zefra_pcp.lote_entrada WHERE ROWNUM <= 2 ORDER BY id_lote_entrada",
+         {},
+         {"1", "2"}},
         {"devices numbered from 0 over a grouped, ordered list",
          "SELECT ROWNUM - 1 INDICE, PORTA FROM (SELECT NVL(numero_caixa, 'x' || ':' || id_lote_entrada) PORTA "
-         "FROM zefra_pcp.lote_entrada GROUP BY numero_caixa ORDER BY 1)", {}, {"0|123", "1|456"}},
+         "FROM zefra_pcp.lote_entrada GROUP BY numero_caixa ORDER BY 1)",
+         {},
+         {"0|123", "1|456"}},
         {"MINUS",
-         "SELECT id_pallet FROM zefra_pcp.pallet MINUS SELECT id_pallet FROM zefra_pcp.lote_entrada WHERE id_pallet IS NOT NULL", {},
+         "SELECT id_pallet FROM zefra_pcp.pallet MINUS SELECT id_pallet FROM zefra_pcp.lote_entrada WHERE id_pallet IS NOT NULL",
+         {},
          {"2"}},
         {"decode of an empty text selects every column",
          "SELECT sequencial_linha FROM zefra_ven.linha i WHERE i.origem = decode(:coluna, '', i.origem, :coluna) ORDER BY 1",
-         {text("coluna", "")}, {"1", "2"}},
+         {text("coluna", "")},
+         {"1", "2"}},
         {"weights with NLS masks",
-         "SELECT to_char(sum(peso),'FM999G990D0') || ' / ' || TO_CHAR(1234.56,'FM999G990D0') || ' KG' FROM zefra_pcp.lote_entrada", {},
+         "SELECT to_char(sum(peso),'FM999G990D0') || ' / ' || TO_CHAR(1234.56,'FM999G990D0') || ' KG' FROM zefra_pcp.lote_entrada",
+         {},
          {"45.3 / 1,234.6 KG"}},
         {"layout field with its own NLS characters",
          "SELECT RPAD(TRIM(TO_CHAR(\"PESO\", 'FM99990D000', 'NLS_NUMERIC_CHARACTERS='',.''')), 10) AS X1 FROM zefra_pcp.lote_entrada WHERE id_lote_entrada = 1",
-         {}, {"20,500    "}},
+         {},
+         {"20,500    "}},
         {"badge prefix compared with SUBSTR",
-         "SELECT count(*) FROM zefra_pcp.lote_entrada WHERE SUBSTR(numero_caixa,1,2) = SUBSTR(:CRACHA,1,2)", {text("CRACHA", "12999")}, {"2"}},
+         "SELECT count(*) FROM zefra_pcp.lote_entrada WHERE SUBSTR(numero_caixa,1,2) = SUBSTR(:CRACHA,1,2)",
+         {text("CRACHA", "12999")},
+         {"2"}},
         {"packaged function with parentheses",
-         "select zefra_test.pkg_t.dobro(:1) mensagem from dual", {flt("1", 21)}, {"42"}},
+         "select zefra_test.pkg_t.dobro(:1) mensagem from dual",
+         {flt("1", 21)},
+         {"42"}},
         {"packaged function without parentheses",
-         "SELECT count(*) FROM zefra_pcp.lote_entrada WHERE id_lote_entrada = ZEFRA_TEST.PKG_T.UM", {}, {"1"}},
+         "SELECT count(*) FROM zefra_pcp.lote_entrada WHERE id_lote_entrada = ZEFRA_TEST.PKG_T.UM",
+         {},
+         {"1"}},
         {"date formats",
          "SELECT to_char(data_producao, 'DD/MM/YYYY HH24:MI:SS'), to_char(data_producao,'HH24:MI'), to_char(data_producao) "
-         "FROM zefra_pcp.lote_entrada WHERE id_lote_entrada = 1", {}, {"16/12/2024 10:30:00|10:30|16/12/2024"}},
+         "FROM zefra_pcp.lote_entrada WHERE id_lote_entrada = 1",
+         {},
+         {"16/12/2024 10:30:00|10:30|16/12/2024"}},
     };
     expectRows(cases);
 }
@@ -204,47 +239,58 @@ TEST_F(PlantDb, RownumCountsOnlyTheRowsTheWholeBlockAccepts)
     q("INSERT INTO zefra_pcp.pallet (id_pallet, tipo, situacao, sequencial_produto) VALUES (3, 'N', 'F', 11)");
     q("INSERT INTO zefra_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, id_pallet) "
       "VALUES (4, '789', 11, 7, 3)");
-    const char* const boxOfClosedPallet =
-        "SELECT l.numero_caixa, (SELECT COUNT(*) FROM zefra_pcp.lote_entrada x WHERE x.id_pallet = p.id_pallet) caixas "
-        "FROM zefra_pcp.lote_entrada l, zefra_pcp.pallet p "
-        "WHERE :tipo = 'OP' AND p.id_pallet = l.id_pallet AND p.situacao = 'F' "
-        "AND EXISTS (SELECT 1 FROM zefra_ven.produto pr WHERE pr.sequencial_produto = l.sequencial_produto)";
+    const char* const boxOfClosedPallet
+        = "SELECT l.numero_caixa, (SELECT COUNT(*) FROM zefra_pcp.lote_entrada x WHERE x.id_pallet = p.id_pallet) caixas "
+          "FROM zefra_pcp.lote_entrada l, zefra_pcp.pallet p "
+          "WHERE :tipo = 'OP' AND p.id_pallet = l.id_pallet AND p.situacao = 'F' "
+          "AND EXISTS (SELECT 1 FROM zefra_ven.produto pr WHERE pr.sequencial_produto = l.sequencial_produto)";
     const QByteArray plainThenFirst = QByteArray("SELECT numero_caixa, 0 caixas FROM zefra_pcp.lote_entrada "
                                                  "WHERE NVL(:tipo, ' ') <> 'OP' AND id_lote_entrada = 1 UNION ALL "
-                                                 "SELECT * FROM (") + boxOfClosedPallet + ") WHERE ROWNUM = 1";
+                                                 "SELECT * FROM (")
+        + boxOfClosedPallet + ") WHERE ROWNUM = 1";
     const QByteArray firstInBranch = QByteArray("SELECT numero_caixa, 0 caixas FROM zefra_pcp.lote_entrada "
                                                 "WHERE NVL(:tipo, ' ') <> 'OP' AND id_lote_entrada = 1 UNION ALL ")
         + boxOfClosedPallet + " AND ROWNUM <= 1";
     const std::vector<StatementCase> cases = {
-        {"a union's second branch: the first row of a joined sub-select", plainThenFirst.constData(),
-         {text("tipo", "OP")}, {"789|1"}},
+        {"a union's second branch: the first row of a joined sub-select",
+         plainThenFirst.constData(),
+         {text("tipo", "OP")},
+         {"789|1"}},
         {"the same union for the plain branch", plainThenFirst.constData(), {text("tipo", "X")}, {"123|0"}},
         {"ROWNUM <= 1 inside a union's branch", firstInBranch.constData(), {text("tipo", "OP")}, {"789|1"}},
         {"a counted first row of a joined sub-select",
          "SELECT caixa FROM (SELECT l.numero_caixa caixa FROM zefra_pcp.lote_entrada l, zefra_pcp.pallet p "
          "WHERE p.id_pallet = l.id_pallet AND p.situacao = 'F') WHERE ROWNUM = 1 OR :todos = 1",
-         {flt("todos", 0)}, {"789"}},
+         {flt("todos", 0)},
+         {"789"}},
         {"a counted first row of an outer join with two matches",
          "SELECT p.id_pallet FROM zefra_pcp.pallet p, zefra_pcp.lote_entrada l "
          "WHERE l.id_pallet(+) = p.id_pallet AND p.id_pallet = 1 AND (ROWNUM = 1 OR :todos = 1)",
-         {flt("todos", 0)}, {"1"}},
+         {flt("todos", 0)},
+         {"1"}},
         {"a counted view joined to a table",
          "SELECT v.numero_caixa FROM zefra_pcp.v_caixa v, zefra_pcp.pallet p "
          "WHERE p.id_pallet = 3 AND v.peso = 7 AND (ROWNUM = 1 OR :todos = 1)",
-         {flt("todos", 0)}, {"789"}},
+         {flt("todos", 0)},
+         {"789"}},
         {"ROWNUM < 3 takes the first two rows, then sorts them",
-         "SELECT id_lote_entrada FROM zefra_pcp.lote_entrada WHERE ROWNUM < 3 ORDER BY peso", {}, {"2", "1"}},
+         "SELECT id_lote_entrada FROM zefra_pcp.lote_entrada WHERE ROWNUM < 3 ORDER BY peso",
+         {},
+         {"2", "1"}},
         {"a sorted first row of a correlated sub-query, for each row",
          "SELECT p.id_pallet, (SELECT l.numero_caixa FROM zefra_pcp.lote_entrada l WHERE l.id_pallet = p.id_pallet "
          "AND l.peso < 10 AND ROWNUM = 1 ORDER BY l.peso) caixa FROM zefra_pcp.pallet p ORDER BY p.id_pallet",
-         {}, {"1|456", "2|~", "3|789"}},
+         {},
+         {"1|456", "2|~", "3|789"}},
         {"a sub-select with a LIMIT of its own under a counter",
          "SELECT n FROM (SELECT id_lote_entrada n FROM zefra_pcp.lote_entrada WHERE ROWNUM <= 2) WHERE ROWNUM = 1 OR :todos = 1",
-         {flt("todos", 1)}, {"1", "2"}},
+         {flt("todos", 1)},
+         {"1", "2"}},
         {"a sorted sub-select with a ROWNUM of its own under a counter",
          "SELECT n FROM (SELECT id_lote_entrada n FROM zefra_pcp.lote_entrada WHERE ROWNUM <= 2 ORDER BY peso) "
          "WHERE ROWNUM = 1 OR :todos = 1",
-         {flt("todos", 1)}, {"2", "1"}},
+         {flt("todos", 1)},
+         {"2", "1"}},
     };
     expectRows(cases);
 
@@ -264,17 +310,18 @@ const plantdb::RegisterRoutine um(QStringLiteral("ZEFRA_TEST.PKG_T.UM"), plantdb
                                       // Stored code runs SQL of its own on the caller's connection.
                                       return ctx.connection.execute(QStringLiteral("SELECT 1 FROM dual")).rows[0][0];
                                   });
-const plantdb::RegisterRoutine falha(QStringLiteral("ZEFRA_TEST.PKG_T.FALHA"), plantdb::RoutineKind::Function,
-                                     [](plantdb::CallContext& ctx, std::vector<QVariant>&) -> QVariant {
-                                         ctx.connection.execute(QStringLiteral("INSERT INTO zefra_fin.cliente VALUES (99, 'X')"));
-                                         throw plantdb::DatabaseError(QStringLiteral("ORA-20001: Pallet encerrado"), 20001);
-                                     });
+const plantdb::RegisterRoutine
+    falha(QStringLiteral("ZEFRA_TEST.PKG_T.FALHA"), plantdb::RoutineKind::Function,
+          [](plantdb::CallContext& ctx, std::vector<QVariant>&) -> QVariant {
+              ctx.connection.execute(QStringLiteral("INSERT INTO zefra_fin.cliente VALUES (99, 'X')"));
+              throw plantdb::DatabaseError(QStringLiteral("ORA-20001: Pallet encerrado"), 20001);
+          });
 
 struct TrapCase {
     const char* what;
     const char* sql;
     std::vector<BindValue> binds;
-    QString expected;   // the first column of the single row, "~" for NULL
+    QString expected; // the first column of the single row, "~" for NULL
 };
 
 TEST_F(PlantDb, OracleSemanticsWhereSqliteDiffers)
@@ -284,25 +331,47 @@ TEST_F(PlantDb, OracleSemanticsWhereSqliteDiffers)
         {"bound empty text is NULL", "select nvl(:x, 'null') from dual", {text("x", "")}, "null"},
         {"a control character in a literal beside JOIN conditions",
          "select count(*) from zefra_pcp.lote_entrada l join (select '\x01' x from dual) d on d.x <> l.numero_caixa "
-         "join zefra_pcp.pallet p on p.id_pallet = l.id_pallet", {}, "2"},
+         "join zefra_pcp.pallet p on p.id_pallet = l.id_pallet",
+         {},
+         "2"},
         {"exact division", "select 5/2 from dual", {}, "2.5"},
         {"division inside a product", "select 3 * 5 / 2 - 1 / 4 from dual", {}, "7.25"},
         {"LIKE is case-sensitive", "select count(*) from zefra_ven.produto where descricao like 'pic%'", {}, "0"},
-        {"UPPER of accented letters", "select upper(descricao) from zefra_ven.produto where sequencial_produto = 11", {}, "AÇÃO ESPECIAL"},
+        {"UPPER of accented letters",
+         "select upper(descricao) from zefra_ven.produto where sequencial_produto = 11",
+         {},
+         "AÇÃO ESPECIAL"},
         {"LOWER of accented letters", "select lower('AÇÃO') from dual", {}, "ação"},
         {"DECODE matches NULL to NULL", "select decode(null, null, 'y', 'n') from dual", {}, "y"},
         {"|| skips NULL", "select 'a' || null || 'b' from dual", {}, "ab"},
         {"|| of NULLs is NULL", "select nvl(null || '', 'z') from dual", {}, "z"},
-        {"|| prints numbers as Oracle does", "select 'p' || 0.5 || '/' || 2.0 || '/' || (10/4) from dual", {}, "p.5/2/2.5"},
-        {"|| joined to a CASE whose branches hold ||", "SELECT 'I' || CASE WHEN 1 < 2 THEN 'sum' ELSE 'a' || 'c' END FROM DUAL", {}, "Isum"},
+        {"|| prints numbers as Oracle does",
+         "select 'p' || 0.5 || '/' || 2.0 || '/' || (10/4) from dual",
+         {},
+         "p.5/2/2.5"},
+        {"|| joined to a CASE whose branches hold ||",
+         "SELECT 'I' || CASE WHEN 1 < 2 THEN 'sum' ELSE 'a' || 'c' END FROM DUAL",
+         {},
+         "Isum"},
         {"|| over nested CASE, DECODE, a sub-query and parentheses",
          "select 'a' || case 1 when 1 then case when 'x' || 'y' = 'xy' then 'b' || null end end || decode(1, 1, 'c' || 'd') "
-         "|| (select 'e' || 'f' from dual) || ('g' || 1.5) from dual", {}, "abcdefg1.5"},
-        {"|| binds tighter than an alias", "select id_lote_entrada || '-' || numero_caixa caixa from zefra_pcp.lote_entrada where id_lote_entrada = 3", {}, "3-456"},
+         "|| (select 'e' || 'f' from dual) || ('g' || 1.5) from dual",
+         {},
+         "abcdefg1.5"},
+        {"|| binds tighter than an alias",
+         "select id_lote_entrada || '-' || numero_caixa caixa from zefra_pcp.lote_entrada where id_lote_entrada = 3",
+         {},
+         "3-456"},
         {"NULLs first going down", "select id_pallet from zefra_pcp.lote_entrada order by id_pallet desc", {}, "~"},
         {"NULLs last going up", "select nvl(id_pallet, -1) from zefra_pcp.lote_entrada order by id_pallet", {}, "1"},
-        {"a whole float bound against a text column", "select count(*) from zefra_pcp.lote_entrada where numero_caixa = :n", {flt("n", 456)}, "1"},
-        {"text bound against a number column", "select count(*) from zefra_pcp.lote_entrada where id_lote_entrada = :n", {text("n", "3")}, "1"},
+        {"a whole float bound against a text column",
+         "select count(*) from zefra_pcp.lote_entrada where numero_caixa = :n",
+         {flt("n", 456)},
+         "1"},
+        {"text bound against a number column",
+         "select count(*) from zefra_pcp.lote_entrada where id_lote_entrada = :n",
+         {text("n", "3")},
+         "1"},
         {"SUBSTR from position 0", "select substr('abcdef', 0, 2) from dual", {}, "ab"},
         {"SUBSTR from the end", "select substr('abcdef', -3) from dual", {}, "def"},
         {"SUBSTR past the end is NULL", "select nvl(substr('abc', 5), 'null') from dual", {}, "null"},
@@ -316,15 +385,34 @@ TEST_F(PlantDb, OracleSemanticsWhereSqliteDiffers)
         {"text of a fraction", "select to_char(0.5) from dual", {}, ".5"},
         {"ROUND is decimal", "select round(2.675, 2) from dual", {}, "2.68"},
         {"TRUNC of a number", "select trunc(-2.7) from dual", {}, "-2"},
-        {"date - date is days", "select to_date('17/12/2024 12:00','DD/MM/YYYY HH24:MI') - to_date('16/12/2024','DD/MM/YYYY') from dual", {}, "1.5"},
-        {"trunc(date) + 0.99999 closes the day", "select to_char(trunc(to_date('17/12/2024 08:00','DD/MM/YYYY HH24:MI')) + 0.99999, 'HH24:MI:SS') from dual", {}, "23:59:59"},
-        {"TRUNC of a date to the month", "select to_char(trunc(to_date('17/12/2024','DD/MM/YYYY'), 'MM'), 'DD/MM/YYYY') from dual", {}, "01/12/2024"},
-        {"ADD_MONTHS keeps the month's end", "select to_char(add_months(to_date('30/11/2024','DD/MM/YYYY'), 1), 'DD/MM/YYYY') from dual", {}, "31/12/2024"},
+        {"date - date is days",
+         "select to_date('17/12/2024 12:00','DD/MM/YYYY HH24:MI') - to_date('16/12/2024','DD/MM/YYYY') from dual",
+         {},
+         "1.5"},
+        {"trunc(date) + 0.99999 closes the day",
+         "select to_char(trunc(to_date('17/12/2024 08:00','DD/MM/YYYY HH24:MI')) + 0.99999, 'HH24:MI:SS') from dual",
+         {},
+         "23:59:59"},
+        {"TRUNC of a date to the month",
+         "select to_char(trunc(to_date('17/12/2024','DD/MM/YYYY'), 'MM'), 'DD/MM/YYYY') from dual",
+         {},
+         "01/12/2024"},
+        {"ADD_MONTHS keeps the month's end",
+         "select to_char(add_months(to_date('30/11/2024','DD/MM/YYYY'), 1), 'DD/MM/YYYY') from dual",
+         {},
+         "31/12/2024"},
         {"a date column compared with bound text",
-         "select count(*) from zefra_pcp.lote_entrada where data_producao = :d", {text("d", "17/12/2024")}, "2"},
-        {"BETWEEN dates", "select count(*) from zefra_pcp.lote_entrada where data_producao between :a and :b",
-         {text("a", "16/12/2024"), text("b", "16/12/2024 23:59:59")}, "1"},
-        {"NVL of dates is a date", "select to_char(nvl(null, data_producao), 'YYYY') from zefra_pcp.lote_entrada where id_lote_entrada = 1", {}, "2024"},
+         "select count(*) from zefra_pcp.lote_entrada where data_producao = :d",
+         {text("d", "17/12/2024")},
+         "2"},
+        {"BETWEEN dates",
+         "select count(*) from zefra_pcp.lote_entrada where data_producao between :a and :b",
+         {text("a", "16/12/2024"), text("b", "16/12/2024 23:59:59")},
+         "1"},
+        {"NVL of dates is a date",
+         "select to_char(nvl(null, data_producao), 'YYYY') from zefra_pcp.lote_entrada where id_lote_entrada = 1",
+         {},
+         "2024"},
         {"GREATEST", "select greatest(3, 7, 5) from dual", {}, "7"},
         {"MOD by zero", "select mod(7, 0) from dual", {}, "7"},
         {"INSTR", "select instr('a-b-c', '-', 1, 2) from dual", {}, "4"},
@@ -332,7 +420,9 @@ TEST_F(PlantDb, OracleSemanticsWhereSqliteDiffers)
         {"USER as a default", "select usuario from zefra_pcp.lote_entrada where id_lote_entrada = 1", {}, "ZEFRA"},
         {"SYSDATE as a default", "select count(*) from zefra_pcp.pallet where data_abertura > sysdate - 1", {}, "2"},
         {"comment glued to a keyword",
-         "update/*prg #8214*/ zefra_pcp.lote_entrada set peso = peso where numero_caixa = '999'", {}, QString()},
+         "update/*prg #8214*/ zefra_pcp.lote_entrada set peso = peso where numero_caixa = '999'",
+         {},
+         QString()},
     };
     for (const TrapCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -354,13 +444,15 @@ TEST_F(PlantDb, OracleSemanticsWhereSqliteDiffers)
 
 TEST_F(PlantDb, ResultColumnsCarryOracleNamesAndTypes)
 {
-    const ResultSet rs = q("select l.numero_caixa, l.data_producao, trunc(l.data_producao) dia, l.peso \"Peso\", "
-                           "count(*) over () total, 1 x, 2 x, sysdate + 1 amanha, l.data_producao - 1 ontem, "
-                           "l.data_producao - l.data_producao dif from zefra_pcp.lote_entrada l where id_lote_entrada = 1");
-    std::vector<std::pair<QString, ColumnType>> expected = {
-        {"NUMERO_CAIXA", ColumnType::Text}, {"DATA_PRODUCAO", ColumnType::Date}, {"DIA", ColumnType::Date},
-        {"Peso", ColumnType::Float}, {"TOTAL", ColumnType::Float}, {"X", ColumnType::Float}, {"X_1", ColumnType::Float},
-        {"AMANHA", ColumnType::Date}, {"ONTEM", ColumnType::Date}, {"DIF", ColumnType::Float}};
+    const ResultSet rs
+        = q("select l.numero_caixa, l.data_producao, trunc(l.data_producao) dia, l.peso \"Peso\", "
+            "count(*) over () total, 1 x, 2 x, sysdate + 1 amanha, l.data_producao - 1 ontem, "
+            "l.data_producao - l.data_producao dif from zefra_pcp.lote_entrada l where id_lote_entrada = 1");
+    std::vector<std::pair<QString, ColumnType>> expected
+        = {{"NUMERO_CAIXA", ColumnType::Text}, {"DATA_PRODUCAO", ColumnType::Date}, {"DIA", ColumnType::Date},
+           {"Peso", ColumnType::Float},        {"TOTAL", ColumnType::Float},        {"X", ColumnType::Float},
+           {"X_1", ColumnType::Float},         {"AMANHA", ColumnType::Date},        {"ONTEM", ColumnType::Date},
+           {"DIF", ColumnType::Float}};
     ASSERT_EQ(rs.columns.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(rs.columns[i].name, expected[i].first) << i;
@@ -381,11 +473,17 @@ TEST_F(PlantDb, BoundDatesAndIdListRoundTrip)
     q("INSERT INTO ZEFRA.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )",
       {integer("CHAVE", 4), BindValue{"DADOS", BindType::Date, when}});
     // Text converted by the database to the column's type, as the id-list writer relies on.
-    q("INSERT INTO ZEFRA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )", {integer("CHAVE", 0), text("DADOS", "2")});
-    q("INSERT INTO ZEFRA.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )", {integer("CHAVE", 5), text("DADOS", "18/12/2024")});
+    q("INSERT INTO ZEFRA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )",
+      {integer("CHAVE", 0), text("DADOS", "2")});
+    q("INSERT INTO ZEFRA.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )",
+      {integer("CHAVE", 5), text("DADOS", "18/12/2024")});
     EXPECT_EQ(one("SELECT DATA FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 4").toDateTime(), when);
-    EXPECT_EQ(one("SELECT DATA FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 5").toDateTime(), QDateTime(QDate(2024, 12, 18), QTime(0, 0)));
-    EXPECT_EQ(one("SELECT count(*) FROM zefra_pcp.pallet WHERE id_pallet IN (SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 0)").toInt(), 1);
+    EXPECT_EQ(one("SELECT DATA FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 5").toDateTime(),
+              QDateTime(QDate(2024, 12, 18), QTime(0, 0)));
+    EXPECT_EQ(
+        one("SELECT count(*) FROM zefra_pcp.pallet WHERE id_pallet IN (SELECT NUMERO FROM ZEFRA.CLAUSULA_IN WHERE CHAVE = 0)")
+            .toInt(),
+        1);
     q("DELETE ZEFRA.CLAUSULA_IN WHERE CHAVE = :Chave", {integer("Chave", 0)});
     EXPECT_EQ(one("SELECT count(*) FROM ZEFRA.CLAUSULA_IN").toInt(), 2);
 }

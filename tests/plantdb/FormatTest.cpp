@@ -48,7 +48,8 @@ TEST(DateMasks, FormatAndParseBothWays)
     EXPECT_EQ(plantdb::parseDate("05/03/2024 07:08:09", "DD/MM/YYYY HH24:MI:SS", now), d);
     EXPECT_EQ(plantdb::parseDate("05/03/2024 07:08:09", QString(), now), d);
     EXPECT_EQ(plantdb::parseDate("2024-03-05 07:08:09", QString(), now), d);
-    EXPECT_EQ(plantdb::parseDate("5-3-2024", "DD/MM/YYYY", now), plantdb::toDayNumber(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
+    EXPECT_EQ(plantdb::parseDate("5-3-2024", "DD/MM/YYYY", now),
+              plantdb::toDayNumber(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
     EXPECT_THROW(plantdb::parseDate("31/02/2024", "DD/MM/YYYY", now), plantdb::DatabaseError);
     EXPECT_THROW(plantdb::parseDate("05/03/2024 10", "DD/MM/YYYY", now), plantdb::DatabaseError);
     EXPECT_THROW(plantdb::parseDate("xx/03/2024", "DD/MM/YYYY", now), plantdb::DatabaseError);
@@ -66,14 +67,13 @@ TEST(NumberText, IsOraclesCanonicalForm)
 
 TEST(Scripts, SplitAtSlashLinesAndSemicolons)
 {
-    const QString script = QStringLiteral(
-        "-- a comment; with a semicolon\n"
-        "create table a (x varchar2(5) default ';');\n"
-        "insert into a values ('/*;*/');\n"
-        "/\n"
-        "BEGIN\n  x := 1;\n  y;\nEND;\n"
-        "  /  \n"
-        "\n/\n");
+    const QString script = QStringLiteral("-- a comment; with a semicolon\n"
+                                          "create table a (x varchar2(5) default ';');\n"
+                                          "insert into a values ('/*;*/');\n"
+                                          "/\n"
+                                          "BEGIN\n  x := 1;\n  y;\nEND;\n"
+                                          "  /  \n"
+                                          "\n/\n");
     const QStringList s = plantdb::splitScript(script);
     ASSERT_EQ(s.size(), 3);
     EXPECT_TRUE(s[0].endsWith(QLatin1String("default ';')")));

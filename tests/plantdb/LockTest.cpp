@@ -22,15 +22,19 @@ namespace {
 const plantdb::RegisterRoutine gravaNaConsulta(
     QStringLiteral("ZEFRA.PKG_TESTE_TRAVA.GRAVA"), plantdb::RoutineKind::Function,
     [](plantdb::CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
-        ctx.connection.execute(QStringLiteral("insert into zefra.mensagem_erro (id_mensagem_erro, trecho, mensagem, prioridade)"
-                                              " values (:id, 'x', 'y', 1)"),
+        ctx.connection.execute(QStringLiteral(
+                                   "insert into zefra.mensagem_erro (id_mensagem_erro, trecho, mensagem, prioridade)"
+                                   " values (:id, 'x', 'y', 1)"),
                                {{QStringLiteral("id"), BindType::Float, args.at(0)}});
         return 1;
     });
 
 class Lock : public ::testing::Test {
 protected:
-    qlonglong mensagens() { return fx.sql(QStringLiteral("select count(*) from zefra.mensagem_erro")).rows[0][0].toLongLong(); }
+    qlonglong mensagens()
+    {
+        return fx.sql(QStringLiteral("select count(*) from zefra.mensagem_erro")).rows[0][0].toLongLong();
+    }
     plantdb::test::PlantDbFixture fx;
 };
 

@@ -41,7 +41,7 @@ TEST_F(Transactions, RollbackLeavesNothingAndAutocommitIsSeenElsewhere)
     fx.db().beginTransaction();
     fx.sql("insert into zefra_pcp.caixa values (1, 'tx')");
     EXPECT_EQ(count(fx.db(), "zefra_pcp.caixa"), 1);
-    EXPECT_EQ(count(*other, "zefra_pcp.caixa"), 0);   // not before the commit
+    EXPECT_EQ(count(*other, "zefra_pcp.caixa"), 0); // not before the commit
     fx.db().rollback();
     EXPECT_FALSE(fx.db().inTransaction());
     EXPECT_EQ(count(fx.db(), "zefra_pcp.caixa"), 0);
@@ -77,8 +77,9 @@ TEST_F(Transactions, AFailingStatementUndoesOnlyItself)
 {
     fx.db().beginTransaction();
     fx.sql("insert into zefra_pcp.caixa values (1, 'a')");
-    EXPECT_THROW(fx.sql("insert into zefra_pcp.caixa select id, 'dup' from zefra_pcp.caixa union all select 2, 'b' from dual"),
-                 plantdb::DatabaseError);
+    EXPECT_THROW(
+        fx.sql("insert into zefra_pcp.caixa select id, 'dup' from zefra_pcp.caixa union all select 2, 'b' from dual"),
+        plantdb::DatabaseError);
     EXPECT_TRUE(fx.db().inTransaction());
     fx.db().commit();
     EXPECT_EQ(count(fx.db(), "zefra_pcp.caixa"), 1);
@@ -132,7 +133,7 @@ TEST_F(Transactions, CachedSequenceHandsOutRangesPerProcess)
     EXPECT_EQ(valor(fx.db()), 9);
     EXPECT_EQ(valor(fx.db()), 11);
     EXPECT_EQ(valor(fx.db()), 19);
-    elsewhere.reset();   // 15 and 17 were never used
+    elsewhere.reset(); // 15 and 17 were never used
     EXPECT_EQ(valor(*fx.openAnother()), 21);
     EXPECT_EQ(fx.sql("select zefra_pcp.sq_lote.currval from dual").rows[0][0].toLongLong(), 19);
 
@@ -159,7 +160,7 @@ TEST_F(Transactions, CachedSequenceDrawnFastOnManyConnectionsNeverGivesAValueTwi
             for (int i = 0; i < kValues; ++i) {
                 drawn[k].push_back(c->execute(next).rows[0][0].toLongLong());
                 if (k == 2 && i % 7 == 6)
-                    c = fx.openAnother();   // the rest of its ranges is a gap
+                    c = fx.openAnother(); // the rest of its ranges is a gap
             }
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
@@ -226,7 +227,8 @@ TEST_F(Transactions, ServerClockOffsetIsASettingOfTheFile)
     auto other = fx.openAnother();
     const qint64 ahead = QDateTime::currentDateTime().secsTo(other->serverNow());
     EXPECT_NEAR(double(ahead), 3 * 3600.0, 2.0);
-    const QDateTime sysdate = other->execute(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")).rows[0][0].toDateTime();
+    const QDateTime sysdate
+        = other->execute(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")).rows[0][0].toDateTime();
     EXPECT_NEAR(double(QDateTime::currentDateTime().secsTo(sysdate)), 3 * 3600.0, 2.0);
     qputenv("PLANTDB_CLOCK_OFFSET_SECONDS", "-60");
     EXPECT_EQ(other->serverClockOffsetSeconds(), -60);
@@ -242,7 +244,8 @@ TEST_F(Transactions, TwoConnectionsOnTwoThreadsLoseNoWrites)
             auto c = fx.openAnother();
             for (int i = 0; i < kRows; ++i) {
                 // The worker's rows go statement by statement, without a transaction.
-                const qlonglong id = c->execute(QStringLiteral("select zefra_pcp.sq_caixa.nextval from dual")).rows[0][0].toLongLong();
+                const qlonglong id
+                    = c->execute(QStringLiteral("select zefra_pcp.sq_caixa.nextval from dual")).rows[0][0].toLongLong();
                 c->execute(QStringLiteral("insert into zefra_pcp.caixa values (:id, 'worker')"),
                            {BindValue{"ID", BindType::Float, double(id)}});
             }
@@ -311,7 +314,10 @@ TEST(PlantDbCommand, CreatesRunsScriptsAndBinds)
     p.start(bin, {"sql", file, "insert into zefra_ven.t (a, b) values (:a, :b)", "a= 7.25 ", "b=0.5"});
     ASSERT_TRUE(p.waitForFinished());
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    p.start(bin, {"sql", file, "select count(*) n, max(a) a, max(b) b, 'I' || CASE WHEN 1 < 2 THEN 'sum' ELSE 'a' || 'c' END c from zefra_ven.t"});
+    p.start(
+        bin,
+        {"sql", file,
+         "select count(*) n, max(a) a, max(b) b, 'I' || CASE WHEN 1 < 2 THEN 'sum' ELSE 'a' || 'c' END c from zefra_ven.t"});
     ASSERT_TRUE(p.waitForFinished());
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "N\tA\tB\tC\n2\t7.25\t0.5\tIsum\n");
 

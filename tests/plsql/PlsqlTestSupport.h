@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QStringList>
 
-
 namespace plsqltest {
 
 inline plantdb::BindValue num(const char* name, double v)

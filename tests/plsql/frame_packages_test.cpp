@@ -57,11 +57,13 @@ TEST_F(FramePackages, ErrorTextsBecomeTheUsersWording)
         {QStringLiteral("ORA-00001: unique constraint (ZEFRA_PCP.PK_LOTE) violated"),
          QStringLiteral("Registro já cadastrado. Verifique os dados informados.")},
         // A more urgent row wins over the general one.
-        {QStringLiteral("ORA-00001: unique constraint (ZEFRA_PCP.PK_PALLET) violated"), QStringLiteral("Este pallet já existe.")},
+        {QStringLiteral("ORA-00001: unique constraint (ZEFRA_PCP.PK_PALLET) violated"),
+         QStringLiteral("Este pallet já existe.")},
         {QStringLiteral("ora-02292: integrity constraint violated - child record found"),
          QStringLiteral("Este registro é usado por outro cadastro e não pode ser excluído.")},
         {QStringLiteral("ORA-20001: Pallet encerrado!\nORA-06512: at line 3"), QStringLiteral("Pallet encerrado!")},
-        {QStringLiteral("Access violation at address 00000000"), QStringLiteral("Access violation at address 00000000")},
+        {QStringLiteral("Access violation at address 00000000"),
+         QStringLiteral("Access violation at address 00000000")},
         {QVariant(), QVariant()},
     };
     for (const auto& c : cases) {
@@ -72,10 +74,12 @@ TEST_F(FramePackages, ErrorTextsBecomeTheUsersWording)
 
 TEST_F(FramePackages, AccountingInconsistenciesAreWrittenListedAndClearedPerSession)
 {
-    const QString add = "BEGIN ZEFRA_FIS.PKG_INCONSISTENCIA_CONTABIL.adiciona_inconsistencia(1, TO_DATE('05/03/2024', 'DD/MM/YYYY'), "
-                        ":chave, 'NF', '123', :descricao); END;";
-    const QString list = "select i.CODIGO_EMPRESA, i.DATA, i.CHAVE, i.ESPECIE, i.DOCUMENTO, substr(i.descricao_erro, 1, 250) descricao "
-                         "from zefra_fis.inconsistencia_contabilizacao i order by data, especie, chave";
+    const QString add
+        = "BEGIN ZEFRA_FIS.PKG_INCONSISTENCIA_CONTABIL.adiciona_inconsistencia(1, TO_DATE('05/03/2024', 'DD/MM/YYYY'), "
+          ":chave, 'NF', '123', :descricao); END;";
+    const QString list
+        = "select i.CODIGO_EMPRESA, i.DATA, i.CHAVE, i.ESPECIE, i.DOCUMENTO, substr(i.descricao_erro, 1, 250) descricao "
+          "from zefra_fis.inconsistencia_contabilizacao i order by data, especie, chave";
     // The accounting collects them while the failing transaction is still open; its rollback
     // must not lose them.
     fx.db().beginTransaction();
@@ -104,7 +108,8 @@ TEST_F(FramePackages, ALayoutsUseIsRecordedWithTheServersClock)
     const QDateTime before = fx.db().serverNow();
     fx.sql(" begin \n   zefra_ven.pkg_layout_exp.setar_data_utilizacao(:id_layout_exp); \n end; ",
            {BindValue{"ID_LAYOUT_EXP", BindType::Float, 5.0}});
-    const QDateTime used = one("SELECT DATA_ULTIMA_UTILIZACAO FROM ZEFRA_VEN.LAYOUT_EXP WHERE ID_LAYOUT_EXP = 5").toDateTime();
+    const QDateTime used
+        = one("SELECT DATA_ULTIMA_UTILIZACAO FROM ZEFRA_VEN.LAYOUT_EXP WHERE ID_LAYOUT_EXP = 5").toDateTime();
     EXPECT_GE(used, before);
     EXPECT_LE(used, fx.db().serverNow());
     // An unknown layout is no error.

@@ -21,7 +21,8 @@ const plantdb::RegisterRoutine dobra(QStringLiteral("ZEFRA_TST.PKG_TESTE.DOBRA")
                                          args.at(1) = args.at(0).toDouble() * 2;
                                          return {};
                                      });
-const plantdb::RegisterPackageVariable contador(QStringLiteral("ZEFRA_TST.PKG_TESTE.V_CONTADOR"), QStringLiteral("NUMBER"), 0);
+const plantdb::RegisterPackageVariable contador(QStringLiteral("ZEFRA_TST.PKG_TESTE.V_CONTADOR"),
+                                                QStringLiteral("NUMBER"), 0);
 
 const char* const kBoxes = "SELECT ID, NUMERO, PESO, OBS FROM ZEFRA_TST.CAIXA ORDER BY ID";
 const QStringList kUntouched = {"1|C1|10|NULL", "2|C2|20|NULL", "3|C3|30|NULL"};
@@ -30,9 +31,9 @@ struct BlockCase {
     const char* name;
     const char* block;
     std::vector<BindValue> binds;
-    const char* query;        // what the block must leave behind
+    const char* query; // what the block must leave behind
     QStringList rows;
-    const char* error;        // the start of the error text the caller gets; nullptr: none
+    const char* error; // the start of the error text the caller gets; nullptr: none
 };
 
 void PrintTo(const BlockCase& c, std::ostream* os)
@@ -383,12 +384,16 @@ class Blocks : public ::testing::TestWithParam<BlockCase> {
 protected:
     void SetUp() override
     {
-        fx.sql("CREATE TABLE ZEFRA_TST.CAIXA (ID NUMBER(10) PRIMARY KEY, NUMERO VARCHAR2(20), PESO NUMBER(10,3), OBS VARCHAR2(40))");
+        fx.sql(
+            "CREATE TABLE ZEFRA_TST.CAIXA (ID NUMBER(10) PRIMARY KEY, NUMERO VARCHAR2(20), PESO NUMBER(10,3), OBS VARCHAR2(40))");
         fx.sql("CREATE TABLE ZEFRA_TST.LOTE_PECA (ID_LOTE_PECA NUMBER(10) PRIMARY KEY, ID_CAIXA NUMBER(10), "
                "ID_LOTE NUMBER(10), QUANTIDADE_PECA NUMBER(10))");
         for (int i = 1; i <= 3; ++i)
-            fx.sql(QStringLiteral("INSERT INTO ZEFRA_TST.CAIXA (ID, NUMERO, PESO) VALUES (%1, 'C%1', %2)").arg(i).arg(i * 10));
-        fx.sql("INSERT INTO ZEFRA_TST.LOTE_PECA (ID_LOTE_PECA, ID_CAIXA, ID_LOTE, QUANTIDADE_PECA) VALUES (10, 1, 7, 2)");
+            fx.sql(QStringLiteral("INSERT INTO ZEFRA_TST.CAIXA (ID, NUMERO, PESO) VALUES (%1, 'C%1', %2)")
+                       .arg(i)
+                       .arg(i * 10));
+        fx.sql(
+            "INSERT INTO ZEFRA_TST.LOTE_PECA (ID_LOTE_PECA, ID_CAIXA, ID_LOTE, QUANTIDADE_PECA) VALUES (10, 1, 7, 2)");
     }
 
     plantdb::test::PlantDbFixture fx;

@@ -53,8 +53,9 @@ TEST_F(BlockTransactions, AFailingBlockUndoesOnlyItsOwnPartOfTheCallersTransacti
 {
     fx.db().beginTransaction();
     fx.sql("INSERT INTO ZEFRA_TST.T (ID) VALUES (1)");
-    EXPECT_TRUE(errorOf(fx.db(), "BEGIN INSERT INTO ZEFRA_TST.T (ID) VALUES (2); INSERT INTO ZEFRA_TST.T (ID) VALUES (1); END;")
-                    .startsWith("ORA-00001"));
+    EXPECT_TRUE(
+        errorOf(fx.db(), "BEGIN INSERT INTO ZEFRA_TST.T (ID) VALUES (2); INSERT INTO ZEFRA_TST.T (ID) VALUES (1); END;")
+            .startsWith("ORA-00001"));
     EXPECT_TRUE(fx.db().inTransaction());
     fx.db().commit();
     EXPECT_EQ(seenByOthers(), QStringList{"1"});
@@ -66,15 +67,16 @@ TEST_F(BlockTransactions, CommitInsideABlockCommitsTheSessionsWholeTransaction)
     fx.sql("INSERT INTO ZEFRA_TST.T (ID) VALUES (1)");
     fx.sql("BEGIN INSERT INTO ZEFRA_TST.T (ID) VALUES (2); COMMIT; INSERT INTO ZEFRA_TST.T (ID) VALUES (3); END;");
     EXPECT_FALSE(fx.db().inTransaction());
-    fx.db().rollback();   // the caller's transaction is over: nothing left to undo
+    fx.db().rollback(); // the caller's transaction is over: nothing left to undo
     EXPECT_EQ(seenByOthers(), (QStringList{"1", "2", "3"}));
 }
 
 TEST_F(BlockTransactions, AFailureAfterACommitInsideTheBlockUndoesOnlyWhatCameAfter)
 {
-    EXPECT_TRUE(errorOf(fx.db(), "BEGIN INSERT INTO ZEFRA_TST.T (ID) VALUES (1); COMMIT;"
-                                 " INSERT INTO ZEFRA_TST.T (ID) VALUES (2);"
-                                 " RAISE_APPLICATION_ERROR(-20000, 'depois'); END;")
+    EXPECT_TRUE(errorOf(fx.db(),
+                        "BEGIN INSERT INTO ZEFRA_TST.T (ID) VALUES (1); COMMIT;"
+                        " INSERT INTO ZEFRA_TST.T (ID) VALUES (2);"
+                        " RAISE_APPLICATION_ERROR(-20000, 'depois'); END;")
                     .startsWith("ORA-20000: depois"));
     EXPECT_EQ(seenByOthers(), QStringList{"1"});
 }
@@ -87,28 +89,31 @@ const plantdb::RegisterPackageVariable motivo(QStringLiteral("ZEFRA_PCP.PKG_LOTE
                                               QStringLiteral("VARCHAR2(4000)"));
 
 // As the label worker writes it, with "::=" for the assignments.
-const QStringList kCancelamento = {
-    "begin", "begin",
-    "zefra_pcp.pkg_lote_entrada.v_cancelando_impressao ::= 1;",
-    "zefra_pcp.pkg_lote_entrada.v_motivo_nao_impressao ::= :motivo;",
-    "delete zefra_pcp.lote_entrada", "where id_lote_entrada = :id_lote_entrada ;",
-    "zefra_pcp.pkg_lote_entrada.v_cancelando_impressao ::= 0;",
-    "exception when others then",
-    "zefra_pcp.pkg_lote_entrada.v_cancelando_impressao ::= 0;",
-    "raise;", "end;", "end;"};
+const QStringList kCancelamento = {"begin",
+                                   "begin",
+                                   "zefra_pcp.pkg_lote_entrada.v_cancelando_impressao ::= 1;",
+                                   "zefra_pcp.pkg_lote_entrada.v_motivo_nao_impressao ::= :motivo;",
+                                   "delete zefra_pcp.lote_entrada",
+                                   "where id_lote_entrada = :id_lote_entrada ;",
+                                   "zefra_pcp.pkg_lote_entrada.v_cancelando_impressao ::= 0;",
+                                   "exception when others then",
+                                   "zefra_pcp.pkg_lote_entrada.v_cancelando_impressao ::= 0;",
+                                   "raise;",
+                                   "end;",
+                                   "end;"};
 
 // The box table's guard, as the plant has it: a box leaves only through a cancellation, which
 // records its motive; the motive "bloqueado" is refused.
 void installBoxGuard(Connection& c)
 {
-    const char* ddl =
-        "CREATE TRIGGER IF NOT EXISTS tst_lote_entrada_excluida BEFORE DELETE ON zefra_pcp__lote_entrada BEGIN "
-        "SELECT RAISE(ABORT, 'ORA-20100: Caixa só pode ser excluída com motivo') "
-        "  WHERE plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.V_CANCELANDO_IMPRESSAO') IS NOT 1; "
-        "SELECT RAISE(ABORT, 'ORA-20101: Motivo bloqueado') "
-        "  WHERE plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.V_MOTIVO_NAO_IMPRESSAO') = 'bloqueado'; "
-        "INSERT INTO zefra_tst__caixa_cancelada (ID_LOTE_ENTRADA, MOTIVO) "
-        "  VALUES (old.ID_LOTE_ENTRADA, plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.V_MOTIVO_NAO_IMPRESSAO')); END";
+    const char* ddl
+        = "CREATE TRIGGER IF NOT EXISTS tst_lote_entrada_excluida BEFORE DELETE ON zefra_pcp__lote_entrada BEGIN "
+          "SELECT RAISE(ABORT, 'ORA-20100: Caixa só pode ser excluída com motivo') "
+          "  WHERE plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.V_CANCELANDO_IMPRESSAO') IS NOT 1; "
+          "SELECT RAISE(ABORT, 'ORA-20101: Motivo bloqueado') "
+          "  WHERE plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.V_MOTIVO_NAO_IMPRESSAO') = 'bloqueado'; "
+          "INSERT INTO zefra_tst__caixa_cancelada (ID_LOTE_ENTRADA, MOTIVO) "
+          "  VALUES (old.ID_LOTE_ENTRADA, plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.V_MOTIVO_NAO_IMPRESSAO')); END";
     char* err = nullptr;
     ASSERT_EQ(sqlite3_exec(c.engine().handle(), ddl, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
 }
@@ -119,7 +124,9 @@ protected:
     {
         fx.sql("CREATE TABLE ZEFRA_TST.CAIXA_CANCELADA (ID_LOTE_ENTRADA NUMBER(15), MOTIVO VARCHAR2(4000))");
         for (int id : {501, 502, 503, 504})
-            fx.sql(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA) VALUES (%1, '%1')").arg(id));
+            fx.sql(
+                QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA) VALUES (%1, '%1')")
+                    .arg(id));
         installBoxGuard(fx.db());
         database.adoptHandle(&fx.db());
     }
@@ -148,7 +155,8 @@ protected:
 TEST_F(Cancellation, TheTriggerSeesTheMotiveAndTheFlagIsDownAfterwards)
 {
     cancel(501, QStringLiteral("05-Problemas ao gerar Etiqueta Testeira!"));
-    EXPECT_EQ(rows(fx.db(), "SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY 1"), (QStringList{"502", "503", "504"}));
+    EXPECT_EQ(rows(fx.db(), "SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY 1"),
+              (QStringList{"502", "503", "504"}));
     EXPECT_EQ(rows(fx.db(), "SELECT ID_LOTE_ENTRADA, MOTIVO FROM ZEFRA_TST.CAIXA_CANCELADA"),
               QStringList{"501|05-Problemas ao gerar Etiqueta Testeira!"});
     EXPECT_EQ(cancelando(fx.db()).toInt(), 0);
@@ -187,14 +195,17 @@ TEST_F(Cancellation, TwoSessionsKeepTheirOwnCompanyPackageVariablesAndMotives)
             for (int round = 0; round < 60 && failures[k].isEmpty(); ++round) {
                 c.execute("BEGIN zefra_pcp.pkg_lote_entrada.v_motivo_nao_impressao := :m; END;",
                           {text("m", QStringLiteral("sessao %1").arg(company))});
-                const QStringList seen = rows(c, "SELECT ZEFRA.PKG_ZEFRA.Get_Empresa EMPRESA, "
-                                                 "zefra_pcp.pkg_lote_entrada.v_motivo_nao_impressao M FROM DUAL");
+                const QStringList seen = rows(c,
+                                              "SELECT ZEFRA.PKG_ZEFRA.Get_Empresa EMPRESA, "
+                                              "zefra_pcp.pkg_lote_entrada.v_motivo_nao_impressao M FROM DUAL");
                 if (seen != QStringList{QStringLiteral("%1|sessao %1").arg(company)})
                     failures[k] = QStringLiteral("round %1 saw %2").arg(round).arg(seen.join(','));
             }
             // The trigger of each session's delete records that session's motive.
             const QStringList block = QStringList(kCancelamento).replaceInStrings("::=", ":=");
-            c.execute(block.join('\n'), {num("id_lote_entrada", 500 + company), text("motivo", QStringLiteral("motivo %1").arg(company))});
+            c.execute(block.join('\n'),
+                      {num("id_lote_entrada", 500 + company),
+                       text("motivo", QStringLiteral("motivo %1").arg(company))});
         } catch (const plantdb::DatabaseError& e) {
             failures[k] = e.text();
         }
@@ -225,7 +236,8 @@ TEST(IdLists, TwoConnectionsKeepTheirListsApartAndAListSurvivesCommits)
     EXPECT_EQ(rows(fx.db(), list), (QStringList{"10", "11"}));
     EXPECT_EQ(rows(*other, list), QStringList{"99"});
 
-    fx.sql("DELETE ZEFRA.CLAUSULA_IN WHERE CHAVE = :Chave", {plantdb::BindValue{"Chave", plantdb::BindType::Integer, 0}});
+    fx.sql("DELETE ZEFRA.CLAUSULA_IN WHERE CHAVE = :Chave",
+           {plantdb::BindValue{"Chave", plantdb::BindType::Integer, 0}});
     EXPECT_EQ(rows(fx.db(), list), QStringList());
     EXPECT_EQ(rows(*other, list), QStringList{"99"});
 }
@@ -267,7 +279,8 @@ TEST_F(FailureHook, AHookedProcedureRaisesTheChosenTextInABlock)
 TEST_F(FailureHook, AHookedFunctionFailsInsideAQueryAndAnUnwrittenProcedureCanBeHooked)
 {
     plantdb::StoredObjects::instance().failWith("ZEFRA.PKG_ZEFRA.GET_EMPRESA", "ORA-20056: sem empresa");
-    EXPECT_TRUE(errorOf(fx.db(), "select ZEFRA.PKG_ZEFRA.Get_Empresa EMPRESA from dual").contains("ORA-20056: sem empresa"));
+    EXPECT_TRUE(
+        errorOf(fx.db(), "select ZEFRA.PKG_ZEFRA.Get_Empresa EMPRESA from dual").contains("ORA-20056: sem empresa"));
 
     plantdb::StoredObjects::instance().failWith("ZEFRA_TST.PKG_FUTURO.FAZ", "ORA-20057: ainda não");
     EXPECT_EQ(errorOf(fx.db(), "BEGIN ZEFRA_TST.PKG_FUTURO.FAZ(1); END;"), "ORA-20057: ainda não");

@@ -55,7 +55,7 @@ TEST_F(Users, TheRightPasswordOpensASessionOfThatUser)
 TEST_F(Users, WrongPasswordsUnknownUsersAndEmptyPasswordsAreRefusedAlike)
 {
     const QString denied = "ORA-01017: invalid username/password; logon denied";
-    EXPECT_EQ(loginError("OPERADOR", "segredo-1"), denied);   // passwords are case-sensitive
+    EXPECT_EQ(loginError("OPERADOR", "segredo-1"), denied); // passwords are case-sensitive
     EXPECT_EQ(loginError("OPERADOR", ""), denied);
     EXPECT_EQ(loginError("NINGUEM", "Segredo-1"), denied);
 }

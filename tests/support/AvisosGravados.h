@@ -8,7 +8,8 @@
 
 class AvisosGravados {
 public:
-    explicit AvisosGravados(const char* categoria) : categoria_(categoria)
+    explicit AvisosGravados(const char* categoria)
+        : categoria_(categoria)
     {
         atual_ = this;
         anterior_ = qInstallMessageHandler(&AvisosGravados::grava);

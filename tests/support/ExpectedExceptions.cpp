@@ -15,8 +15,7 @@ std::atomic<bool> expected{false};
 void watch(const std::exception_ptr& e)
 {
     if (!expected)
-        ADD_FAILURE() << "an unexpected exception reached the error guard: "
-                      << ExceptionText(e).toStdString();
+        ADD_FAILURE() << "an unexpected exception reached the error guard: " << ExceptionText(e).toStdString();
     // What the operator would have seen stays visible to the test's fakes.
     DefaultExceptionHandler(e);
 }

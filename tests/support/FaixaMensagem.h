@@ -21,9 +21,9 @@ public:
         bool ok = false;
         bool sim = false;
         bool nao = false;
-        int tamanhoPanel1 = 0;         // point sizes of the two text places
+        int tamanhoPanel1 = 0; // point sizes of the two text places
         int tamanhoLabel1 = 0;
-        bool montagemPallet = false;   // the strip's flag as it was shown
+        bool montagemPallet = false; // the strip's flag as it was shown
         QString texto() const { return label1.isEmpty() ? panel1 : label1; }
     };
     using Acao = std::function<void(TF_ImpressaoEtiquetasMensagem*)>;

@@ -92,7 +92,10 @@ void FakeSoundService::record(const char* what)
     events_ << QLatin1String(what);
 }
 
-FakeClock::FakeClock(const QDateTime& start) : now_(start) {}
+FakeClock::FakeClock(const QDateTime& start)
+    : now_(start)
+{
+}
 
 QDateTime FakeClock::now() const
 {

@@ -5,10 +5,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QElapsedTimer>
-#include <QTableView>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -122,7 +122,7 @@ private:
         if (deadline_.elapsed() > timeoutMs_) {
             timer_->stop();
             if (modal)
-                modal->close();   // never hang a test on a dialog nobody answers
+                modal->close(); // never hang a test on a dialog nobody answers
         }
     }
 

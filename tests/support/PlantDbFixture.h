@@ -16,11 +16,14 @@ namespace plantdb::test {
 class PlantDbFixture {
 public:
     struct Options {
-        bool schema = true;   // run the embedded schema files
-        bool seed = false;    // then the demo seed
+        bool schema = true; // run the embedded schema files
+        bool seed = false;  // then the demo seed
     };
 
-    PlantDbFixture() : PlantDbFixture(Options{}) {}
+    PlantDbFixture()
+        : PlantDbFixture(Options{})
+    {
+    }
     explicit PlantDbFixture(Options options)
     {
         if (!dir_.isValid())

@@ -45,8 +45,7 @@ void PlantRows::insert(const QString& table, const std::vector<Cell>& cells,
                         binds);
 }
 
-void PlantRows::update(const QString& table, const QString& assignments, const QString& keyColumn,
-                       const QVariant& key)
+void PlantRows::update(const QString& table, const QString& assignments, const QString& keyColumn, const QVariant& key)
 {
     connection_.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :CHAVE").arg(table, assignments, keyColumn),
                         {{QStringLiteral("CHAVE"), bindTypeOf(key), key}});

@@ -23,12 +23,15 @@ struct SqlText {
 
 class PlantRows {
 public:
-    explicit PlantRows(Connection& connection) : connection_(connection) {}
+    explicit PlantRows(Connection& connection)
+        : connection_(connection)
+    {
+    }
 
     struct Product {
         int seq = 0;
         int code = 0;
-        QString description{};   // empty: "PRODUTO <code>"
+        QString description{}; // empty: "PRODUTO <code>"
         QVariant line{};
         QVariant boxesPerPallet{};
         QVariant material{};
@@ -54,7 +57,7 @@ public:
         QVariant tare{};
         QVariant quantity{};
         QString printedAt{};
-        bool live = false;   // written as neither cancelled nor shipped
+        bool live = false; // written as neither cancelled nor shipped
     };
     void box(const Box& b);
 
@@ -92,7 +95,8 @@ public:
     // One row of `table`: each column a bound value (an unset QVariant leaves the column out)
     // or SQL text.
     using Cell = std::pair<QString, QVariant>;
-    void insert(const QString& table, const std::vector<Cell>& cells, const std::vector<std::pair<QString, SqlText>>& sql = {});
+    void insert(const QString& table, const std::vector<Cell>& cells,
+                const std::vector<std::pair<QString, SqlText>>& sql = {});
 
 private:
     Connection& connection_;

@@ -24,8 +24,8 @@ public:
 
     bool spoolWorks = true;
     QStringList failing;
-    PrinterError::Stage failStage = PrinterError::Open;   // where a failing port or spool job fails
-    bool failClose = false;                               // a failed write's close fails too
+    PrinterError::Stage failStage = PrinterError::Open; // where a failing port or spool job fails
+    bool failClose = false;                             // a failed write's close fails too
     QList<QPair<QString, QByteArray>> spooled;
     QList<QPair<QString, QByteArray>> written;
 };

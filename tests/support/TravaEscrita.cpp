@@ -6,7 +6,8 @@
 
 #include <chrono>
 
-TravaEscrita::TravaEscrita(const QString& arquivo, Opcoes opcoes) : opcoes_(std::move(opcoes))
+TravaEscrita::TravaEscrita(const QString& arquivo, Opcoes opcoes)
+    : opcoes_(std::move(opcoes))
 {
     thread_ = std::thread([this, arquivo] { segura(arquivo); });
     std::unique_lock<std::mutex> trava(mutex_);

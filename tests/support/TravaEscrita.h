@@ -14,15 +14,18 @@
 class TravaEscrita {
 public:
     struct Opcoes {
-        int ms = -1;                       // how long it holds the lock; < 0 until released
+        int ms = -1; // how long it holds the lock; < 0 until released
         // Asked every few milliseconds while the lock is held (from the holding thread); whether
         // it ever answered true is kept (for example: the station showed its wait cursor).
         std::function<bool()> observa;
-        bool liberaAoObservar = false;     // let go as soon as `observa` answered true
+        bool liberaAoObservar = false; // let go as soon as `observa` answered true
     };
 
     // Returns once the lock is held.
-    explicit TravaEscrita(const QString& arquivo) : TravaEscrita(arquivo, Opcoes{}) {}
+    explicit TravaEscrita(const QString& arquivo)
+        : TravaEscrita(arquivo, Opcoes{})
+    {
+    }
     TravaEscrita(const QString& arquivo, Opcoes opcoes);
     ~TravaEscrita();
     TravaEscrita(const TravaEscrita&) = delete;

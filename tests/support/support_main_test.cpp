@@ -59,8 +59,7 @@ Resultado rodaFilho(const char* teste)
                  QStringLiteral("--gtest_filter=DISABLED_Filho.") + QLatin1String(teste)});
     if (!filho.waitForFinished(60000))
         return {};
-    return {filho.exitStatus() == QProcess::NormalExit ? filho.exitCode() : -1,
-            QString::fromUtf8(filho.readAll())};
+    return {filho.exitStatus() == QProcess::NormalExit ? filho.exitCode() : -1, QString::fromUtf8(filho.readAll())};
 }
 
 } // namespace
@@ -83,8 +82,8 @@ TEST(MainDosTestes, ExcecaoQueChegaAoGuardaFalhaOTeste)
         const Resultado r = rodaFilho(c.teste);
         EXPECT_EQ(r.codigo, c.codigo) << r.saida.toStdString();
         if (*c.texto) {
-            EXPECT_TRUE(r.saida.contains(QStringLiteral("an unexpected exception reached the error guard: ") +
-                                         QLatin1String(c.texto)))
+            EXPECT_TRUE(r.saida.contains(QStringLiteral("an unexpected exception reached the error guard: ")
+                                         + QLatin1String(c.texto)))
                 << r.saida.toStdString();
         }
     }

@@ -72,14 +72,10 @@ QString cellText(const QVariant& v)
         return QString();
     switch (v.typeId()) {
     case QMetaType::LongLong:
-    case QMetaType::Int:
-        return QString::number(v.toLongLong());
-    case QMetaType::Double:
-        return plainNumber(v.toDouble());
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    case QMetaType::QByteArray:
-        return QString::fromLatin1(v.toByteArray().toHex());
+    case QMetaType::Int: return QString::number(v.toLongLong());
+    case QMetaType::Double: return plainNumber(v.toDouble());
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray().toHex());
     default: {
         QString s = v.toString();
         s.replace(QLatin1Char('\t'), QLatin1Char(' '));
@@ -94,13 +90,15 @@ bool returnsRows(const QString& sql)
     QString t = sql.trimmed();
     // Leading comments do not decide.
     while (t.startsWith(QLatin1String("/*")) || t.startsWith(QLatin1String("--"))) {
-        const int end = t.startsWith(QLatin1String("/*")) ? int(t.indexOf(QLatin1String("*/"))) + 2 : int(t.indexOf(QLatin1Char('\n'))) + 1;
+        const int end = t.startsWith(QLatin1String("/*")) ? int(t.indexOf(QLatin1String("*/"))) + 2
+                                                          : int(t.indexOf(QLatin1Char('\n'))) + 1;
         if (end <= 1)
             return false;
         t = t.mid(end).trimmed();
     }
     const QString head = t.left(6).toUpper();
-    return head.startsWith(QLatin1String("SELECT")) || head.startsWith(QLatin1String("WITH")) || head.startsWith(QLatin1Char('('));
+    return head.startsWith(QLatin1String("SELECT")) || head.startsWith(QLatin1String("WITH"))
+        || head.startsWith(QLatin1Char('('));
 }
 
 // A value from the command line. One written as the database prints a number ("12", "-3",
@@ -134,7 +132,7 @@ bool runStatement(const QString& sql, const QStringList& binds, bool separate)
     }
     q.open();
     if (separate)
-        out() << '\n';   // a blank line between the results of a script
+        out() << '\n'; // a blank line between the results of a script
     QStringList header;
     for (const plantdb::ResultColumn& c : q.columns())
         header << c.name;

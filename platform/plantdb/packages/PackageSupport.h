@@ -15,8 +15,9 @@ namespace plantdb {
 inline void requireArgs(const std::vector<QVariant>& args, size_t count, const char* routine)
 {
     if (args.size() != count)
-        throw plsql::oraError(6550, QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'")
-                                        .arg(QString::fromLatin1(routine)));
+        throw plsql::oraError(6550,
+                              QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'")
+                                  .arg(QString::fromLatin1(routine)));
 }
 
 // An application error of a package ("ORA-20001: text"), which the screens show as it is.

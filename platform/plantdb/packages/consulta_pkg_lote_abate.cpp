@@ -18,11 +18,12 @@ const RegisterRoutine propriedadeRuralLoteCidade(
     [](CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
         requireArgs(args, 1, "PROPRIEDADE_RURAL_LOTE_CIDADE");
         const ResultSet r = ctx.connection.engine().run(
-            QStringLiteral("SELECT PR.NOME || ' - ' || PR.CIDADE || '/' || PR.UF ORIGEM"
-                           "  FROM ZEFRA_PEC.LOTE_ABATE LA, ZEFRA_PEC.ORDEM_COMPRA_GADO OC, ZEFRA_PEC.PROPRIEDADE_RURAL PR"
-                           " WHERE LA.ID_LOTE_ABATE = :ID"
-                           "   AND OC.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO"
-                           "   AND PR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL"),
+            QStringLiteral(
+                "SELECT PR.NOME || ' - ' || PR.CIDADE || '/' || PR.UF ORIGEM"
+                "  FROM ZEFRA_PEC.LOTE_ABATE LA, ZEFRA_PEC.ORDEM_COMPRA_GADO OC, ZEFRA_PEC.PROPRIEDADE_RURAL PR"
+                " WHERE LA.ID_LOTE_ABATE = :ID"
+                "   AND OC.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO"
+                "   AND PR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL"),
             {BindValue{QStringLiteral("ID"), BindType::Float, plsql::toNumber(args[0])}});
         return r.rows.empty() ? QVariant() : r.rows.front().front();
     });

@@ -19,11 +19,10 @@ const plantdb::RegisterRoutine setarPortaSerial(
     QStringLiteral("ZEFRA_PCP.PKG_PARAMETRO_BALANCA_ITEM.SETAR_PORTA_SERIAL_BALANCA"), RoutineKind::Procedure,
     [](CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
         plantdb::requireArgs(args, 2, "SETAR_PORTA_SERIAL_BALANCA");
-        ctx.connection.engine().run(
-            QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA_ITEM SET PORTA = :PORTA"
-                           " WHERE ID_PARAMETRO_BALANCA_ITEM = :ID"),
-            {BindValue{QStringLiteral("PORTA"), BindType::Text, args[1]},
-             BindValue{QStringLiteral("ID"), BindType::Float, args[0]}});
+        ctx.connection.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_BALANCA_ITEM SET PORTA = :PORTA"
+                                                   " WHERE ID_PARAMETRO_BALANCA_ITEM = :ID"),
+                                    {BindValue{QStringLiteral("PORTA"), BindType::Text, args[1]},
+                                     BindValue{QStringLiteral("ID"), BindType::Float, args[0]}});
         return {};
     });
 

@@ -30,10 +30,11 @@ QVariant transferirCaixaCamaraEnd(CallContext& ctx, std::vector<QVariant>& args)
 
     if (idLote.isNull())
         refuse(20020, QStringLiteral("Caixa não informada!"));
-    const ResultSet caixa = c.engine().run(
-        QStringLiteral("SELECT NVL(CANCELADO, 0), NVL(EXPEDIDO, 0), NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA"
-                       " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
-        {numberBind("ID_LOTE_ENTRADA", idLote)});
+    const ResultSet caixa
+        = c.engine().run(QStringLiteral(
+                             "SELECT NVL(CANCELADO, 0), NVL(EXPEDIDO, 0), NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA"
+                             " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+                         {numberBind("ID_LOTE_ENTRADA", idLote)});
     if (caixa.rows.empty())
         refuse(20020, QStringLiteral("Caixa %1 não cadastrada!").arg(idText(idLote)));
     const QString numero = caixa.rows[0][2].toString();
@@ -42,9 +43,9 @@ QVariant transferirCaixaCamaraEnd(CallContext& ctx, std::vector<QVariant>& args)
     if (caixa.rows[0][1].toDouble() == 1)
         refuse(20022, QStringLiteral("Caixa %1 expedida! Não é possível transferi-la.").arg(numero));
 
-    const ResultSet camara = c.engine().run(
-        QStringLiteral("SELECT NVL(ATIVO, 0) FROM ZEFRA_MAT.CAMARA WHERE ID_CAMARA = :ID_CAMARA"),
-        {numberBind("ID_CAMARA", idCamara)});
+    const ResultSet camara
+        = c.engine().run(QStringLiteral("SELECT NVL(ATIVO, 0) FROM ZEFRA_MAT.CAMARA WHERE ID_CAMARA = :ID_CAMARA"),
+                         {numberBind("ID_CAMARA", idCamara)});
     if (idCamara.isNull() || camara.rows.empty() || camara.rows[0][0].toDouble() != 1)
         refuse(20023, QStringLiteral("Câmara de destino %1 inexistente ou inativa!").arg(idText(idCamara)));
 
@@ -56,17 +57,19 @@ QVariant transferirCaixaCamaraEnd(CallContext& ctx, std::vector<QVariant>& args)
     c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.ENDERECAMENTO_CAIXA SET DATA_SAIDA = SYSDATE"
                                   " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA AND DATA_SAIDA IS NULL"),
                    {numberBind("ID_LOTE_ENTRADA", idLote)});
-    c.engine().run(QStringLiteral("INSERT INTO ZEFRA_PCP.ENDERECAMENTO_CAIXA"
-                                  " (ID_ENDERECAMENTO_CAIXA, ID_LOTE_ENTRADA, ID_CAMARA, ID_ENDERECO_ALMOXARIFADO, DATA,"
-                                  "  USUARIO)"
-                                  " VALUES (ZEFRA_PCP.SQ_ENDERECAMENTO_CAIXA.NEXTVAL, :ID_LOTE_ENTRADA, :ID_CAMARA,"
-                                  "         :ID_ENDERECO, SYSDATE, USER)"),
+    c.engine().run(QStringLiteral(
+                       "INSERT INTO ZEFRA_PCP.ENDERECAMENTO_CAIXA"
+                       " (ID_ENDERECAMENTO_CAIXA, ID_LOTE_ENTRADA, ID_CAMARA, ID_ENDERECO_ALMOXARIFADO, DATA,"
+                       "  USUARIO)"
+                       " VALUES (ZEFRA_PCP.SQ_ENDERECAMENTO_CAIXA.NEXTVAL, :ID_LOTE_ENTRADA, :ID_CAMARA,"
+                       "         :ID_ENDERECO, SYSDATE, USER)"),
                    {numberBind("ID_LOTE_ENTRADA", idLote), numberBind("ID_CAMARA", idCamara),
                     numberBind("ID_ENDERECO", idEndereco)});
     return {};
 }
 
-const plantdb::RegisterRoutine transferir(QStringLiteral("ZEFRA_PCP.PKG_ENDERECAMENTO_CAIXA.TRANSFERIR_CAIXA_CAMARA_END"),
-                                          RoutineKind::Procedure, transferirCaixaCamaraEnd);
+const plantdb::RegisterRoutine
+    transferir(QStringLiteral("ZEFRA_PCP.PKG_ENDERECAMENTO_CAIXA.TRANSFERIR_CAIXA_CAMARA_END"), RoutineKind::Procedure,
+               transferirCaixaCamaraEnd);
 
 } // namespace

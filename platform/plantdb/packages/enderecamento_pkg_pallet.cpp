@@ -23,7 +23,7 @@ using plantdb::RoutineKind;
 
 struct PalletEnderecado {
     QString situacao;
-    QVariant idEndereco;   // null: at no address
+    QVariant idEndereco; // null: at no address
 };
 
 PalletEnderecado lePallet(Connection& c, const QVariant& idPallet)
@@ -37,9 +37,10 @@ PalletEnderecado lePallet(Connection& c, const QVariant& idPallet)
         refuse(20001, QStringLiteral("Pallet %1 não cadastrado!").arg(idText(idPallet)));
     const QString situacao = r.rows[0][0].toString();
     if (situacao != QLatin1String("C") && situacao != QLatin1String("I"))
-        refuse(20010, QStringLiteral("Pallet %1 não está completo nem incompleto: não pode ser endereçado nem retirado "
-                                     "do endereço!")
-                          .arg(idText(idPallet)));
+        refuse(20010,
+               QStringLiteral("Pallet %1 não está completo nem incompleto: não pode ser endereçado nem retirado "
+                              "do endereço!")
+                   .arg(idText(idPallet)));
     return {situacao, r.rows[0][1]};
 }
 
@@ -68,15 +69,16 @@ QVariant alocarPallet(CallContext& ctx, std::vector<QVariant>& args)
     const QVariant idEndereco = args[1];
     const PalletEnderecado pallet = lePallet(c, idPallet);
 
-    const ResultSet e = c.engine().run(
-        QStringLiteral("SELECT NVL(E.ATIVO, 0), NVL(E.SITUACAO, 'A'), E.TIPO_ENDERECO, NVL(E.NUMERO_POSICOES, 0),"
-                       "       E.ID_CAMARA, E.DESCRICAO,"
-                       "       (SELECT COUNT(*) FROM ZEFRA_PCP.PALLET P"
-                       "         WHERE P.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO"
-                       "           AND P.ID_PALLET <> :ID_PALLET) OUTROS"
-                       "  FROM ZEFRA_MAT.ENDERECO_ALMOXARIFADO E"
-                       " WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO"),
-        {numberBind("ID_PALLET", idPallet), numberBind("ID_ENDERECO", idEndereco)});
+    const ResultSet e
+        = c.engine().run(QStringLiteral(
+                             "SELECT NVL(E.ATIVO, 0), NVL(E.SITUACAO, 'A'), E.TIPO_ENDERECO, NVL(E.NUMERO_POSICOES, 0),"
+                             "       E.ID_CAMARA, E.DESCRICAO,"
+                             "       (SELECT COUNT(*) FROM ZEFRA_PCP.PALLET P"
+                             "         WHERE P.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO"
+                             "           AND P.ID_PALLET <> :ID_PALLET) OUTROS"
+                             "  FROM ZEFRA_MAT.ENDERECO_ALMOXARIFADO E"
+                             " WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO"),
+                         {numberBind("ID_PALLET", idPallet), numberBind("ID_ENDERECO", idEndereco)});
     if (idEndereco.isNull() || e.rows.empty())
         refuse(20011, QStringLiteral("Endereço %1 não cadastrado!").arg(idText(idEndereco)));
     const auto& end = e.rows[0];
@@ -93,8 +95,9 @@ QVariant alocarPallet(CallContext& ctx, std::vector<QVariant>& args)
         if (tipo == QLatin1String("U") && outros > 0)
             refuse(20014, QStringLiteral("Endereço %1 do tipo Único já possui pallet endereçado!").arg(descricao));
         if (tipo == QLatin1String("C") && outros >= end[3].toDouble())
-            refuse(20015, QStringLiteral("Endereço %1 do tipo Coletivo já está com todas as %2 posições ocupadas!")
-                              .arg(descricao, idText(end[3])));
+            refuse(20015,
+                   QStringLiteral("Endereço %1 do tipo Coletivo já está com todas as %2 posições ocupadas!")
+                       .arg(descricao, idText(end[3])));
     }
 
     const bool camaraDada = !args[2].isNull() && args[2].toDouble() > 0;
@@ -121,7 +124,8 @@ QVariant desalocarPallet(CallContext& ctx, std::vector<QVariant>& args)
     const PalletEnderecado pallet = lePallet(c, idPallet);
     if (pallet.idEndereco.isNull())
         return {};
-    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET ID_ENDERECO_ALMOXARIFADO = NULL WHERE ID_PALLET = :ID_PALLET"),
+    c.engine().run(QStringLiteral(
+                       "UPDATE ZEFRA_PCP.PALLET SET ID_ENDERECO_ALMOXARIFADO = NULL WHERE ID_PALLET = :ID_PALLET"),
                    {numberBind("ID_PALLET", idPallet)});
     atualizaAlocado(c, pallet.idEndereco);
     return {};

@@ -7,9 +7,9 @@
 #include "platform/plantdb/Engine.h"
 #include "platform/plantdb/Session.h"
 #include "platform/plantdb/StoredObjects.h"
+#include "platform/plantdb/packages/PackageSupport.h"
 #include "platform/plantdb/plsql/Errors.h"
 #include "platform/plantdb/plsql/Values.h"
-#include "platform/plantdb/packages/PackageSupport.h"
 
 namespace plantdb {
 
@@ -22,13 +22,13 @@ constexpr size_t kColumnCount = std::size(kColumns);
 
 // adiciona_inconsistencia(codigo_empresa, data, chave, especie, documento, descricao_erro):
 // what the accounting calls for each inconsistency it finds.
-const RegisterRoutine adiciona(
-    QStringLiteral("ZEFRA_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA"), RoutineKind::Procedure,
-    [](CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
-        requireArgs(args, kColumnCount, "ADICIONA_INCONSISTENCIA");
-        ctx.session.packageList(kPending).append(QVariant(QVariantList(args.begin(), args.end())));
-        return {};
-    });
+const RegisterRoutine adiciona(QStringLiteral("ZEFRA_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA"),
+                               RoutineKind::Procedure, [](CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
+                                   requireArgs(args, kColumnCount, "ADICIONA_INCONSISTENCIA");
+                                   ctx.session.packageList(kPending).append(
+                                       QVariant(QVariantList(args.begin(), args.end())));
+                                   return {};
+                               });
 
 const RegisterRoutine grava(
     QStringLiteral("ZEFRA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"), RoutineKind::Procedure,
@@ -37,13 +37,14 @@ const RegisterRoutine grava(
         const QString insert = QStringLiteral(
             "INSERT INTO ZEFRA_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
             "DESCRICAO_ERRO) VALUES (:CODIGO_EMPRESA, :DATA, :CHAVE, :ESPECIE, :DOCUMENTO, :DESCRICAO_ERRO)");
-        const BindType types[] = {BindType::Float, BindType::Date, BindType::Text, BindType::Text, BindType::Text, BindType::Text};
+        const BindType types[]
+            = {BindType::Float, BindType::Date, BindType::Text, BindType::Text, BindType::Text, BindType::Text};
         for (const QVariant& entry : ctx.session.packageList(kPending)) {
             const QVariantList values = entry.toList();
             std::vector<BindValue> binds;
             for (size_t i = 0; i < kColumnCount; ++i) {
                 QVariant v = values.value(int(i));
-                v = types[i] == BindType::Float ? plsql::toNumber(v)
+                v = types[i] == BindType::Float  ? plsql::toNumber(v)
                     : types[i] == BindType::Date ? plsql::toDate(v)
                                                  : plsql::toText(v);
                 binds.push_back(BindValue{QString::fromLatin1(kColumns[i]), types[i], v});

@@ -16,9 +16,10 @@ const RegisterRoutine setarDataUtilizacao(
     QStringLiteral("ZEFRA_VEN.PKG_LAYOUT_EXP.SETAR_DATA_UTILIZACAO"), RoutineKind::Procedure,
     [](CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
         requireArgs(args, 1, "SETAR_DATA_UTILIZACAO");
-        ctx.connection.engine().run(
-            QStringLiteral("UPDATE ZEFRA_VEN.LAYOUT_EXP SET DATA_ULTIMA_UTILIZACAO = SYSDATE WHERE ID_LAYOUT_EXP = :ID"),
-            {BindValue{QStringLiteral("ID"), BindType::Float, plsql::toNumber(args[0])}});
+        ctx.connection.engine()
+            .run(QStringLiteral(
+                     "UPDATE ZEFRA_VEN.LAYOUT_EXP SET DATA_ULTIMA_UTILIZACAO = SYSDATE WHERE ID_LAYOUT_EXP = :ID"),
+                 {BindValue{QStringLiteral("ID"), BindType::Float, plsql::toNumber(args[0])}});
         return {};
     });
 

@@ -5,9 +5,9 @@
 #include "platform/plantdb/Engine.h"
 #include "platform/plantdb/Session.h"
 #include "platform/plantdb/StoredObjects.h"
+#include "platform/plantdb/packages/PackageSupport.h"
 #include "platform/plantdb/plsql/Errors.h"
 #include "platform/plantdb/plsql/Values.h"
-#include "platform/plantdb/packages/PackageSupport.h"
 
 #include <QRegularExpression>
 
@@ -53,7 +53,8 @@ const RegisterRoutine mensagemErro(
             return {};
         const QString text = technical.toString();
         const ResultSet map = ctx.connection.engine().run(
-            QStringLiteral("SELECT TRECHO, MENSAGEM FROM ZEFRA.MENSAGEM_ERRO ORDER BY PRIORIDADE, ID_MENSAGEM_ERRO"), {});
+            QStringLiteral("SELECT TRECHO, MENSAGEM FROM ZEFRA.MENSAGEM_ERRO ORDER BY PRIORIDADE, ID_MENSAGEM_ERRO"),
+            {});
         for (const auto& row : map.rows) {
             const QString fragment = row[0].toString();
             if (!fragment.isEmpty() && text.contains(fragment, Qt::CaseInsensitive))

@@ -53,9 +53,10 @@ const RegisterRoutine situacaoTabelaPcp(
     [](CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
         requireArgs(args, 1, "SITUACAO_TABELA_PCP");
         const ResultSet r = ctx.connection.engine().run(
-            QStringLiteral("SELECT T.DATA_ENCERRAMENTO,"
-                           " (SELECT COUNT(*) FROM ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP H WHERE H.ID_TABELA_PCP = T.ID_TABELA_PCP)"
-                           " FROM ZEFRA_PCP.TABELA_PCP T WHERE T.ID_TABELA_PCP = :ORDEM"),
+            QStringLiteral(
+                "SELECT T.DATA_ENCERRAMENTO,"
+                " (SELECT COUNT(*) FROM ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP H WHERE H.ID_TABELA_PCP = T.ID_TABELA_PCP)"
+                " FROM ZEFRA_PCP.TABELA_PCP T WHERE T.ID_TABELA_PCP = :ORDEM"),
             {Ordem(args[0])});
         if (!r.rows.empty() && !r.rows[0][0].isNull())
             return QStringLiteral("Encerrada");
@@ -69,11 +70,12 @@ const RegisterRoutine situacaoHistorico(
     QStringLiteral("ZEFRA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_HISTORICO"), RoutineKind::Function,
     [](CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
         requireArgs(args, 1, "SITUACAO_HISTORICO");
-        const ResultSet r = ctx.connection.engine().run(
-            QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP"
-                           " WHERE ID_TABELA_PCP = :ORDEM AND DATA_FIM IS NULL"
-                           " ORDER BY DATA_INICIO DESC, ID_HISTORICO_HORAS_TABELA_PCP DESC"),
-            {Ordem(args[0])});
+        const ResultSet r
+            = ctx.connection.engine().run(QStringLiteral(
+                                              "SELECT SITUACAO FROM ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP"
+                                              " WHERE ID_TABELA_PCP = :ORDEM AND DATA_FIM IS NULL"
+                                              " ORDER BY DATA_INICIO DESC, ID_HISTORICO_HORAS_TABELA_PCP DESC"),
+                                          {Ordem(args[0])});
         return r.rows.empty() ? QVariant() : r.rows[0][0];
     });
 
@@ -84,10 +86,9 @@ const RegisterRoutine encerraOrdemProducao(
     [](CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
         requireArgs(args, 1, "ENCERRA_ORDEM_PRODUCAO");
         Engine& e = ctx.connection.engine();
-        const ResultSet itens = e.run(
-            QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN SITUACAO = 'C' THEN 0 ELSE 1 END)"
-                           " FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE ID_TABELA_PCP = :ORDEM"),
-            {Ordem(args[0])});
+        const ResultSet itens = e.run(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN SITUACAO = 'C' THEN 0 ELSE 1 END)"
+                                                     " FROM ZEFRA_PCP.ITEM_TABELA_PCP WHERE ID_TABELA_PCP = :ORDEM"),
+                                      {Ordem(args[0])});
         if (itens.rows.empty() || itens.rows[0][0].toLongLong() == 0 || itens.rows[0][1].toLongLong() != 0)
             return {};
         e.run(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET SITUACAO = 'E', DATA_ENCERRAMENTO = SYSDATE"

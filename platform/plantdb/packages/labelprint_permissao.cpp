@@ -20,11 +20,12 @@ const RegisterRoutine permissaoEmpresa(
         const QVariant empresa = plsql::toNumber(args[0]);
         if (empresa.isNull())
             return plsql::numberValue(0);
-        const ResultSet r = ctx.connection.engine().run(
-            QStringLiteral("SELECT 1 FROM ZEFRA.USUARIO_EMPRESA WHERE UPPER(USUARIO) = :USUARIO"
-                           " AND CODIGO_EMPRESA = :EMPRESA"),
-            {BindValue{QStringLiteral("USUARIO"), BindType::Text, ctx.session.user()},
-             BindValue{QStringLiteral("EMPRESA"), BindType::Float, empresa}});
+        const ResultSet r
+            = ctx.connection.engine().run(QStringLiteral(
+                                              "SELECT 1 FROM ZEFRA.USUARIO_EMPRESA WHERE UPPER(USUARIO) = :USUARIO"
+                                              " AND CODIGO_EMPRESA = :EMPRESA"),
+                                          {BindValue{QStringLiteral("USUARIO"), BindType::Text, ctx.session.user()},
+                                           BindValue{QStringLiteral("EMPRESA"), BindType::Float, empresa}});
         return plsql::numberValue(r.rows.empty() ? 0 : 1);
     });
 

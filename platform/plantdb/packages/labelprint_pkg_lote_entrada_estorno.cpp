@@ -22,10 +22,10 @@ CaixaEstorno leCaixa(Connection& c, const QVariant& idLote, const char* rotina)
 {
     if (idLote.isNull())
         refuse(20010, QStringLiteral("%1: caixa não informada!").arg(QLatin1String(rotina)));
-    const ResultSet r = c.engine().run(
-        QStringLiteral("SELECT NVL(EXPEDIDO, 0), NVL(ESTORNO, 0) FROM ZEFRA_PCP.LOTE_ENTRADA"
-                       " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
-        {numberBind("ID_LOTE_ENTRADA", idLote)});
+    const ResultSet r
+        = c.engine().run(QStringLiteral("SELECT NVL(EXPEDIDO, 0), NVL(ESTORNO, 0) FROM ZEFRA_PCP.LOTE_ENTRADA"
+                                        " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+                         {numberBind("ID_LOTE_ENTRADA", idLote)});
     if (r.rows.empty())
         refuse(20010, QStringLiteral("%1: caixa %2 não cadastrada!").arg(QLatin1String(rotina), idText(idLote)));
     return {r.rows[0][0].toDouble() != 0, r.rows[0][1].toDouble() != 0};
@@ -56,12 +56,13 @@ const RegisterRoutine estornaLoteEntrada(
             refuse(20011, QStringLiteral("Caixa %1 já expedida não pode ser estornada!").arg(idText(id)));
         if (caixa.estornada)
             refuse(20012, QStringLiteral("Caixa %1 já estornada!").arg(idText(id)));
-        ctx.connection.engine().run(
-            QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ESTORNO = 1, ID_MOTIVO_ESTORNO = :ID_MOTIVO,"
-                           " USUARIO_ESTORNO = :USUARIO, DATA_ESTORNO = SYSDATE WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
-            {numberBind("ID_MOTIVO", plsql::toNumber(args[1])),
-             BindValue{QStringLiteral("USUARIO"), BindType::Text, ctx.session.user()},
-             numberBind("ID_LOTE_ENTRADA", id)});
+        ctx.connection.engine()
+            .run(QStringLiteral(
+                     "UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ESTORNO = 1, ID_MOTIVO_ESTORNO = :ID_MOTIVO,"
+                     " USUARIO_ESTORNO = :USUARIO, DATA_ESTORNO = SYSDATE WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+                 {numberBind("ID_MOTIVO", plsql::toNumber(args[1])),
+                  BindValue{QStringLiteral("USUARIO"), BindType::Text, ctx.session.user()},
+                  numberBind("ID_LOTE_ENTRADA", id)});
         return {};
     });
 

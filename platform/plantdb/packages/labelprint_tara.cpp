@@ -19,10 +19,11 @@ const RegisterRoutine pesoBrutoProduto(
     QStringLiteral("ZEFRA_VEN.PESO_BRUTO_PRODUTO"), RoutineKind::Function,
     [](CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
         requireArgs(args, 5, "PESO_BRUTO_PRODUTO");
-        const ResultSet r = ctx.connection.engine().run(
-            QStringLiteral("SELECT NVL(TARA_PADRAO, 0), NVL(TARA_PECA, 0) FROM ZEFRA_VEN.PRODUTO"
-                           " WHERE SEQUENCIAL_PRODUTO = :PRODUTO"),
-            {numberBind("PRODUTO", args[0])});
+        const ResultSet r
+            = ctx.connection.engine().run(QStringLiteral(
+                                              "SELECT NVL(TARA_PADRAO, 0), NVL(TARA_PECA, 0) FROM ZEFRA_VEN.PRODUTO"
+                                              " WHERE SEQUENCIAL_PRODUTO = :PRODUTO"),
+                                          {numberBind("PRODUTO", args[0])});
         auto numero = [](const QVariant& v) { return v.isNull() ? 0.0 : plsql::toNumber(v).toDouble(); };
         double peso = numero(args[4]);
         if (!r.rows.empty())

@@ -32,7 +32,8 @@ const RegisterRoutine registraNaoImpresso(
                            " SELECT L.ID_LOTE_ENTRADA, L.NUMERO_CAIXA, L.SEQUENCIAL_PRODUTO, L.PESO, L.ID_TABELA_PCP,"
                            " L.NOME_TERMINAL, :MOTIVO FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_LOTE_ENTRADA = :ID"),
             {BindValue{QStringLiteral("MOTIVO"), BindType::Text,
-                       ctx.session.packageVariable(QStringLiteral("ZEFRA_PCP.PKG_LOTE_ENTRADA.V_MOTIVO_NAO_IMPRESSAO"))},
+                       ctx.session.packageVariable(
+                           QStringLiteral("ZEFRA_PCP.PKG_LOTE_ENTRADA.V_MOTIVO_NAO_IMPRESSAO"))},
              BindValue{QStringLiteral("ID"), BindType::Float, plsql::toNumber(args[0])}});
         return 1;
     });
@@ -44,12 +45,13 @@ const RegisterRoutine instalaGatilhos(
     QStringLiteral("ZEFRA_PCP.PKG_LOTE_ENTRADA.INSTALA_GATILHOS"), RoutineKind::Procedure,
     [](CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
         requireArgs(args, 0, "INSTALA_GATILHOS");
-        const char* ddl = "CREATE TRIGGER IF NOT EXISTS zefra_pcp__tg_lote_entrada_nao_impresso"
-                          " BEFORE DELETE ON zefra_pcp__lote_entrada"
-                          " WHEN plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.V_CANCELANDO_IMPRESSAO') = 1"
-                          " BEGIN"
-                          "   SELECT plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.REGISTRA_NAO_IMPRESSO', OLD.ID_LOTE_ENTRADA);"
-                          " END";
+        const char* ddl
+            = "CREATE TRIGGER IF NOT EXISTS zefra_pcp__tg_lote_entrada_nao_impresso"
+              " BEFORE DELETE ON zefra_pcp__lote_entrada"
+              " WHEN plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.V_CANCELANDO_IMPRESSAO') = 1"
+              " BEGIN"
+              "   SELECT plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.REGISTRA_NAO_IMPRESSO', OLD.ID_LOTE_ENTRADA);"
+              " END";
         char* erro = nullptr;
         if (sqlite3_exec(ctx.connection.engine().handle(), ddl, nullptr, nullptr, &erro) != SQLITE_OK) {
             const QString texto = QString::fromUtf8(erro ? erro : "unknown error");
@@ -72,10 +74,16 @@ const RegisterRoutine incluirContaCorrente(
         auto txt = [&](const char* nome, int i) {
             return BindValue{QString::fromLatin1(nome), BindType::Text, plsql::toText(args[size_t(i)])};
         };
-        const std::vector<BindValue> binds = {
-            num("ID", 0), num("PRODUTO", 6), num("ALMOX", 7), txt("CAIXA", 8),
-            BindValue{QStringLiteral("DATA"), BindType::Date, plsql::toDate(args[9])},
-            num("PESO", 10), num("ORIGEM", 11), num("TIPO", 12), txt("ESPECIE", 13), txt("ES", 15)};
+        const std::vector<BindValue> binds = {num("ID", 0),
+                                              num("PRODUTO", 6),
+                                              num("ALMOX", 7),
+                                              txt("CAIXA", 8),
+                                              BindValue{QStringLiteral("DATA"), BindType::Date, plsql::toDate(args[9])},
+                                              num("PESO", 10),
+                                              num("ORIGEM", 11),
+                                              num("TIPO", 12),
+                                              txt("ESPECIE", 13),
+                                              txt("ES", 15)};
         ctx.connection.engine().run(
             QStringLiteral("INSERT INTO ZEFRA_PCP.CONTA_CORRENTE_LOTE (ID_CONTA_CORRENTE_LOTE, ID_LOTE_ENTRADA,"
                            " SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, NUMERO_CAIXA, DATA_PRODUCAO, PESO,"

@@ -42,8 +42,9 @@ QString situacaoPallet(Connection& c, const QVariant& idPallet)
 {
     if (idPallet.isNull())
         recusa(20001, QStringLiteral("Pallet não informado!"));
-    const ResultSet r = c.engine().run(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = :ID_PALLET"),
-                                  {numero("ID_PALLET", idPallet)});
+    const ResultSet r
+        = c.engine().run(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = :ID_PALLET"),
+                         {numero("ID_PALLET", idPallet)});
     if (r.rows.empty())
         recusa(20001, QStringLiteral("Pallet %1 não cadastrado!").arg(textoId(idPallet)));
     return r.rows[0][0].toString();
@@ -52,11 +53,11 @@ QString situacaoPallet(Connection& c, const QVariant& idPallet)
 void atualizaPeso(Connection& c, const QVariant& idPallet)
 {
     c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.PALLET P"
-                             "   SET PESO = (SELECT NVL(SUM(NVL(L.PESO, 0)), 0)"
-                             "                 FROM ZEFRA_PCP.LOTE_ENTRADA L"
-                             "                WHERE L.ID_PALLET = P.ID_PALLET)"
-                             " WHERE P.ID_PALLET = :ID_PALLET"),
-              {numero("ID_PALLET", idPallet)});
+                                  "   SET PESO = (SELECT NVL(SUM(NVL(L.PESO, 0)), 0)"
+                                  "                 FROM ZEFRA_PCP.LOTE_ENTRADA L"
+                                  "                WHERE L.ID_PALLET = P.ID_PALLET)"
+                                  " WHERE P.ID_PALLET = :ID_PALLET"),
+                   {numero("ID_PALLET", idPallet)});
 }
 
 struct Caixa {
@@ -71,10 +72,11 @@ Caixa leCaixa(Connection& c, const QVariant& idLote)
 {
     if (idLote.isNull())
         recusa(20003, QStringLiteral("Caixa não informada!"));
-    const ResultSet r = c.engine().run(
-        QStringLiteral("SELECT ID_PALLET, NVL(CANCELADO, 0) CANCELADO, NVL(EXPEDIDO, 0) EXPEDIDO, NUMERO_CAIXA"
-                       "  FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
-        {numero("ID_LOTE_ENTRADA", idLote)});
+    const ResultSet r
+        = c.engine().run(QStringLiteral(
+                             "SELECT ID_PALLET, NVL(CANCELADO, 0) CANCELADO, NVL(EXPEDIDO, 0) EXPEDIDO, NUMERO_CAIXA"
+                             "  FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+                         {numero("ID_LOTE_ENTRADA", idLote)});
     if (r.rows.empty())
         recusa(20003, QStringLiteral("Caixa %1 não cadastrada!").arg(textoId(idLote)));
     const auto& linha = r.rows[0];
@@ -126,7 +128,8 @@ QVariant retiraCaixaPallet(CallContext& ctx, std::vector<QVariant>& args)
     if (caixa.idPallet.isNull())
         recusa(20006, QStringLiteral("Caixa %1 não pertence a nenhum pallet!").arg(caixa.numero));
     if (situacaoPallet(c, caixa.idPallet) == QLatin1String("E"))
-        recusa(20002, QStringLiteral("Pallet %1 encerrado! Não é possível retirar caixas.").arg(textoId(caixa.idPallet)));
+        recusa(20002,
+               QStringLiteral("Pallet %1 encerrado! Não é possível retirar caixas.").arg(textoId(caixa.idPallet)));
     mudaPalletDaCaixa(c, idLote, QVariant(), args[1]);
     atualizaPeso(c, caixa.idPallet);
     return {};
@@ -141,7 +144,7 @@ QVariant fecharPallet(CallContext& ctx, std::vector<QVariant>& args)
     if (situacaoPallet(c, idPallet) == QLatin1String("E"))
         recusa(20002, QStringLiteral("Pallet %1 já encerrado!").arg(textoId(idPallet)));
     c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'C' WHERE ID_PALLET = :ID_PALLET"),
-              {numero("ID_PALLET", idPallet)});
+                   {numero("ID_PALLET", idPallet)});
     atualizaPeso(c, idPallet);
     return {};
 }
@@ -155,9 +158,10 @@ QVariant desmontarPallet(CallContext& ctx, std::vector<QVariant>& args)
     const QVariant idPallet = args[0];
     if (situacaoPallet(c, idPallet) == QLatin1String("E"))
         recusa(20002, QStringLiteral("Pallet %1 encerrado! Não é possível desmontá-lo.").arg(textoId(idPallet)));
-    const ResultSet r = c.engine().run(
-        QStringLiteral("SELECT ID_ENDERECO_ALMOXARIFADO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = :ID_PALLET"),
-        {numero("ID_PALLET", idPallet)});
+    const ResultSet r
+        = c.engine().run(QStringLiteral(
+                             "SELECT ID_ENDERECO_ALMOXARIFADO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = :ID_PALLET"),
+                         {numero("ID_PALLET", idPallet)});
     const QVariant endereco = r.rows.empty() ? QVariant() : r.rows[0][0];
     c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = NULL WHERE ID_PALLET = :ID_PALLET"),
                    {numero("ID_PALLET", idPallet)});
@@ -166,10 +170,11 @@ QVariant desmontarPallet(CallContext& ctx, std::vector<QVariant>& args)
                                   " WHERE ID_PALLET = :ID_PALLET"),
                    {numero("ID_PALLET", idPallet)});
     if (!endereco.isNull())
-        c.engine().run(QStringLiteral("UPDATE ZEFRA_MAT.ENDERECO_ALMOXARIFADO E"
-                                      "   SET ALOCADO = (SELECT DECODE(COUNT(*), 0, 0, 1) FROM ZEFRA_PCP.PALLET P"
-                                      "                   WHERE P.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO)"
-                                      " WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO"),
+        c.engine().run(QStringLiteral(
+                           "UPDATE ZEFRA_MAT.ENDERECO_ALMOXARIFADO E"
+                           "   SET ALOCADO = (SELECT DECODE(COUNT(*), 0, 0, 1) FROM ZEFRA_PCP.PALLET P"
+                           "                   WHERE P.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO)"
+                           " WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO"),
                        {numero("ID_ENDERECO", endereco)});
     return {};
 }
@@ -180,7 +185,7 @@ const plantdb::RegisterRoutine retira(QStringLiteral("ZEFRA_PCP.PKG_PALLET.RETIR
                                       RoutineKind::Procedure, retiraCaixaPallet);
 const plantdb::RegisterRoutine fechar(QStringLiteral("ZEFRA_PCP.PKG_PALLET.FECHAR_PALLET"), RoutineKind::Procedure,
                                       fecharPallet);
-const plantdb::RegisterRoutine desmontar(QStringLiteral("ZEFRA_PCP.PKG_PALLET.DESMONTAR_PALLET"), RoutineKind::Procedure,
-                                         desmontarPallet);
+const plantdb::RegisterRoutine desmontar(QStringLiteral("ZEFRA_PCP.PKG_PALLET.DESMONTAR_PALLET"),
+                                         RoutineKind::Procedure, desmontarPallet);
 
 } // namespace

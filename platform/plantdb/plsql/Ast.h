@@ -21,19 +21,19 @@ using StmtList = std::vector<StmtPtr>;
 
 struct Expr {
     enum class Kind {
-        Literal,    // value (null QVariant = NULL; bool for TRUE/FALSE)
-        Name,       // name: a dotted chain, resolved when run (variable, record field, package
-                    // variable, stored function, or a value the SQL engine knows: SYSDATE, USER)
-        Bind,       // name[0]
-        Attribute,  // name: cursor (or "SQL"); op: FOUND, NOTFOUND, ROWCOUNT, ISOPEN
-        Call,       // name(args), argNames parallel to args (empty = positional)
-        Unary,      // op: "-", "+", "NOT"; args[0]
-        Binary,     // op: "+", "-", "*", "/", "**", "||", "=", "<>", "<", ">", "<=", ">=", "AND", "OR"
-        IsNull,     // args[0] IS [NOT] NULL
-        Like,       // args[0] [NOT] LIKE args[1] [ESCAPE args[2]]
-        Between,    // args[0] [NOT] BETWEEN args[1] AND args[2]
-        InList,     // args[0] [NOT] IN (args[1..])
-        Case        // simple: args[0] = operand; then WHEN/THEN pairs; else last when hasElse
+        Literal,   // value (null QVariant = NULL; bool for TRUE/FALSE)
+        Name,      // name: a dotted chain, resolved when run (variable, record field, package
+                   // variable, stored function, or a value the SQL engine knows: SYSDATE, USER)
+        Bind,      // name[0]
+        Attribute, // name: cursor (or "SQL"); op: FOUND, NOTFOUND, ROWCOUNT, ISOPEN
+        Call,      // name(args), argNames parallel to args (empty = positional)
+        Unary,     // op: "-", "+", "NOT"; args[0]
+        Binary,    // op: "+", "-", "*", "/", "**", "||", "=", "<>", "<", ">", "<=", ">=", "AND", "OR"
+        IsNull,    // args[0] IS [NOT] NULL
+        Like,      // args[0] [NOT] LIKE args[1] [ESCAPE args[2]]
+        Between,   // args[0] [NOT] BETWEEN args[1] AND args[2]
+        InList,    // args[0] [NOT] IN (args[1..])
+        Case       // simple: args[0] = operand; then WHEN/THEN pairs; else last when hasElse
     };
     Kind kind = Kind::Literal;
     int token = 0;
@@ -50,10 +50,10 @@ struct Expr {
 struct TypeSpec {
     enum class Base { Any, Number, Integer, Text, Date, Boolean, Blob, ColumnType, VariableType, RowType };
     Base base = Base::Any;
-    int length = -1;     // text: the maximum length
-    int precision = -1;  // number
+    int length = -1;    // text: the maximum length
+    int precision = -1; // number
     int scale = -1;
-    QStringList anchor;  // %TYPE and %ROWTYPE: the table.column, variable, table or cursor named
+    QStringList anchor; // %TYPE and %ROWTYPE: the table.column, variable, table or cursor named
 };
 
 // Something that can receive a value: a variable, a record field, a package variable or a bind.
@@ -90,11 +90,11 @@ struct Decl {
     };
     std::vector<Param> params;
     SqlText query;
-    int errorCode = 0;  // ExceptionInit
+    int errorCode = 0; // ExceptionInit
 };
 
 struct Handler {
-    std::vector<QStringList> names;  // {"OTHERS"}, {"NO_DATA_FOUND"}, or a declared exception
+    std::vector<QStringList> names; // {"OTHERS"}, {"NO_DATA_FOUND"}, or a declared exception
     int token = 0;
     StmtList body;
 };
@@ -108,8 +108,25 @@ struct Block {
 
 struct Stmt {
     enum class Kind {
-        Block, Assign, Sql, If, Case, Loop, Exit, Continue, Call, Raise, Null, Commit, Rollback,
-        Savepoint, Open, Fetch, Close, Return, ExecuteImmediate
+        Block,
+        Assign,
+        Sql,
+        If,
+        Case,
+        Loop,
+        Exit,
+        Continue,
+        Call,
+        Raise,
+        Null,
+        Commit,
+        Rollback,
+        Savepoint,
+        Open,
+        Fetch,
+        Close,
+        Return,
+        ExecuteImmediate
     };
     enum class LoopKind { Basic, While, ForRange, ForCursor, ForQuery };
 
@@ -119,26 +136,26 @@ struct Stmt {
 
     std::unique_ptr<plsql::Block> block;
 
-    Target target;        // Assign
-    ExprPtr value;        // Assign; While condition; Exit/Continue WHEN; ExecuteImmediate text;
-                          // Case selector (null for a searched CASE)
+    Target target; // Assign
+    ExprPtr value; // Assign; While condition; Exit/Continue WHEN; ExecuteImmediate text;
+                   // Case selector (null for a searched CASE)
 
-    SqlText sql;          // Sql; ForQuery
+    SqlText sql; // Sql; ForQuery
 
-    std::vector<std::pair<ExprPtr, StmtList>> branches;  // If: IF and ELSIF; Case: WHEN
+    std::vector<std::pair<ExprPtr, StmtList>> branches; // If: IF and ELSIF; Case: WHEN
     StmtList elseBody;
     bool hasElse = false;
 
     LoopKind loopKind = LoopKind::Basic;
-    QString index;        // ForRange, ForCursor, ForQuery
+    QString index; // ForRange, ForCursor, ForQuery
     ExprPtr low, high;
     bool reverse = false;
-    StmtList body;        // loops
+    StmtList body; // loops
 
-    QStringList name;     // Call; Raise (empty = re-raise); Open/Fetch/Close cursor; Rollback/Savepoint savepoint
-    std::vector<ExprPtr> args;  // Call; Open and ForCursor cursor arguments; ExecuteImmediate USING
+    QStringList name;          // Call; Raise (empty = re-raise); Open/Fetch/Close cursor; Rollback/Savepoint savepoint
+    std::vector<ExprPtr> args; // Call; Open and ForCursor cursor arguments; ExecuteImmediate USING
     QStringList argNames;
-    std::vector<Target> into;   // Fetch; ExecuteImmediate
+    std::vector<Target> into; // Fetch; ExecuteImmediate
 };
 
 struct Program {

@@ -11,7 +11,8 @@ DatabaseError oraError(int code, const QString& message)
 
 DatabaseError compileError(int line, int column, const QString& plsMessage)
 {
-    return DatabaseError(QStringLiteral("ORA-06550: line %1, column %2:\n%3").arg(line).arg(column).arg(plsMessage), 6550);
+    return DatabaseError(QStringLiteral("ORA-06550: line %1, column %2:\n%3").arg(line).arg(column).arg(plsMessage),
+                         6550);
 }
 
 int errorCodeOf(const QString& text)

@@ -27,7 +27,11 @@ int errorCodeOf(const QString& text);
 class UserException : public DatabaseError {
 public:
     UserException(const QString& text, int code, QString id, bool mapped)
-        : DatabaseError(text, code), id_(std::move(id)), mapped_(mapped) {}
+        : DatabaseError(text, code)
+        , id_(std::move(id))
+        , mapped_(mapped)
+    {
+    }
     const QString& id() const { return id_; }
     bool mapped() const { return mapped_; }
 

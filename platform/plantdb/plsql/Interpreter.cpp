@@ -50,7 +50,7 @@ struct Cursor {
 
 struct ExceptionDef {
     QString id;
-    int code = 0;   // from PRAGMA EXCEPTION_INIT, positive
+    int code = 0; // from PRAGMA EXCEPTION_INIT, positive
 };
 
 struct Scope {
@@ -63,15 +63,15 @@ struct Scope {
 // The exceptions that PL/SQL names without declaring them.
 const QHash<QString, int>& predefinedExceptions()
 {
-    static const QHash<QString, int> m = {
-        {QStringLiteral("NO_DATA_FOUND"), 1403},      {QStringLiteral("TOO_MANY_ROWS"), 1422},
-        {QStringLiteral("DUP_VAL_ON_INDEX"), 1},       {QStringLiteral("ZERO_DIVIDE"), 1476},
-        {QStringLiteral("VALUE_ERROR"), 6502},         {QStringLiteral("INVALID_NUMBER"), 1722},
-        {QStringLiteral("INVALID_CURSOR"), 1001},      {QStringLiteral("CURSOR_ALREADY_OPEN"), 6511},
-        {QStringLiteral("LOGIN_DENIED"), 1017},        {QStringLiteral("NOT_LOGGED_ON"), 1012},
-        {QStringLiteral("TIMEOUT_ON_RESOURCE"), 51},   {QStringLiteral("PROGRAM_ERROR"), 6501},
-        {QStringLiteral("STORAGE_ERROR"), 6500},       {QStringLiteral("ROWTYPE_MISMATCH"), 6504},
-        {QStringLiteral("CASE_NOT_FOUND"), 6592},      {QStringLiteral("SYS_INVALID_ROWID"), 1410}};
+    static const QHash<QString, int> m
+        = {{QStringLiteral("NO_DATA_FOUND"), 1403},     {QStringLiteral("TOO_MANY_ROWS"), 1422},
+           {QStringLiteral("DUP_VAL_ON_INDEX"), 1},     {QStringLiteral("ZERO_DIVIDE"), 1476},
+           {QStringLiteral("VALUE_ERROR"), 6502},       {QStringLiteral("INVALID_NUMBER"), 1722},
+           {QStringLiteral("INVALID_CURSOR"), 1001},    {QStringLiteral("CURSOR_ALREADY_OPEN"), 6511},
+           {QStringLiteral("LOGIN_DENIED"), 1017},      {QStringLiteral("NOT_LOGGED_ON"), 1012},
+           {QStringLiteral("TIMEOUT_ON_RESOURCE"), 51}, {QStringLiteral("PROGRAM_ERROR"), 6501},
+           {QStringLiteral("STORAGE_ERROR"), 6500},     {QStringLiteral("ROWTYPE_MISMATCH"), 6504},
+           {QStringLiteral("CASE_NOT_FOUND"), 6592},    {QStringLiteral("SYS_INVALID_ROWID"), 1410}};
     return m;
 }
 
@@ -100,14 +100,16 @@ const QSet<QString>& sqlKeywords()
 {
     static const QSet<QString> k = [] {
         QSet<QString> s;
-        for (const char* w : {"SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "IN", "IS", "NULL", "LIKE", "BETWEEN",
-                              "EXISTS", "SET", "VALUES", "INTO", "BY", "ORDER", "GROUP", "HAVING", "ON", "JOIN", "INNER",
-                              "LEFT", "RIGHT", "FULL", "OUTER", "CROSS", "UNION", "ALL", "MINUS", "INTERSECT", "DISTINCT",
-                              "AS", "CASE", "WHEN", "THEN", "ELSE", "END", "ASC", "DESC", "UPDATE", "DELETE", "INSERT",
-                              "MERGE", "USING", "MATCHED", "WITH", "PRIOR", "CONNECT", "START", "ESCAPE", "NULLS",
-                              "FIRST", "LAST", "ANY", "SOME", "FOR", "OF", "NOWAIT", "WAIT", "SKIP", "LOCKED", "TABLE",
-                              "DEFAULT", "LOCK", "MODE", "SHARE", "EXCLUSIVE", "ROW", "UNIQUE", "ROWNUM", "LEVEL",
-                              "SYSDATE", "USER"})
+        for (const char* w :
+             {"SELECT",  "FROM",    "WHERE",  "AND",       "OR",        "NOT",    "IN",     "IS",     "NULL",
+              "LIKE",    "BETWEEN", "EXISTS", "SET",       "VALUES",    "INTO",   "BY",     "ORDER",  "GROUP",
+              "HAVING",  "ON",      "JOIN",   "INNER",     "LEFT",      "RIGHT",  "FULL",   "OUTER",  "CROSS",
+              "UNION",   "ALL",     "MINUS",  "INTERSECT", "DISTINCT",  "AS",     "CASE",   "WHEN",   "THEN",
+              "ELSE",    "END",     "ASC",    "DESC",      "UPDATE",    "DELETE", "INSERT", "MERGE",  "USING",
+              "MATCHED", "WITH",    "PRIOR",  "CONNECT",   "START",     "ESCAPE", "NULLS",  "FIRST",  "LAST",
+              "ANY",     "SOME",    "FOR",    "OF",        "NOWAIT",    "WAIT",   "SKIP",   "LOCKED", "TABLE",
+              "DEFAULT", "LOCK",    "MODE",   "SHARE",     "EXCLUSIVE", "ROW",    "UNIQUE", "ROWNUM", "LEVEL",
+              "SYSDATE", "USER"})
             s.insert(QString::fromLatin1(w));
         return s;
     }();
@@ -176,7 +178,11 @@ bool isBuiltinProcedure(const QString& name)
 // block with nothing done, even when the faulty statement would never be reached.
 class Checker {
 public:
-    Checker(const Program& p, const Session& s) : prog_(p), session_(s) {}
+    Checker(const Program& p, const Session& s)
+        : prog_(p)
+        , session_(s)
+    {
+    }
 
     void check() { block(prog_.root); }
 
@@ -209,9 +215,10 @@ private:
         for (const Decl& d : b.decls) {
             switch (d.kind) {
             case Decl::Kind::Variable:
-                scopes_.back().insert(d.name, d.type.base == TypeSpec::Base::RowType ? Kind::Record
-                                              : d.constant                          ? Kind::Constant
-                                                                                    : Kind::Variable);
+                scopes_.back().insert(d.name,
+                                      d.type.base == TypeSpec::Base::RowType ? Kind::Record
+                                          : d.constant                       ? Kind::Constant
+                                                                             : Kind::Variable);
                 break;
             case Decl::Kind::Cursor: scopes_.back().insert(d.name, Kind::Cursor); break;
             case Decl::Kind::Exception: scopes_.back().insert(d.name, Kind::Exception); break;
@@ -253,8 +260,9 @@ private:
             const bool field = t.name.size() == 2 && (*k == Kind::Record || *k == Kind::ConstantRecord);
             const bool whole = t.name.size() == 1 && *k == Kind::Record;
             if (*k == Kind::Constant || *k == Kind::ConstantRecord)
-                fail(t.token, QStringLiteral("PLS-00363: expression '%1' cannot be used as an assignment target")
-                                  .arg(t.name.join(QLatin1Char('.'))));
+                fail(t.token,
+                     QStringLiteral("PLS-00363: expression '%1' cannot be used as an assignment target")
+                         .arg(t.name.join(QLatin1Char('.'))));
             if (scalar || field || whole)
                 return;
         }
@@ -289,7 +297,8 @@ private:
             if (s.loopKind == Stmt::LoopKind::ForCursor)
                 cursor(s.token, s.name.first());
             if (!s.index.isEmpty())
-                scopes_.back().insert(s.index, s.loopKind == Stmt::LoopKind::ForRange ? Kind::Constant : Kind::ConstantRecord);
+                scopes_.back().insert(s.index,
+                                      s.loopKind == Stmt::LoopKind::ForRange ? Kind::Constant : Kind::ConstantRecord);
             list(s.body);
             scopes_.pop_back();
             break;
@@ -326,7 +335,10 @@ private:
 class Runtime {
 public:
     Runtime(Connection& connection, const Program& program, const std::vector<BindValue>& binds)
-        : conn_(connection), session_(connection.session()), engine_(connection.engine()), prog_(program)
+        : conn_(connection)
+        , session_(connection.session())
+        , engine_(connection.engine())
+        , prog_(program)
     {
         for (const BindValue& b : binds) {
             BindValue copy = b;
@@ -406,7 +418,12 @@ private:
     struct ScopeGuard {
         Runtime& rt;
         Scope scope;
-        explicit ScopeGuard(Runtime& r) : rt(r) { scope.parent = r.scope_; r.scope_ = &scope; }
+        explicit ScopeGuard(Runtime& r)
+            : rt(r)
+        {
+            scope.parent = r.scope_;
+            r.scope_ = &scope;
+        }
         ~ScopeGuard() { rt.scope_ = scope.parent; }
     };
 
@@ -434,22 +451,24 @@ private:
         case TypeSpec::Base::ColumnType: {
             QStringList table = t.anchor;
             const QString column = table.takeLast();
-            const ResultSet r = engine_.run(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(column, table.join(QLatin1Char('.'))), {});
+            const ResultSet r
+                = engine_.run(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(column, table.join(QLatin1Char('.'))),
+                              {});
             return typeOfColumn(r.columns.empty() ? ColumnType::Unknown : r.columns.front().type);
         }
         case TypeSpec::Base::RowType: {
             *isRecord = true;
             if (t.anchor.size() == 1 && findCursor(t.anchor.first()))
-                return t;   // fields come with the first FETCH
-            const ResultSet r = engine_.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.anchor.join(QLatin1Char('.'))), {});
+                return t; // fields come with the first FETCH
+            const ResultSet r
+                = engine_.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.anchor.join(QLatin1Char('.'))), {});
             for (const ResultColumn& c : r.columns) {
                 record->fields << c.name.toUpper();
                 record->values.insert(c.name.toUpper(), QVariant());
             }
             return t;
         }
-        default:
-            return t;
+        default: return t;
         }
     }
 
@@ -472,9 +491,7 @@ private:
                 scope_->vars[d.name] = std::move(v);
                 break;
             }
-            case Decl::Kind::Cursor:
-                scope_->cursors[d.name].decl = &d;
-                break;
+            case Decl::Kind::Cursor: scope_->cursors[d.name].decl = &d; break;
             case Decl::Kind::Exception:
                 scope_->exceptions[d.name] = ExceptionDef{QStringLiteral("%1@%2").arg(d.name).arg(d.token), 0};
                 break;
@@ -494,7 +511,7 @@ private:
     Flow execBlock(const Block& b)
     {
         ScopeGuard guard(*this);
-        declare(b.decls);   // a failure here is not for this block's handlers
+        declare(b.decls); // a failure here is not for this block's handlers
         try {
             return execList(b.body);
         } catch (const DatabaseError& e) {
@@ -552,12 +569,8 @@ private:
             const Flow f = execBlock(*s.block);
             return f;
         }
-        case Stmt::Kind::Assign:
-            assign(s.target, eval(*s.value));
-            return Flow::Normal;
-        case Stmt::Kind::Sql:
-            execSql(s.sql, s.token);
-            return Flow::Normal;
+        case Stmt::Kind::Assign: assign(s.target, eval(*s.value)); return Flow::Normal;
+        case Stmt::Kind::Sql: execSql(s.sql, s.token); return Flow::Normal;
         case Stmt::Kind::If:
             for (const auto& [cond, body] : s.branches)
                 if (isTrue(eval(*cond), cond->token))
@@ -574,21 +587,16 @@ private:
                 throw oraError(6592, QStringLiteral("CASE not found while executing CASE statement"));
             return execList(s.elseBody);
         }
-        case Stmt::Kind::Loop:
-            return execLoop(s);
+        case Stmt::Kind::Loop: return execLoop(s);
         case Stmt::Kind::Exit:
         case Stmt::Kind::Continue:
             if (s.value && !isTrue(eval(*s.value), s.value->token))
                 return Flow::Normal;
             loopLabel_ = s.label;
             return s.kind == Stmt::Kind::Exit ? Flow::Exit : Flow::Continue;
-        case Stmt::Kind::Call:
-            callProcedure(s);
-            return Flow::Normal;
-        case Stmt::Kind::Raise:
-            raise(s);
-        case Stmt::Kind::Null:
-            return Flow::Normal;
+        case Stmt::Kind::Call: callProcedure(s); return Flow::Normal;
+        case Stmt::Kind::Raise: raise(s);
+        case Stmt::Kind::Null: return Flow::Normal;
         case Stmt::Kind::Commit:
             engine_.commitAll();
             engine_.savepoint(savepoint_);
@@ -601,12 +609,8 @@ private:
                 engine_.savepoint(savepoint_);
             }
             return Flow::Normal;
-        case Stmt::Kind::Savepoint:
-            engine_.savepoint(s.name.first());
-            return Flow::Normal;
-        case Stmt::Kind::Open:
-            openCursor(cursorNamed(s.name.first(), s.token), s.args, s.token);
-            return Flow::Normal;
+        case Stmt::Kind::Savepoint: engine_.savepoint(s.name.first()); return Flow::Normal;
+        case Stmt::Kind::Open: openCursor(cursorNamed(s.name.first(), s.token), s.args, s.token); return Flow::Normal;
         case Stmt::Kind::Fetch: {
             Cursor& c = cursorNamed(s.name.first(), s.token);
             if (!c.open)
@@ -628,11 +632,8 @@ private:
             c.rows.clear();
             return Flow::Normal;
         }
-        case Stmt::Kind::Return:
-            return Flow::Return;
-        case Stmt::Kind::ExecuteImmediate:
-            executeImmediate(s);
-            return Flow::Normal;
+        case Stmt::Kind::Return: return Flow::Return;
+        case Stmt::Kind::ExecuteImmediate: executeImmediate(s); return Flow::Normal;
         }
         return Flow::Normal;
     }
@@ -727,7 +728,9 @@ private:
     {
         if (s.name.isEmpty()) {
             if (handling_.empty())
-                failAt(s.token, QStringLiteral("PLS-00367: a RAISE statement with no exception name must be inside an exception handler"));
+                failAt(s.token,
+                       QStringLiteral(
+                           "PLS-00367: a RAISE statement with no exception name must be inside an exception handler"));
             std::rethrow_exception(handling_.back());
         }
         const QString name = s.name.join(QLatin1Char('.'));
@@ -736,7 +739,8 @@ private:
                 throw UserException(QStringLiteral("ORA-%1: ").arg(def->code), def->code, def->id, true);
             if (def->code != 0)
                 throw UserException(predefinedError(def->code).text(), def->code, def->id, true);
-            throw UserException(QStringLiteral("ORA-06510: PL/SQL: unhandled user-defined exception"), 6510, def->id, false);
+            throw UserException(QStringLiteral("ORA-06510: PL/SQL: unhandled user-defined exception"), 6510, def->id,
+                                false);
         }
         const auto p = predefinedExceptions().constFind(name);
         if (p == predefinedExceptions().constEnd())
@@ -793,7 +797,7 @@ private:
                     insertColumnsDepth = depth;
             } else if (t.isSymbol(")")) {
                 if (depth == insertColumnsDepth)
-                    insertColumnsDepth = -2;   // the list is over
+                    insertColumnsDepth = -2; // the list is over
                 --depth;
             }
             if (depth == 0 && t.kind == TokenKind::Identifier) {
@@ -832,8 +836,8 @@ private:
                 && ((prev->kind == TokenKind::Identifier && !sqlKeywords().contains(prev->text))
                     || prev->kind == TokenKind::QuotedIdentifier || prev->kind == TokenKind::Number
                     || prev->kind == TokenKind::String || prev->isSymbol(")"));
-            const bool setTarget = inSet && depth == 0 && j < last && tok(j).isSymbol("=")
-                && prev && (prev->isWord("SET") || prev->isSymbol(","));
+            const bool setTarget = inSet && depth == 0 && j < last && tok(j).isSymbol("=") && prev
+                && (prev->isWord("SET") || prev->isSymbol(","));
             const bool insertColumn = insertColumnsDepth > 0 && depth == insertColumnsDepth;
             if (call || keyword || alias || setTarget || insertColumn) {
                 k = j;
@@ -943,15 +947,18 @@ private:
                     for (const ResultColumn& c : columns)
                         v->record.fields << c.name.toUpper();
                 if (v->record.fields.size() != int(columns.size()))
-                    throw oraError(6504, QStringLiteral("PL/SQL: Return types of Result Set variables or query do not match"));
+                    throw oraError(6504,
+                                   QStringLiteral(
+                                       "PL/SQL: Return types of Result Set variables or query do not match"));
                 for (int i = 0; i < v->record.fields.size(); ++i)
                     v->record.values.insert(v->record.fields[i], row[size_t(i)]);
                 return;
             }
         }
         if (into.size() != columns.size())
-            failAt(token, into.size() < columns.size() ? QStringLiteral("PL/SQL: ORA-00913: too many values")
-                                                       : QStringLiteral("PL/SQL: ORA-00947: not enough values"));
+            failAt(token,
+                   into.size() < columns.size() ? QStringLiteral("PL/SQL: ORA-00913: too many values")
+                                                : QStringLiteral("PL/SQL: ORA-00947: not enough values"));
         for (size_t i = 0; i < into.size(); ++i)
             assign(into[i], row[i]);
     }
@@ -1012,8 +1019,9 @@ private:
         }
         if (Variable* v = findVariable(t.name.first())) {
             if (v->constant)
-                failAt(t.token, QStringLiteral("PLS-00363: expression '%1' cannot be used as an assignment target")
-                                       .arg(t.name.join(QLatin1Char('.'))));
+                failAt(t.token,
+                       QStringLiteral("PLS-00363: expression '%1' cannot be used as an assignment target")
+                           .arg(t.name.join(QLatin1Char('.'))));
             if (t.name.size() == 1 && !v->isRecord) {
                 const QVariant c = coerce(v->type, value);
                 if (v->notNull && c.isNull())
@@ -1043,7 +1051,7 @@ private:
             raiseApplicationError(s);
         }
         if (isBuiltinProcedure(name))
-            return;   // DBMS_OUTPUT: no one reads the output buffer
+            return; // DBMS_OUTPUT: no one reads the output buffer
         const StoredObject* o = storedRoutine(s.name);
         if (!o)
             undeclared(s.token, name);
@@ -1069,11 +1077,15 @@ private:
     [[noreturn]] void raiseApplicationError(const Stmt& s)
     {
         if (s.args.size() < 2 || s.args.size() > 3)
-            failAt(s.token, QStringLiteral("PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'"));
+            failAt(s.token,
+                   QStringLiteral(
+                       "PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'"));
         const QVariant num = toNumber(eval(*s.args[0]));
         const int code = num.isNull() ? 0 : int(std::llround(num.toDouble()));
         if (code > -20000 || code < -20999)
-            throw oraError(21000, QStringLiteral("error number argument to raise_application_error of %1 is out of range").arg(code));
+            throw oraError(21000,
+                           QStringLiteral("error number argument to raise_application_error of %1 is out of range")
+                               .arg(code));
         QString text = QStringLiteral("ORA-%1: %2").arg(-code).arg(toText(eval(*s.args[1])).toString());
         if (s.args.size() == 3 && isTrue(eval(*s.args[2]), s.args[2]->token) && !handling_.empty()) {
             try {
@@ -1088,7 +1100,8 @@ private:
     QVariant callFunction(const Expr& e)
     {
         const QString name = e.name.join(QLatin1Char('.'));
-        if (e.name.size() == 1 && (name == QLatin1String("SQLCODE") || name == QLatin1String("SQLERRM")) && e.args.empty())
+        if (e.name.size() == 1 && (name == QLatin1String("SQLCODE") || name == QLatin1String("SQLERRM"))
+            && e.args.empty())
             return errorInfo(name == QLatin1String("SQLCODE"));
         if (const StoredObject* o = storedRoutine(e.name)) {
             if (o->kind != RoutineKind::Function)
@@ -1118,7 +1131,8 @@ private:
         for (size_t i = 0; i < e.args.size(); ++i) {
             const QVariant v = eval(*e.args[i]);
             if (isBoolean(v))
-                throw oraError(6550, QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'").arg(name));
+                throw oraError(
+                    6550, QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'").arg(name));
             const QString b = QStringLiteral("PLSQL_A%1").arg(i + 1);
             placeholders << QLatin1Char(':') + b;
             binds.push_back(BindValue{b, bindTypeOf(v), v});
@@ -1138,7 +1152,8 @@ private:
     QVariant errorInfo(bool wantCode) const
     {
         if (handling_.empty())
-            return wantCode ? QVariant(qlonglong(0)) : QVariant(QStringLiteral("ORA-0000: normal, successful completion"));
+            return wantCode ? QVariant(qlonglong(0))
+                            : QVariant(QStringLiteral("ORA-0000: normal, successful completion"));
         try {
             std::rethrow_exception(handling_.back());
         } catch (const UserException& u) {
@@ -1226,20 +1241,16 @@ private:
     QVariant eval(const Expr& e)
     {
         switch (e.kind) {
-        case Expr::Kind::Literal:
-            return e.value;
+        case Expr::Kind::Literal: return e.value;
         case Expr::Kind::Bind: {
             const auto it = binds_.constFind(e.name.first());
             if (it == binds_.constEnd())
                 throw oraError(1008, QStringLiteral("not all variables bound"));
             return it->value;
         }
-        case Expr::Kind::Name:
-            return resolveName(e);
-        case Expr::Kind::Attribute:
-            return attribute(e);
-        case Expr::Kind::Call:
-            return callFunction(e);
+        case Expr::Kind::Name: return resolveName(e);
+        case Expr::Kind::Attribute: return attribute(e);
+        case Expr::Kind::Call: return callFunction(e);
         case Expr::Kind::Unary: {
             const QVariant v = eval(*e.args[0]);
             if (e.op == QLatin1String("NOT")) {
@@ -1248,8 +1259,7 @@ private:
             }
             return e.op == QLatin1String("-") ? negate(v) : toNumber(v);
         }
-        case Expr::Kind::Binary:
-            return binary(e);
+        case Expr::Kind::Binary: return binary(e);
         case Expr::Kind::IsNull: {
             const QVariant v = eval(*e.args[0]);
             const bool null = v.isNull() || (isText(v) && v.toString().isEmpty());
@@ -1274,7 +1284,8 @@ private:
             const QVariant v = eval(*e.args[0]);
             const auto lo = compare(v, eval(*e.args[1]));
             const auto hi = compare(v, eval(*e.args[2]));
-            const QVariant r = threeValuedAnd(lo ? QVariant(*lo >= 0) : QVariant(), hi ? QVariant(*hi <= 0) : QVariant());
+            const QVariant r
+                = threeValuedAnd(lo ? QVariant(*lo >= 0) : QVariant(), hi ? QVariant(*hi <= 0) : QVariant());
             return e.negated && !r.isNull() ? QVariant(!r.toBool()) : r;
         }
         case Expr::Kind::InList: {
@@ -1299,7 +1310,8 @@ private:
             const size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
             for (; i < pairsEnd; i += 2) {
                 const QVariant w = eval(*e.args[i]);
-                const bool hit = e.simpleCase ? compare(operand, w) == std::optional<int>(0) : isTrue(w, e.args[i]->token);
+                const bool hit
+                    = e.simpleCase ? compare(operand, w) == std::optional<int>(0) : isTrue(w, e.args[i]->token);
                 if (hit)
                     return eval(*e.args[i + 1]);
             }
@@ -1325,7 +1337,7 @@ private:
             const bool isAnd = op == QLatin1String("AND");
             const QVariant l = truth(eval(*e.args[0]), e.args[0]->token);
             if (!l.isNull() && l.toBool() != isAnd)
-                return l;   // FALSE AND x, TRUE OR x: the right side is not evaluated
+                return l; // FALSE AND x, TRUE OR x: the right side is not evaluated
             const QVariant r = truth(eval(*e.args[1]), e.args[1]->token);
             if (!r.isNull() && r.toBool() != isAnd)
                 return r;

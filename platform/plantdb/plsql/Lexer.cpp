@@ -21,7 +21,10 @@ const char* const twoCharSymbols[] = {":=", "=>", "..", "||", "**", "<=", ">=", 
 
 class Scanner {
 public:
-    explicit Scanner(const QString& s) : src_(s) {}
+    explicit Scanner(const QString& s)
+        : src_(s)
+    {
+    }
 
     std::vector<Token> run()
     {
@@ -72,7 +75,9 @@ private:
                 while (pos_ < src_.size() && !(src_.at(pos_) == QLatin1Char('*') && at(pos_ + 1) == QLatin1Char('/')))
                     advance();
                 if (pos_ >= src_.size())
-                    throw compileError(l, col, QStringLiteral("PLS-00103: Encountered the symbol \"end-of-file\" inside a comment"));
+                    throw compileError(l, col,
+                                       QStringLiteral(
+                                           "PLS-00103: Encountered the symbol \"end-of-file\" inside a comment"));
                 advance();
                 advance();
             } else {
@@ -137,7 +142,8 @@ private:
         }
         if ((at(pos_) == QLatin1Char('e') || at(pos_) == QLatin1Char('E'))
             && (at(pos_ + 1).isDigit()
-                || ((at(pos_ + 1) == QLatin1Char('+') || at(pos_ + 1) == QLatin1Char('-')) && at(pos_ + 2).isDigit()))) {
+                || ((at(pos_ + 1) == QLatin1Char('+') || at(pos_ + 1) == QLatin1Char('-'))
+                    && at(pos_ + 2).isDigit()))) {
             advance();
             advance();
             while (pos_ < src_.size() && src_.at(pos_).isDigit())
@@ -153,7 +159,8 @@ private:
         for (;;) {
             if (pos_ >= src_.size())
                 throw compileError(t.line, t.column,
-                                   QStringLiteral("PLS-00103: Encountered the symbol \"end-of-file\" inside a quoted text"));
+                                   QStringLiteral(
+                                       "PLS-00103: Encountered the symbol \"end-of-file\" inside a quoted text"));
             const QChar c = src_.at(pos_);
             advance();
             if (c == q) {

@@ -7,21 +7,21 @@
 namespace plantdb::plsql {
 
 enum class TokenKind {
-    Identifier,        // text upper-cased
-    QuotedIdentifier,  // text as written, without the quotes
-    Number,            // text as written
-    String,            // text is the literal's value ('' unescaped)
-    Bind,              // text is the name without the colon, upper-cased
-    Symbol,            // operators and punctuation: ":=", "..", "||", "(", ";", ...
+    Identifier,       // text upper-cased
+    QuotedIdentifier, // text as written, without the quotes
+    Number,           // text as written
+    String,           // text is the literal's value ('' unescaped)
+    Bind,             // text is the name without the colon, upper-cased
+    Symbol,           // operators and punctuation: ":=", "..", "||", "(", ";", ...
     End
 };
 
 struct Token {
     TokenKind kind = TokenKind::End;
     QString text;
-    int start = 0;     // offsets into the source: [start, end)
+    int start = 0; // offsets into the source: [start, end)
     int end = 0;
-    int line = 1;      // 1-based, for error texts
+    int line = 1; // 1-based, for error texts
     int column = 1;
 
     bool is(TokenKind k, const char* t) const { return kind == k && text == QLatin1String(t); }

@@ -13,12 +13,12 @@ namespace {
 // Words that end a statement list or cannot begin an operand.
 const QSet<QString>& reservedWords()
 {
-    static const QSet<QString> words = {
-        QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("THEN"),
-        QStringLiteral("ELSE"), QStringLiteral("ELSIF"), QStringLiteral("END"), QStringLiteral("LOOP"),
-        QStringLiteral("WHEN"), QStringLiteral("IS"), QStringLiteral("IN"), QStringLiteral("LIKE"),
-        QStringLiteral("BETWEEN"), QStringLiteral("FROM"), QStringLiteral("INTO"), QStringLiteral("BEGIN"),
-        QStringLiteral("DECLARE"), QStringLiteral("EXCEPTION"), QStringLiteral("USING"), QStringLiteral("ESCAPE")};
+    static const QSet<QString> words
+        = {QStringLiteral("AND"),     QStringLiteral("OR"),        QStringLiteral("NOT"),   QStringLiteral("THEN"),
+           QStringLiteral("ELSE"),    QStringLiteral("ELSIF"),     QStringLiteral("END"),   QStringLiteral("LOOP"),
+           QStringLiteral("WHEN"),    QStringLiteral("IS"),        QStringLiteral("IN"),    QStringLiteral("LIKE"),
+           QStringLiteral("BETWEEN"), QStringLiteral("FROM"),      QStringLiteral("INTO"),  QStringLiteral("BEGIN"),
+           QStringLiteral("DECLARE"), QStringLiteral("EXCEPTION"), QStringLiteral("USING"), QStringLiteral("ESCAPE")};
     return words;
 }
 
@@ -34,7 +34,11 @@ QString describe(const Token& t)
 
 class Parser {
 public:
-    explicit Parser(Program& p) : prog_(p), toks_(p.tokens) {}
+    explicit Parser(Program& p)
+        : prog_(p)
+        , toks_(p.tokens)
+    {
+    }
 
     void parseTop()
     {
@@ -97,7 +101,8 @@ private:
     {
         const Token& t = peek();
         throw compileError(t.line, t.column,
-                           QStringLiteral("PLS-00103: Encountered the symbol \"%1\" when expecting one of the following:\n\n   %2")
+                           QStringLiteral(
+                               "PLS-00103: Encountered the symbol \"%1\" when expecting one of the following:\n\n   %2")
                                .arg(describe(t), expecting));
     }
     [[noreturn]] void unsupported(const Token& t, const QString& what) const
@@ -121,7 +126,8 @@ private:
     QStringList nameChain()
     {
         QStringList parts{identifier()};
-        while (peek().isSymbol(".") && (peek(1).kind == TokenKind::Identifier || peek(1).kind == TokenKind::QuotedIdentifier)) {
+        while (peek().isSymbol(".")
+               && (peek(1).kind == TokenKind::Identifier || peek(1).kind == TokenKind::QuotedIdentifier)) {
             ++i_;
             parts << identifier();
         }
@@ -261,19 +267,23 @@ private:
         }
         if (chain.size() != 1)
             throw compileError(first.line, first.column,
-                               QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(chain.join(QLatin1Char('.'))));
+                               QStringLiteral("PLS-00201: identifier '%1' must be declared")
+                                   .arg(chain.join(QLatin1Char('.'))));
         const QString n = chain.first();
-        static const QSet<QString> numbers = {QStringLiteral("NUMBER"), QStringLiteral("NUMERIC"), QStringLiteral("DECIMAL"),
-                                              QStringLiteral("DEC"), QStringLiteral("FLOAT"), QStringLiteral("REAL"),
-                                              QStringLiteral("BINARY_DOUBLE"), QStringLiteral("BINARY_FLOAT"), QStringLiteral("DOUBLE")};
-        static const QSet<QString> integers = {QStringLiteral("INTEGER"), QStringLiteral("INT"), QStringLiteral("SMALLINT"),
-                                               QStringLiteral("PLS_INTEGER"), QStringLiteral("BINARY_INTEGER"), QStringLiteral("NATURAL"),
-                                               QStringLiteral("NATURALN"), QStringLiteral("POSITIVE"), QStringLiteral("POSITIVEN"),
-                                               QStringLiteral("SIGNTYPE"), QStringLiteral("SIMPLE_INTEGER")};
-        static const QSet<QString> texts = {QStringLiteral("VARCHAR2"), QStringLiteral("VARCHAR"), QStringLiteral("CHAR"),
-                                            QStringLiteral("NCHAR"), QStringLiteral("NVARCHAR2"), QStringLiteral("STRING"),
-                                            QStringLiteral("LONG"), QStringLiteral("CLOB"), QStringLiteral("NCLOB"),
-                                            QStringLiteral("CHARACTER")};
+        static const QSet<QString> numbers
+            = {QStringLiteral("NUMBER"),        QStringLiteral("NUMERIC"),      QStringLiteral("DECIMAL"),
+               QStringLiteral("DEC"),           QStringLiteral("FLOAT"),        QStringLiteral("REAL"),
+               QStringLiteral("BINARY_DOUBLE"), QStringLiteral("BINARY_FLOAT"), QStringLiteral("DOUBLE")};
+        static const QSet<QString> integers = {QStringLiteral("INTEGER"),        QStringLiteral("INT"),
+                                               QStringLiteral("SMALLINT"),       QStringLiteral("PLS_INTEGER"),
+                                               QStringLiteral("BINARY_INTEGER"), QStringLiteral("NATURAL"),
+                                               QStringLiteral("NATURALN"),       QStringLiteral("POSITIVE"),
+                                               QStringLiteral("POSITIVEN"),      QStringLiteral("SIGNTYPE"),
+                                               QStringLiteral("SIMPLE_INTEGER")};
+        static const QSet<QString> texts
+            = {QStringLiteral("VARCHAR2"),  QStringLiteral("VARCHAR"),  QStringLiteral("CHAR"), QStringLiteral("NCHAR"),
+               QStringLiteral("NVARCHAR2"), QStringLiteral("STRING"),   QStringLiteral("LONG"), QStringLiteral("CLOB"),
+               QStringLiteral("NCLOB"),     QStringLiteral("CHARACTER")};
         if (numbers.contains(n)) {
             t.base = TypeSpec::Base::Number;
             if (n == QLatin1String("DOUBLE"))
@@ -332,7 +342,8 @@ private:
                 expectSymbol(")");
             }
         } else {
-            throw compileError(first.line, first.column, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
+            throw compileError(first.line, first.column,
+                               QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
         }
         return t;
     }
@@ -356,7 +367,8 @@ private:
         while (!atListEnd())
             list.push_back(parseStatement());
         if (list.empty())
-            fail(QStringLiteral("begin case declare exit for goto if loop null raise return select update while with <an identifier> <a bind variable>"));
+            fail(QStringLiteral(
+                "begin case declare exit for goto if loop null raise return select update while with <an identifier> <a bind variable>"));
         return list;
     }
 
@@ -500,9 +512,9 @@ private:
             expectSymbol(";");
             return s;
         }
-        static const QSet<QString> sqlVerbs = {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
-                                               QStringLiteral("DELETE"), QStringLiteral("MERGE"), QStringLiteral("LOCK"),
-                                               QStringLiteral("WITH")};
+        static const QSet<QString> sqlVerbs
+            = {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+               QStringLiteral("MERGE"),  QStringLiteral("LOCK"),   QStringLiteral("WITH")};
         if (sqlVerbs.contains(w)) {
             auto s = make(Stmt::Kind::Sql, start);
             s->sql = parseSql(w == QLatin1String("SELECT") || w == QLatin1String("WITH"), ";");
@@ -655,7 +667,8 @@ private:
         bool named = false;
         do {
             QString n;
-            if ((peek().kind == TokenKind::Identifier || peek().kind == TokenKind::QuotedIdentifier) && peek(1).isSymbol("=>")) {
+            if ((peek().kind == TokenKind::Identifier || peek().kind == TokenKind::QuotedIdentifier)
+                && peek(1).isSymbol("=>")) {
                 n = identifier();
                 next();
                 named = true;
@@ -690,7 +703,8 @@ private:
             else if (t.isSymbol(")"))
                 --depth;
             if (depth == 0 && t.kind == TokenKind::Identifier) {
-                if (t.text == QLatin1String("BULK") || t.text == QLatin1String("RETURNING") || t.text == QLatin1String("RETURN"))
+                if (t.text == QLatin1String("BULK") || t.text == QLatin1String("RETURNING")
+                    || t.text == QLatin1String("RETURN"))
                     unsupported(t, t.text + QStringLiteral(" in a SQL statement"));
                 if (query && t.text == QLatin1String("INTO") && s.intoFirst < 0) {
                     s.intoFirst = i_;
@@ -777,7 +791,8 @@ private:
             e->args.push_back(std::move(l));
             return e;
         }
-        const bool negated = peek().isWord("NOT") && (peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN") || peek(1).isWord("IN"));
+        const bool negated
+            = peek().isWord("NOT") && (peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN") || peek(1).isWord("IN"));
         if (negated)
             next();
         if (acceptWord("LIKE")) {
@@ -809,9 +824,9 @@ private:
             expectSymbol(")");
             return e;
         }
-        static const QSet<QString> ops = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("~="),
-                                          QStringLiteral("^="), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
-                                          QStringLiteral(">=")};
+        static const QSet<QString> ops = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("!="),
+                                          QStringLiteral("~="), QStringLiteral("^="), QStringLiteral("<"),
+                                          QStringLiteral(">"),  QStringLiteral("<="), QStringLiteral(">=")};
         if (peek().kind == TokenKind::Symbol && ops.contains(peek().text)) {
             QString op = next().text;
             if (op == QLatin1String("!=") || op == QLatin1String("~=") || op == QLatin1String("^="))
@@ -868,7 +883,7 @@ private:
         case TokenKind::String: {
             next();
             auto e = node(Expr::Kind::Literal, at);
-            if (!t.text.isEmpty())   // '' is NULL
+            if (!t.text.isEmpty()) // '' is NULL
                 e->value = t.text;
             return e;
         }
@@ -884,9 +899,9 @@ private:
                 expectSymbol(")");
                 return e;
             }
-            fail(QStringLiteral("( - + case mod new not null <an identifier> <a bind variable> <a number> <a string literal>"));
-        case TokenKind::End:
-            fail(QStringLiteral("an expression"));
+            fail(QStringLiteral(
+                "( - + case mod new not null <an identifier> <a bind variable> <a number> <a string literal>"));
+        case TokenKind::End: fail(QStringLiteral("an expression"));
         case TokenKind::Identifier:
             if (t.text == QLatin1String("NULL")) {
                 next();
@@ -903,8 +918,7 @@ private:
             if (reservedWords().contains(t.text))
                 fail(QStringLiteral("an expression"));
             break;
-        case TokenKind::QuotedIdentifier:
-            break;
+        case TokenKind::QuotedIdentifier: break;
         }
         // A name chain, maybe with an attribute or arguments.
         QStringList chain;

@@ -197,9 +197,9 @@ QVariant arithmetic(const QString& op, const QVariant& a, const QVariant& b)
         && op != QLatin1String("**")) {
         const qlonglong p = x.toLongLong(), q = y.toLongLong();
         qlonglong r = 0;
-        const bool overflow = o == QLatin1Char('+')   ? __builtin_add_overflow(p, q, &r)
-                              : o == QLatin1Char('-') ? __builtin_sub_overflow(p, q, &r)
-                                                      : __builtin_mul_overflow(p, q, &r);
+        const bool overflow = o == QLatin1Char('+') ? __builtin_add_overflow(p, q, &r)
+            : o == QLatin1Char('-')                 ? __builtin_sub_overflow(p, q, &r)
+                                                    : __builtin_mul_overflow(p, q, &r);
         if (!overflow)
             return r;
     }
@@ -286,16 +286,14 @@ QVariant coerce(const TypeSpec& type, const QVariant& v)
         }
         return n;
     }
-    case TypeSpec::Base::Integer:
-        return numberValue(std::round(toDouble(v)));
+    case TypeSpec::Base::Integer: return numberValue(std::round(toDouble(v)));
     case TypeSpec::Base::Text: {
         const QVariant s = toText(v);
         if (type.length > 0 && s.toString().size() > type.length)
             throw valueError(QStringLiteral("character string buffer too small"));
         return s;
     }
-    case TypeSpec::Base::Date:
-        return toDate(v);
+    case TypeSpec::Base::Date: return toDate(v);
     case TypeSpec::Base::Boolean:
         if (!isBoolean(v))
             throw oraError(6550, wrongTypeMessage());
