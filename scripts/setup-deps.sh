@@ -10,7 +10,7 @@ $SUDO apt-get install -y -q --no-install-recommends \
   qt6-base-dev libqt6serialport6-dev libgl-dev \
   libsqlite3-dev sqlite3 \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  clang libclang-rt-14-dev libfuzzer-14-dev \
+  clang clang-format libclang-rt-14-dev libfuzzer-14-dev \
   libcups2-dev cups cups-bsd cups-client \
   fonts-dejavu-core poppler-utils \
   file
