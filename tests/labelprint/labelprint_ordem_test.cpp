@@ -74,11 +74,13 @@ public:
                 .arg(peso)
                 .arg(item));
     }
-    // The server's clock at a time of the local today.
+    // The server's clock at a time of the local today: the offset is rounded up to the whole
+    // second, so the clock never reads a moment before the time asked (05:59:59.7 for 06:00).
     void relogio(const QTime& hora)
     {
         const QDateTime alvo(QDate::currentDate(), hora);
-        conexao->setServerClockOffsetSeconds(QDateTime::currentDateTime().secsTo(alvo));
+        const qint64 ms = QDateTime::currentDateTime().msecsTo(alvo);
+        conexao->setServerClockOffsetSeconds(ms >= 0 ? (ms + 999) / 1000 : -((-ms) / 1000));
     }
     QStringList chave9()
     {
