@@ -10,10 +10,30 @@
 #include <algorithm>
 #include <atomic>
 
+#include <dlfcn.h>
+
 namespace {
 // Calls of the user-interface thread that wait now (several connections may). Written on that
 // thread only; read from any (a watchdog, a test).
 std::atomic<int> esperasIndicadas{0};
+
+// Sends the cursor to the X server now. Nothing of Qt's event loop may run here: the thread is
+// inside a statement that waits, and a timer, a key or a worker's call would run another
+// statement on the same connection in the middle of it. So the X connection's output is flushed
+// directly, when the station runs on X; elsewhere the cursor shows with the next repaint.
+void EnviaCursorAoServidor()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    using Flush = int (*)(void*);
+    static const Flush flush = [] {
+        void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        return xcb ? reinterpret_cast<Flush>(dlsym(xcb, "xcb_flush")) : nullptr;
+    }();
+    if (flush)
+        flush(x11->connection());
+}
 } // namespace
 
 int EsperaBancoMs()
@@ -42,7 +62,7 @@ void IndicaEsperaBanco(bool esperando)
         ++esperasIndicadas;
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         // The thread goes on waiting: the window system must see the cursor now.
-        QGuiApplication::sync();
+        EnviaCursorAoServidor();
     } else if (esperasIndicadas > 0) {
         --esperasIndicadas;
         QGuiApplication::restoreOverrideCursor();

@@ -179,9 +179,16 @@ TEST_F(Library, EveryConnectionWaitsTheStationsBoundWithTheWaitCursor)
     EXPECT_EQ(propria.handle()->busyTimeout(), 7000);
 
     {
+        // Nothing of the event loop runs inside the wait: a timer that ran there would send its
+        // statement on the connection in the middle of the one that waits.
+        bool timerNaEspera = false, timerDepois = false;
+        QTimer::singleShot(0, [&] { (EsperaBancoIndicada() ? timerNaEspera : timerDepois) = true; });
         TravaEscrita outra(fixture.path(), {.observa = [] { return EsperaBancoIndicada(); }, .liberaAoObservar = true});
         fixture.sql(QStringLiteral("update zefra.mensagem_erro set prioridade = prioridade"));
         EXPECT_TRUE(outra.observou());
+        EXPECT_FALSE(timerNaEspera);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(timerDepois);
     }
     EXPECT_FALSE(EsperaBancoIndicada());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
