@@ -129,6 +129,18 @@ protected:
     {
         return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabelaEFiltro).toInt();
     }
+    // A box's barcode as the station's layout reads it, and where the roads leave boxes and pallets.
+    static QString codigo(int caixa) { return QStringLiteral("%1").arg(caixa, 9, 10, QLatin1Char('0')); }
+    QVariant palletDaCaixa(int caixa)
+    {
+        return valor(
+            QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1").arg(caixa));
+    }
+    QString situacao(double pallet)
+    {
+        return valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %1").arg(pallet))
+            .toString();
+    }
 
     // Plant rows the roads read.
     void produto(int seq, int codigo, int caixasPorPallet, const QString& descricao = QString())

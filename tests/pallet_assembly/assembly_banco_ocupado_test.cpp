@@ -61,18 +61,7 @@ protected:
         MontagemTest::TearDown();
     }
 
-    static QString codigo(int caixa) { return QStringLiteral("%1").arg(caixa, 9, 10, QLatin1Char('0')); }
     void le(const QString& codigo) { tela->ComDataPacketLeitorPacket(nullptr, codigo); }
-    QVariant palletDaCaixa(int caixa)
-    {
-        return valor(
-            QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1").arg(caixa));
-    }
-    QString situacao(double pallet)
-    {
-        return valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %1").arg(pallet))
-            .toString();
-    }
     // The rows the roads write: pallets and where the boxes are.
     QStringList linhasGravadas()
     {

@@ -59,18 +59,7 @@ protected:
         MontagemTest::TearDown();
     }
 
-    static QString codigo(int caixa) { return QStringLiteral("%1").arg(caixa, 9, 10, QLatin1Char('0')); }
     void le(int caixa) { tela->ComDataPacketLeitorPacket(nullptr, codigo(caixa)); }
-    QVariant palletDaCaixa(int caixa)
-    {
-        return valor(
-            QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1").arg(caixa));
-    }
-    QString situacao(double pallet)
-    {
-        return valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %1").arg(pallet))
-            .toString();
-    }
 
     // The assembly dialog filled in for a product pallet of 10001, then `mais`, then OK.
     RoteiroModal::Acao monta(std::function<void(TF_PalletMontar*)> mais = {})
