@@ -3,6 +3,9 @@
 // The client layer and the SQLite stand-in (translation cache, bound names, whole results)
 // beside the same work on the raw SQLite C API, on one file. The *_ratio counters of
 // BM_LayerOverRaw are layer time / raw time; the goal is at most 1.5 on the cached path.
+// BM_WriteAfterAnotherConnectionsLock: a write that waited for another connection's write lock
+// (a back-office transaction) ends `late_after_release_ms` after that lock was let go; the
+// physical limit is the write itself (well under a millisecond), the goal at most 5 ms more.
 #include "platform/db/Query.h"
 #include "platform/plantdb/Connection.h"
 
@@ -11,8 +14,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -217,6 +222,34 @@ void BM_LayerOverRaw(benchmark::State& state)
     state.counters["short_transaction_ratio"] = txn;
 }
 BENCHMARK(BM_LayerOverRaw)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_WriteAfterAnotherConnectionsLock(benchmark::State& state)
+{
+    using namespace std::chrono;
+    Bench& b = bench();
+    b.connection->setBusyTimeout(5000);
+    double late = 0;
+    for (auto _ : state) {
+        std::atomic<bool> held{false};
+        steady_clock::time_point released;
+        std::thread holder([&b, &held, &released] {
+            sqlite3_exec(b.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            rawInsert();
+            held = true;
+            std::this_thread::sleep_for(milliseconds(150));
+            sqlite3_exec(b.raw, "COMMIT", nullptr, nullptr, nullptr);
+            released = steady_clock::now();
+        });
+        while (!held)
+            std::this_thread::yield();
+        layerInsert(*insertQuery());
+        const steady_clock::time_point done = steady_clock::now();
+        holder.join();
+        late += duration<double, std::milli>(done - released).count();
+    }
+    state.counters["late_after_release_ms"] = late / double(state.iterations());
+}
+BENCHMARK(BM_WriteAfterAnotherConnectionsLock)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1269,9 +1269,13 @@ int Engine::busyHandler(void* self, int count)
         return 0;
     if (!e->busyAnnounced_ && waited >= kBusyNoticeMs)
         e->notifyBusy(true);
-    // Short sleeps first, as SQLite's own handler: most locks are held for a moment only.
-    static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    const int step = count < int(std::size(kSteps)) ? kSteps[count] : 100;
+    // Most locks are held for a moment only, and a long one (a back-office transaction) is
+    // followed by a queue of stations' writes of a few milliseconds each: a waiter that slept in
+    // steps of 100 ms, as SQLite's own handler does, would come back up to 100 ms after the lock
+    // was free, and that overshoot was most of an operator's wait at a busy plant. A try costs a
+    // few microseconds, so polling every 5 ms stays cheap even with twenty stations waiting.
+    static constexpr int kSteps[] = {1, 1, 2, 2, 3};
+    const int step = count < int(std::size(kSteps)) ? kSteps[count] : 5;
     std::this_thread::sleep_for(milliseconds(std::min<qint64>(step, e->busyTimeoutMs_ - waited)));
     return 1;
 }
