@@ -463,6 +463,18 @@ TEST_F(DemoPesagem, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
                                  QStringLiteral("Validade: ") + hoje.addDays(60).toString(QStringLiteral("dd/MM/yyyy")),
                                  QStringLiteral("^FD") + caixa + QStringLiteral("^FS")})
         EXPECT_TRUE(etiqueta.contains(parte)) << parte.toStdString() << "\n" << etiqueta.toStdString();
+    // The demo's own boxes carry numbers too: new ones go on past all of them, so the plant's
+    // thousandth label does not repeat a box already in its cold store.
+    EXPECT_GT(caixa.left(9).toLongLong(),
+              conexao
+                  ->execute(QStringLiteral(
+                                "SELECT MAX(TO_NUMBER(SUBSTR(NUMERO_CAIXA, 1, 9))) FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                "WHERE NUMERO_CAIXA <> :C"),
+                            {{"C", plantdb::BindType::Text, caixa}})
+                  .rows.at(0)
+                  .at(0)
+                  .toLongLong())
+        << caixa.toStdString();
 }
 
 // A portioned code names its product inside: the box and its label are that product's.
