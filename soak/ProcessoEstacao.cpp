@@ -50,15 +50,22 @@ void TProcessoEstacao::MataJa()
     ::kill(pid_t(processo_.processId()), SIGKILL);
 }
 
-qint64 TProcessoEstacao::Memoria() const
+TMemoria TProcessoEstacao::Memoria() const
 {
+    TMemoria m;
     QFile status(QStringLiteral("/proc/%1/status").arg(processo_.processId()));
     if (processo_.state() != QProcess::Running || !status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& l : status.readAll().split('\n'))
+        return m;
+    const auto kb = [](const QByteArray& linha) {
+        return linha.mid(linha.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
+    };
+    for (const QByteArray& l : status.readAll().split('\n')) {
         if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
+            m.residente = kb(l);
+        else if (l.startsWith("RssAnon:"))
+            m.anonima = kb(l);
+    }
+    return m;
 }
 
 void TProcessoEstacao::Le()

@@ -17,6 +17,14 @@
 
 enum class TTipoEstacao { Leitura, Producao, Retaguarda };
 
+// A process's resident memory in kB, and of it what is its own (heap, stacks): the rest is pages
+// of files it maps (its code and libraries, the database's shared index), which the system can
+// take back at any time.
+struct TMemoria {
+    qint64 residente = 0;
+    qint64 anonima = 0;
+};
+
 class TProcessoEstacao : public QObject {
 public:
     TProcessoEstacao(TTipoEstacao tipo, int numero, const QString& nome);
@@ -29,8 +37,8 @@ public:
     void MataJa();
     bool Encerrou() const { return processo_.state() == QProcess::NotRunning; }
     bool EsperaFim(int ms) { return Encerrou() || processo_.waitForFinished(ms); }
-    // The resident memory now, in kB (0 once the process is gone).
-    qint64 Memoria() const;
+    // The resident memory now (0 once the process is gone).
+    TMemoria Memoria() const;
 
     const TTipoEstacao tipo;
     const int numero;
@@ -41,9 +49,9 @@ public:
     bool morta = false;              // killed by the coordinator
     bool matarNaConfirmacao = false; // kill it while the label of its next confirmation is made
     static constexpr int kAtrasoMorteMs = 3;
-    qint64 memoriaInicio = 0;
-    qint64 memoriaMeio = 0; // at half the shift
-    qint64 memoriaFim = 0;
+    TMemoria memoriaInicio;
+    TMemoria memoriaMeio; // at half the shift
+    TMemoria memoriaFim;
     // Called for each line as it is read.
     std::function<void(TProcessoEstacao&, const diario::Linha&)> aoLer;
 

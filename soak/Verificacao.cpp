@@ -400,9 +400,12 @@ void TVerificacao::Memoria()
     for (const TProcessoEstacao* p : processos_) {
         if (p->tipo == TTipoEstacao::Retaguarda)
             continue;
-        if (p->morta || p->memoriaInicio <= 0 || p->memoriaFim <= 0) {
+        const TMemoria& inicio = p->memoriaInicio;
+        const TMemoria& meio = p->memoriaMeio;
+        const TMemoria& fim = p->memoriaFim;
+        if (p->morta || inicio.residente <= 0 || fim.residente <= 0) {
             r_.Figura(QStringLiteral("memory ") + p->nome,
-                      QStringLiteral("%1 MB at the start (killed)").arg(double(p->memoriaInicio) / 1024, 0, 'f', 1));
+                      QStringLiteral("%1 MB at the start (killed)").arg(double(inicio.residente) / 1024, 0, 'f', 1));
             continue;
         }
         const auto mb = [](qint64 kb) { return QString::number(double(kb) / 1024, 'f', 1); };
@@ -411,11 +414,14 @@ void TVerificacao::Memoria()
             return QStringLiteral("%1%2 %").arg(c >= 0 ? QStringLiteral("+") : QString()).arg(c, 0, 'f', 1);
         };
         crescimentoMaximo
-            = std::max(crescimentoMaximo, 100.0 * double(p->memoriaFim - p->memoriaInicio) / double(p->memoriaInicio));
+            = std::max(crescimentoMaximo, 100.0 * double(fim.residente - inicio.residente) / double(inicio.residente));
         r_.Figura(QStringLiteral("memory ") + p->nome,
-                  QStringLiteral("%1 MB at the start, %2 MB half-way, %3 MB at the end (%4; %5 in the second half)")
-                      .arg(mb(p->memoriaInicio), mb(p->memoriaMeio), mb(p->memoriaFim),
-                           cresce(p->memoriaInicio, p->memoriaFim), cresce(p->memoriaMeio, p->memoriaFim)));
+                  QStringLiteral("%1 MB at the start, %2 MB half-way, %3 MB at the end (%4; %5 in the second half);"
+                                 " its own (heap and stacks) %6, %7, %8 MB (%9; %10)")
+                      .arg(mb(inicio.residente), mb(meio.residente), mb(fim.residente),
+                           cresce(inicio.residente, fim.residente), cresce(meio.residente, fim.residente),
+                           mb(inicio.anonima), mb(meio.anonima), mb(fim.anonima))
+                      .arg(cresce(inicio.anonima, fim.anonima), cresce(meio.anonima, fim.anonima)));
     }
     r_.Meta(QStringLiteral("largest memory growth of a station"), crescimentoMaximo, 10, QStringLiteral("%"));
 }
