@@ -156,6 +156,9 @@ void TEstacaoProducao::Pesa()
         diario::Escreve({QStringLiteral("mensagem")}, QStringLiteral("(estação) a confirmação não foi liberada"));
         return;
     }
+    // The shift may have ended while the operator waited: no label after the station's "fim".
+    if (parado_)
+        return;
     if (pesoPadrao_ && acoes_ % 5 == 0)
         tela_->CheckBox1->click();
     confirmacao_ = diario::Agora();
@@ -178,6 +181,10 @@ bool TEstacaoProducao::RespondeQuantidade(QWidget* janela)
     // andamento"), so the operator waits for it.
     if (const PTrabalhoEtiqueta anterior = tela_->v_gera_etiqueta)
         Espera([anterior] { return anterior->processoTerminado(); }, 600000);
+    if (parado_) {
+        dialogo->B_Sair->click();
+        return true;
+    }
     confirmacao_ = diario::Agora();
     dialogo->SpeedButton2->click();
     // The operator waits for the run's last label before leaving the dialog.
