@@ -208,12 +208,14 @@ void TVerificacao::Producao()
     int cortadas = 0;
     int cortadasDeMortas = 0;
     int meiasDeMortas = 0;
+    int semFim = 0;
     QHash<QString, int> impressasPorNumero;
     for (const TProcessoEstacao* p : processos_) {
         if (p->tipo != TTipoEstacao::Producao)
             continue;
         std::map<QString, int> pedidoPorCaixa;
         QSet<QString> terminados;
+        QSet<QString> acabados; // ended well or not
         int pedidasOk = 0;
         int pedidasTodas = 0;
         for (const diario::Linha& l : p->linhas) {
@@ -222,6 +224,7 @@ void TVerificacao::Producao()
                 pedidoPorCaixa[l.campos[2]] = l.campos[3].toInt();
                 pedidasTodas += l.campos[3].toInt();
             } else if (l.tipo() == QLatin1String("trabalho")) {
+                acabados.insert(l.campos[1]);
                 if (l.campos[3] == QLatin1String("ok")) {
                     terminados.insert(l.campos[1]);
                     pedidasOk += pedidoPorCaixa[l.campos[1]];
@@ -256,6 +259,8 @@ void TVerificacao::Producao()
             continue;
         }
         cortadas += cortadasAqui;
+        for (const auto& [caixa, n] : pedidoPorCaixa)
+            semFim += !acabados.contains(caixa);
         linhasSemEtiqueta += int(linhas.size()) - linhasImpressas;
         naoFeitas += std::max(0, pedidasOk - int(linhas.size()) - desfeitasDaEstacao[p->nome]);
         naoPedidas += std::max(0, int(linhas.size()) - pedidasTodas);
@@ -273,6 +278,7 @@ void TVerificacao::Producao()
     r_.Zero(QStringLiteral("confirmed weighings without exactly one box row"), semLinha);
     r_.Zero(QStringLiteral("confirmed weighings without exactly one complete label of their number"), semEtiqueta);
     r_.Zero(QStringLiteral("labels asked and not made (lost)"), naoFeitas);
+    r_.Zero(QStringLiteral("confirmed weighings whose label job never told its end"), semFim);
     r_.Zero(QStringLiteral("box rows no confirmation asked for"), naoPedidas);
     r_.Zero(QStringLiteral("box rows without a complete label at their station's printer (half-made)"),
             linhasSemEtiqueta);
