@@ -7,6 +7,8 @@
 
 #include "BancoPallet.h"
 
+#include <gtest/gtest.h>
+
 inline QString codigo(int caixa)
 {
     return QStringLiteral("%1").arg(caixa, 9, 10, QLatin1Char('0')) + QStringLiteral("0010000");
@@ -45,4 +47,27 @@ inline void PalletDoProduto5(BancoPallet& b, const QVariant& caixasPorPallet)
 {
     b.linhas.product({.seq = 5, .code = 555, .line = 1, .boxesPerPallet = caixasPorPallet});
     b.pallet(30, QStringLiteral("N"), 5);
+}
+
+// When pallet 30 is full, the same on every road that puts boxes on it: at or past a minimum
+// above 0 (past it when two stations raced); an item without a boxes-per-pallet figure gives a
+// minimum of 0, which no pallet reaches.
+struct Enchimento {
+    const char* nome;
+    QVariant minimo; // the item's boxes per pallet; null: none
+    int jaPostas;    // boxes another station put on the pallet first
+    int feitas;      // boxes read or allocated here afterwards, one at a time
+    int postas;      // of them, put on the pallet before the close action
+};
+
+inline auto CasosEnchimento()
+{
+    return ::testing::Values(Enchimento{"ItemWithoutFigure", QVariant(), 0, 10, 10},
+                             Enchimento{"FigureZero", 0, 0, 10, 10}, Enchimento{"SixthBoxCompletesIt", 6, 0, 7, 6},
+                             Enchimento{"RaceLeftItAtSix", 6, 6, 1, 0}, Enchimento{"RaceLeftItPastSix", 6, 7, 1, 0});
+}
+
+inline std::string NomeEnchimento(const ::testing::TestParamInfo<Enchimento>& i)
+{
+    return i.param.nome;
 }

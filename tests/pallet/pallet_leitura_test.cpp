@@ -201,16 +201,6 @@ TEST_F(Leitura, APalletFilledByAnotherStationTakesNoMoreBoxes)
     EXPECT_DOUBLE_EQ(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = 10")), 4);
 }
 
-// A pallet is complete when its boxes reach the minimum, or pass it when two stations raced;
-// an item without a boxes-per-pallet figure gives a minimum of 0, which no pallet reaches.
-struct Enchimento {
-    const char* nome;
-    QVariant minimo; // the item's boxes per pallet; null: none
-    int deOutra;     // boxes another station put on the pallet after this one took it
-    int lidas;       // boxes read here afterwards
-    int postas;      // of them, put on the pallet before the close action
-};
-
 class EnchimentoLeitura : public Leitura, public ::testing::WithParamInterface<Enchimento> { };
 
 TEST_P(EnchimentoLeitura, FullOnlyAtOrPastAMinimumAboveZero)
@@ -218,16 +208,16 @@ TEST_P(EnchimentoLeitura, FullOnlyAtOrPastAMinimumAboveZero)
     const Enchimento& c = GetParam();
     PalletDoProduto5(b, c.minimo);
     emTrabalho(30);
-    for (int i = 0; i < c.deOutra; ++i)
+    for (int i = 0; i < c.jaPostas; ++i)
         b.caixa(100 + i, QStringLiteral("J%1").arg(i), 5, 1, QStringLiteral("ID_PALLET = 30"));
-    for (int i = 0; i < c.lidas; ++i) {
+    for (int i = 0; i < c.feitas; ++i) {
         b.caixa(200 + i, numeroCaixa(200 + i), 5, 1);
         le(codigo(200 + i));
     }
     EXPECT_EQ(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = 30 "
                                       "AND ID_LOTE_ENTRADA >= 200")),
               c.postas);
-    const bool cheio = c.postas < c.lidas;
+    const bool cheio = c.postas < c.feitas;
     EXPECT_EQ(tela.encerrar, cheio ? 1 : 0);
     EXPECT_TRUE(tela.mensagens.empty());
 
@@ -238,13 +228,7 @@ TEST_P(EnchimentoLeitura, FullOnlyAtOrPastAMinimumAboveZero)
     EXPECT_EQ(tela.mensagens.size(), cheio ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Minimos, EnchimentoLeitura,
-                         ::testing::Values(Enchimento{"ItemWithoutFigure", QVariant(), 0, 10, 10},
-                                           Enchimento{"FigureZero", 0, 0, 10, 10},
-                                           Enchimento{"SixthBoxCompletesIt", 6, 0, 7, 6},
-                                           Enchimento{"RaceLeftItAtSix", 6, 6, 1, 0},
-                                           Enchimento{"RaceLeftItPastSix", 6, 7, 1, 0}),
-                         [](const ::testing::TestParamInfo<Enchimento>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Minimos, EnchimentoLeitura, CasosEnchimento(), NomeEnchimento);
 
 TEST_F(Leitura, ABoxOfAnotherPalletOffersThatPallet)
 {

@@ -298,16 +298,6 @@ TEST_F(Alocacao, AFullTargetIsClosedInsteadOfReceivingTheBox)
     EXPECT_EQ(b.estado(), antes);
 }
 
-// Full as on the reading road: at or past a minimum above 0; an item without a boxes-per-pallet
-// figure never fills its pallet.
-struct Enchimento {
-    const char* nome;
-    QVariant minimo; // the item's boxes per pallet; null: none
-    int jaPostas;    // boxes on the pallet before (another station's, past the minimum in a race)
-    int alocadas;    // boxes allocated here afterwards, one dialog each
-    int postas;      // of them, put on the pallet
-};
-
 class EnchimentoAlocacao : public Alocacao, public ::testing::WithParamInterface<Enchimento> { };
 
 TEST_P(EnchimentoAlocacao, FullOnlyAtOrPastAMinimumAboveZero)
@@ -317,7 +307,7 @@ TEST_P(EnchimentoAlocacao, FullOnlyAtOrPastAMinimumAboveZero)
     b.sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET CODIGO_MATERIAL = 1 WHERE SEQUENCIAL_PRODUTO = 5"));
     for (int i = 0; i < c.jaPostas; ++i)
         b.caixa(100 + i, QStringLiteral("J%1").arg(i), 5, 1, QStringLiteral("ID_PALLET = 30"));
-    for (int i = 0; i < c.alocadas; ++i) {
+    for (int i = 0; i < c.feitas; ++i) {
         b.caixa(200 + i, numeroCaixa(200 + i), 5, 1);
         confirma(30, 200 + i);
         EXPECT_TRUE(tela.mensagens.empty()) << i;
@@ -325,18 +315,12 @@ TEST_P(EnchimentoAlocacao, FullOnlyAtOrPastAMinimumAboveZero)
     EXPECT_EQ(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = 30 "
                                       "AND ID_LOTE_ENTRADA >= 200")),
               c.postas);
-    const bool cheio = c.postas < c.alocadas;
+    const bool cheio = c.postas < c.feitas;
     EXPECT_EQ(tela.encerrados, cheio ? std::vector<double>{30} : std::vector<double>{});
-    EXPECT_EQ(tela.oks, c.alocadas);
+    EXPECT_EQ(tela.oks, c.feitas);
 }
 
-INSTANTIATE_TEST_SUITE_P(Minimos, EnchimentoAlocacao,
-                         ::testing::Values(Enchimento{"ItemWithoutFigure", QVariant(), 0, 10, 10},
-                                           Enchimento{"FigureZero", 0, 0, 10, 10},
-                                           Enchimento{"SixthBoxCompletesIt", 6, 0, 7, 6},
-                                           Enchimento{"RaceLeftItAtSix", 6, 6, 1, 0},
-                                           Enchimento{"RaceLeftItPastSix", 6, 7, 1, 0}),
-                         [](const ::testing::TestParamInfo<Enchimento>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Minimos, EnchimentoAlocacao, CasosEnchimento(), NomeEnchimento);
 
 TEST_F(Alocacao, RemovalAsksAndCommitsOnlyOnSim)
 {
