@@ -18,8 +18,8 @@ BindValue Texto(const char* nome, const QString& valor)
     return {QString::fromLatin1(nome), BindType::Text, valor};
 }
 
-// The soak product read into pallets, its own shelves for the production product, the box
-// numbers of the line starting past every number the demo holds.
+// The soak product read into pallets and its own shelves for the production product. The labels'
+// numbers come from the demo's sequence, which already starts past every box the demo holds.
 void Produtos(plantdb::Connection& c)
 {
     c.execute(
@@ -43,8 +43,6 @@ void Produtos(plantdb::Connection& c)
                           "NIVEL, POSICAO) VALUES (:I, :P, :O, 1, :O)"),
                       {Numero("I", 99000 + p * 100 + s), Numero("P", 990 + p), Numero("O", s)});
     }
-    c.execute(QStringLiteral("DROP SEQUENCE ZEFRA_PCP.SQ_NUMERO_CAIXA"));
-    c.execute(QStringLiteral("CREATE SEQUENCE ZEFRA_PCP.SQ_NUMERO_CAIXA START WITH 100000 INCREMENT BY 1 CACHE 20"));
 }
 
 // A reading station's open pallets and the boxes on its line, labelled and on no pallet.
