@@ -59,22 +59,30 @@ void CarregaBiblioteca()
 }
 
 namespace {
-std::exception_ptr falhaCarga;
+// The load-time block runs from the library's constructor, before the dynamic initialisers of
+// the library's files: a failure kept in a namespace-scope std::exception_ptr (not
+// constant-initialised) would be emptied by its initialiser right after. A function's static
+// is built on first use and never again.
+std::exception_ptr& FalhaCarga()
+{
+    static std::exception_ptr falha;
+    return falha;
 }
+} // namespace
 
 void CarregaBibliotecaNaCarga() noexcept
 {
     try {
         CarregaBiblioteca();
     } catch (...) {
-        falhaCarga = std::current_exception();
+        FalhaCarga() = std::current_exception();
     }
 }
 
 void ConfirmaCarga()
 {
-    if (falhaCarga)
-        std::rethrow_exception(falhaCarga);
+    if (FalhaCarga())
+        std::rethrow_exception(FalhaCarga());
 }
 
 void DBSyncBiblioteca(void* handle)

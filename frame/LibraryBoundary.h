@@ -45,7 +45,10 @@ bool RelogiosDivergem(const QDateTime& servidor, const QDateTime& local);
 
 #define PLANT_EXPORT extern "C" __attribute__((visibility("default")))
 
-// Runs the load-time block when the host loads the plug-in.
+// Runs the load-time block when the host loads the plug-in. It runs before the dynamic
+// initialisers of the library's files (the plug-in's entry is linked first), so what it writes
+// must be constant-initialised (a raw pointer, an atomic) or a function's static: a global
+// that a file initialises at run time would be set again after the block.
 #define PLANT_LOAD_TIME_BLOCK()                                                                                        \
     __attribute__((constructor)) static void PlantLoadTimeBlock()                                                      \
     {                                                                                                                  \

@@ -27,7 +27,8 @@ struct HostRun {
     QString err;
 };
 
-HostRun runHost(const QStringList& args, const QProcessEnvironment& extra = QProcessEnvironment())
+HostRun runHost(const QStringList& args, const QProcessEnvironment& extra = QProcessEnvironment(),
+                const QString& program = buildDir() + QStringLiteral("/bin/plant-host"))
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -35,7 +36,7 @@ HostRun runHost(const QStringList& args, const QProcessEnvironment& extra = QPro
     for (const QString& k : extra.keys())
         env.insert(k, extra.value(k));
     p.setProcessEnvironment(env);
-    p.start(buildDir() + QStringLiteral("/bin/plant-host"), args);
+    p.start(program, args);
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitStatus(), p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
             QString::fromLocal8Bit(p.readAllStandardError())};
@@ -134,6 +135,35 @@ TEST_F(Host, ReportsFailuresWithoutDying)
     r = runHost({QStringLiteral("--database"), empty.path()});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_FALSE(r.err.isEmpty());
+}
+
+// A library whose load-time block fails (a grid translation file beside the host that exists
+// but cannot be read) reports it at its first export: the host says so and ends with 1, for
+// either plug-in, and the library still gets its LibExit.
+TEST(HostLoadFailure, ALibraryThatFailsWhileLoadingIsAMessageNotACrash)
+{
+    plantdb::test::PlantDbFixture fixture{{true, true}};
+    QTemporaryDir host;
+    ASSERT_TRUE(QDir(host.path()).mkpath(QStringLiteral("bin/traducaodevexpress.ini")));
+    ASSERT_TRUE(
+        QFile::copy(buildDir() + QStringLiteral("/bin/plant-host"), host.filePath(QStringLiteral("bin/plant-host"))));
+    ASSERT_TRUE(QFile::link(buildDir() + QStringLiteral("/lib"), host.filePath(QStringLiteral("lib"))));
+    const std::pair<const char*, const char*> plugins[] = {
+        {"libpalletmod.so", "Ex_F_Pallet"},
+        {"libconsultaetq.so", "Ex_F_ConsultaEtiqueta"},
+    };
+    for (const auto& [library, screen] : plugins) {
+        SCOPED_TRACE(library);
+        const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--library"),
+                                   QString::fromLatin1(library), QStringLiteral("--export"),
+                                   QString::fromLatin1(screen), QStringLiteral("--exit-after"), QStringLiteral("0")},
+                                  QProcessEnvironment(), host.filePath(QStringLiteral("bin/plant-host")));
+        EXPECT_EQ(r.exitStatus, QProcess::NormalExit) << qPrintable(r.err);
+        EXPECT_EQ(r.exitCode, 1) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("plant-host: DBSync failed:"))) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("traducaodevexpress.ini"))) << qPrintable(r.err);
+        EXPECT_FALSE(r.out.contains(QStringLiteral("closing window"))) << qPrintable(r.out);
+    }
 }
 
 // The operator leaves the pallet screen (Esc) while its pallet label waits for a database that
