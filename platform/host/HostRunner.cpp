@@ -9,8 +9,10 @@
 #include <QWidget>
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -40,6 +42,23 @@ bool guarded(const char* what, F&& call)
         report(QStringLiteral("%1 failed with an unknown error").arg(QLatin1String(what)));
     }
     return false;
+}
+
+// A screen export is a function of the library itself other than the two of its life cycle:
+// DBSync takes other arguments and LibExit ends the library, and a name that the library does
+// not define may still resolve in one of its dependencies.
+bool isScreenExport(void* lib, const QString& name, void* symbol)
+{
+    if (!symbol || name == QLatin1String("DBSync") || name == QLatin1String("LibExit"))
+        return false;
+    Dl_info info{};
+    void* entry = nullptr; // the symbol's ElfW(Sym)
+    link_map* library = nullptr;
+    if (!dladdr1(symbol, &info, &entry, RTLD_DL_SYMENT) || !entry || dlinfo(lib, RTLD_DI_LINKMAP, &library) != 0
+        || !library)
+        return false;
+    return ELF64_ST_TYPE(static_cast<const ElfW(Sym)*>(entry)->st_info) == STT_FUNC && info.dli_fname && library->l_name
+        && std::strcmp(info.dli_fname, library->l_name) == 0;
 }
 
 } // namespace
@@ -81,13 +100,14 @@ int RunPlugin(const HostOptions& options, plantdb::Connection& connection)
     }
     auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
     auto libExit = reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"));
-    auto screen = reinterpret_cast<ScreenFn>(dlsym(lib, options.exportName.toLatin1().constData()));
+    void* screenSymbol = dlsym(lib, options.exportName.toLatin1().constData());
+    auto screen
+        = isScreenExport(lib, options.exportName, screenSymbol) ? reinterpret_cast<ScreenFn>(screenSymbol) : nullptr;
     if (!dbSync || !libExit || !screen) {
-        report(QStringLiteral("the library %1 has no export %2")
-                   .arg(options.library,
-                        !dbSync        ? QStringLiteral("DBSync")
-                            : !libExit ? QStringLiteral("LibExit")
-                                       : options.exportName));
+        report(!dbSync || !libExit
+                   ? QStringLiteral("the library %1 has no export %2")
+                         .arg(options.library, !dbSync ? QStringLiteral("DBSync") : QStringLiteral("LibExit"))
+                   : QStringLiteral("the library %1 has no screen export %2").arg(options.library, options.exportName));
         // The library's load-time block has run: it gets its LibExit before it goes, and a
         // library without one stays loaded rather than leave dangling hooks in the process.
         if (libExit) {

@@ -124,7 +124,7 @@ TEST_F(Host, ReportsFailuresWithoutDying)
 
     r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--export"), QStringLiteral("Ex_Nada")});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("no export Ex_Nada"))) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no screen export Ex_Nada"))) << qPrintable(r.err);
 
     r = runHost({QStringLiteral("--database"), QStringLiteral("/nonexistent/plant.db")});
     EXPECT_EQ(r.exitCode, 2);
@@ -135,6 +135,22 @@ TEST_F(Host, ReportsFailuresWithoutDying)
     r = runHost({QStringLiteral("--database"), empty.path()});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_FALSE(r.err.isEmpty());
+}
+
+// The host opens screens only: the exports of the library's life cycle, and a name that only a
+// library it depends on defines, are refused as an unknown export is, and the host ends whole.
+TEST_F(Host, RefusesAnExportThatIsNoScreen)
+{
+    for (const char* name : {"DBSync", "LibExit", "printf", "Ex_Nada"}) {
+        SCOPED_TRACE(name);
+        const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--export"),
+                                   QString::fromLatin1(name), QStringLiteral("--exit-after"), QStringLiteral("0")});
+        EXPECT_EQ(r.exitStatus, QProcess::NormalExit) << qPrintable(r.err);
+        EXPECT_EQ(r.exitCode, 2) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("has no screen export %1").arg(QLatin1String(name))))
+            << qPrintable(r.err);
+        EXPECT_FALSE(r.out.contains(QStringLiteral("closing window"))) << qPrintable(r.out);
+    }
 }
 
 // A library whose load-time block fails (a grid translation file beside the host that exists
