@@ -423,6 +423,24 @@ Engine::Engine(sqlite3* db, const QString& path)
 {
 }
 
+namespace {
+
+// A plant database holds the engine's tables; an empty file or another program's database
+// does not. Reading the catalog writes nothing. Returns SQLITE_ROW for a plant, SQLITE_DONE or
+// SQLITE_NOTADB for any other file, or the failure (a busy file).
+int readPlantMark(sqlite3* db)
+{
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'plantdb_settings'",
+                                -1, &s, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    return rc;
+}
+
+} // namespace
+
 std::unique_ptr<Engine> Engine::open(const QString& path, bool create)
 {
     if (!create && !QFileInfo::exists(path))
@@ -439,6 +457,15 @@ std::unique_ptr<Engine> Engine::open(const QString& path, bool create)
     std::unique_ptr<Engine> e(new Engine(db, path));
     e->setBusyTimeout(5000);
     sqlite3_extended_result_codes(db, 1);
+    // Only a file that was asked to become a plant may: any other is left as it was, byte for
+    // byte, before the settings below write to it.
+    if (!create) {
+        const int mark = readPlantMark(db);
+        if (mark == SQLITE_DONE || (mark & 0xff) == SQLITE_NOTADB)
+            throw DatabaseError(QStringLiteral("ORA-12154: %1 is not a plant database").arg(path), 12154);
+        if (mark != SQLITE_ROW)
+            e->raise(mark);
+    }
     // A double-quoted name is always a name, as in Oracle: a search on a column that does not
     // exist must fail, not quietly compare with a string.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);

@@ -153,6 +153,32 @@ TEST_F(Host, RefusesAnExportThatIsNoScreen)
     }
 }
 
+// A file that is no plant database is refused as it is: the host writes nothing into it and
+// leaves nothing beside it.
+TEST(HostDatabase, RefusesAFileThatIsNoPlantDatabaseUntouched)
+{
+    const std::pair<const char*, QByteArray> files[] = {
+        {"empty file", QByteArray()},
+        {"text file", QByteArray("pallet;peso\n1001;47.8\n")},
+    };
+    for (const auto& [what, content] : files) {
+        SCOPED_TRACE(what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plant.db"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const HostRun r = runHost({QStringLiteral("--database"), path});
+        EXPECT_EQ(r.exitStatus, QProcess::NormalExit) << qPrintable(r.err);
+        EXPECT_EQ(r.exitCode, 2) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("is not a plant database"))) << qPrintable(r.err);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), content);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("plant.db")});
+    }
+}
+
 // A library whose load-time block fails (a grid translation file beside the host that exists
 // but cannot be read) reports it at its first export: the host says so and ends with 1, for
 // either plug-in, and the library still gets its LibExit.
