@@ -254,7 +254,14 @@ private:
     int termStart(const Nodes& v, int b, int last) const;
     bool isDate(const Nodes& v, int b, int e, Scope& sc);
     bool primaryIsDate(const Nodes& v, int b, int e, Scope& sc);
-    bool columnIsDate(Scope& sc, const QString& qual, const QString& col);
+    bool isNumber(const Nodes& v, int b, int e, Scope& sc);
+    bool primaryIsNumber(const Nodes& v, int b, int e, Scope& sc);
+    std::optional<ColumnInfo> column(Scope& sc, const QString& qual, const QString& col);
+    std::optional<ColumnInfo> namedColumn(const QStringList& parts, Scope& sc);
+    struct Primary;
+    Primary primary(const Nodes& v, int b, int e) const;
+    std::vector<ColumnInfo> subqueryShape(const Node& n, Scope& sc);
+    QString asText(const Nodes& v, int b, int e, Scope& sc, const QString& translated);
     QString sequenceCall(const QStringList& parts);
 
     // ---- queries
@@ -409,7 +416,9 @@ int Translator::termStart(const Nodes& v, int b, int last) const
 
 // ---------------------------------------------------------------- typing
 
-bool Translator::columnIsDate(Scope& sc, const QString& qual, const QString& col)
+// A column as the sources in scope type it: a table's from its declared type, a sub-query's
+// from its select list. None when no source has it.
+std::optional<ColumnInfo> Translator::column(Scope& sc, const QString& qual, const QString& col)
 {
     for (Scope* s = &sc; s; s = s->parent) {
         for (const Source& src : s->sources) {
@@ -418,19 +427,20 @@ bool Translator::columnIsDate(Scope& sc, const QString& qual, const QString& col
             if (src.isTable) {
                 if (const TableColumns* tc = cat_.columns(src.table)) {
                     if (tc->names.contains(col))
-                        return tc->dates.contains(col);
+                        return ColumnInfo{col, tc->dates.contains(col),
+                                          tc->rules.value(col).kind == ColumnRule::Kind::Number};
                 }
             } else {
                 for (const ColumnInfo& c : src.cols) {
                     if (c.name.compare(col, Qt::CaseInsensitive) == 0)
-                        return c.isDate;
+                        return c;
                 }
             }
             if (!qual.isEmpty())
-                return false;
+                return std::nullopt;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 bool Translator::isDate(const Nodes& v, int b, int e, Scope& sc)
@@ -466,52 +476,93 @@ bool Translator::isDate(const Nodes& v, int b, int e, Scope& sc)
     return result;
 }
 
-bool Translator::primaryIsDate(const Nodes& v, int b, int e, Scope& sc)
+// What a primary is, for typing it: a CASE (its first THEN branch), a sub-query, a parenthesised
+// expression, a call (its name and arguments) or a name (its parts).
+struct Translator::Primary {
+    enum class Kind { Other, Signed, Case, Subquery, Group, Call, Name } kind = Kind::Other;
+    int branchBegin = 0, branchEnd = 0; // Case: the first THEN branch
+    const Node* node = nullptr;         // Subquery, Group: the group; Call: its arguments
+    QStringList parts;                  // Call, Name: upper case unless quoted
+};
+
+Translator::Primary Translator::primary(const Nodes& v, int b, int e) const
 {
+    Primary p;
     if (b >= e)
-        return false;
-    if (v[b].isOp("-") || v[b].isOp("+"))
-        return false;
+        return p;
     const Node& n = v[b];
-    if (n.isWord("CASE")) {
+    if (n.isOp("-") || n.isOp("+")) {
+        p.kind = Primary::Kind::Signed;
+    } else if (n.isWord("CASE")) {
         for (int i = b + 1; i < e; ++i) {
             if (v[i].isWord("THEN")) {
-                int j = i + 1;
-                const int te = j;
-                int k = te;
+                int k = i + 1;
                 while (k < e && !v[k].isWord("WHEN") && !v[k].isWord("ELSE") && !v[k].isWord("END"))
                     ++k;
-                return isDate(v, te, k, sc);
+                p.kind = Primary::Kind::Case;
+                p.branchBegin = i + 1;
+                p.branchEnd = k;
+                break;
             }
         }
-        return false;
-    }
-    if (n.group) {
-        if (isSubquery(n)) {
-            std::vector<ColumnInfo> shape;
-            Translation scratch;
-            Translator inner(cat_, scratch);
-            inner.ctes_ = ctes_;
-            inner.query(n.kids, 0, int(n.kids.size()), &sc, &shape, nullptr);
-            return !shape.empty() && shape[0].isDate;
+    } else if (n.group) {
+        p.kind = isSubquery(n) ? Primary::Kind::Subquery : Primary::Kind::Group;
+        p.node = &n;
+    } else if (isNameToken(n)) {
+        int i = b;
+        p.parts << (n.is(TokenKind::Word) ? n.tok.upper : n.tok.text);
+        ++i;
+        while (i + 1 < e && v[i].is(TokenKind::Dot) && isNameToken(v[i + 1])) {
+            p.parts << (v[i + 1].is(TokenKind::Word) ? v[i + 1].tok.upper : v[i + 1].tok.text);
+            i += 2;
         }
-        return isDate(n.kids, 0, int(n.kids.size()), sc);
+        p.kind = Primary::Kind::Name;
+        if (i < e && v[i].group && !v[i].isOuterMark()) {
+            p.kind = Primary::Kind::Call;
+            p.node = &v[i];
+        }
     }
-    if (!isNameToken(n))
-        return false;
-    QStringList parts;
-    int i = b;
-    parts << (n.is(TokenKind::Word) ? n.tok.upper : n.tok.text);
-    ++i;
-    while (i + 1 < e && v[i].is(TokenKind::Dot) && isNameToken(v[i + 1])) {
-        parts << (v[i + 1].is(TokenKind::Word) ? v[i + 1].tok.upper : v[i + 1].tok.text);
-        i += 2;
+    return p;
+}
+
+std::vector<ColumnInfo> Translator::subqueryShape(const Node& n, Scope& sc)
+{
+    std::vector<ColumnInfo> shape;
+    Translation scratch;
+    Translator inner(cat_, scratch);
+    inner.ctes_ = ctes_;
+    inner.query(n.kids, 0, int(n.kids.size()), &sc, &shape, nullptr);
+    return shape;
+}
+
+std::optional<ColumnInfo> Translator::namedColumn(const QStringList& parts, Scope& sc)
+{
+    if (parts.size() == 1)
+        return column(sc, QString(), parts[0]);
+    if (parts.size() == 2)
+        return column(sc, parts[0], parts[1]);
+    if (parts.size() == 3)
+        return column(sc, parts[1], parts[2]);
+    return std::nullopt;
+}
+
+bool Translator::primaryIsDate(const Nodes& v, int b, int e, Scope& sc)
+{
+    const Primary p = primary(v, b, e);
+    switch (p.kind) {
+    case Primary::Kind::Other:
+    case Primary::Kind::Signed: return false;
+    case Primary::Kind::Case: return isDate(v, p.branchBegin, p.branchEnd, sc);
+    case Primary::Kind::Subquery: {
+        const std::vector<ColumnInfo> shape = subqueryShape(*p.node, sc);
+        return !shape.empty() && shape[0].isDate;
     }
-    if (i < e && v[i].group && !v[i].isOuterMark()) {
-        if (parts.size() != 1)
+    case Primary::Kind::Group: return isDate(p.node->kids, 0, int(p.node->kids.size()), sc);
+    case Primary::Kind::Call: {
+        if (p.parts.size() != 1)
             return false;
-        const QString f = parts[0];
-        const Nodes& a = v[i].kids;
+        const QString& f = p.parts[0];
+        const Nodes& a = p.node->kids;
         auto args = splitCommas(a, 0, int(a.size()));
         auto argDate = [&](size_t k) { return k < args.size() && isDate(a, args[k].first, args[k].second, sc); };
         if (f == QLatin1String("TO_DATE") || f == QLatin1String("ADD_MONTHS") || f == QLatin1String("LAST_DAY")
@@ -534,19 +585,105 @@ bool Translator::primaryIsDate(const Nodes& v, int b, int e, Scope& sc)
             return !a.empty() && a.back().isWord("DATE");
         return false;
     }
-    if (parts.size() == 1) {
-        const QString& w = parts[0];
-        if (n.is(TokenKind::Word)
+    case Primary::Kind::Name: {
+        const QString& w = p.parts[0];
+        if (p.parts.size() == 1 && v[b].is(TokenKind::Word)
             && (w == QLatin1String("SYSDATE") || w == QLatin1String("CURRENT_DATE")
                 || w == QLatin1String("SYSTIMESTAMP")))
             return true;
-        return columnIsDate(sc, QString(), w);
+        const std::optional<ColumnInfo> c = namedColumn(p.parts, sc);
+        return c && c->isDate;
     }
-    if (parts.size() == 2)
-        return columnIsDate(sc, parts[0], parts[1]);
-    if (parts.size() == 3)
-        return columnIsDate(sc, parts[1], parts[2]);
+    }
     return false;
+}
+
+// A number, as Oracle types the expression: a sign or arithmetic that does not give a date, or
+// a primary of a numeric type. Text compared with a number is read as a number (literal()).
+bool Translator::isNumber(const Nodes& v, int b, int e, Scope& sc)
+{
+    if (b >= e)
+        return false;
+    CaseNesting nesting;
+    for (int i = b; i < e; ++i) {
+        if (nesting.outside(v[i]) && (v[i].isOp("+") || v[i].isOp("-") || v[i].isOp("*") || v[i].isOp("/")))
+            return !isDate(v, b, e, sc);
+    }
+    return primaryEnd(v, b, e) == e && primaryIsNumber(v, b, e, sc);
+}
+
+bool Translator::primaryIsNumber(const Nodes& v, int b, int e, Scope& sc)
+{
+    if (b < e && v[b].is(TokenKind::Number))
+        return true;
+    const Primary p = primary(v, b, e);
+    switch (p.kind) {
+    case Primary::Kind::Other: return false;
+    case Primary::Kind::Signed: return true;
+    case Primary::Kind::Case: return isNumber(v, p.branchBegin, p.branchEnd, sc);
+    case Primary::Kind::Subquery: {
+        const std::vector<ColumnInfo> shape = subqueryShape(*p.node, sc);
+        return !shape.empty() && shape[0].isNumber;
+    }
+    case Primary::Kind::Group: return isNumber(p.node->kids, 0, int(p.node->kids.size()), sc);
+    case Primary::Kind::Call: {
+        if (p.parts.size() != 1)
+            return false;
+        static const QSet<QString> numeric = {
+            QStringLiteral("COUNT"),   QStringLiteral("SUM"),
+            QStringLiteral("AVG"),     QStringLiteral("TO_NUMBER"),
+            QStringLiteral("LENGTH"),  QStringLiteral("INSTR"),
+            QStringLiteral("MOD"),     QStringLiteral("ABS"),
+            QStringLiteral("SIGN"),    QStringLiteral("FLOOR"),
+            QStringLiteral("CEIL"),    QStringLiteral("SQRT"),
+            QStringLiteral("POWER"),   QStringLiteral("ASCII"),
+            QStringLiteral("EXTRACT"), QStringLiteral("MONTHS_BETWEEN"),
+        };
+        const QString& f = p.parts[0];
+        if (numeric.contains(f))
+            return true;
+        const Nodes& a = p.node->kids;
+        auto args = splitCommas(a, 0, int(a.size()));
+        auto argNumber = [&](size_t k) { return k < args.size() && isNumber(a, args[k].first, args[k].second, sc); };
+        auto argNull = [&](size_t k) {
+            return k < args.size() && args[k].second - args[k].first == 1 && a[args[k].first].isWord("NULL");
+        };
+        if (f == QLatin1String("ROUND") || f == QLatin1String("TRUNC"))
+            return !args.empty() && !isDate(a, args[0].first, args[0].second, sc);
+        // NVL and its kind take the type of their first argument, as Oracle's do.
+        if (f == QLatin1String("NVL") || f == QLatin1String("COALESCE"))
+            return argNumber(0) || (argNull(0) && argNumber(1));
+        if (f == QLatin1String("GREATEST") || f == QLatin1String("LEAST") || f == QLatin1String("MAX")
+            || f == QLatin1String("MIN"))
+            return argNumber(0);
+        if (f == QLatin1String("NVL2"))
+            return argNumber(1);
+        if (f == QLatin1String("DECODE"))
+            return argNumber(2);
+        if (f == QLatin1String("CAST")) {
+            const QString type = a.empty() ? QString() : a.back().tok.upper;
+            return type == QLatin1String("NUMBER") || type == QLatin1String("INTEGER") || type == QLatin1String("INT");
+        }
+        return false;
+    }
+    case Primary::Kind::Name: {
+        const QString& last = p.parts.last();
+        if (v[b].is(TokenKind::Word)
+            && (last == QLatin1String("NEXTVAL") || last == QLatin1String("CURRVAL")
+                || (p.parts.size() == 1 && last == QLatin1String("ROWNUM"))))
+            return true;
+        const std::optional<ColumnInfo> c = namedColumn(p.parts, sc);
+        return c && c->isNumber;
+    }
+    }
+    return false;
+}
+
+// A date where Oracle wants text (a character function's argument, ||, LIKE) is converted in the
+// session's date format, as Oracle converts it; anything else is as translated.
+QString Translator::asText(const Nodes& v, int b, int e, Scope& sc, const QString& translated)
+{
+    return isDate(v, b, e, sc) ? QStringLiteral("plantdb_to_char_date(") + translated + QLatin1Char(')') : translated;
 }
 
 // ---------------------------------------------------------------- expressions
@@ -607,14 +744,15 @@ QString Translator::functionCall(const QStringList& parts, const Node& args, Sco
         return out + QLatin1Char(')');
     }
     const QString f = parts[0];
-    auto argList = [&](const QString& name) {
+    // `text`: the arguments are text, so a date among them is converted as Oracle converts it.
+    auto argList = [&](const QString& name, bool text = false) {
         QString out = name + QLatin1Char('(');
         bool firstArg = true;
         for (auto [b, e] : splitCommas(a, 0, n)) {
             if (!firstArg)
                 out += QStringLiteral(", ");
             firstArg = false;
-            out += expr(a, b, e, sc, cl);
+            out += text ? asText(a, b, e, sc, expr(a, b, e, sc, cl)) : expr(a, b, e, sc, cl);
         }
         return out + QLatin1Char(')');
     };
@@ -673,6 +811,14 @@ QString Translator::functionCall(const QStringList& parts, const Node& args, Sco
             return fn + QLatin1Char('(') + x + QStringLiteral(", ") + expr(a, s, from, sc, cl) + QLatin1Char(')');
         }
     }
+    static const QSet<QString> character = {
+        QStringLiteral("UPPER"),     QStringLiteral("LOWER"),  QStringLiteral("INITCAP"), QStringLiteral("LENGTH"),
+        QStringLiteral("SUBSTR"),    QStringLiteral("INSTR"),  QStringLiteral("LPAD"),    QStringLiteral("RPAD"),
+        QStringLiteral("TRIM"),      QStringLiteral("LTRIM"),  QStringLiteral("RTRIM"),   QStringLiteral("REPLACE"),
+        QStringLiteral("TRANSLATE"), QStringLiteral("CONCAT"), QStringLiteral("ASCII"),
+    };
+    if (character.contains(f) && n > 0)
+        return argList(f.toLower(), true);
     return f.toLower() + groupText(args, sc, cl);
 }
 
@@ -714,7 +860,7 @@ QString Translator::expr(const Nodes& v, int b, int e, Scope& sc, Clause cl)
             const auto [ob, oe] = c.operands[k];
             if (ob >= oe)
                 syntax(QStringLiteral("missing operand of ||"));
-            call += exprNoConcat(v, ob, oe, sc, cl);
+            call += asText(v, ob, oe, sc, exprNoConcat(v, ob, oe, sc, cl));
         }
         app(out, call + QLatin1Char(')'));
         i = c.end;
@@ -726,7 +872,8 @@ QString Translator::expr(const Nodes& v, int b, int e, Scope& sc, Clause cl)
 
 // A string literal or a bind at node `i`. Oracle has no empty text: '' is NULL. Compared with a
 // date (either side of a comparison, or the bounds of a BETWEEN whose left side is a date;
-// `betweenDate` counts the bounds still to come), text is read as a date.
+// `betweenDate` counts the bounds still to come), text is read as a date; compared with a
+// number, as a number (ORA-01722 when it is none), as Oracle converts it.
 QString Translator::literal(const Nodes& v, int i, int b, int e, Scope& sc, int& betweenDate)
 {
     const Node& n = v[i];
@@ -735,17 +882,30 @@ QString Translator::literal(const Nodes& v, int i, int b, int e, Scope& sc, int&
         : empty                                        ? QStringLiteral("NULL")
                                                        : quoteString(n.tok.text);
     bool date = false;
+    bool number = false;
+    int os = -1, oe = -1; // the other side of the comparison
     if (betweenDate > 0) {
         date = true;
         --betweenDate;
     } else if (i - 2 >= b && isComparison(v[i - 1])) {
         const int s = primaryStart(v, b, i - 2);
-        date = primaryEnd(v, s, i - 1) == i - 1 && primaryIsDate(v, s, i - 1, sc);
+        if (primaryEnd(v, s, i - 1) == i - 1) {
+            os = s;
+            oe = i - 1;
+        }
     } else if (i + 2 < e && isComparison(v[i + 1])) {
-        const int pe = primaryEnd(v, i + 2, e);
-        date = primaryIsDate(v, i + 2, pe, sc);
+        os = i + 2;
+        oe = primaryEnd(v, i + 2, e);
     }
-    return date && !empty ? QStringLiteral("plantdb_date_in(") + text + QLatin1Char(')') : text;
+    if (os >= 0) {
+        date = primaryIsDate(v, os, oe, sc);
+        number = !date && primaryIsNumber(v, os, oe, sc);
+    }
+    if (empty)
+        return text;
+    if (date)
+        return QStringLiteral("plantdb_date_in(") + text + QLatin1Char(')');
+    return number ? QStringLiteral("to_number(") + text + QLatin1Char(')') : text;
 }
 
 // CASE [x] WHEN a THEN b ... [ELSE c] END: each part is an expression of its own.
@@ -782,6 +942,25 @@ QString Translator::caseExpr(const Nodes& v, int b, int e, Scope& sc, Clause cl)
 // inequality spellings.
 QString Translator::exprNoConcat(const Nodes& v, int b, int e, Scope& sc, Clause cl)
 {
+    // LIKE compares text: a date or a number on its left is first written as Oracle writes it.
+    CaseNesting nesting;
+    for (int i = b; i < e; ++i) {
+        if (!nesting.outside(v[i]) || !v[i].isWord("LIKE") || i == b)
+            continue;
+        const int last = v[i - 1].isWord("NOT") ? i - 2 : i - 1;
+        const int s = primaryStart(v, b, last);
+        if (last < b || primaryEnd(v, s, last + 1) != last + 1)
+            continue;
+        const bool date = primaryIsDate(v, s, last + 1, sc);
+        if (!date && !primaryIsNumber(v, s, last + 1, sc))
+            continue;
+        QString out = exprNoConcat(v, b, s, sc, cl);
+        app(out,
+            (date ? QStringLiteral("plantdb_to_char_date(") : QStringLiteral("to_char("))
+                + exprNoConcat(v, s, last + 1, sc, cl) + QLatin1Char(')'));
+        app(out, exprNoConcat(v, last + 1, e, sc, cl));
+        return out;
+    }
     QString out;
     int betweenDate = 0; // binds of a BETWEEN whose left side is a date
     for (int i = b; i < e;) {
@@ -958,7 +1137,8 @@ void Translator::expandStar(Scope& sc, const QString& qual, std::vector<ColumnIn
         if (src.isTable) {
             if (const TableColumns* tc = cat_.columns(src.table)) {
                 for (const QString& c : tc->names)
-                    out.push_back(ColumnInfo{c, tc->dates.contains(c)});
+                    out.push_back(
+                        ColumnInfo{c, tc->dates.contains(c), tc->rules.value(c).kind == ColumnRule::Kind::Number});
             }
         } else {
             out.insert(out.end(), src.cols.begin(), src.cols.end());
@@ -1421,7 +1601,7 @@ Translator::SelectList Translator::selectList(const Nodes& v, int listStart, int
         }
         if (alias.isEmpty())
             alias = unaliasedName(v, ib, ie);
-        out.cols.push_back(ColumnInfo{alias, isDate(v, ib, xe, sc)});
+        out.cols.push_back(ColumnInfo{alias, isDate(v, ib, xe, sc), isNumber(v, ib, xe, sc)});
         out.texts << expr(v, ib, xe, sc, Clause::SelectList) + QStringLiteral(" AS ") + quoteIdent(alias);
     }
     return out;

@@ -57,6 +57,7 @@ enum class StatementKind {
 struct ColumnInfo {
     QString name;
     bool isDate = false;
+    bool isNumber = false;
 };
 
 struct Translation {

@@ -17,23 +17,31 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
 const QString kSql = QStringLiteral("select codigo \"Código\", descricao \"Descrição\"\nfrom zefra.teste_busca");
+// A code computed by an expression and a date, as the screens' searches list them.
+const char* const kSqlCalculado
+    = "select nvl(codigo, 0) \"Código\", descricao \"Descrição\", data \"Data Abertura\"\nfrom zefra.teste_busca";
 
 class Pesquisa : public FrameDbTest {
 protected:
     void SetUp() override
     {
         FrameDbTest::SetUp();
-        sql("CREATE TABLE ZEFRA.TESTE_BUSCA (CODIGO NUMBER(5), DESCRICAO VARCHAR2(60))");
-        const std::pair<int, const char*> rows[]
-            = {{1, "Açúcar Cristal"}, {2, "Pão de Queijo"}, {3, "Caixa D'Água"}, {4, ""}, {5, "açougue"}};
-        for (const auto& [codigo, descricao] : rows)
-            sql("INSERT INTO ZEFRA.TESTE_BUSCA (CODIGO, DESCRICAO) VALUES (:c, :d)",
+        sql("CREATE TABLE ZEFRA.TESTE_BUSCA (CODIGO NUMBER(5), DESCRICAO VARCHAR2(60), DATA DATE)");
+        const std::tuple<int, const char*, const char*> rows[] = {{1, "Açúcar Cristal", "14/03/2024 07:30:00"},
+                                                                  {2, "Pão de Queijo", "15/03/2024"},
+                                                                  {3, "Caixa D'Água", "14/03/2023"},
+                                                                  {4, "", ""},
+                                                                  {5, "açougue", "01/04/2024"}};
+        for (const auto& [codigo, descricao, data] : rows)
+            sql("INSERT INTO ZEFRA.TESTE_BUSCA (CODIGO, DESCRICAO, DATA) VALUES (:c, :d, :a)",
                 {{"c", plantdb::BindType::Integer, codigo},
-                 {"d", plantdb::BindType::Text, QString::fromUtf8(descricao)}});
+                 {"d", plantdb::BindType::Text, QString::fromUtf8(descricao)},
+                 {"a", plantdb::BindType::Text, QString::fromUtf8(data)}});
         dialog = std::make_unique<TF_PesquisaGlobal5>();
         SetApplicationExceptionHandler([this](const std::exception_ptr& e) { errors << ExceptionText(e); });
     }
@@ -65,8 +73,9 @@ struct SearchCase {
     const char* op;
     Case_ letterCase;
     const char* text;
-    QList<int> listed; // rows left in the grid when the dialog stays
-    int chosen;        // the code returned when exactly one row matched (else 0)
+    QList<int> listed;               // rows left in the grid when the dialog stays
+    int chosen;                      // the code returned when exactly one row matched (else 0)
+    const char* statement = nullptr; // the caller's statement, kSql when none
 };
 
 void PrintTo(const SearchCase& c, std::ostream* os)
@@ -100,7 +109,8 @@ TEST_P(PesquisaOperadores, ListsOrChoosesTheMatchingRows)
             dialog->B_CancelaClick();
         }
     });
-    const QVariant result = dialog->Open(kSql, 1, 2, 3, pgWordSearch, "Código");
+    const QVariant result
+        = dialog->Open(c.statement ? QString::fromUtf8(c.statement) : kSql, 1, 2, 3, pgWordSearch, "Código");
     ASSERT_TRUE(answer.answered());
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     if (c.chosen) {
@@ -117,19 +127,30 @@ TEST_P(PesquisaOperadores, ListsOrChoosesTheMatchingRows)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PesquisaOperadores,
-    ::testing::Values(SearchCase{"contains_upper", 1, "Contendo", Maiusculas, "a", {1, 3, 5}, 0},
-                      SearchCase{"contains_upper_accent", 1, "Contendo", Maiusculas, "ç", {1, 5}, 0},
-                      SearchCase{"contains_lower_one_match", 1, "Contendo", Minusculas, "ÇO", {}, 5},
-                      SearchCase{"contains_identical", 1, "Contendo", Identico, "a", {1, 3, 5}, 0},
-                      SearchCase{"starts_with_apostrophe", 1, "Iniciado", Maiusculas, "caixa d'", {}, 3},
-                      SearchCase{"ends_identical", 1, "Finalizado", Identico, "Queijo", {}, 2},
-                      SearchCase{"ends_identical_wrong_case", 1, "Finalizado", Identico, "queijo", {}, 0},
-                      SearchCase{"equal_trimmed", 1, "=", Identico, "  Pão de Queijo  ", {}, 2},
-                      SearchCase{"not_equal_skips_empty", 1, "<>", Identico, "açougue", {1, 2, 3}, 0},
-                      SearchCase{"empty_text_contains", 1, "Contendo", Maiusculas, "", {1, 2, 3, 5}, 0},
-                      SearchCase{"empty_text_equal", 1, "=", Maiusculas, "", {}, 0},
-                      SearchCase{"code_column_starts", 0, "Iniciado", Maiusculas, "4", {}, 4},
-                      SearchCase{"quote_is_only_text", 1, "Contendo", Identico, "' OR 1=1 --", {}, 0}));
+    ::testing::Values(
+        SearchCase{"contains_upper", 1, "Contendo", Maiusculas, "a", {1, 3, 5}, 0},
+        SearchCase{"contains_upper_accent", 1, "Contendo", Maiusculas, "ç", {1, 5}, 0},
+        SearchCase{"contains_lower_one_match", 1, "Contendo", Minusculas, "ÇO", {}, 5},
+        SearchCase{"contains_identical", 1, "Contendo", Identico, "a", {1, 3, 5}, 0},
+        SearchCase{"starts_with_apostrophe", 1, "Iniciado", Maiusculas, "caixa d'", {}, 3},
+        SearchCase{"ends_identical", 1, "Finalizado", Identico, "Queijo", {}, 2},
+        SearchCase{"ends_identical_wrong_case", 1, "Finalizado", Identico, "queijo", {}, 0},
+        SearchCase{"equal_trimmed", 1, "=", Identico, "  Pão de Queijo  ", {}, 2},
+        SearchCase{"not_equal_skips_empty", 1, "<>", Identico, "açougue", {1, 2, 3}, 0},
+        SearchCase{"empty_text_contains", 1, "Contendo", Maiusculas, "", {1, 2, 3, 5}, 0},
+        SearchCase{"empty_text_equal", 1, "=", Maiusculas, "", {}, 0},
+        SearchCase{"code_column_starts", 0, "Iniciado", Maiusculas, "4", {}, 4},
+        SearchCase{"quote_is_only_text", 1, "Contendo", Identico, "' OR 1=1 --", {}, 0},
+        // A date is searched in the text the operator reads, whatever the case mode.
+        SearchCase{"date_contains_upper", 2, "Contendo", Maiusculas, "14/03", {1, 3}, 0, kSqlCalculado},
+        SearchCase{"date_contains_lower", 2, "Contendo", Minusculas, "/03/2024", {1, 2}, 0, kSqlCalculado},
+        SearchCase{"date_starts_identical", 2, "Iniciado", Identico, "15/03", {}, 2, kSqlCalculado},
+        SearchCase{"date_equal_identical", 2, "=", Identico, "01/04/2024", {}, 5, kSqlCalculado},
+        // A computed code compares as the number it is, not as text.
+        SearchCase{"computed_equal_identical", 0, "=", Identico, "3", {}, 3, kSqlCalculado},
+        SearchCase{"computed_below_identical", 0, "<", Identico, "3", {1, 2}, 0, kSqlCalculado},
+        SearchCase{"computed_from_identical", 0, ">=", Identico, "4", {4, 5}, 0, kSqlCalculado},
+        SearchCase{"computed_equal_upper", 0, "=", Maiusculas, "3", {}, 3, kSqlCalculado}));
 
 TEST_F(Pesquisa, CancelEscAndClosingReturnNull)
 {

@@ -20,6 +20,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/VisualizadorRelatorio.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -315,6 +316,43 @@ TEST_F(AlocacaoManual, F3ListsTheOpenPalletsAndTheGridMenuOpensTheBoxDialog)
     EXPECT_EQ(listados[0][1], QStringLiteral(" 00000111 - PRODUTO 111"));
     EXPECT_EQ(escolhido, QStringLiteral(" 00000111 - PRODUTO 111"));
     EXPECT_EQ(tipos, (std::vector<int>{0, 1}));
+}
+
+// F3's search finds an open pallet by the day it opened, as the operator reads the date: the
+// one match closes the search and becomes the pallet chosen.
+TEST_F(AlocacaoManual, F3FindsAnOpenPalletByItsOpeningDay)
+{
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET DATA_ABERTURA = TO_DATE('14/03/2024 07:30', "
+                         "'DD/MM/YYYY HH24:MI') WHERE ID_PALLET = 10"));
+    b.pallet(12, QStringLiteral("N"), 1, QStringLiteral("I"),
+             QStringLiteral("DATA_ABERTURA = TO_DATE('15/03/2024', 'DD/MM/YYYY')"));
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
+    const auto libera = qScopeGuard([] {
+        delete F_PesquisaGlobal5;
+        F_PesquisaGlobal5 = nullptr;
+    });
+    double escolhido = 0;
+    aloca([&](TF_PalletManual* d) {
+        guitest::ModalAnswer pesquisa([&](QWidget* w) {
+            auto* dialogo = qobject_cast<TF_PesquisaGlobal5*>(w);
+            ASSERT_NE(dialogo, nullptr);
+            dialogo->ComboBox1->setCurrentText(QStringLiteral("Data Abertura"));
+            dialogo->ComboBox2->setCurrentText(QStringLiteral("Contendo"));
+            dialogo->Word_Search->setText(QStringLiteral("14/03"));
+            guitest::pressKey(dialogo->Word_Search, Qt::Key_Return);
+            if (dialogo->isVisible())
+                dialogo->B_CancelaClick();
+        });
+        guitest::focus(d->NumEdit1);
+        guitest::pressKey(d, Qt::Key_F3);
+        EXPECT_TRUE(pesquisa.answered());
+        escolhido = d->NumEdit1->Value();
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        guitest::pressKey(d, Qt::Key_F10);
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(escolhido, 10);
 }
 
 } // namespace
