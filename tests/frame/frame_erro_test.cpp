@@ -74,6 +74,24 @@ TEST_F(Translator, ShowsTheUserTextAndKeepsTheTechnicalTextForCopying)
                   + "\n");
 }
 
+// An application error keeps every line it raised, up to the error stack that follows it.
+TEST_F(Translator, AnApplicationErrorOfSeveralLinesIsShownWhole)
+{
+    const QString mensagem = "Pallet 12 encerrado!\nProcesso Cancelado!";
+    EXPECT_EQ(shownFor([&] {
+                  sql("BEGIN RAISE_APPLICATION_ERROR(-20001, 'Pallet 12 encerrado!' || CHR(10) || 'Processo "
+                      "Cancelado!'); END;");
+              }),
+              mensagem);
+    EXPECT_EQ(
+        shownFor([] {
+            throw plantdb::DatabaseError(
+                "ORA-20001: Pallet 12 encerrado!\nProcesso Cancelado!\nORA-06512: at \"ZEFRA_PCP.PKG_PALLET\", line 40",
+                20001);
+        }),
+        mensagem);
+}
+
 TEST_F(Translator, FailingStoredFunctionShowsTheTechnicalText)
 {
     plantdb::StoredObjects::instance().failWith("ZEFRA.PKG_ERRO.MENSAGEM_ERRO",

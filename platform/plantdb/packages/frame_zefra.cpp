@@ -60,7 +60,11 @@ const RegisterRoutine mensagemErro(
             if (!fragment.isEmpty() && text.contains(fragment, Qt::CaseInsensitive))
                 return row[1];
         }
-        static const QRegularExpression application(QStringLiteral("^\\s*ORA-20\\d{3}:\\s*([^\\n]*)"));
+        // The message is every line the application raised, up to the error stack that follows
+        // it (the lines of further ORA- codes).
+        static const QRegularExpression application(QStringLiteral(
+                                                        "^\\s*ORA-20\\d{3}:\\s*(.*?)(?:\\n\\s*ORA-\\d{5}|\\z)"),
+                                                    QRegularExpression::DotMatchesEverythingOption);
         const auto m = application.match(text);
         if (m.hasMatch() && !m.captured(1).trimmed().isEmpty())
             return m.captured(1).trimmed();
