@@ -382,6 +382,20 @@ PLANTDB_FN(fnToDate)
     });
 }
 
+// Text compared with a number: the number it reads as (TO_NUMBER's rules), or the text as it
+// is, which equals no number, as text compared with a NUMBER column does here.
+PLANTDB_FN(fnCompareNumber)
+{
+    Q_UNUSED(argc);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        if (const auto d = parseNumber(rawText(argv[0]))) {
+            resultNumber(ctx, *d);
+            return;
+        }
+    }
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 PLANTDB_FN(fnToNumber)
 {
     guarded(ctx, [&] {
@@ -977,6 +991,7 @@ void registerOracleFunctions(sqlite3* db, Engine* engine)
         {"to_date", 3, fnToDate, true},
         {"to_timestamp", 1, fnToDate, true},
         {"to_timestamp", 2, fnToDate, true},
+        {"plantdb_compare_number", 1, fnCompareNumber, true},
         {"to_number", 1, fnToNumber, true},
         {"to_number", 2, fnToNumber, true},
         {"trunc", 1, fnTrunc, true},

@@ -873,7 +873,8 @@ QString Translator::expr(const Nodes& v, int b, int e, Scope& sc, Clause cl)
 // A string literal or a bind at node `i`. Oracle has no empty text: '' is NULL. Compared with a
 // date (either side of a comparison, or the bounds of a BETWEEN whose left side is a date;
 // `betweenDate` counts the bounds still to come), text is read as a date; compared with a
-// number, as a number (ORA-01722 when it is none), as Oracle converts it.
+// number, as the number it reads as (a computed number has no column type that SQLite would
+// convert by), so that it compares as with a NUMBER column.
 QString Translator::literal(const Nodes& v, int i, int b, int e, Scope& sc, int& betweenDate)
 {
     const Node& n = v[i];
@@ -905,7 +906,7 @@ QString Translator::literal(const Nodes& v, int i, int b, int e, Scope& sc, int&
         return text;
     if (date)
         return QStringLiteral("plantdb_date_in(") + text + QLatin1Char(')');
-    return number ? QStringLiteral("to_number(") + text + QLatin1Char(')') : text;
+    return number ? QStringLiteral("plantdb_compare_number(") + text + QLatin1Char(')') : text;
 }
 
 // CASE [x] WHEN a THEN b ... [ELSE c] END: each part is an expression of its own.
