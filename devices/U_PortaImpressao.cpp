@@ -2,10 +2,8 @@
 
 #include "frame/EventGuard.h"
 #include "frame/Services.h"
-#include "frame/StationSettings.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QSaveFile>
@@ -39,12 +37,6 @@ QByteArray leArquivo(const QString& arquivo)
 }
 
 } // namespace
-
-QString ArquivoPortaImpressao()
-{
-    const QString pasta = StationSettings::text(QStringLiteral("station/folder"), QDir::currentPath());
-    return QDir(pasta).filePath(QStringLiteral("PORT.INI"));
-}
 
 std::optional<QString> LePortaImpressao(const QString& arquivo)
 {

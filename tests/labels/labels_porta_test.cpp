@@ -47,7 +47,7 @@ protected:
 
 TEST_F(PortFile, TheFileLivesInTheStationFolder)
 {
-    EXPECT_EQ(ArquivoPortaImpressao(), file_);
+    EXPECT_EQ(ArquivoPortasEstacao(), file_);
     EXPECT_FALSE(LePortaImpressao().has_value());
 }
 
