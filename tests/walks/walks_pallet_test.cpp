@@ -1,0 +1,247 @@
+// docs/pallet.md walked at the station run-demo.sh opens: the pallet plug-in on one freshly seeded
+// demo plant, the keyboard station ESTACAO07, the page's sections in the page's order, each step
+// typed as the page writes it, and what the page says checked on the screen and in the rows.
+
+#include "EstacaoDemo.h"
+
+#include "support/GuiTest.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace operador;
+
+class PaginaPallet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        estacao = new EstacaoDemo(QStringLiteral("libpalletmod.so"));
+        if (estacao->carregada())
+            tela = estacao->abre("Ex_F_Pallet", QStringLiteral("F_Pallet"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete estacao;
+        estacao = nullptr;
+        tela = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(estacao->carregada());
+        ASSERT_TRUE(tela);
+        Foca(tela);
+    }
+    void TearDown() override
+    {
+        // The page's steps write nothing into the folder the program runs in.
+        EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("PORT.INI"))));
+    }
+
+    static QVariant valor(const QString& sql) { return estacao->valor(sql); }
+    static QString palletDaCaixa(const char* numero)
+    {
+        return valor(QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE NUMERO_CAIXA = '%1'")
+                         .arg(QLatin1String(numero)))
+            .toString();
+    }
+    static QLineEdit* CampoCodigo(QWidget* janela)
+    {
+        return janela->findChild<QLineEdit*>(QStringLiteral("EdtCodBar"));
+    }
+    // Types a code into the code field of `janela` and Enter, as a keyboard reader does.
+    static void Le(QWidget* janela, const QString& codigo)
+    {
+        Foca(janela, CampoCodigo(janela));
+        Digita(janela, codigo);
+    }
+
+    static inline EstacaoDemo* estacao = nullptr;
+    static inline QWidget* tela = nullptr;
+};
+
+TEST_F(PaginaPallet, ReadingBoxesIntoAPallet)
+{
+    QStringList avisos;
+    RoteiroModal roteiro;
+    roteiro.depois(Anota(avisos));
+
+    Tecla(tela, Qt::Key_F1);
+    ASSERT_TRUE(CampoCodigo(tela)->isVisible()) << "a keyboard station reads in the code field";
+    Le(tela, QStringLiteral("P1001"));
+    const QList<QStringList> grade = Grade(tela, QStringLiteral("DBGrid1"));
+    ASSERT_FALSE(grade.isEmpty());
+    EXPECT_EQ(grade.first().first(), QStringLiteral("1001"));
+
+    Le(tela, QStringLiteral("000001101001100010184503240315"));
+    EXPECT_EQ(palletDaCaixa("000001101001"), QStringLiteral("1001")) << "goes on the pallet";
+    Le(tela, QStringLiteral("000001201001100020179003240315"));
+    EXPECT_EQ(palletDaCaixa("000001201001"), QStringLiteral("1001")) << "a similar product, accepted";
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QLatin1Char('\n')).toStdString();
+
+    Le(tela, QStringLiteral("000001301001100030227503240315"));
+    ASSERT_TRUE(Espera([&] { return roteiro.terminou() && !Janela(QStringLiteral("F_ImpressaoEtiquetasMensagem")); }));
+    EXPECT_TRUE(palletDaCaixa("000001301001").isEmpty()) << "another product, refused";
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_FALSE(avisos[0].isEmpty());
+    Tecla(tela, Qt::Key_F1);
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+}
+
+// The INI block of the page pasted as the station's settings (its folder moved into the test's
+// own), "&Porta" LPT1, "&Arquivos", "&Enviar": the files land in the capture file and in the log;
+// then the pallet screen's own port, typed and stored with F5, prints the pallet's label there.
+TEST_F(PaginaPallet, GrfGraphicsGoToTheCaptureFileOfThePastedSettings)
+{
+    const QString pagina = ArquivoFonte(QStringLiteral("docs/pallet.md"));
+    QString ini = BlocoDaPagina(pagina, QStringLiteral("~/.config/plantfloor/station.ini"));
+    ASSERT_TRUE(ini.startsWith(QStringLiteral("[printers]"))) << ini.toStdString();
+    const QString capturas = estacao->pasta.filePath(QStringLiteral("labels"));
+    ini.replace(QStringLiteral("/tmp/labels"), capturas);
+    ASSERT_TRUE(QDir().mkpath(capturas));
+    const QString captura = capturas + QStringLiteral("/LPT1");
+    {
+        QFile vazio(captura); // touch
+        ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    }
+    estacao->escreveEstacao(ini.toUtf8());
+
+    QStringList avisos;
+    QString memo;
+    RoteiroModal roteiro;
+    roteiro
+        .depois([&](QWidget* grf) { // "Selecionar Pacotes GRF"
+            acao::clica(grf, "btnPorta");
+            acao::clica(grf, "btnConfirmar");
+            acao::clica(grf, "B_Sair");
+        })
+        .depois([&](QWidget* porta) { // "Porta Impressão"
+            auto* nome = porta->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+            nome->setCurrentIndex(nome->findText(QStringLiteral("LPT1")));
+            acao::clica(porta, "b_OK");
+        })
+        .depois([&](QWidget* envio) { // "Selecionar Arquivos"
+            acao::clica(envio, "btnConfirmar");
+            memo = envio->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
+            acao::clica(envio, "B_Sair");
+        })
+        .depois(Anota(avisos));
+    tela->findChild<QAbstractButton*>(QStringLiteral("B_CarregarGRF"))->click();
+    EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+
+    // The logo's package came ticked: its file, and only it, is sent.
+    EXPECT_EQ(memo, QStringLiteral("SUCESSO: Arquivo LOGO.GRF OK!"));
+    EXPECT_EQ(avisos, QStringList(QStringLiteral("Procedimento de Envio concluído!")));
+    QFile arquivo(captura);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), QByteArray("~DGR:LOGO.GRF,00008,001,FF818181818181FF"));
+    arquivo.close();
+    EXPECT_EQ(valor(QStringLiteral("SELECT PORTA_IMPRESSAO FROM ZEFRA_PCP.ARQUIVOS_GRF_IMPRESSAO")).toString(),
+              QStringLiteral("LPT1"));
+    // The port is the station's, beside its settings.
+    QFile portas(estacao->pasta.filePath(QStringLiteral("PORT.INI")));
+    ASSERT_TRUE(portas.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(portas.readAll().startsWith("[PORTA] LPT1"));
+    portas.close();
+
+    // "Porta Impressora" takes the port typed in its box; F5 stores it and prints the label of the
+    // pallet in work.
+    auto* portaTela = tela->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    Foca(tela, portaTela);
+    portaTela->lineEdit()->selectAll();
+    QTest::keyClicks(portaTela->lineEdit(), QStringLiteral("LPT1"));
+    RoteiroModal semAvisos;
+    Tecla(tela, Qt::Key_F5);
+    ASSERT_TRUE(Espera([&] { return QFileInfo(captura).size() > 40; }));
+    ASSERT_TRUE(portas.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(portas.readAll().contains("[F_Pallet]\r\nPort=LPT1"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(arquivo.readAll().contains("1001"));
+    EXPECT_EQ(semAvisos.inesperados(), 0) << semAvisos.titulos().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(PaginaPallet, AddressingPalletsInTheChambers)
+{
+    const auto endereco = [](int pallet) {
+        return valor(
+                   QStringLiteral("SELECT E.BUSCA FROM ZEFRA_PCP.PALLET P, ZEFRA_MAT.ENDERECO_ALMOXARIFADO E "
+                                  "WHERE E.ID_ENDERECO_ALMOXARIFADO = P.ID_ENDERECO_ALMOXARIFADO AND P.ID_PALLET = %1")
+                       .arg(pallet))
+            .toString();
+    };
+    QStringList avisos;
+    QString armazenados;
+    RoteiroModal roteiro;
+    roteiro
+        .depois([&](QWidget* d) { // "Endereçamento Pallets", an entry
+            Tecla(d, Qt::Key_F4);
+            Digita(d, QStringLiteral("3"));
+            Tecla(d, Qt::Key_F6);
+            Digita(d, QStringLiteral("303"));
+            Le(d, QStringLiteral("P7201"));
+            Le(d, QStringLiteral("P7202"));
+            armazenados = endereco(7201) + QLatin1Char(' ') + endereco(7202);
+            // The European pallet at an address that keeps the home market.
+            Tecla(d, Qt::Key_F6);
+            Digita(d, QStringLiteral("309"));
+            Le(d, QStringLiteral("P7205"));
+            Tecla(d, Qt::Key_F1);
+        })
+        .depois(Anota(avisos));
+    Tecla(tela, Qt::Key_F6);
+    EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(armazenados, QStringLiteral("303 303")) << "each read stores the whole list at the address";
+    EXPECT_EQ(avisos,
+              QStringList(QString::fromUtf8("Mercado de Destino do Pallet difere do Mercado de Destino do Endereço.")));
+    EXPECT_TRUE(endereco(7205).isEmpty());
+}
+
+TEST_F(PaginaPallet, Dismantling)
+{
+    const auto caixas = [](int pallet) {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = %1").arg(pallet))
+            .toInt();
+    };
+    ASSERT_GT(caixas(7001), 0);
+    QStringList avisos;
+    int mostradas = 0;
+    RoteiroModal roteiro;
+    roteiro
+        .depois([&](QWidget* d) { // "Desmontar Pallet": P7001 shown, then F5 empties it
+            Le(d, QStringLiteral("P7001"));
+            mostradas = int(Grade(d, QStringLiteral("DBGrid1")).size());
+            Tecla(d, Qt::Key_F5);
+        })
+        .depois([&](QWidget* d) { // P7002 is addressed; P1004 is closed; F4 leaves
+            Le(d, QStringLiteral("P7002"));
+            Le(d, QStringLiteral("P1004"));
+            Tecla(d, Qt::Key_F5);
+            Tecla(d, Qt::Key_F4);
+        })
+        .depois(Anota(avisos))
+        .depois(Anota(avisos));
+    Tecla(tela, Qt::Key_F4);
+    EXPECT_EQ(mostradas, 5);
+    EXPECT_EQ(caixas(7001), 0) << "F5 empties it";
+    Tecla(tela, Qt::Key_F4);
+    EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(avisos,
+              (QStringList{QString::fromUtf8("Operação não permitida! É necessário desfazer o Endereçamento "
+                                             "do Pallet!"),
+                           QStringLiteral("Pallet Inválido! ")}));
+    EXPECT_GT(caixas(7002), 0);
+}
+
+} // namespace
