@@ -137,6 +137,16 @@ void Ok(QWidget* janela)
         janela->close();
 }
 
+bool Botao(QWidget* janela, const QString& texto)
+{
+    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+        if (b->text() == texto && b->isVisible()) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
 RoteiroModal::Acao Anota(QStringList& textos)
 {
     return [&textos](QWidget* janela) {

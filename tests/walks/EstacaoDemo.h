@@ -64,6 +64,8 @@ void Digita(QWidget* janela, const QString& texto);
 QString Mensagem(QWidget* janela);
 // Answers a message window with OK (the strip's OK, a box's first button).
 void Ok(QWidget* janela);
+// Clicks the button of `janela` that reads `texto` ("&Sim"); false when there is none.
+bool Botao(QWidget* janela, const QString& texto);
 // Records the message of the window and answers it with OK.
 RoteiroModal::Acao Anota(QStringList& textos);
 // What the grid of that name inside `janela` shows, one list of cells per row.

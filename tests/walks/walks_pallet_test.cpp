@@ -65,6 +65,21 @@ protected:
         Digita(janela, codigo);
     }
 
+    static QString endereco(int pallet)
+    {
+        return valor(
+                   QStringLiteral("SELECT E.BUSCA FROM ZEFRA_PCP.PALLET P, ZEFRA_MAT.ENDERECO_ALMOXARIFADO E "
+                                  "WHERE E.ID_ENDERECO_ALMOXARIFADO = P.ID_ENDERECO_ALMOXARIFADO AND P.ID_PALLET = %1")
+                       .arg(pallet))
+            .toString();
+    }
+    // Types `valor` into the numeric field `nome` of `janela` and leaves it with Enter.
+    static void Preenche(QWidget* janela, const char* nome, const QString& valor)
+    {
+        Foca(janela, janela->findChild<QWidget*>(QLatin1String(nome)));
+        Digita(janela, valor);
+    }
+
     static inline EstacaoDemo* estacao = nullptr;
     static inline QWidget* tela = nullptr;
 };
@@ -172,13 +187,6 @@ TEST_F(PaginaPallet, GrfGraphicsGoToTheCaptureFileOfThePastedSettings)
 
 TEST_F(PaginaPallet, AddressingPalletsInTheChambers)
 {
-    const auto endereco = [](int pallet) {
-        return valor(
-                   QStringLiteral("SELECT E.BUSCA FROM ZEFRA_PCP.PALLET P, ZEFRA_MAT.ENDERECO_ALMOXARIFADO E "
-                                  "WHERE E.ID_ENDERECO_ALMOXARIFADO = P.ID_ENDERECO_ALMOXARIFADO AND P.ID_PALLET = %1")
-                       .arg(pallet))
-            .toString();
-    };
     QStringList avisos;
     QString armazenados;
     RoteiroModal roteiro;
@@ -205,6 +213,117 @@ TEST_F(PaginaPallet, AddressingPalletsInTheChambers)
     EXPECT_EQ(avisos,
               QStringList(QString::fromUtf8("Mercado de Destino do Pallet difere do Mercado de Destino do Endereço.")));
     EXPECT_TRUE(endereco(7205).isEmpty());
+}
+
+// The page's refusals: addresses that hold a pallet, are full or blocked; a mixed pallet at an
+// address that does not mix products; a closed and an open pallet. Then F7, the exit: a pallet
+// read leaves its address.
+TEST_F(PaginaPallet, AddressingRefusalsAndTheExit)
+{
+    const struct {
+        const char* endereco;
+        const char* pallet; // read at the address, or none
+        const char* aviso;  // the start of what the station is told
+    } casos[] = {
+        {"302", nullptr, "OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado é do tipo Único e já existe um pallet"},
+        {"308", nullptr, "OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado é do tipo Coletivo com Capacidade para 1"},
+        {"305", nullptr,
+         "Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: \"MANUTENCAO DO PISO\""},
+        {"304", "P7204", "Já existem 1 Pallets do Produto 10003"},
+        {"301", "P7209", "Operação não permitida! O Pallet \"7209\" está"},
+        {"301", "P7210", "Operação não permitida! O Pallet \"7210\" está"},
+    };
+    QStringList avisos;
+    QString saida;
+    RoteiroModal roteiro;
+    roteiro.depois([&](QWidget* d) {
+        Preenche(d, "nEdtCamara", QStringLiteral("3"));
+        for (const auto& c : casos) {
+            Preenche(d, "nEdtEndereco", QString::fromLatin1(c.endereco));
+            if (c.pallet)
+                Le(d, QString::fromLatin1(c.pallet));
+        }
+        Tecla(d, Qt::Key_F7);
+        Le(d, QStringLiteral("P7206"));
+        saida = endereco(7206);
+        Tecla(d, Qt::Key_F1);
+    });
+    for (size_t i = 0; i < std::size(casos); ++i)
+        roteiro.depois(Anota(avisos));
+    ASSERT_EQ(endereco(7206), QStringLiteral("302"));
+    Tecla(tela, Qt::Key_F6);
+    EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(avisos.size(), qsizetype(std::size(casos))) << avisos.join(QLatin1Char('\n')).toStdString();
+    for (size_t i = 0; i < std::size(casos); ++i)
+        EXPECT_TRUE(avisos[qsizetype(i)].startsWith(QString::fromUtf8(casos[i].aviso)))
+            << avisos[qsizetype(i)].toStdString();
+    for (int pallet : {7204, 7209, 7210})
+        EXPECT_TRUE(endereco(pallet).isEmpty()) << pallet;
+    EXPECT_TRUE(saida.isEmpty()) << "F7: the pallet read leaves its address";
+}
+
+TEST_F(PaginaPallet, MovingAChambersBoxes)
+{
+    int localizadas = -1;
+    int depois = -1;
+    QStringList perguntas;
+    RoteiroModal roteiro;
+    roteiro
+        .depois([&](QWidget* d) { // "Transferir de Câmara"
+            Preenche(d, "EditOrigem", QStringLiteral("3"));
+            acao::clica(d, "btnLocalizar");
+            localizadas = int(Grade(d, QStringLiteral("grdCaixas")).size());
+            Preenche(d, "EditDestino", QStringLiteral("2"));
+            Preenche(d, "edtEnderecoDestino", QStringLiteral("201"));
+            acao::clica(d, "SpeedButton1");
+            depois = int(Grade(d, QStringLiteral("grdCaixas")).size());
+            acao::clica(d, "B_Sair");
+        })
+        .depois([&](QWidget* pergunta) {
+            perguntas << Mensagem(pergunta);
+            EXPECT_TRUE(Botao(pergunta, QStringLiteral("&Sim")));
+        });
+    Tecla(tela, Qt::Key_F12);
+    EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(localizadas, 5) << "its five live boxes";
+    EXPECT_EQ(perguntas.size(), 1);
+    EXPECT_EQ(depois, 0) << "all moved";
+}
+
+TEST_F(PaginaPallet, PalletDetailsAndBoxLists)
+{
+    Tecla(tela, Qt::Key_F1);
+    Le(tela, QStringLiteral("P7001"));
+    Tecla(tela, Qt::Key_F1);
+    int caixas = -1;
+    int todas = -1;
+    int do10003 = -1;
+    QString quantidade;
+    RoteiroModal roteiro;
+    roteiro
+        .depois([&](QWidget* d) { // "Detalhes do Pallet"
+            caixas = int(Grade(d, QStringLiteral("DBGrid1")).size());
+            acao::clica(d, "B_Sair");
+        })
+        .depois([&](QWidget* d) { // "Pallet - Etiquetas Alocadas"
+            todas = int(Grade(d, QStringLiteral("DBGrid1")).size());
+            Foca(d, d->findChild<QWidget*>(QStringLiteral("NumEdit1")));
+            QTest::keyClicks(guitest::keyTarget(d), QStringLiteral("10003"));
+            Tecla(d, Qt::Key_Tab);
+            do10003 = int(Grade(d, QStringLiteral("DBGrid1")).size());
+            quantidade = Texto(d, QStringLiteral("txtQuantidadeTotal"));
+            acao::clica(d, "B_Sair");
+        });
+    Tecla(tela, Qt::Key_F11);
+    tela->findChild<QAbstractButton*>(QStringLiteral("B_Caixas"))->click();
+    EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(caixas, 5) << "every box of the mixed pallet";
+    EXPECT_EQ(todas, 5);
+    EXPECT_EQ(do10003, 3) << "one product";
+    EXPECT_EQ(quantidade, QStringLiteral("5")) << "the count stays the pallet's whole";
 }
 
 TEST_F(PaginaPallet, Dismantling)
