@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -116,6 +117,10 @@ QString Mensagem(QWidget* janela)
 {
     if (auto* caixa = qobject_cast<QMessageBox*>(janela))
         return caixa->text();
+    if (janela->objectName() == QLatin1String("F_Erro")) {
+        auto* texto = janela->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        return texto ? texto->toPlainText() : QString();
+    }
     if (janela->objectName() != QLatin1String("F_ImpressaoEtiquetasMensagem"))
         return QString();
     auto* legenda = janela->findChild<QLabel*>(QStringLiteral("Caption"));

@@ -59,8 +59,8 @@ void Foca(QWidget* janela, QWidget* controle = nullptr);
 void Tecla(QWidget* janela, Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Types `texto` where the focus is in `janela`, then Enter.
 void Digita(QWidget* janela, const QString& texto);
-// The text a message window shows: the message strip's (its panel's caption, else its label)
-// or a message box's; empty for any other window.
+// The text a message window shows: the message strip's (its panel's caption, else its label),
+// the error window's or a message box's; empty for any other window.
 QString Mensagem(QWidget* janela);
 // Answers a message window with OK (the strip's OK, a box's first button).
 void Ok(QWidget* janela);

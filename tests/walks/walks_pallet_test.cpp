@@ -363,4 +363,103 @@ TEST_F(PaginaPallet, Dismantling)
     EXPECT_GT(caixas(7002), 0);
 }
 
+// Retirar (F10, once a read mode has been left): the box on pallet 7101 is taken off with F5; the
+// box on the closed pallet 7104 is refused by the package, the free box is on no pallet.
+TEST_F(PaginaPallet, TakingABoxOffItsPallet)
+{
+    Tecla(tela, Qt::Key_F1);
+    Tecla(tela, Qt::Key_F1);
+    const auto consulta = [](QWidget* d, const QString& codigo) {
+        Foca(d, d->findChild<QWidget*>(QStringLiteral("Edit1")));
+        Digita(d, codigo);
+        return Texto(d, QStringLiteral("txtID_PALLET"));
+    };
+    QStringList mostrados;
+    QStringList avisos;
+    RoteiroModal roteiro;
+    roteiro
+        .depois([&](QWidget* d) { // "Consulta Caixa"
+            mostrados << consulta(d, QStringLiteral("000071011001100710182003240315"));
+            Tecla(d, Qt::Key_F5);
+        })
+        .depois(Anota(avisos))
+        .depois([&](QWidget* d) {
+            mostrados << consulta(d, QStringLiteral("000071031001100710180503240315"));
+            Tecla(d, Qt::Key_F5);
+            mostrados << consulta(d, QStringLiteral("000071013001100710181503240315"));
+            Tecla(d, Qt::Key_F5);
+        })
+        .depois(Anota(avisos))
+        .depois(Anota(avisos));
+    Tecla(tela, Qt::Key_F10);
+    EXPECT_TRUE(palletDaCaixa("000071011001").isEmpty()) << "taken off";
+    Tecla(tela, Qt::Key_F10);
+    EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(mostrados, (QStringList{QStringLiteral("7101"), QStringLiteral("7104"), QString()}));
+    ASSERT_EQ(avisos.size(), 3);
+    EXPECT_EQ(avisos[0], QStringLiteral("Caixa retirada do Pallet !"));
+    EXPECT_TRUE(avisos[1].contains(QString::fromUtf8("Pallet 7104 encerrado! Não é possível retirar caixas.")))
+        << avisos[1].toStdString();
+    EXPECT_EQ(avisos[2], QString::fromUtf8("Esta caixa não pertence a nenhum pallet !"));
+    EXPECT_EQ(palletDaCaixa("000071031001"), QStringLiteral("7104"));
+}
+
+// "Alocar Pallet Manualmente" (F9): pallet 7101, then each box in the box dialog (F1), typed
+// and Enter, and F5: the free box goes on; another product, a box not released and a box already
+// there are refused; a box of pallet 7102 moves after "Sim".
+TEST_F(PaginaPallet, PuttingBoxesOnPalletsByHand)
+{
+    const struct {
+        const char* codigo;
+        const char* aviso; // the start of what the station is told, or none
+    } casos[] = {
+        {"000071013001100710181503240315", nullptr},
+        {"000071014001100720090003240315", "Não é possível inserir este produto neste pallet!"},
+        {"000071015001100710183003240315", "Esta etiqueta não está liberada no sistema."},
+        {"000071012001100710183003240315", "Esta Etiqueta já pertence a este Pallet !"},
+    };
+    QStringList avisos;
+    QString pergunta;
+    RoteiroModal roteiro;
+    // Types the box's code in the box dialog, Enter and F5.
+    const auto caixa = [](const char* codigo) {
+        return [codigo](QWidget* d) {
+            Foca(d, d->findChild<QWidget*>(QStringLiteral("Edit1")));
+            Digita(d, QString::fromLatin1(codigo));
+            Tecla(d, Qt::Key_F5);
+            if (d->isVisible())
+                Tecla(d, Qt::Key_F4);
+        };
+    };
+    roteiro.depois([&](QWidget* d) { // "Alocar Pallet Manualmente"
+        Preenche(d, "NumEdit1", QStringLiteral("7101"));
+        for (size_t i = 0; i <= std::size(casos); ++i)
+            Tecla(d, Qt::Key_F1);
+        Tecla(d, Qt::Key_F10);
+    });
+    for (const auto& c : casos) {
+        roteiro.depois(caixa(c.codigo));
+        if (c.aviso)
+            roteiro.depois(Anota(avisos));
+    }
+    roteiro.depois(caixa("000071016001100710179003240315")).depois([&](QWidget* faixa) {
+        pergunta = Mensagem(faixa);
+        acao::clica(faixa, "SpeedButton2"); // "&Sim"
+    });
+    Tecla(tela, Qt::Key_F9);
+    EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(palletDaCaixa("000071013001"), QStringLiteral("7101")) << "the free box goes on";
+    EXPECT_TRUE(palletDaCaixa("000071014001").isEmpty());
+    EXPECT_TRUE(palletDaCaixa("000071015001").isEmpty());
+    EXPECT_EQ(palletDaCaixa("000071016001"), QStringLiteral("7101")) << "moved after Sim";
+    ASSERT_EQ(avisos.size(), 3) << avisos.join(QLatin1Char('\n')).toStdString();
+    for (size_t i = 1; i < std::size(casos); ++i)
+        EXPECT_TRUE(avisos[qsizetype(i - 1)].startsWith(QString::fromUtf8(casos[i].aviso)))
+            << avisos[qsizetype(i - 1)].toStdString();
+    EXPECT_TRUE(pergunta.startsWith(QStringLiteral("Esta Etiqueta já pertence ao Pallet 7102!")))
+        << pergunta.toStdString();
+}
+
 } // namespace
