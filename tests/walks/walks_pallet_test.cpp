@@ -73,6 +73,13 @@ protected:
                        .arg(pallet))
             .toString();
     }
+    // Selects what the field `nome` of `janela` holds and types `texto` over it.
+    static void Escreve(QWidget* janela, const char* nome, const QString& texto)
+    {
+        Foca(janela, janela->findChild<QWidget*>(QLatin1String(nome)));
+        QTest::keyClick(guitest::keyTarget(janela), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(guitest::keyTarget(janela), texto);
+    }
     // Types `valor` into the numeric field `nome` of `janela` and leaves it with Enter.
     static void Preenche(QWidget* janela, const char* nome, const QString& valor)
     {
@@ -324,6 +331,50 @@ TEST_F(PaginaPallet, PalletDetailsAndBoxLists)
     EXPECT_EQ(todas, 5);
     EXPECT_EQ(do10003, 3) << "one product";
     EXPECT_EQ(quantidade, QStringLiteral("5")) << "the count stays the pallet's whole";
+}
+
+// "2ª Via" (F8): SUPERVISOR proves himself, "Segunda Via" takes the box (Manual, Tab) and the
+// reason 1, F5 prints the box's layouts on the screen's printer port and records the copy; the
+// box copied three times already is refused with the company's limit.
+TEST_F(PaginaPallet, SecondCopyOfABoxLabel)
+{
+    const auto copias = [](int caixa) {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.SEGUNDA_VIA WHERE ID_LOTE_ENTRADA = %1").arg(caixa))
+            .toInt();
+    };
+    const auto senha = [](QWidget* d) { // "Login"
+        Escreve(d, "Usuario", QStringLiteral("SUPERVISOR"));
+        Escreve(d, "Senha", QStringLiteral("supervisor"));
+        acao::clica(d, "SpeedButton2");
+    };
+    QStringList titulos;
+    const auto segundaVia = [&titulos](const char* caixa) {
+        return [&titulos, caixa](QWidget* d) {
+            titulos << d->windowTitle();
+            ASSERT_EQ(d->objectName(), QStringLiteral("F_ImpressaoEtiquetasDetalhe")) << Mensagem(d).toStdString();
+            acao::clica(d, "TavrelRadioButton2"); // Manual
+            Escreve(d, "Edit1", QString::fromLatin1(caixa));
+            Tecla(d, Qt::Key_Tab);
+            Escreve(d, "Edit3", QStringLiteral("1"));
+            Tecla(d, Qt::Key_Tab);
+            Tecla(d, Qt::Key_F5);
+        };
+    };
+    const int antes = copias(9891);
+    QStringList avisos;
+    RoteiroModal roteiro;
+    roteiro.depois(senha).depois(segundaVia("000009891001"));
+    Tecla(tela, Qt::Key_F8);
+    EXPECT_TRUE(Espera([&] { return copias(9891) == antes + 1; })) << "the copy is recorded";
+    roteiro.depois(senha).depois(segundaVia("000009892001")).depois(Anota(avisos));
+    Tecla(tela, Qt::Key_F8);
+    EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(titulos, QStringList(2, QString::fromUtf8("Informe o Número da Etiqueta....")));
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QLatin1Char('3'))) << avisos[0].toStdString();
+    EXPECT_EQ(copias(9892), 3) << "refused";
+    EXPECT_EQ(copias(9891), antes + 1);
 }
 
 TEST_F(PaginaPallet, Dismantling)
