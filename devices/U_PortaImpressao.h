@@ -17,7 +17,9 @@ class QToolButton;
 // port keeps them.
 
 // The port of the file's first line: from its 8th character, trimmed. No value when the file
-// does not exist. Throws Exception when it exists but cannot be read.
+// does not exist, or when its first line is not a port line: the file is also the readers' and
+// scales', whose sections may come first before a port was ever chosen. Throws Exception when it
+// exists but cannot be read.
 std::optional<QString> LePortaImpressao(const QString& arquivo = ArquivoPortasEstacao());
 
 // Makes "[PORTA] " + porta the file's first line: it replaces a port line that is there, or
