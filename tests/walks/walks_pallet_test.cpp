@@ -80,11 +80,11 @@ protected:
         QTest::keyClick(guitest::keyTarget(janela), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(guitest::keyTarget(janela), texto);
     }
-    // Types `valor` into the numeric field `nome` of `janela` and leaves it with Enter.
+    // Types `valor` over what the field `nome` of `janela` holds and leaves it with Enter.
     static void Preenche(QWidget* janela, const char* nome, const QString& valor)
     {
-        Foca(janela, janela->findChild<QWidget*>(QLatin1String(nome)));
-        Digita(janela, valor);
+        Escreve(janela, nome, valor);
+        guitest::pressKey(janela, Qt::Key_Return);
     }
 
     static inline EstacaoDemo* estacao = nullptr;
@@ -224,7 +224,7 @@ TEST_F(PaginaPallet, AddressingPalletsInTheChambers)
 
 // The page's refusals: addresses that hold a pallet, are full or blocked; a mixed pallet at an
 // address that does not mix products; a closed and an open pallet. Then F7, the exit: a pallet
-// read leaves its address.
+// read leaves its address, and F2 tells where pallets are stored.
 TEST_F(PaginaPallet, AddressingRefusalsAndTheExit)
 {
     const struct {
@@ -251,13 +251,28 @@ TEST_F(PaginaPallet, AddressingRefusalsAndTheExit)
                 Le(d, QString::fromLatin1(c.pallet));
         }
         Tecla(d, Qt::Key_F7);
-        Le(d, QStringLiteral("P7206"));
-        saida = endereco(7206);
+        Le(d, QStringLiteral("P7201"));
+        saida = endereco(7201);
+        Tecla(d, Qt::Key_F2);
         Tecla(d, Qt::Key_F1);
     });
     for (size_t i = 0; i < std::size(casos); ++i)
         roteiro.depois(Anota(avisos));
-    ASSERT_EQ(endereco(7206), QStringLiteral("302"));
+    // F2 at the exit: where pallets are stored, every one, one pallet's, one product's.
+    QList<QStringList> todos;
+    QList<QStringList> doPallet;
+    QList<QStringList> doProduto;
+    roteiro.depois([&](QWidget* d) { // "Consulta Pallet"
+        Preenche(d, "NumEdit1", QStringLiteral("0"));
+        todos = Grade(d, QStringLiteral("DBGrid1"));
+        Preenche(d, "NumEdit1", QStringLiteral("7206"));
+        doPallet = Grade(d, QStringLiteral("DBGrid1"));
+        Preenche(d, "NumEdit1", QStringLiteral("0"));
+        Preenche(d, "NumEdit2", QStringLiteral("10002"));
+        doProduto = Grade(d, QStringLiteral("DBGrid1"));
+        Tecla(d, Qt::Key_F2);
+    });
+    ASSERT_EQ(endereco(7201), QStringLiteral("303"));
     Tecla(tela, Qt::Key_F6);
     EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
@@ -268,6 +283,11 @@ TEST_F(PaginaPallet, AddressingRefusalsAndTheExit)
     for (int pallet : {7204, 7209, 7210})
         EXPECT_TRUE(endereco(pallet).isEmpty()) << pallet;
     EXPECT_TRUE(saida.isEmpty()) << "F7: the pallet read leaves its address";
+    const QStringList de302{QStringLiteral("CAMARA 03 - RUA A - POSICAO 02")}; // where 7206 is stored
+    EXPECT_GT(todos.size(), 1) << "every stored pallet's address";
+    EXPECT_TRUE(todos.contains(de302));
+    EXPECT_EQ(doPallet, QList<QStringList>{de302});
+    EXPECT_EQ(doProduto, QList<QStringList>{de302}) << "10002 is stored there only";
 }
 
 TEST_F(PaginaPallet, MovingAChambersBoxes)
