@@ -43,9 +43,9 @@ void DispositivoDesconhecido()
     MostrarAdvertencia(QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!"));
 }
 
-IniFile ArquivoPortasEstacao()
+IniFile PortasEstacao()
 {
-    return IniFile(DiretorioTemporario() + ArquivoPortas);
+    return IniFile(ArquivoPortasEstacao());
 }
 
 // Opens the port with clean buffers; `aviso` is what the station is told when the port is
@@ -96,12 +96,9 @@ TConfiguracaoSerial ConfiguracaoSerialLeitor(const TParametrizacaoPeriferico& p)
     return {p.BitsDadosLeitor, p.BitsParadaLeitor, p.ParidadeLeitor, p.ControleFluxoLeitor};
 }
 
-QString DiretorioTemporario()
+QString ArquivoPortasEstacao()
 {
-    QString pasta = StationSettings::privateFolder();
-    if (!pasta.endsWith(QLatin1Char('/')))
-        pasta += QLatin1Char('/');
-    return pasta;
+    return QDir(StationSettings::folder()).filePath(ArquivoPortas);
 }
 
 bool ConfigurarPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& parametros)
@@ -114,7 +111,7 @@ bool ConfigurarPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferic
             AplicarBaudBalanca(*porta, parametros.BitsSegundos);
             AplicarSerial(*porta, ConfiguracaoSerialBalanca(parametros));
         } else {
-            porta->loadSettings(ArquivoPortasEstacao());
+            porta->loadSettings(PortasEstacao());
         }
         // A station without a row gets its stored settings but no open port.
         if (parametros.PortaComunicacao.isEmpty())
@@ -153,7 +150,7 @@ bool ConfigurarPortaLeitor(QObject* dispositivo, PacketSplitter* pacote, const T
         AplicarBaudLeitor(*porta, parametros.BitsSegundosLeitor);
         AplicarSerial(*porta, ConfiguracaoSerialLeitor(parametros));
     } else {
-        porta->loadSettings(ArquivoPortasEstacao());
+        porta->loadSettings(PortasEstacao());
         nome = porta->port();
     }
 
@@ -202,7 +199,7 @@ void SalvarConfiguracaoPorta(QObject* dispositivo, const QString& pasta, const Q
     auto* porta = qobject_cast<SerialPort*>(dispositivo);
     if (!porta)
         return;
-    const QString destino = pasta.trimmed().isEmpty() ? DiretorioTemporario() : pasta;
+    const QString destino = pasta.trimmed().isEmpty() ? StationSettings::folder() : pasta;
     IniFile ini(QDir(destino).filePath(arquivo));
     porta->storeSettings(ini);
 }

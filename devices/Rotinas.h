@@ -147,7 +147,7 @@ void FecharDispositivo(QObject* dispositivo);
 // is gone reports itself through its lost-device message.
 void SilenciaPortaLeitor(SerialPort& leitor);
 void ReiniciaPortaLeitor(SerialPort& leitor);
-// Stores a serial port's settings in `pasta` + `arquivo`; a blank folder is the working folder.
+// Stores a serial port's settings in `pasta` + `arquivo`; a blank folder is the station folder.
 // Failures are ignored.
 void SalvarConfiguracaoPorta(QObject* porta, const QString& pasta, const QString& arquivo);
 // True when the port can be opened now: an absent or busy port is false.
@@ -160,8 +160,10 @@ void DetectarPortaBalanca(const TParametrizacaoPeriferico& parametros, SerialPor
 // Opens the port on `nome` and waits briefly for data; `recebido` is empty when none came.
 void TestarPortaBalanca(SerialPort* porta, const QString& nome, QString& recebido);
 void GravarPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, const QString& porta);
-// The station's working folder for its port file, private to the user, ending in "/".
-QString DiretorioTemporario();
+// The station's one port file, PORT.INI in the station folder (StationSettings::folder): the
+// label printer port of graphics uploads on its first line, then the serial settings of the
+// readers and scales by component name and the pallet screen's printer port.
+QString ArquivoPortasEstacao();
 
 // The scale's and the readers' baud tables: a rate outside the table leaves the port's own.
 void AplicarBaudBalanca(SerialPort& porta, int baud);

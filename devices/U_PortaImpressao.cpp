@@ -2,10 +2,8 @@
 
 #include "frame/EventGuard.h"
 #include "frame/Services.h"
-#include "frame/StationSettings.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QSaveFile>
@@ -27,6 +25,11 @@ qsizetype fimPrimeiraLinha(const QByteArray& conteudo)
     return conteudo.size();
 }
 
+bool ehLinhaPorta(const QByteArray& linha)
+{
+    return linha.toUpper().startsWith("[PORTA]");
+}
+
 QByteArray leArquivo(const QString& arquivo)
 {
     QFile f(arquivo);
@@ -40,19 +43,15 @@ QByteArray leArquivo(const QString& arquivo)
 
 } // namespace
 
-QString ArquivoPortaImpressao()
-{
-    const QString pasta = StationSettings::text(QStringLiteral("station/folder"), QDir::currentPath());
-    return QDir(pasta).filePath(QStringLiteral("PORT.INI"));
-}
-
 std::optional<QString> LePortaImpressao(const QString& arquivo)
 {
     if (!QFile::exists(arquivo))
         return std::nullopt;
     const QByteArray conteudo = leArquivo(arquivo);
-    const QString linha = QString::fromUtf8(conteudo.left(fimPrimeiraLinha(conteudo)));
-    return linha.mid(7).trimmed();
+    const QByteArray linha = conteudo.left(fimPrimeiraLinha(conteudo));
+    if (!ehLinhaPorta(linha))
+        return std::nullopt;
+    return QString::fromUtf8(linha).mid(7).trimmed();
 }
 
 void GravaPortaImpressao(const QString& porta, const QString& arquivo)
@@ -64,7 +63,7 @@ void GravaPortaImpressao(const QString& porta, const QString& arquivo)
     if (QFile::exists(arquivo)) {
         const QByteArray antigo = leArquivo(arquivo);
         const qsizetype fim = fimPrimeiraLinha(antigo);
-        if (antigo.left(fim).toUpper().startsWith("[PORTA]"))
+        if (ehLinhaPorta(antigo.left(fim)))
             resto = antigo.mid(fim);
         else if (!antigo.isEmpty())
             resto = QByteArrayLiteral("\r\n") + antigo;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/Rotinas.h"
 #include "frame/C_Form5.h"
 
 #include <QString>
@@ -10,21 +11,20 @@ class QComboBox;
 class QGroupBox;
 class QToolButton;
 
-// The station's label printer port for graphics uploads: the first line of the file PORT.INI in
-// the station folder (setting station/folder, default the process's current folder), written
-// "[PORTA] " + the port name without a line break. The same file holds the serial sections of
-// the pallet dialogs after that line; choosing a port keeps them.
-
-// The file's path.
-QString ArquivoPortaImpressao();
+// The station's label printer port for graphics uploads: the first line of the station's port
+// file (ArquivoPortasEstacao), written "[PORTA] " + the port name without a line break. The
+// same file holds the serial sections of the readers and scales after that line; choosing a
+// port keeps them.
 
 // The port of the file's first line: from its 8th character, trimmed. No value when the file
-// does not exist. Throws Exception when it exists but cannot be read.
-std::optional<QString> LePortaImpressao(const QString& arquivo = ArquivoPortaImpressao());
+// does not exist, or when its first line is not a port line: the file is also the readers' and
+// scales', whose sections may come first before a port was ever chosen. Throws Exception when it
+// exists but cannot be read.
+std::optional<QString> LePortaImpressao(const QString& arquivo = ArquivoPortasEstacao());
 
 // Makes "[PORTA] " + porta the file's first line: it replaces a port line that is there, or
 // goes in front of the file's other lines. Throws Exception when it cannot be written.
-void GravaPortaImpressao(const QString& porta, const QString& arquivo = ArquivoPortaImpressao());
+void GravaPortaImpressao(const QString& porta, const QString& arquivo = ArquivoPortasEstacao());
 
 // The dialog in which a station chooses that port.
 class TF_PortaImpressao : public TF_Single_Form5 {

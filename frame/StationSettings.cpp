@@ -40,10 +40,20 @@ QString privateFolder()
     QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (base.isEmpty())
         base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const QString folder = base + QStringLiteral("/plantfloor");
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return folder;
+    const QString path = base + QStringLiteral("/plantfloor");
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+QString folder()
+{
+    const QString named = text(QStringLiteral("station/folder")).trimmed();
+    if (!named.isEmpty())
+        return named;
+    const QString beside = QFileInfo(filePath()).absolutePath();
+    QDir().mkpath(beside);
+    return beside;
 }
 
 } // namespace StationSettings

@@ -15,7 +15,12 @@ QVariant value(const QString& key, const QVariant& defaultValue = QVariant());
 QString text(const QString& key, const QString& defaultValue = QString());
 void setValue(const QString& key, const QVariant& value);
 
-// A folder for the station's own files (the per-user runtime or cache folder, mode 0700).
+// A folder for the station's passing files (the per-user runtime or cache folder, mode 0700).
 QString privateFolder();
+
+// The folder of the station's lasting files (its port file): the setting station/folder, which
+// stands for the old program's current folder, else the folder of the settings file (made when
+// missing). A folder the setting names is taken as it is.
+QString folder();
 
 } // namespace StationSettings

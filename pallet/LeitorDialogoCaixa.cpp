@@ -35,7 +35,7 @@ TLeitorDialogoCaixa::TLeitorDialogoCaixa(QObject* parent)
 bool TLeitorDialogoCaixa::Abre()
 {
     Fecha();
-    ComPort2->loadSettings(IniFile(ArquivoPortaImpressao()));
+    ComPort2->loadSettings(IniFile(ArquivoPortasEstacao()));
     if (!ComPort2->open())
         return false;
     // ComPort2AfterOpen: a reader's code ends in CR LF.
@@ -69,7 +69,7 @@ void TLeitorDialogoCaixa::Configura(QWidget* owner, bool grava)
 {
     Fecha();
     if (ConfiguraPortaSerial(*ComPort2, owner) && grava) {
-        IniFile ini(ArquivoPortaImpressao());
+        IniFile ini(ArquivoPortasEstacao());
         ComPort2->storeSettings(ini);
     }
     if (ComPort2->open()) {

@@ -24,7 +24,7 @@ class Query;
 }
 
 // The serial reader of the pallet screen's box dialogs: the component "ComPort2", whose
-// settings live in the section of that name of the current folder's port file (the section the
+// settings live in the section of that name of the station's port file (the section the
 // label query screen reads too), with its packet splitter for codes that end in CR LF.
 class TLeitorDialogoCaixa : public QObject {
     Q_OBJECT

@@ -327,9 +327,9 @@ void TF_ConsultaEtiqueta::FormShow()
 void TF_ConsultaEtiqueta::IniciaLeitor()
 {
     FechaLeitor();
-    // The reader's serial settings are the station's, kept in the current folder's port file
-    // under the component's name.
-    ComPort2->loadSettings(IniFile(ArquivoPortaImpressao()));
+    // The reader's serial settings are the station's, kept in its port file under the
+    // component's name.
+    ComPort2->loadSettings(IniFile(ArquivoPortasEstacao()));
     if (!ComPort2->open()) {
         MostraMensagem(QStringLiteral("Não foi possível iniciar o leitor na porta: ") + ComPort2->port());
         return;

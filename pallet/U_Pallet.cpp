@@ -43,7 +43,6 @@ QPointer<TF_Pallet> F_Pallet;
 
 namespace {
 
-const QString kArquivoPortas = QStringLiteral("PORT.INI");
 const QColor kAzul(0, 0, 255);
 const QColor kVermelho(255, 0, 0);
 const QColor kVerde(0, 128, 0);
@@ -333,7 +332,7 @@ void TF_Pallet::FormShow()
     B_Etiqueta->setEnabled(Consultas.Parametro(QStringLiteral("imp_etiqueta_montagem_pallet")) == 1);
 
     ComboBox1->setCurrentIndex(0);
-    const IniFile portas(DiretorioTemporario() + kArquivoPortas);
+    const IniFile portas(ArquivoPortasEstacao());
     const QString porta = portas.readString(objectName(), QStringLiteral("Port"), ComboBox1->currentText());
     // A name of the list is chosen; any other is shown and used as it is.
     if (const int item = ComboBox1->findText(porta); item >= 0)
@@ -860,8 +859,7 @@ void TF_Pallet::B_EtiquetaClick()
 {
     if (!B_Etiqueta->isEnabled())
         return;
-    IniFile(DiretorioTemporario() + kArquivoPortas)
-        .writeString(objectName(), QStringLiteral("Port"), ComboBox1->currentText());
+    IniFile(ArquivoPortasEstacao()).writeString(objectName(), QStringLiteral("Port"), ComboBox1->currentText());
     if (numero_pallet().isEmpty()) {
         const QVariant atual = DBGrid1->CurrentValue(QStringLiteral("ID_PALLET"));
         if (!atual.isNull())

@@ -140,7 +140,7 @@ void TF_PalletDesmontar::FormShow()
         return;
     }
     FechaPorta();
-    ComPort3->loadSettings(IniFile(ArquivoPortaImpressao()));
+    ComPort3->loadSettings(IniFile(ArquivoPortasEstacao()));
     const bool aberta = ComPort3->open();
     if (aberta)
         ComDataPacketLeitor->setStopString(QStringLiteral("\r\n")); // ComPort3AfterOpen

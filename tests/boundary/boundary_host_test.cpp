@@ -220,8 +220,7 @@ TEST_F(Host, LeavingWhileALabelJobWaitsForTheDatabaseEndsTheHostCleanly)
         s.setValue(QStringLiteral("database/wait_seconds"), 3);
         s.setValue(QStringLiteral("printers/LPT2"), QStringLiteral("socket://127.0.0.1:%1").arg(impressora.port()));
     }
-    QDir(estacao.path()).mkpath(QStringLiteral("plantfloor"));
-    QFile portas(estacao.filePath(QStringLiteral("plantfloor/PORT.INI")));
+    QFile portas(estacao.filePath(QStringLiteral("PORT.INI")));
     ASSERT_TRUE(portas.open(QIODevice::WriteOnly));
     portas.write("[F_Pallet]\r\nPort=LPT2\r\n");
     portas.close();

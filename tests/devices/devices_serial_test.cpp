@@ -10,7 +10,6 @@
 #include "platform/db/Database.h"
 #include "support/PlantDbFixture.h"
 
-#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -249,9 +248,9 @@ TEST_F(SerialDevices, ClosingPersistsSettingsThatAStationWithoutRowReadsBack)
         FecharDispositivo(&porta);
         EXPECT_FALSE(porta.connected());
     }
-    const QString arquivo = DiretorioTemporario() + "PORT.INI";
-    EXPECT_TRUE(DiretorioTemporario().startsWith(dir.path()));
-    EXPECT_EQ(QFileInfo(DiretorioTemporario()).permissions() & 0x0077, 0); // nobody else's
+    // Beside the station's settings, where it outlives a reboot.
+    const QString arquivo = ArquivoPortasEstacao();
+    EXPECT_EQ(arquivo, dir.filePath(QStringLiteral("PORT.INI")));
     IniFile ini(arquivo);
     EXPECT_EQ(ini.readString("ComPortLeitor", "Port"), "COM5");
     EXPECT_EQ(ini.readString("ComPortLeitor", "BaudRate"), "19200");

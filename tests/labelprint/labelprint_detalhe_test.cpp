@@ -522,7 +522,7 @@ TEST_F(Detalhe, TheDialogReadsCodesFromItsOwnSerialReader)
     EXPECT_TRUE(dialogo.SpeedButton2->isEnabled());
     EXPECT_TRUE(dialogo.ComPortLeitor->connected());
     EXPECT_EQ(dialogo.ComPortLeitor->baudRate(), 19200);
-    const IniFile portas(DiretorioTemporario() + QStringLiteral("PORT.INI"));
+    const IniFile portas(ArquivoPortasEstacao());
     EXPECT_EQ(portas.readString(QStringLiteral("ComPortLeitor"), QStringLiteral("BaudRate"), QString()),
               QStringLiteral("19200"));
     EXPECT_EQ(portas.readString(QStringLiteral("ComPortLeitor"), QStringLiteral("Port"), QString()),

@@ -433,7 +433,7 @@ TEST_F(Tela, PortsShowCloseAndDestroy)
 
     t->Close();
     EXPECT_FALSE(t->ComPortLeitor->connected()) << "a serial reader is closed with the screen";
-    QFile portas(DiretorioTemporario() + QStringLiteral("PORT.INI"));
+    QFile portas(ArquivoPortasEstacao());
     ASSERT_TRUE(portas.open(QIODevice::ReadOnly));
     EXPECT_TRUE(portas.readAll().contains("[ComPortLeitor]")) << "its settings are kept";
     EXPECT_TRUE(lista->connected());

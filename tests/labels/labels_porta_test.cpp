@@ -47,7 +47,7 @@ protected:
 
 TEST_F(PortFile, TheFileLivesInTheStationFolder)
 {
-    EXPECT_EQ(ArquivoPortaImpressao(), file_);
+    EXPECT_EQ(ArquivoPortasEstacao(), file_);
     EXPECT_FALSE(LePortaImpressao().has_value());
 }
 
@@ -60,9 +60,8 @@ TEST_F(PortFile, ThePortIsTheFirstLineFromItsEighthCharacter)
         {"[PORTA] LPT1", QStringLiteral("LPT1")},
         {"[PORTA]   GENERIC  \r\n[ComPort2]\r\nPort=COM3\r\n", QStringLiteral("GENERIC")},
         {"[PORTA] COM2\n", QStringLiteral("COM2")},
-        {"[ComPort2]\r\nPort=COM1\r\n", QStringLiteral("t2]")}, // no port line: the header's tail
+        {"[porta] LPT3", QStringLiteral("LPT3")},
         {"[PORTA]", QString()},
-        {"", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content.constData());
@@ -70,6 +69,17 @@ TEST_F(PortFile, ThePortIsTheFirstLineFromItsEighthCharacter)
         const std::optional<QString> port = LePortaImpressao();
         ASSERT_TRUE(port.has_value());
         EXPECT_EQ(*port, c.port);
+    }
+}
+
+// The file is the readers' and scales' too: until a port is chosen it may hold only their
+// sections, and then no port is chosen (the send refuses, the dialog shows none).
+TEST_F(PortFile, AFileWithoutAPortLineHasNoPort)
+{
+    for (const QByteArray& content : {QByteArray("[ComPortLeitor]\r\nPort=COM2\r\n"), QByteArray("")}) {
+        SCOPED_TRACE(content.constData());
+        put(content);
+        EXPECT_FALSE(LePortaImpressao().has_value());
     }
 }
 

@@ -614,7 +614,7 @@ TEST(ParametroLeitor, RowValuesOntoThePort)
 TEST_F(TelaPallet, PrinterPortComesFromThePortFile)
 {
     estacao(QStringLiteral("T"));
-    IniFile(DiretorioTemporario() + QStringLiteral("PORT.INI"))
+    IniFile(ArquivoPortasEstacao())
         .writeString(QStringLiteral("F_Pallet"), QStringLiteral("Port"), QStringLiteral("LPT2"));
     TF_Pallet* t = abre();
     EXPECT_TRUE(t->Panel1->isVisible());
@@ -627,7 +627,7 @@ TEST_F(TelaPallet, PrinterPortComesFromThePortFile)
 TEST_F(TelaPallet, PrinterPortKeepsAnyNameThroughF5)
 {
     estacao(QStringLiteral("T"));
-    const QString arquivo = DiretorioTemporario() + QStringLiteral("PORT.INI");
+    const QString arquivo = ArquivoPortasEstacao();
     IniFile(arquivo).writeString(QStringLiteral("F_Pallet"), QStringLiteral("Port"), QStringLiteral("COM4"));
     TF_Pallet* t = abre();
     EXPECT_EQ(t->ComboBox1->currentText(), QStringLiteral("COM4"));
