@@ -4,6 +4,8 @@
 #include <QImage>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace ui {
 
@@ -14,16 +16,24 @@ namespace {
 constexpr double kDpiMedida = 1200.0;
 constexpr double kPixelsPorMm = kDpiMedida / 25.4;
 
-QFontMetricsF Metricas(double pontos, bool negrito)
+// A report measures every text of every row in a few sizes: the metrics of each size are kept.
+const QFontMetricsF& Metricas(double pontos, bool negrito)
 {
-    static const QImage referencia = [] {
+    thread_local const QImage referencia = [] {
         QImage i(1, 1, QImage::Format_RGB32);
         const int pontosPorMetro = int(kDpiMedida / 0.0254 + 0.5);
         i.setDotsPerMeterX(pontosPorMetro);
         i.setDotsPerMeterY(pontosPorMetro);
         return i;
     }();
-    return QFontMetricsF(FonteRelatorio(pontos, negrito, kPixelsPorMm, kDpiMedida), &referencia);
+    thread_local std::map<std::pair<double, bool>, QFontMetricsF> guardadas;
+    const auto chave = std::make_pair(pontos, negrito);
+    auto i = guardadas.find(chave);
+    if (i == guardadas.end())
+        i = guardadas
+                .emplace(chave, QFontMetricsF(FonteRelatorio(pontos, negrito, kPixelsPorMm, kDpiMedida), &referencia))
+                .first;
+    return i->second;
 }
 
 } // namespace
@@ -53,7 +63,7 @@ double AlturaLinha(double pontos, bool negrito)
 
 QStringList QuebraLinhas(const QString& texto, double largura, double pontos, bool negrito)
 {
-    const QFontMetricsF m = Metricas(pontos, negrito);
+    const QFontMetricsF& m = Metricas(pontos, negrito);
     const double limite = largura * kPixelsPorMm;
     QStringList linhas;
     for (const QString& paragrafo : texto.split(QLatin1Char('\n'))) {

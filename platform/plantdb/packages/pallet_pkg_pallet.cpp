@@ -135,7 +135,8 @@ QVariant fecharPallet(CallContext& ctx, std::vector<QVariant>& args)
 }
 
 // desmontar_pallet(id_pallet, modo): every box off the pallet (its weight 0 by the boxes'
-// triggers), the pallet out of its address and chamber. The address stays allocated while another pallet is on it.
+// triggers), the pallet out of its address and chamber. The address stays allocated while
+// another pallet is on it.
 QVariant desmontarPallet(CallContext& ctx, std::vector<QVariant>& args)
 {
     plantdb::requireArgs(args, 2, "DESMONTAR_PALLET");
