@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <map>
@@ -16,8 +17,19 @@ namespace {
 constexpr double kDpiMedida = 1200.0;
 constexpr double kPixelsPorMm = kDpiMedida / 25.4;
 
-// A report measures every text of every row in a few sizes: the metrics of each size are kept.
-const QFontMetricsF& Metricas(double pontos, bool negrito)
+// The reports' font at `pontos` points on paper, laid out at the measures' resolution.
+QFont Fonte(double pontos, bool negrito)
+{
+    QFont fonte(QStringLiteral("DejaVu Sans"));
+    fonte.setPointSizeF(std::max(0.5, pontos));
+    fonte.setBold(negrito);
+    // Advances as the font designs them.
+    fonte.setHintingPreference(QFont::PreferNoHinting);
+    return fonte;
+}
+
+// A device of the measures' resolution.
+const QImage& Referencia()
 {
     thread_local const QImage referencia = [] {
         QImage i(1, 1, QImage::Format_RGB32);
@@ -26,29 +38,41 @@ const QFontMetricsF& Metricas(double pontos, bool negrito)
         i.setDotsPerMeterY(pontosPorMetro);
         return i;
     }();
+    return referencia;
+}
+
+// A report measures every text of every row in a few sizes: the metrics of each size are kept.
+const QFontMetricsF& Metricas(double pontos, bool negrito)
+{
     thread_local std::map<std::pair<double, bool>, QFontMetricsF> guardadas;
     const auto chave = std::make_pair(pontos, negrito);
     auto i = guardadas.find(chave);
     if (i == guardadas.end())
-        i = guardadas
-                .emplace(chave, QFontMetricsF(FonteRelatorio(pontos, negrito, kPixelsPorMm, kDpiMedida), &referencia))
-                .first;
+        i = guardadas.emplace(chave, QFontMetricsF(Fonte(pontos, negrito), &Referencia())).first;
     return i->second;
 }
 
 } // namespace
 
-QFont FonteRelatorio(double pontos, bool negrito, double pixelsPorMm, double dpiLogico)
+QRectF DesenhaTexto(QPainter& p, const QRectF& area, int flags, const QString& texto, double pontos, bool negrito,
+                    double pixelsPorMm)
 {
-    QFont fonte(QStringLiteral("DejaVu Sans"));
-    // Points on paper → device pixels → the device's own points (a preview draws the page at
-    // its zoom on a device that counts its fonts at the screen's resolution).
-    const double pixels = pontos * 25.4 / 72.0 * pixelsPorMm;
-    fonte.setPointSizeF(std::max(0.5, pixels * 72.0 / std::max(1.0, dpiLogico)));
-    fonte.setBold(negrito);
-    // Advances as the font designs them, at every resolution.
-    fonte.setHintingPreference(QFont::PreferNoHinting);
-    return fonte;
+    p.save();
+    const double escala = pixelsPorMm / kPixelsPorMm;
+    p.scale(escala, escala);
+    // The device counts its fonts' points at its own resolution; the font is sized so that it
+    // has, in the scaled coordinates, the size it has at the measures' resolution.
+    const double dpi = p.device() ? p.device()->logicalDpiY() : kDpiMedida;
+    QFont fonte = Fonte(pontos, negrito);
+    fonte.setPointSizeF(std::max(0.5, pontos * kDpiMedida / dpi));
+    p.setFont(fonte);
+    const QRectF emPixels(area.x() * kPixelsPorMm, area.y() * kPixelsPorMm, area.width() * kPixelsPorMm,
+                          area.height() * kPixelsPorMm);
+    QRectF ocupado;
+    p.drawText(emPixels, flags, texto, &ocupado);
+    p.restore();
+    return QRectF(ocupado.x() / kPixelsPorMm, ocupado.y() / kPixelsPorMm, ocupado.width() / kPixelsPorMm,
+                  ocupado.height() / kPixelsPorMm);
 }
 
 double LarguraTexto(const QString& texto, double pontos, bool negrito)

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QFont>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+
+class QPainter;
 
 namespace ui {
 
@@ -14,9 +16,12 @@ namespace ui {
 // never read as one ("1" beside "10").
 constexpr double kFolgaTexto = 0.6;
 
-// The reports' font at `pontos` points on paper, for a page drawn at `pixelsPorMm` device pixels
-// per millimetre on a device whose fonts count `dpiLogico` dots per inch.
-QFont FonteRelatorio(double pontos, bool negrito, double pixelsPorMm, double dpiLogico);
+// Draws `texto` in the reports' font inside `area` (millimetres) on a page painted at
+// `pixelsPorMm` device pixels per millimetre. The text is laid out at the resolution the measures
+// take and scaled to the device, so it takes on every device (a screen's preview, a printer, a
+// PDF) the room the measures gave it. Returns where it was drawn, in millimetres.
+QRectF DesenhaTexto(QPainter& painter, const QRectF& area, int flags, const QString& texto, double pontos, bool negrito,
+                    double pixelsPorMm);
 
 // Width of one line of text and the distance from line to line, in millimetres.
 double LarguraTexto(const QString& texto, double pontos, bool negrito);

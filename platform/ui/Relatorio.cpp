@@ -99,7 +99,7 @@ public:
         : r_(r)
     {
         impressao_ = r.dataImpressao.isValid() ? r.dataImpressao : QDateTime::currentDateTime();
-        fundo_ = kAlturaA4 - r.margem - r.rodapePagina.altura;
+        fundo_ = kAlturaA4 - (r.margemInferior >= 0 ? r.margemInferior : r.margem) - r.rodapePagina.altura;
     }
 
     std::vector<TPaginaRelatorio> Gera()
@@ -317,15 +317,12 @@ void PintaPagina(QPainter& p, const TPaginaRelatorio& pagina, double pixelsPorMm
 {
     p.save();
     p.fillRect(QRectF(0, 0, kLarguraA4 * pixelsPorMm, kAlturaA4 * pixelsPorMm), Qt::white);
-    const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
     auto emPixels = [pixelsPorMm](const QRectF& r) {
         return QRectF(r.x() * pixelsPorMm, r.y() * pixelsPorMm, r.width() * pixelsPorMm, r.height() * pixelsPorMm);
     };
     QPen caneta(Qt::black);
     caneta.setWidthF(std::max(1.0, 0.2 * pixelsPorMm));
     p.setPen(caneta);
-    double tamanho = -1;
-    bool negrito = false;
     if (desenhados)
         desenhados->assign(pagina.itens.size(), QRectF());
     for (size_t n = 0; n < pagina.itens.size(); ++n) {
@@ -333,18 +330,13 @@ void PintaPagina(QPainter& p, const TPaginaRelatorio& pagina, double pixelsPorMm
         const QRectF area = emPixels(i.area);
         switch (i.tipo) {
         case TItemPagina::Tipo::Texto: {
-            if (i.tamanhoFonte != tamanho || i.negrito != negrito || tamanho < 0) {
-                tamanho = i.tamanhoFonte;
-                negrito = i.negrito;
-                p.setFont(FonteRelatorio(tamanho, negrito, pixelsPorMm, dpi));
-            }
             const bool umaLinha = !i.texto.contains(QLatin1Char('\n'));
-            const QRectF dentro = area.adjusted(kFolgaTexto * pixelsPorMm, 0, -kFolgaTexto * pixelsPorMm, 0);
-            QRectF ocupado;
-            p.drawText(dentro, int(i.alinhamento) | (umaLinha ? int(Qt::TextSingleLine) : 0), i.texto, &ocupado);
+            const QRectF dentro = i.area.adjusted(kFolgaTexto, 0, -kFolgaTexto, 0);
+            const QRectF ocupado
+                = DesenhaTexto(p, dentro, int(i.alinhamento) | (umaLinha ? int(Qt::TextSingleLine) : 0), i.texto,
+                               i.tamanhoFonte, i.negrito, pixelsPorMm);
             if (desenhados && !i.texto.isEmpty())
-                (*desenhados)[n] = QRectF(ocupado.x() / pixelsPorMm, ocupado.y() / pixelsPorMm,
-                                          ocupado.width() / pixelsPorMm, ocupado.height() / pixelsPorMm);
+                (*desenhados)[n] = ocupado;
             break;
         }
         case TItemPagina::Tipo::Linha: p.drawLine(area.topLeft(), area.topRight()); break;

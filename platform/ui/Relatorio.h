@@ -106,6 +106,7 @@ public:
 
     QString nome;
     double margem = 10;                  // on every side, millimetres
+    double margemInferior = -1;          // below the page footer when other than `margem` (>= 0)
     TBanda cabecalho;                    // at the top of every page
     TBanda detalhe;                      // once per row
     std::vector<TGrupoRelatorio> grupos; // outermost first
