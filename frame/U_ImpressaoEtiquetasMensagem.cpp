@@ -12,7 +12,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 QPointer<TF_ImpressaoEtiquetasMensagem> F_ImpressaoEtiquetasMensagem;
 
@@ -23,6 +27,10 @@ std::function<void()>& reinicioLeituraPallet()
     static std::function<void()> reinicia;
     return reinicia;
 }
+
+// The strip's size in the old resource; a longer text makes it taller (see AjustaAoTexto).
+constexpr int kLargura = 896;
+constexpr int kAltura = 130;
 
 // Dark red of the old resource (colour value 191).
 const QColor kVermelhoEscuro(191, 0, 0);
@@ -43,7 +51,8 @@ QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
     QFont f(QStringLiteral("Times New Roman"));
     f.setPointSize(14);
     b->setFont(f);
-    b->setAutoDefault(false);
+    // Enter on the focused button answers as Space does.
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -73,7 +82,7 @@ TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget* owner)
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetasMensagem"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(896, 130);
+    setFixedSize(kLargura, kAltura);
 
     Panel1 = new TPainelLegenda(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -186,6 +195,58 @@ void TF_ImpressaoEtiquetasMensagem::keyPressEvent(QKeyEvent* e)
         return;
     }
     TFormBase::keyPressEvent(e);
+}
+
+void TF_ImpressaoEtiquetasMensagem::AjustaAoTexto()
+{
+    // The whole text at the size asked: the strip keeps its width and grows downwards; a text
+    // taller than the screen even then takes the screen's width too.
+    // Only the place that holds the text takes room.
+    QLabel* legenda = Panel1->captionLabel();
+    Label1->setHidden(Label1->text().isEmpty() && !legenda->text().isEmpty());
+    legenda->setHidden(legenda->text().isEmpty() && !Label1->text().isEmpty());
+    // The panel fills the strip; its layout is asked afresh, as the caches of the last text's
+    // heights do not hold for this one.
+    QLayout* painel = Panel1->layout();
+    painel->invalidate();
+    int largura = kLargura;
+    int altura = std::max(kAltura, painel->totalHeightForWidth(largura));
+    if (const QScreen* tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        if (altura > area.height() && area.width() > largura) {
+            largura = area.width();
+            altura = std::max(kAltura, painel->totalHeightForWidth(largura));
+        }
+    }
+    if (size() != QSize(largura, altura))
+        setFixedSize(largura, altura);
+}
+
+void TF_ImpressaoEtiquetasMensagem::SobreAJanelaAtiva()
+{
+    // The strip belongs to the screen that created it, but it comes up over the window the
+    // operator is in (a dialog of that screen, say), so the window manager keeps it above that
+    // window instead of raising the owner over the dialog.
+    QWidget* ativa = QApplication::activeModalWidget();
+    if (!ativa || ativa == this)
+        ativa = QApplication::activeWindow();
+    if (!ativa || ativa->window() == this)
+        return;
+    create();
+    if (QWindow* janela = windowHandle())
+        janela->setTransientParent(ativa->window()->windowHandle());
+}
+
+void TF_ImpressaoEtiquetasMensagem::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        AjustaAoTexto();
+        SobreAJanelaAtiva();
+        // The first button shown has the focus, as the first in tab order: OK for a notice,
+        // "&Sim" for a question.
+        (SpeedButton1->isVisibleTo(this) ? SpeedButton1 : SpeedButton2)->setFocus(Qt::OtherFocusReason);
+    }
+    TFormBase::setVisible(visible);
 }
 
 void TF_ImpressaoEtiquetasMensagem::FormShow()

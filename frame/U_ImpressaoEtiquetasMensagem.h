@@ -27,8 +27,10 @@ private:
     QLabel* caption_;
 };
 
-// The message strip of the barcode-reading screens: one or two lines of large dark-red text
-// with either "&OK" or a "&Sim"/"&Não" pair, the error sound each time it is shown. One
+// The message strip of the barcode-reading screens: large dark-red text, whole however long (the
+// strip grows to hold it), with either "&OK" or a "&Sim"/"&Não" pair (Enter or Space on the
+// focused one answers), the error sound each time it is shown, over the window the operator
+// is in. One
 // instance serves every screen of the library; the callers fill it in, show it modally and
 // read `resultado`. When the caller is a pallet-reading screen whose reader was muted for the
 // message (`montagem_pallet`), every button first restarts that reader.
@@ -60,10 +62,13 @@ protected:
     void FormShow() override;
     // Esc answers "Não" also when no control of the strip has the focus.
     void keyPressEvent(QKeyEvent* e) override;
+    void setVisible(bool visible) override;
 
 private:
     void ReiniciaLeitorPallet();
     void TiraFoco();
+    void AjustaAoTexto();
+    void SobreAJanelaAtiva();
 };
 
 // The shared instance; null until a screen creates it.

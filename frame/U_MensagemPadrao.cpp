@@ -9,9 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
+
+constexpr int kLargura = 710;
+constexpr int kAltura = 295;
 
 QPushButton* resultButton(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -34,7 +38,7 @@ TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent)
     setObjectName(QStringLiteral("F_MensagemPadrao"));
     setWindowTitle(QStringLiteral("Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(710, 295);
+    setFixedSize(kLargura, kAltura);
     SetKeyPreview(true);
 
     auto* outer = new QVBoxLayout(this);
@@ -87,6 +91,8 @@ void TF_MensagemPadrao::Exibir(QWidget* parent, const QString& mensagem, int tam
     form->btnSim->hide();
     form->btnNao->hide();
     form->btnOk->show();
+    // The whole text at the size asked: a longer one makes the form taller.
+    form->setFixedSize(kLargura, std::max(kAltura, form->layout()->totalHeightForWidth(kLargura)));
     form->btnOk->setFocus();
     form->ShowModal();
 }

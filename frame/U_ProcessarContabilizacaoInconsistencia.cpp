@@ -5,8 +5,6 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QLabel>
-#include <QPageLayout>
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QToolButton>
@@ -75,98 +73,67 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
 
 void TF_ProcessarContabilizacaoInconsistencia::Imprime(QPrinter& printer)
 {
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(6.35, 6.35, 6.35, 19.05), QPageLayout::Millimeter));
-    printer.setFullPage(false);
-    QPainter p;
-    if (!p.begin(&printer))
+    if (!ui::ImprimeRelatorio(printer, Relatorio().Gera()))
         throw Exception(QStringLiteral("Não foi possível iniciar a impressão."));
+}
 
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect area(0, 0, page.width(), page.height());
-    const double mm = printer.resolution() / 25.4;
-    const int footerHeight = int(8 * mm);
-    const int bottom = area.bottom() - footerHeight;
+ui::TRelatorio TF_ProcessarContabilizacaoInconsistencia::Relatorio() const
+{
+    using Tipo = ui::TElementoBanda::Tipo;
+    ui::TRelatorio r;
+    r.nome = QStringLiteral("Relação Inconsistências Contabilização");
+    r.margem = 6.35;
+    r.margemInferior = 19.05;
+    r.SetDados(Q_Inconsistencia);
+    const double largura = ui::kLarguraA4 - 2 * r.margem;
 
-    QFont normal(QStringLiteral("Arial"), 8);
-    QFont bold = normal;
-    bold.setBold(true);
-    QFont title = bold;
-    title.setPointSize(12);
+    ui::TBanda& h = r.cabecalho;
+    h.altura = 26;
+    ui::TElementoBanda& titulo = h.Adiciona(Tipo::Texto, QStringLiteral("titulo"), 0, 0, largura, 7);
+    titulo.texto = r.nome;
+    titulo.tamanhoFonte = 12;
+    titulo.negrito = true;
+    titulo.alinhamento = Qt::AlignHCenter | Qt::AlignVCenter;
+    ui::TElementoBanda& empresa = h.Adiciona(Tipo::Texto, QStringLiteral("empresa"), 0, 9, largura, 4.5);
+    empresa.texto = QStringLiteral("Empresa: ") + sEmpresaContabil;
+    empresa.negrito = true;
+    ui::TElementoBanda& periodo = h.Adiciona(Tipo::Texto, QStringLiteral("periodo"), 0, 13.5, largura, 4.5);
+    periodo.texto = QStringLiteral("Período: ") + sPeriodoContabil;
+    periodo.negrito = true;
 
-    // Column positions across the page, as fractions of its width.
-    const double widths[] = {0.09, 0.10, 0.14, 0.10, 0.13, 0.44};
-    QList<QRect> columns;
-    int x = 0;
-    for (double w : widths) {
-        columns << QRect(x, 0, int(area.width() * w), 0);
-        x += int(area.width() * w);
+    // Column widths as parts of the page's width; the description takes what is left and grows.
+    const double partes[] = {0.09, 0.10, 0.14, 0.10, 0.13, 0.44};
+    const QStringList detalhe{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("DATA"),
+                              QStringLiteral("CHAVE"),          QStringLiteral("ESPECIE"),
+                              QStringLiteral("DOCUMENTO"),      QStringLiteral("DESCRICAO_ERRO")};
+    r.detalhe.altura = 4.5;
+    double x = 0;
+    for (int c = 0; c < detalhe.size(); ++c) {
+        const double w = largura * partes[c];
+        ui::TElementoBanda& t = h.Adiciona(Tipo::Texto, QStringLiteral("titulo_") + detalhe[c], x, 20, w, 4.5);
+        t.texto = kTitulos[c];
+        t.negrito = true;
+        ui::TElementoBanda& d = r.detalhe.Adiciona(Tipo::Campo, detalhe[c], x, 0, w, 4.5);
+        d.campo = detalhe[c];
+        if (detalhe[c] == QLatin1String("DATA"))
+            d.formato = db::moduleSession().formats.shortDateFormat;
+        x += w;
     }
+    h.Adiciona(Tipo::Linha, QStringLiteral("linhaTitulos"), 0, 25, largura, 0);
 
-    const QString emissao = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    int pageNo = 0;
-    int y = 0;
-    auto header = [&] {
-        ++pageNo;
-        y = 0;
-        p.setFont(title);
-        const int th = p.fontMetrics().height();
-        p.drawText(QRect(0, y, area.width(), th), Qt::AlignHCenter,
-                   QStringLiteral("Relação Inconsistências Contabilização"));
-        y += th + int(2 * mm);
-        p.setFont(bold);
-        const int lh = p.fontMetrics().height();
-        p.drawText(QRect(0, y, area.width(), lh), Qt::AlignLeft, QStringLiteral("Empresa: ") + sEmpresaContabil);
-        y += lh;
-        p.drawText(QRect(0, y, area.width(), lh), Qt::AlignLeft, QStringLiteral("Período: ") + sPeriodoContabil);
-        y += lh + int(2 * mm);
-        for (int c = 0; c < columns.size(); ++c)
-            p.drawText(QRect(columns[c].x(), y, columns[c].width(), lh), Qt::AlignLeft, kTitulos[c]);
-        y += lh;
-        p.drawLine(0, y, area.width(), y);
-        y += int(1 * mm);
-    };
-    auto footer = [&] {
-        p.setFont(normal);
-        const int lh = p.fontMetrics().height();
-        const int fy = area.bottom() - lh;
-        p.drawLine(0, fy - int(1 * mm), area.width(), fy - int(1 * mm));
-        p.drawText(QRect(0, fy, area.width() / 3, lh), Qt::AlignLeft,
-                   QStringLiteral("Zefra - Sistemas Corporativos - RB"));
-        p.drawText(QRect(area.width() / 3, fy, area.width() / 3, lh), Qt::AlignHCenter,
-                   QStringLiteral("Emissão: ") + emissao);
-        p.drawText(QRect(2 * area.width() / 3, fy, area.width() / 3, lh), Qt::AlignRight,
-                   QStringLiteral("Pag.: ") + QString::number(pageNo));
-    };
-
-    header();
-    const db::FormatSettings& fs = db::moduleSession().formats;
-    const QStringList detail{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("DATA"), QStringLiteral("CHAVE"),
-                             QStringLiteral("ESPECIE"), QStringLiteral("DOCUMENTO")};
-    p.setFont(normal);
-    for (Q_Inconsistencia.first(); !Q_Inconsistencia.eof(); Q_Inconsistencia.next()) {
-        p.setFont(normal);
-        const int lh = p.fontMetrics().height();
-        const QString descricao = Q_Inconsistencia.fieldByName(QStringLiteral("DESCRICAO_ERRO")).asString();
-        const QRect memo
-            = p.boundingRect(QRect(columns.last().x(), 0, columns.last().width(), 100000), Qt::TextWordWrap, descricao);
-        const int h = qMax(lh, memo.height());
-        if (y + h > bottom) {
-            footer();
-            printer.newPage();
-            header();
-            p.setFont(normal);
-        }
-        for (int c = 0; c < detail.size(); ++c) {
-            const db::Field& f = Q_Inconsistencia.fieldByName(detail[c]);
-            QString text = f.asString();
-            if (f.dataType() == db::FieldType::Date && !f.isNull())
-                text = f.asDateTime().date().toString(fs.shortDateFormat);
-            p.drawText(QRect(columns[c].x(), y, columns[c].width(), lh), Qt::AlignLeft, text);
-        }
-        p.drawText(QRect(columns.last().x(), y, columns.last().width(), h), Qt::TextWordWrap, descricao);
-        y += h;
-    }
-    footer();
-    p.end();
+    ui::TBanda& f = r.rodapePagina;
+    f.altura = 6;
+    f.Adiciona(Tipo::Linha, QStringLiteral("linhaRodape"), 0, 0.5, largura, 0);
+    f.Adiciona(Tipo::Texto, QStringLiteral("sistema"), 0, 1.5, largura / 3, 4.5).texto
+        = QStringLiteral("Zefra - Sistemas Corporativos - RB");
+    ui::TElementoBanda& emissao
+        = f.Adiciona(Tipo::DataImpressao, QStringLiteral("emissao"), largura / 3, 1.5, largura / 3, 4.5);
+    emissao.formato = QStringLiteral("'Emissão: 'dd/MM/yyyy hh:mm:ss");
+    emissao.alinhamento = Qt::AlignHCenter | Qt::AlignVCenter;
+    ui::TElementoBanda& pag = f.Adiciona(Tipo::Texto, QStringLiteral("paginaLegenda"), largura - 24, 1.5, 12, 4.5);
+    pag.texto = QStringLiteral("Pag.:");
+    pag.alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+    f.Adiciona(Tipo::NumeroPagina, QStringLiteral("pagina"), largura - 12, 1.5, 12, 4.5).alinhamento
+        = Qt::AlignRight | Qt::AlignVCenter;
+    return r;
 }

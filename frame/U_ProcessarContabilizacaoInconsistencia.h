@@ -2,6 +2,7 @@
 
 #include "frame/C_Form5.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Relatorio.h"
 
 class QLabel;
 class QPrinter;
@@ -29,6 +30,9 @@ public:
     void B_ImprimeClick();
     // Prints the report on `printer` (B_Imprime uses the default printer).
     void Imprime(QPrinter& printer);
+    // The report over the rows now open: every title and value whole in its column, the
+    // description as a growing memo.
+    ui::TRelatorio Relatorio() const;
 
     const QString& EmpresaContabil() const { return sEmpresaContabil; }
     const QString& PeriodoContabil() const { return sPeriodoContabil; }

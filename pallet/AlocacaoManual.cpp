@@ -203,23 +203,23 @@ ui::TRelatorio TPalletManual::ppReport1()
     struct CampoPallet {
         const char* legenda;
         const char* campo;
-        double x, y;
+        double x, y, larguraLegenda, largura;
     };
     const CampoPallet campos[] = {
-        {"Pallet:", "ID_PALLET", 0, 20},
-        {"Produto:", "PRODUTO", 0, 25},
-        {"Contrato:", "CONTRATOOV", 0, 30},
-        {"Quantidade Mínima:", "QUANTIDADE_MINIMA", 0, 35},
-        {"Quantidade Caixas:", "QUANTIDADE_CAIXAS", 70, 35},
-        {"Restante:", "RESTANTE", 140, 35},
-        {"Cliente:", "CLIENTE", 0, 40},
+        {"Pallet:", "ID_PALLET", 0, 20, 32, 150},
+        {"Produto:", "PRODUTO", 0, 25, 32, 158},
+        {"Contrato:", "CONTRATOOV", 0, 30, 32, 158},
+        {"Quantidade Mínima:", "QUANTIDADE_MINIMA", 0, 35, 38, 24},
+        {"Quantidade Caixas:", "QUANTIDADE_CAIXAS", 64, 35, 38, 24},
+        {"Restante:", "RESTANTE", 130, 35, 22, 24},
+        {"Cliente:", "CLIENTE", 0, 40, 32, 158},
     };
     for (const CampoPallet& c : campos) {
         const QString nome = QString::fromLatin1(c.campo).toLower();
-        TElementoBanda& l = h.Adiciona(Tipo::Texto, nome + QStringLiteral("Legenda"), c.x, c.y, 32, 5);
+        TElementoBanda& l = h.Adiciona(Tipo::Texto, nome + QStringLiteral("Legenda"), c.x, c.y, c.larguraLegenda, 5);
         l.texto = S(c.legenda);
         l.negrito = true;
-        TElementoBanda& v = h.Adiciona(Tipo::Texto, nome, c.x + 32, c.y, c.x == 0 && c.y != 35 ? 150 : 36, 5);
+        TElementoBanda& v = h.Adiciona(Tipo::Texto, nome, c.x + c.larguraLegenda, c.y, c.largura, 5);
         if (temPallet)
             v.texto = ui::FormatValue(Q_Pallet.fieldByName(QLatin1String(c.campo)).value(), QString(), formatos);
     }
@@ -230,10 +230,10 @@ ui::TRelatorio TPalletManual::ppReport1()
         double largura;
     };
     const Coluna colunas[] = {
-        {"Código", "CODIGO_PRODUTO", 20},        {"Produto", "DESCRICAO_PRODUTO", 60},
-        {"Número de Série", "NUMERO_CAIXA", 30}, {"Peso", "PESO", 20},
-        {"Quantidade", "QUANTIDADE", 18},        {"Almoxarifado", "CODIGO_ALMOXARIFADO", 20},
-        {"Data Produção", "DATA_PRODUCAO", 22},
+        {"Código", "CODIGO_PRODUTO", 20},        {"Produto", "DESCRICAO_PRODUTO", 54},
+        {"Número de Série", "NUMERO_CAIXA", 28}, {"Peso", "PESO", 20},
+        {"Quantidade", "QUANTIDADE", 20},        {"Almoxarifado", "CODIGO_ALMOXARIFADO", 22},
+        {"Data Produção", "DATA_PRODUCAO", 24},
     };
     h.Adiciona(Tipo::Linha, QStringLiteral("linhaTitulos"), 0, 46.5, 190, 0);
     r.detalhe.altura = 4.5;

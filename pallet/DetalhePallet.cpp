@@ -82,15 +82,16 @@ struct Coluna {
     bool peso;
 };
 
-// The box columns of both designs (the quantity's title is the design's).
+// The box columns of both designs (the quantity's title is the design's), each as wide as its
+// title and the widest value a box takes, side by side across the page's 190 mm.
 std::vector<Coluna> colunas(const char* tituloQuantidade)
 {
     return {
-        {"Produção", "DATA_PRODUCAO", 20, false},       {"Número Série", "NUMERO_CAIXA", 30, false},
-        {tituloQuantidade, "QUANTIDADE", 18, false},    {"Lote", "NUMERO_LOTE", 22, false},
-        {"Tara Embalagem", "PESO_EMBALAGEM", 18, true}, {"Tara Caixa", "TARA_CAIXA", 16, true},
-        {"Tara Total", "TARA_TOTAL", 16, true},         {"Peso Bruto", "PESO_BRUTO", 20, true},
-        {"Peso Líquido", "PESO_LIQUIDO", 20, true},
+        {"Produção", "DATA_PRODUCAO", 17, false},       {"Número Série", "NUMERO_CAIXA", 22, false},
+        {tituloQuantidade, "QUANTIDADE", 25, false},    {"Lote", "NUMERO_LOTE", 18, false},
+        {"Tara Embalagem", "PESO_EMBALAGEM", 25, true}, {"Tara Caixa", "TARA_CAIXA", 19, true},
+        {"Tara Total", "TARA_TOTAL", 19, true},         {"Peso Bruto", "PESO_BRUTO", 21, true},
+        {"Peso Líquido", "PESO_LIQUIDO", 22, true},
     };
 }
 
@@ -99,7 +100,14 @@ void linhaDeSomas(ui::TBanda& banda, const std::vector<Coluna>& cols, const QStr
 {
     banda.altura = 7;
     banda.Adiciona(Tipo::Linha, nome + QStringLiteral("Linha"), 0, 0.5, 190, 0);
-    TElementoBanda& l = banda.Adiciona(Tipo::Texto, nome, 0, 1, 48, 5);
+    // The caption takes the columns before the first sum.
+    double larguraLegenda = 0;
+    for (const Coluna& c : cols) {
+        if (QLatin1String(c.campo) == QLatin1String("QUANTIDADE") || c.peso)
+            break;
+        larguraLegenda += c.largura;
+    }
+    TElementoBanda& l = banda.Adiciona(Tipo::Texto, nome, 0, 1, larguraLegenda, 5);
     l.texto = legenda;
     l.negrito = true;
     double x = 0;
@@ -132,22 +140,24 @@ ui::TRelatorio desenhoBase(const db::Query& caixas, const std::vector<Coluna>& c
     titulo.texto = S("Detalhes do Pallet");
     titulo.tamanhoFonte = 14;
     titulo.negrito = true;
-    auto campo = [&](const char* nome, const char* legenda, const char* field, double x, double y, double largura) {
-        TElementoBanda& l = h.Adiciona(Tipo::Texto, QLatin1String(nome) + QStringLiteral("Legenda"), x, y, 30, 5);
+    auto campo = [&](const char* nome, const char* legenda, double larguraLegenda, const char* field, double x,
+                     double y, double largura) {
+        TElementoBanda& l
+            = h.Adiciona(Tipo::Texto, QLatin1String(nome) + QStringLiteral("Legenda"), x, y, larguraLegenda, 5);
         l.texto = S(legenda);
         l.negrito = true;
         if (field) {
-            TElementoBanda& v = h.Adiciona(Tipo::Campo, QLatin1String(nome), x + 30, y, largura, 5);
+            TElementoBanda& v = h.Adiciona(Tipo::Campo, QLatin1String(nome), x + larguraLegenda, y, largura, 5);
             v.campo = QLatin1String(field);
         }
     };
-    campo("pallet", "Pallet:", "ID_PALLET", 0, 20, 40);
-    campo("quantidadeCaixas", "Quantidade Caixas:", "QUANTIDADE_CAIXAS", 100, 20, 30);
+    campo("pallet", "Pallet:", 30, "ID_PALLET", 0, 20, 40);
+    campo("quantidadeCaixas", "Quantidade Caixas:", 38, "QUANTIDADE_CAIXAS", 100, 20, 30);
     if (comProduto)
-        campo("produto", "Produto:", "PRODUTO", 0, 25, 150);
+        campo("produto", "Produto:", 30, "PRODUTO", 0, 25, 160);
     else
-        campo("produto", "Produto: Misto", nullptr, 0, 25, 0);
-    campo("cliente", "Cliente:", "CLIENTE", 0, 30, 150);
+        campo("produto", "Produto: Misto", 40, nullptr, 0, 25, 0);
+    campo("cliente", "Cliente:", 30, "CLIENTE", 0, 30, 160);
     h.Adiciona(Tipo::Linha, QStringLiteral("linhaTitulos"), 0, 35.5, 190, 0);
     double x = 0;
     for (const Coluna& c : cols) {
@@ -189,8 +199,8 @@ void RodapeEmissaoPagina(ui::TBanda& f)
 {
     f.altura = 8;
     f.Adiciona(Tipo::Linha, QStringLiteral("linhaRodape"), 0, 1, 190, 0);
-    f.Adiciona(Tipo::Texto, QStringLiteral("emissaoLegenda"), 0, 2, 15, 5).texto = S("Emissão:");
-    f.Adiciona(Tipo::DataImpressao, QStringLiteral("emissao"), 15, 2, 40, 5).formato
+    f.Adiciona(Tipo::Texto, QStringLiteral("emissaoLegenda"), 0, 2, 18, 5).texto = S("Emissão:");
+    f.Adiciona(Tipo::DataImpressao, QStringLiteral("emissao"), 18, 2, 40, 5).formato
         = QStringLiteral("dd/MM/yyyy hh:mm");
     f.Adiciona(Tipo::Texto, QStringLiteral("paginaLegenda"), 165, 2, 12, 5).texto = S("Pag.:");
     f.Adiciona(Tipo::NumeroPagina, QStringLiteral("pagina"), 177, 2, 13, 5).alinhamento
@@ -259,10 +269,10 @@ ui::TRelatorio TPalletDetalhe::ppReport2()
     ui::TGrupoRelatorio grupo;
     grupo.campo = QStringLiteral("PRODUTO");
     grupo.cabecalho.altura = 6;
-    TElementoBanda& legenda = grupo.cabecalho.Adiciona(Tipo::Texto, QStringLiteral("grupoProdutoLegenda"), 0, 1, 16, 5);
+    TElementoBanda& legenda = grupo.cabecalho.Adiciona(Tipo::Texto, QStringLiteral("grupoProdutoLegenda"), 0, 1, 18, 5);
     legenda.texto = S("Produto:");
     legenda.negrito = true;
-    TElementoBanda& produto = grupo.cabecalho.Adiciona(Tipo::Campo, QStringLiteral("grupoProduto"), 16, 1, 170, 5);
+    TElementoBanda& produto = grupo.cabecalho.Adiciona(Tipo::Campo, QStringLiteral("grupoProduto"), 18, 1, 172, 5);
     produto.campo = QStringLiteral("PRODUTO");
     produto.negrito = true;
     linhaDeSomas(grupo.rodape, cols, QStringLiteral("totalGrupo"), S("Total"));

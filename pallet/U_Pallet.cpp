@@ -385,8 +385,9 @@ void TF_Pallet::IniciaLeituraPorta()
     // An adapter pulled out while the screen reads is told, or the operator would go on
     // scanning into nothing.
     ComPortLeitor->setLostMessage(LeitorIndisponivel(ComPortLeitor->port()));
+    // The system's error text of the port is not the operator's language: the port is named.
     if (!ComPortLeitor->open())
-        throw Exception(ComPortLeitor->errorString());
+        throw Exception(S("Não foi possível iniciar o leitor na porta: ") + ComPortLeitor->port());
     ComPortLeitor->clearBuffers();
     ComPortLeitor->setMuted(false);
 }

@@ -7,7 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends \
   build-essential cmake ninja-build pkg-config \
-  qt6-base-dev qt6-serialport-dev libgl-dev \
+  qt6-base-dev qt6-serialport-dev libgl-dev qt6-translations-l10n \
   libsqlite3-dev sqlite3 \
   libgtest-dev libgmock-dev libbenchmark-dev \
   clang clang-format libclang-rt-14-dev libfuzzer-14-dev \

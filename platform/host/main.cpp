@@ -2,6 +2,7 @@
 // leaves the hand-over rows for the plug-in, loads it and calls its exports in the fixed order.
 
 #include "platform/host/HostRunner.h"
+#include "platform/host/TraducaoQt.h"
 #include "platform/plantdb/Connection.h"
 #include "platform/plantdb/Schema.h"
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     options.exportName = parser.value(exportOpt);
     options.modal = !parser.isSet(modelessOpt);
     options.language = parser.value(languageOpt).toInt();
+    InstalaTraducaoQt(app, options.language);
     options.params = parser.values(paramOpt);
     if (parser.isSet(exitAfterOpt))
         options.exitAfterMs = parser.value(exitAfterOpt).toInt();

@@ -1,6 +1,7 @@
 #include "platform/ui/Relatorio.h"
 
 #include "platform/db/Query.h"
+#include "platform/ui/MedidaTexto.h"
 #include "platform/ui/QueryTableModel.h"
 
 #include <QPainter>
@@ -98,7 +99,7 @@ public:
         : r_(r)
     {
         impressao_ = r.dataImpressao.isValid() ? r.dataImpressao : QDateTime::currentDateTime();
-        fundo_ = kAlturaA4 - r.margem - r.rodapePagina.altura;
+        fundo_ = kAlturaA4 - (r.margemInferior >= 0 ? r.margemInferior : r.margem) - r.rodapePagina.altura;
     }
 
     std::vector<TPaginaRelatorio> Gera()
@@ -166,6 +167,7 @@ private:
         if (r_.AntesCabecalho)
             r_.AntesCabecalho(r_);
         Emite(r_.cabecalho, linha, nullptr);
+        topo_ = y_;
     }
 
     void FechaPagina()
@@ -179,58 +181,125 @@ private:
     {
         if (banda.altura <= 0 && banda.elementos.empty())
             return;
-        if (y_ + banda.altura > fundo_ + 1e-9 && y_ > r_.margem + r_.cabecalho.altura + 1e-9) {
+        double altura = 0;
+        std::vector<TItemPagina> itens = Diagrama(banda, linha, somas, altura);
+        if (y_ + altura > fundo_ + 1e-9 && y_ > topo_ + 1e-9) {
             FechaPagina();
             NovaPagina(linha);
+            itens = Diagrama(banda, linha, somas, altura);
         }
-        Emite(banda, linha, somas);
+        Assenta(std::move(itens), altura);
     }
 
     void Emite(const TBanda& banda, int linha, const Somas* somas)
     {
+        double altura = 0;
+        std::vector<TItemPagina> itens = Diagrama(banda, linha, somas, altura);
+        Assenta(std::move(itens), altura);
+    }
+
+    // The band's items at the current place; the next band goes below it.
+    void Assenta(std::vector<TItemPagina> itens, double altura)
+    {
         TPaginaRelatorio& pagina = paginas_.back();
-        for (const TElementoBanda& e : banda.elementos) {
-            if (!e.visivel)
-                continue;
-            TItemPagina item;
-            item.nome = e.nome;
-            item.area = QRectF(r_.margem + e.x, y_ + e.y, e.largura, e.altura);
-            item.tamanhoFonte = e.tamanhoFonte;
-            item.negrito = e.negrito;
-            item.alinhamento = e.alinhamento;
-            switch (e.tipo) {
-            case TElementoBanda::Tipo::Texto: item.texto = e.texto; break;
-            case TElementoBanda::Tipo::Campo: item.texto = r_.Formata(r_.Valor(linha, e.campo), e.formato); break;
-            case TElementoBanda::Tipo::Soma: {
-                double total = 0;
-                if (somas) {
-                    const auto i = somas->find(e.campo.toUpper());
-                    if (i != somas->end())
-                        total = i->second;
-                }
-                item.texto = r_.Formata(QVariant(total), e.formato);
-                break;
-            }
-            case TElementoBanda::Tipo::Linha: item.tipo = TItemPagina::Tipo::Linha; break;
-            case TElementoBanda::Tipo::Imagem:
-                if (e.imagem.isNull())
-                    continue;
-                item.tipo = TItemPagina::Tipo::Imagem;
-                item.imagem = e.imagem;
-                break;
-            case TElementoBanda::Tipo::DataImpressao:
-                item.texto = impressao_.toString(e.formato.isEmpty() ? QStringLiteral("dd/MM/yyyy") : e.formato);
-                break;
-            case TElementoBanda::Tipo::NumeroPagina: item.texto = QString::number(pagina.numero); break;
-            }
+        for (TItemPagina& item : itens) {
+            item.area.translate(r_.margem, y_);
             pagina.itens.push_back(std::move(item));
         }
-        y_ += banda.altura;
+        y_ += altura;
+    }
+
+    // The band's items from its top left, each text whole in its element: a text wider than its
+    // element is wrapped into lines and the element grows downwards, pushing down what lies
+    // below it in the band and the band's own height.
+    std::vector<TItemPagina> Diagrama(const TBanda& banda, int linha, const Somas* somas, double& altura)
+    {
+        std::vector<TItemPagina> itens;
+        std::vector<const TElementoBanda*> origem;
+        for (const TElementoBanda& e : banda.elementos) {
+            TItemPagina item;
+            if (!e.visivel || !Item(e, linha, somas, item))
+                continue;
+            itens.push_back(std::move(item));
+            origem.push_back(&e);
+        }
+        // How much each item grows, then how far each is pushed down by those above it.
+        std::vector<double> cresce(itens.size(), 0);
+        for (size_t i = 0; i < itens.size(); ++i) {
+            TItemPagina& item = itens[i];
+            if (item.tipo != TItemPagina::Tipo::Texto || item.texto.isEmpty())
+                continue;
+            const double largura = std::max(0.0, item.area.width() - 2 * kFolgaTexto);
+            if (!item.texto.contains(QLatin1Char('\n'))
+                && LarguraTexto(item.texto, item.tamanhoFonte, item.negrito) <= largura)
+                continue;
+            const QStringList linhas = QuebraLinhas(item.texto, largura, item.tamanhoFonte, item.negrito);
+            item.texto = linhas.join(QLatin1Char('\n'));
+            item.alinhamento = (item.alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+            // A screen rounds each line up to its pixels: a little room per line for that.
+            const double necessaria = linhas.size() * (AlturaLinha(item.tamanhoFonte, item.negrito) + 0.3);
+            cresce[i] = std::max(0.0, necessaria - item.area.height());
+        }
+        std::vector<size_t> ordem(itens.size());
+        for (size_t i = 0; i < ordem.size(); ++i)
+            ordem[i] = i;
+        std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) { return origem[a]->y < origem[b]->y; });
+        std::vector<double> desce(itens.size(), 0);
+        altura = banda.altura;
+        for (size_t k = 0; k < ordem.size(); ++k) {
+            const size_t i = ordem[k];
+            for (size_t j = 0; j < k; ++j) {
+                const size_t acima = ordem[j];
+                if (origem[acima]->y + origem[acima]->altura <= origem[i]->y + 1e-9)
+                    desce[i] = std::max(desce[i], desce[acima] + cresce[acima]);
+            }
+            itens[i].area.translate(0, desce[i]);
+            itens[i].area.setHeight(itens[i].area.height() + cresce[i]);
+            altura = std::max(altura, banda.altura + desce[i] + cresce[i]);
+        }
+        return itens;
+    }
+
+    // One element as it prints for the row; false for nothing to print.
+    bool Item(const TElementoBanda& e, int linha, const Somas* somas, TItemPagina& item)
+    {
+        item.nome = e.nome;
+        item.area = QRectF(e.x, e.y, e.largura, e.altura);
+        item.tamanhoFonte = e.tamanhoFonte;
+        item.negrito = e.negrito;
+        item.alinhamento = e.alinhamento;
+        switch (e.tipo) {
+        case TElementoBanda::Tipo::Texto: item.texto = e.texto; break;
+        case TElementoBanda::Tipo::Campo: item.texto = r_.Formata(r_.Valor(linha, e.campo), e.formato); break;
+        case TElementoBanda::Tipo::Soma: {
+            double total = 0;
+            if (somas) {
+                const auto i = somas->find(e.campo.toUpper());
+                if (i != somas->end())
+                    total = i->second;
+            }
+            item.texto = r_.Formata(QVariant(total), e.formato);
+            break;
+        }
+        case TElementoBanda::Tipo::Linha: item.tipo = TItemPagina::Tipo::Linha; break;
+        case TElementoBanda::Tipo::Imagem:
+            if (e.imagem.isNull())
+                return false;
+            item.tipo = TItemPagina::Tipo::Imagem;
+            item.imagem = e.imagem;
+            break;
+        case TElementoBanda::Tipo::DataImpressao:
+            item.texto = impressao_.toString(e.formato.isEmpty() ? QStringLiteral("dd/MM/yyyy") : e.formato);
+            break;
+        case TElementoBanda::Tipo::NumeroPagina: item.texto = QString::number(paginas_.back().numero); break;
+        }
+        return true;
     }
 
     TRelatorio& r_;
     QDateTime impressao_;
     double fundo_ = 0;
+    double topo_ = 0; // below the page header
     double y_ = 0;
     std::vector<TPaginaRelatorio> paginas_;
     std::vector<Somas> somasGrupo_;
@@ -244,40 +313,38 @@ std::vector<TPaginaRelatorio> TRelatorio::Gera()
     return Diagramador(*this).Gera();
 }
 
-void PintaPagina(QPainter& p, const TPaginaRelatorio& pagina, double pixelsPorMm)
+void PintaPagina(QPainter& p, const TPaginaRelatorio& pagina, double pixelsPorMm, std::vector<QRectF>* desenhados)
 {
     p.save();
     p.fillRect(QRectF(0, 0, kLarguraA4 * pixelsPorMm, kAlturaA4 * pixelsPorMm), Qt::white);
-    const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
     auto emPixels = [pixelsPorMm](const QRectF& r) {
         return QRectF(r.x() * pixelsPorMm, r.y() * pixelsPorMm, r.width() * pixelsPorMm, r.height() * pixelsPorMm);
     };
     QPen caneta(Qt::black);
     caneta.setWidthF(std::max(1.0, 0.2 * pixelsPorMm));
     p.setPen(caneta);
-    QFont fonte(QStringLiteral("DejaVu Sans"));
-    double tamanho = -1;
-    bool negrito = false;
-    for (const TItemPagina& i : pagina.itens) {
+    if (desenhados)
+        desenhados->assign(pagina.itens.size(), QRectF());
+    for (size_t n = 0; n < pagina.itens.size(); ++n) {
+        const TItemPagina& i = pagina.itens[n];
         const QRectF area = emPixels(i.area);
         switch (i.tipo) {
         case TItemPagina::Tipo::Texto: {
-            if (i.tamanhoFonte != tamanho || i.negrito != negrito || tamanho < 0) {
-                tamanho = i.tamanhoFonte;
-                negrito = i.negrito;
-                // Points on paper → device pixels → the device's own points.
-                const double pixels = tamanho * 25.4 / 72.0 * pixelsPorMm;
-                fonte.setPointSizeF(std::max(0.5, pixels * 72.0 / dpi));
-                fonte.setBold(negrito);
-                p.setFont(fonte);
-            }
-            p.drawText(area, int(i.alinhamento) | Qt::TextSingleLine, i.texto);
+            const bool umaLinha = !i.texto.contains(QLatin1Char('\n'));
+            const QRectF dentro = i.area.adjusted(kFolgaTexto, 0, -kFolgaTexto, 0);
+            const QRectF ocupado
+                = DesenhaTexto(p, dentro, int(i.alinhamento) | (umaLinha ? int(Qt::TextSingleLine) : 0), i.texto,
+                               i.tamanhoFonte, i.negrito, pixelsPorMm);
+            if (desenhados && !i.texto.isEmpty())
+                (*desenhados)[n] = ocupado;
             break;
         }
         case TItemPagina::Tipo::Linha: p.drawLine(area.topLeft(), area.topRight()); break;
         case TItemPagina::Tipo::Imagem: {
             const QSizeF tamanho = QSizeF(i.imagem.size()).scaled(area.size(), Qt::KeepAspectRatio);
             p.drawImage(QRectF(area.topLeft(), tamanho), i.imagem);
+            if (desenhados)
+                (*desenhados)[n] = QRectF(i.area.topLeft(), tamanho / pixelsPorMm);
             break;
         }
         }

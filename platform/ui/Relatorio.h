@@ -24,9 +24,10 @@ class Query;
 namespace ui {
 
 // The printed lists of the screens: an A4 report laid out from bands over the rows of a query.
-// Laying out gives pages of drawn items (texts, lines, an image) in millimetres; the preview
-// window paints them on screen, a printer (or a PDF file) gets the same items, and tests read
-// them.
+// Laying out gives pages of drawn items (texts, lines, an image) in millimetres, each text whole
+// in its element (wrapped, the element and its band grown, when it is wider than the element);
+// the preview window paints them on screen, a printer (or a PDF file) gets the same items, and
+// tests read them.
 
 constexpr double kLarguraA4 = 210.0;
 constexpr double kAlturaA4 = 297.0;
@@ -105,6 +106,7 @@ public:
 
     QString nome;
     double margem = 10;                  // on every side, millimetres
+    double margemInferior = -1;          // below the page footer when other than `margem` (>= 0)
     TBanda cabecalho;                    // at the top of every page
     TBanda detalhe;                      // once per row
     std::vector<TGrupoRelatorio> grupos; // outermost first
@@ -139,8 +141,12 @@ private:
     db::FormatSettings formatos_;
 };
 
-// Paints one laid-out page with `pixelsPorMm` device pixels per millimetre (a white page).
-void PintaPagina(QPainter& painter, const TPaginaRelatorio& pagina, double pixelsPorMm);
+// Paints one laid-out page with `pixelsPorMm` device pixels per millimetre (a white page). A text
+// is drawn inside its item, clear of the item's sides by kFolgaTexto (MedidaTexto.h). With
+// `desenhados`, one rectangle per item of the page, in millimetres: where its text or image was
+// actually drawn (empty for a line or an empty text), for tests of the printed page.
+void PintaPagina(QPainter& painter, const TPaginaRelatorio& pagina, double pixelsPorMm,
+                 std::vector<QRectF>* desenhados = nullptr);
 
 // Prints the pages on the printer (its own page range when it has one), one sheet per page.
 // False when the printer cannot start.

@@ -279,6 +279,35 @@ TEST(MensagemPadrao, TrimmedTextInTheCallersSizeWithOneOkButton)
     EXPECT_TRUE(m.soundsWhenShown.isEmpty());
 }
 
+// A long message at a large size: the dialog grows until all of it fits above the button.
+TEST(MensagemPadrao, ALongMessageIsShownWholeAtTheSizeAsked)
+{
+    FakeServices services;
+    const QString texto = QString::fromUtf8(
+        "Atenção! Não é possível encerrar um pallet que ainda não começou a ser produzido! Verifique o pallet "
+        "da linha antes de continuar a produção.");
+    bool inteiro = false;
+    QSize tamanho;
+    guitest::ModalAnswer answer([&](QWidget* w) {
+        auto* form = qobject_cast<TF_MensagemPadrao*>(w);
+        ASSERT_NE(form, nullptr);
+        const QRect dentro = form->lblMsg->contentsRect();
+        const QRect precisa
+            = form->lblMsg->fontMetrics().boundingRect(QRect(0, 0, dentro.width(), 100000),
+                                                       Qt::AlignCenter | Qt::TextWordWrap, form->lblMsg->text());
+        inteiro = precisa.height() <= dentro.height() && precisa.width() <= dentro.width()
+            && form->lblMsg->mapTo(form, QPoint(0, 0)).y() + form->lblMsg->height()
+                <= form->btnOk->mapTo(form, QPoint(0, 0)).y();
+        tamanho = form->size();
+        form->btnOk->click();
+    });
+    TF_MensagemPadrao::Exibir(nullptr, texto, 35, false);
+    ASSERT_TRUE(answer.answered());
+    EXPECT_TRUE(inteiro);
+    EXPECT_EQ(tamanho.width(), 710);
+    EXPECT_GT(tamanho.height(), 295);
+}
+
 TEST(MensagemPadrao, ErrorSoundPlaysWhenShownAndEachCallIsItsOwnDialog)
 {
     FakeServices services;

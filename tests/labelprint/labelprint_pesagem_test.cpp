@@ -4,6 +4,7 @@
 
 #include "ImpressaoFixture.h"
 #include "ImpressoraFixture.h"
+#include "support/FaixaMensagem.h"
 #include "support/PlantRows.h"
 #include "support/PrintTo.h"
 #include "support/Pty.h"
@@ -16,6 +17,7 @@
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
 #include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupComboBox.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -547,6 +550,80 @@ TEST_F(DemoPesagem, TheStandardWeightOfferedFor10003PrintsWithoutTheScaleAlsoInC
     EXPECT_EQ(servicos.messages.texts(), QStringList{TF_ImpressaoEtiquetaQuantidade::TextoLimite(50)});
     EXPECT_EQ(impressora->waitForJobs(3).size(), 3u);
     EXPECT_FALSE(t->CheckBox1->isChecked());
+}
+
+// The demo's line pallet of today's order, filled by the station's labels: the fourth box of
+// 10001 fills it and its label (the company's homogeneous layout) counts the four boxes and weighs
+// their net weights. F11 on one of them, confirmed on the finished pallet, reverses it and prints
+// the pallet's label again with the three boxes left and their weight.
+TEST_F(DemoPesagem, TheLinePalletsLabelCountsAndWeighsItsLiveBoxesAlsoAfterAReversal)
+{
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    guitest::focus(t->Edit2);
+    QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
+    guitest::pressKey(t, Qt::Key_Return);
+    ASSERT_TRUE(t->PnlPallet->isVisible());
+    const qlonglong idPallet = qlonglong(t->nId_Pallet);
+    ASSERT_GT(idPallet, 0);
+
+    // Gross weights with the box's tare of 0.850: nets 11.750, 11.850, 11.950 and 12.050.
+    const std::pair<const char*, const char*> pesagens[]
+        = {{"S 0012.60", "12.600"}, {"S 0012.70", "12.700"}, {"S 0012.80", "12.800"}, {"S 0012.90", "12.900"}};
+    for (const auto& [quadro, bruto] : pesagens) {
+        SCOPED_TRACE(bruto);
+        balanca.send(Quadro("S 0000.00") + Quadro(quadro));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return t->lblPesoBruto->text() == QLatin1String(bruto) && t->BitBtn3->isEnabled(); },
+                            20000));
+        guitest::pressKey(t, Qt::Key_F5);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
+    }
+    const std::vector<QByteArray> etiquetas = impressora->waitForJobs(5);
+    ASSERT_EQ(etiquetas.size(), 5u) << "four boxes and the full pallet";
+    const QString etiquetaPallet = QString::fromUtf8(etiquetas[4]);
+    EXPECT_TRUE(etiquetaPallet.contains(QStringLiteral("^FDPALLET %1^FS").arg(idPallet)))
+        << etiquetaPallet.toStdString();
+    EXPECT_TRUE(etiquetaPallet.contains(QStringLiteral("^FDCaixas: 4   Peso: 47,600 kg^FS")))
+        << etiquetaPallet.toStdString();
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+
+    // The second box reversed by hand with reason 3: the pallet is finished, so the operator
+    // confirms, and the pallet's label comes again.
+    const QString caixa = conexao
+                              ->execute(QStringLiteral("SELECT NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                                       "WHERE ID_PALLET = %1 ORDER BY ID_LOTE_ENTRADA")
+                                            .arg(idPallet))
+                              .rows.at(1)
+                              .at(0)
+                              .toString();
+    FaixaMensagem faixa;
+    servicos.messages.answer(MsgYes);
+    guitest::ModalAnswer dialogo([&](QWidget* w) {
+        auto* d = qobject_cast<TF_ImpressaoEtiquetasDetalhe*>(w);
+        ASSERT_TRUE(d);
+        d->TavrelRadioButton2->click();
+        d->Edit1->setText(caixa);
+        RunExitHandler(d->Edit1);
+        d->edtMotivoEstorno->setText(QStringLiteral("3"));
+        RunExitHandler(d->edtMotivoEstorno);
+        d->SpeedButton2->click();
+    });
+    guitest::pressKey(t, Qt::Key_F11);
+    ASSERT_TRUE(dialogo.answered());
+    ASSERT_EQ(servicos.messages.texts().size(), 1);
+    EXPECT_TRUE(servicos.messages.texts().front().startsWith(
+        QStringLiteral("Atenção! Essa etiqueta pertence ao Pallet %1 já finalizado").arg(idPallet)));
+    const auto valor = [&](const QString& texto) { return conexao->execute(texto).rows.at(0).at(0); };
+    EXPECT_EQ(valor(QStringLiteral("SELECT ESTORNO FROM ZEFRA_PCP.LOTE_ENTRADA WHERE NUMERO_CAIXA = '%1'").arg(caixa))
+                  .toInt(),
+              1);
+    const std::vector<QByteArray> depois = impressora->waitForJobs(6);
+    ASSERT_EQ(depois.size(), 6u) << "the pallet's label printed again";
+    const QString reimpressa = QString::fromUtf8(depois[5]);
+    EXPECT_TRUE(reimpressa.contains(QStringLiteral("^FDCaixas: 3   Peso: 35,750 kg^FS"))) << reimpressa.toStdString();
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT PESO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %1").arg(idPallet))
+                         .toDouble(),
+                     35.75);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The pallet package of the plant database, called as the screens call it: boxes go onto a
 // pallet (off any other), refusals are database errors, and every pallet's weight stays the sum
-// of its boxes'.
+// of its live boxes', on every road that writes a box.
 
 #include "BancoPallet.h"
 
@@ -108,6 +108,47 @@ TEST_F(PacotePallet, CloseAndTakeOff)
     b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'E' WHERE ID_PALLET = 11"));
     EXPECT_THROW(b.conexao->execute(QStringLiteral("begin zefra_pcp.pkg_pallet.fechar_pallet(11); end;")),
                  plantdb::DatabaseError);
+}
+
+// The plant's database keeps a pallet's weight whichever road writes a box, the packages' or a
+// statement of the screens and the label worker: each step below is one road, in order, with the
+// weights of pallets 10 and 11 after it.
+TEST_F(PacotePallet, APalletWeighsItsLiveBoxesWhicheverRoadWritesThem)
+{
+    const struct {
+        const char* estrada;
+        const char* sql;
+        double peso10, peso11;
+    } passos[] = {
+        {"the label worker's new box on a pallet",
+         "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, ID_PALLET) "
+         "VALUES (5, 'A5', 1, 4.5, 10)",
+         4.5, 7.25},
+        {"its weight corrected", "UPDATE ZEFRA_PCP.LOTE_ENTRADA SET PESO = 5.125 WHERE ID_LOTE_ENTRADA = 5", 5.125,
+         7.25},
+        {"moved to another pallet by a transfer",
+         "UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = 11 WHERE ID_LOTE_ENTRADA = 5", 0, 12.375},
+        {"reversed by the boxes' package", "BEGIN ZEFRA_PCP.PKG_LOTE_ENTRADA.ESTORNA_LOTE_ENTRADA(5, 3); END;", 0,
+         7.25},
+        {"another cancelled", "UPDATE ZEFRA_PCP.LOTE_ENTRADA SET CANCELADO = 1 WHERE ID_LOTE_ENTRADA = 2", 0, 0},
+        {"allocated by the pallet package", "BEGIN ZEFRA_PCP.PKG_PALLET.ADICIONA_CAIXA_PALLET(11, NULL, 1); END;", 0,
+         10.5},
+        {"taken off by the pallet package", "BEGIN ZEFRA_PCP.PKG_PALLET.RETIRA_CAIXA_PALLET(1, NULL); END;", 0, 0},
+        {"a box whose label failed, undone",
+         "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, ID_PALLET) "
+         "VALUES (6, 'A6', 1, 3, 10)",
+         3, 0},
+        {"... and deleted", "DELETE FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 6", 0, 0},
+        {"a box back on pallet 10", "UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = 10 WHERE ID_LOTE_ENTRADA = 1", 10.5,
+         0},
+        {"the pallet dismantled", "BEGIN ZEFRA_PCP.PKG_PALLET.DESMONTAR_PALLET(10, 0); END;", 0, 0},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.estrada);
+        b.sql(QString::fromUtf8(p.sql));
+        EXPECT_DOUBLE_EQ(peso(10), p.peso10);
+        EXPECT_DOUBLE_EQ(peso(11), p.peso11);
+    }
 }
 
 } // namespace

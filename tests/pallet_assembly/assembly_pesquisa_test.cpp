@@ -28,11 +28,12 @@ protected:
         pallet(5, "P", "C", "16/03/2024 10:00", "N", 1, 0, 0, 0);
         pallet(6, "R", "I", "16/03/2024 11:00", "N", 1, 0, 0, 0); // still open at reception
         pallet(7, "E", "I", "14/03/2024 18:00", "M", 0, 100, 500, 0);
-        // Two boxes on pallet 1, one of them shipped: every box row counts.
+        // Two boxes on pallet 1, one of them shipped: every box row counts, and the pallet weighs
+        // the two.
         for (int caixa : {1, 2})
             sql(QStringLiteral(
-                    "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_PALLET, EXPEDIDO) "
-                    "VALUES (%1, '%1', 1, %2)")
+                    "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_PALLET, EXPEDIDO, "
+                    "PESO) VALUES (%1, '%1', 1, %2, 617.25)")
                     .arg(caixa)
                     .arg(caixa - 1));
     }

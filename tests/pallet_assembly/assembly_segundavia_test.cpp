@@ -3,6 +3,7 @@
 // of copies, and the label worker printing the box's two layouts into a loopback printer.
 
 #include "MontagemFixture.h"
+#include "support/BancoOcupado.h"
 #include "support/Pty.h"
 
 #include "devices/SerialPort.h"
@@ -84,10 +85,11 @@ protected:
                 .arg(item),
             {{QStringLiteral("N"), plantdb::BindType::Text, numero}});
     }
-    // The station's serial reader on a pseudo-terminal, named as the station rows name ports.
-    void leitorSerial(const Pty& leitor)
+    // The station's serial reader on COM7, which leads to `caminho` (a pseudo-terminal, or a
+    // device that is not there), named as the station rows name ports.
+    void leitorSerial(const QString& caminho)
     {
-        StationSettings::setValue(QStringLiteral("ports/COM7"), leitor.path);
+        StationSettings::setValue(QStringLiteral("ports/COM7"), caminho);
         sql(QStringLiteral(
             "INSERT INTO ZEFRA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, "
             "PORTA_LEITOR, TIPO_LEITOR, BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, "
@@ -160,7 +162,7 @@ TEST_F(SegundaViaPalletTest, AUserWithoutTheRightIsToldEvenWithTheRightPassword)
 TEST_F(SegundaViaPalletTest, TheReaderListensAgainAfterACancelAndAfterTheLayoutNotice)
 {
     Pty leitor;
-    leitorSerial(leitor);
+    leitorSerial(leitor.path);
     abre();
     ASSERT_TRUE(tela->ComPortLeitor->connected() || (tela->IniciaLeituraPorta(), tela->ComPortLeitor->connected()));
 
@@ -289,6 +291,22 @@ TEST_F(SegundaViaPalletTest, ManualChosenInCodeLocksProductAndTheCopyIsOfTheBoxS
                            QStringLiteral("^XA^FDVERSO ") + outra + QStringLiteral("^FS^XZ")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return contar(QStringLiteral("ZEFRA_PCP.SEGUNDA_VIA")) == 1; }, 20000));
     EXPECT_EQ(valor(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.SEGUNDA_VIA")).toInt(), 3);
+    formsLiberados();
+}
+
+// A station whose serial reader is missing, as the demo station's: once the copy's dialogs close
+// the reader cannot listen again, and the operator reads why in Portuguese with the port's name,
+// not the system's English text of the device.
+TEST_F(SegundaViaPalletTest, AMissingReaderIsToldInPortugueseWhenTheCopyCloses)
+{
+    leitorSerial(QStringLiteral("/dev/plant-test-no-such-reader"));
+    abre();
+    TradutorGravado tradutor;
+    RoteiroModal roteiro;
+    roteiro.depois(acao::Login(kSupervisor, kSenhaSupervisor)).depois(acao::Cancela()).depois(tradutor.Ok());
+    ASSERT_TRUE(f8(roteiro));
+    EXPECT_EQ(tradutor.textos, QStringList{QStringLiteral("Não foi possível iniciar o leitor na porta: COM7")});
+    EXPECT_FALSE(tela->ComPortLeitor->connected());
     formsLiberados();
 }
 

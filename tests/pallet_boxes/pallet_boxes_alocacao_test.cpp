@@ -4,6 +4,7 @@
 // screens are recording fakes; the database is real.
 
 #include "pallet_boxes/CaixasFixture.h"
+#include "support/PaginaImpressa.h"
 
 #include "frame/EventGuard.h"
 #include "pallet/AlocacaoManual.h"
@@ -409,7 +410,7 @@ TEST_F(Alocacao, TheBoxDialogReadsEveryBoxOfTheNumberWithTheShippedOneLast)
 
 TEST_F(Alocacao, ThePrintedListCarriesThePalletAndItsBoxes)
 {
-    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = 14, CODIGO_ALMOXARIFADO = 10, "
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = 14, CODIGO_ALMOXARIFADO = 10, QUANTIDADE = 1, "
                          "DATA_PRODUCAO = TO_DATE('15/03/2024', 'DD/MM/YYYY') WHERE ID_LOTE_ENTRADA IN (1, 6)"));
     ASSERT_TRUE(manual.SaiPallet(14));
     manual.CarregaLogotipo = [] { return std::make_unique<QImage>(8, 8, QImage::Format_RGB32); };
@@ -438,6 +439,11 @@ TEST_F(Alocacao, ThePrintedListCarriesThePalletAndItsBoxes)
     for (const ui::TItemPagina& item : p.itens)
         comLogo = comLogo || (item.tipo == ui::TItemPagina::Tipo::Imagem && !item.imagem.isNull());
     EXPECT_TRUE(comLogo);
+    // Quantity 1 beside store 10 is two values, not "110"; every title whole in its column.
+    EXPECT_EQ(p.Textos(QStringLiteral("QUANTIDADE")), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+    EXPECT_EQ(p.Textos(QStringLiteral("CODIGO_ALMOXARIFADO")),
+              (QStringList{QStringLiteral("10"), QStringLiteral("10")}));
+    EXPECT_EQ(testsupport::DefeitosDasPaginas(paginas), QStringList());
 }
 
 } // namespace

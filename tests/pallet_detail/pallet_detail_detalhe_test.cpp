@@ -6,6 +6,7 @@
 #include "pallet/PlantaTeste.h"
 #include "support/FaixaMensagem.h"
 #include "support/GuiTest.h"
+#include "support/PaginaImpressa.h"
 #include "support/PrintTo.h"
 #include "support/StationFixture.h"
 
@@ -78,6 +79,33 @@ protected:
     TelaDetalheFalsa tela;
     TPalletDetalhe detalhe{tela};
 };
+
+// Both designs over boxes of one piece in lot 240301 and a product named at full length: every
+// title and value is printed whole in its own column, on the preview's screen and in the PDF.
+TEST_F(DetalhePallet, BothDesignsPrintEveryTitleAndValueInItsOwnColumn)
+{
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_LOTE SET NUMERO_LOTE = '240301'"));
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET QUANTIDADE = 1"));
+    b.sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET DESCRICAO = 'PICANHA BOVINA RESFRIADA EMBALADA A VACUO "
+                         "TIPO EXPORTACAO PECAS SELECIONADAS CAIXA DE PAPELAO' WHERE SEQUENCIAL_PRODUTO = 3"));
+    const struct {
+        int pallet;
+        const char* tipo;
+        const char* quantidade; // the quantity's title of the design
+    } casos[] = {{10, "N", "Quantidade"}, {20, "M", "Quantidade Emb"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        detalhe.Abre(c.pallet, QLatin1String(c.tipo));
+        detalhe.Imprime(0);
+        ASSERT_FALSE(tela.paginas.empty());
+        EXPECT_EQ(testsupport::DefeitosDasPaginas(tela.paginas), QStringList());
+        EXPECT_EQ(textos(QStringLiteral("titulo_QUANTIDADE")), QStringList{QLatin1String(c.quantidade)});
+        EXPECT_EQ(textos(QStringLiteral("titulo_NUMERO_LOTE")), QStringList{QStringLiteral("Lote")});
+        EXPECT_EQ(textos(QStringLiteral("titulo_PESO_EMBALAGEM")), QStringList{QStringLiteral("Tara Embalagem")});
+        EXPECT_TRUE(textos(QStringLiteral("QUANTIDADE")).contains(QStringLiteral("1")));
+        EXPECT_TRUE(textos(QStringLiteral("NUMERO_LOTE")).contains(QStringLiteral("240301")));
+    }
+}
 
 TEST_F(DetalhePallet, OneProductPalletPrintsTheOneProductDesign)
 {

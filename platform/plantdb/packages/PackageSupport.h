@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/plantdb/Connection.h"
+#include "platform/plantdb/Engine.h"
 #include "platform/plantdb/plsql/Errors.h"
+
+#include <sqlite3.h>
 
 #include <QString>
 #include <QVariant>
@@ -36,6 +39,18 @@ inline QString idText(const QVariant& id)
 inline BindValue numberBind(const char* name, const QVariant& v)
 {
     return BindValue{QLatin1String(name), BindType::Float, v.isNull() ? QVariant() : QVariant(v.toDouble())};
+}
+
+// Runs SQLite's own DDL on the session's file: the stand-in's triggers are SQLite triggers (the
+// dialect refuses CREATE TRIGGER), created by an installer routine that a schema script calls.
+inline void runNativeDdl(Connection& c, const QString& ddl)
+{
+    char* erro = nullptr;
+    if (sqlite3_exec(c.engine().handle(), ddl.toUtf8().constData(), nullptr, nullptr, &erro) != SQLITE_OK) {
+        const QString texto = QString::fromUtf8(erro ? erro : "unknown error");
+        sqlite3_free(erro);
+        throw DatabaseError(QStringLiteral("ORA-00604: error in the plant database (%1)").arg(texto), 604);
+    }
 }
 
 } // namespace plantdb

@@ -7,8 +7,6 @@
 #include "platform/plantdb/packages/PackageSupport.h"
 #include "platform/plantdb/plsql/Values.h"
 
-#include <sqlite3.h>
-
 namespace plantdb {
 
 namespace {
@@ -45,19 +43,15 @@ const RegisterRoutine instalaGatilhos(
     QStringLiteral("ZEFRA_PCP.PKG_LOTE_ENTRADA.INSTALA_GATILHOS"), RoutineKind::Procedure,
     [](CallContext& ctx, std::vector<QVariant>& args) -> QVariant {
         requireArgs(args, 0, "INSTALA_GATILHOS");
-        const char* ddl
-            = "CREATE TRIGGER IF NOT EXISTS zefra_pcp__tg_lote_entrada_nao_impresso"
-              " BEFORE DELETE ON zefra_pcp__lote_entrada"
-              " WHEN plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.V_CANCELANDO_IMPRESSAO') = 1"
-              " BEGIN"
-              "   SELECT plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.REGISTRA_NAO_IMPRESSO', OLD.ID_LOTE_ENTRADA);"
-              " END";
-        char* erro = nullptr;
-        if (sqlite3_exec(ctx.connection.engine().handle(), ddl, nullptr, nullptr, &erro) != SQLITE_OK) {
-            const QString texto = QString::fromUtf8(erro ? erro : "unknown error");
-            sqlite3_free(erro);
-            throw DatabaseError(QStringLiteral("ORA-00604: error in the plant database (%1)").arg(texto), 604);
-        }
+        runNativeDdl(
+            ctx.connection,
+            QStringLiteral(
+                "CREATE TRIGGER IF NOT EXISTS zefra_pcp__tg_lote_entrada_nao_impresso"
+                " BEFORE DELETE ON zefra_pcp__lote_entrada"
+                " WHEN plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.V_CANCELANDO_IMPRESSAO') = 1"
+                " BEGIN"
+                "   SELECT plantdb_call('ZEFRA_PCP.PKG_LOTE_ENTRADA.REGISTRA_NAO_IMPRESSO', OLD.ID_LOTE_ENTRADA);"
+                " END"));
         return {};
     });
 

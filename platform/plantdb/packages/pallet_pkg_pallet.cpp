@@ -1,7 +1,7 @@
 // ZEFRA_PCP.PKG_PALLET: the plant database's procedures that move boxes onto and off pallets,
 // close pallets and dismantle them. They run inside the caller's transaction (a block without commit leaves the
-// change to the caller), refuse with application errors the screens show as they are, and keep
-// each pallet's weight equal to the weight of the boxes on it.
+// change to the caller) and refuse with application errors the screens show as they are. A
+// pallet's weight is kept by the boxes' own triggers, whatever road moves a box.
 
 #include "platform/plantdb/Connection.h"
 #include "platform/plantdb/Engine.h"
@@ -48,16 +48,6 @@ QString situacaoPallet(Connection& c, const QVariant& idPallet)
     if (r.rows.empty())
         recusa(20001, QStringLiteral("Pallet %1 não cadastrado!").arg(textoId(idPallet)));
     return r.rows[0][0].toString();
-}
-
-void atualizaPeso(Connection& c, const QVariant& idPallet)
-{
-    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.PALLET P"
-                                  "   SET PESO = (SELECT NVL(SUM(NVL(L.PESO, 0)), 0)"
-                                  "                 FROM ZEFRA_PCP.LOTE_ENTRADA L"
-                                  "                WHERE L.ID_PALLET = P.ID_PALLET)"
-                                  " WHERE P.ID_PALLET = :ID_PALLET"),
-                   {numero("ID_PALLET", idPallet)});
 }
 
 struct Caixa {
@@ -112,9 +102,6 @@ QVariant adicionaCaixaPallet(CallContext& ctx, std::vector<QVariant>& args)
         recusa(20005, QStringLiteral("Caixa %1 expedida! Não é possível incluí-la no pallet.").arg(caixa.numero));
 
     mudaPalletDaCaixa(c, idLote, idPallet, idCamara);
-    atualizaPeso(c, idPallet);
-    if (!caixa.idPallet.isNull() && caixa.idPallet.toDouble() != idPallet.toDouble())
-        atualizaPeso(c, caixa.idPallet);
     return {};
 }
 
@@ -131,7 +118,6 @@ QVariant retiraCaixaPallet(CallContext& ctx, std::vector<QVariant>& args)
         recusa(20002,
                QStringLiteral("Pallet %1 encerrado! Não é possível retirar caixas.").arg(textoId(caixa.idPallet)));
     mudaPalletDaCaixa(c, idLote, QVariant(), args[1]);
-    atualizaPeso(c, caixa.idPallet);
     return {};
 }
 
@@ -145,12 +131,12 @@ QVariant fecharPallet(CallContext& ctx, std::vector<QVariant>& args)
         recusa(20002, QStringLiteral("Pallet %1 já encerrado!").arg(textoId(idPallet)));
     c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'C' WHERE ID_PALLET = :ID_PALLET"),
                    {numero("ID_PALLET", idPallet)});
-    atualizaPeso(c, idPallet);
     return {};
 }
 
-// desmontar_pallet(id_pallet, modo): every box off the pallet, the pallet out of its address and
-// chamber, its weight 0. The address stays allocated while another pallet is on it.
+// desmontar_pallet(id_pallet, modo): every box off the pallet (its weight 0 by the boxes'
+// triggers), the pallet out of its address and chamber. The address stays allocated while
+// another pallet is on it.
 QVariant desmontarPallet(CallContext& ctx, std::vector<QVariant>& args)
 {
     plantdb::requireArgs(args, 2, "DESMONTAR_PALLET");
@@ -166,7 +152,7 @@ QVariant desmontarPallet(CallContext& ctx, std::vector<QVariant>& args)
     c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = NULL WHERE ID_PALLET = :ID_PALLET"),
                    {numero("ID_PALLET", idPallet)});
     c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.PALLET"
-                                  "   SET ID_ENDERECO_ALMOXARIFADO = NULL, ID_CAMARA = NULL, PESO = 0"
+                                  "   SET ID_ENDERECO_ALMOXARIFADO = NULL, ID_CAMARA = NULL"
                                   " WHERE ID_PALLET = :ID_PALLET"),
                    {numero("ID_PALLET", idPallet)});
     if (!endereco.isNull())
@@ -179,6 +165,46 @@ QVariant desmontarPallet(CallContext& ctx, std::vector<QVariant>& args)
     return {};
 }
 
+// What a pallet weighs, recomputed for the pallets that `quais` names (a condition on the pallet
+// row, written with the trigger's OLD and NEW): its live boxes, neither cancelled nor reversed, as
+// the line's panel counts them.
+QString pesoDosPallets(const QString& quais)
+{
+    return QStringLiteral(" BEGIN UPDATE zefra_pcp__pallet SET PESO ="
+                          "   (SELECT ROUND(COALESCE(SUM(COALESCE(L.PESO, 0)), 0), 3) FROM zefra_pcp__lote_entrada L"
+                          "     WHERE L.ID_PALLET = zefra_pcp__pallet.ID_PALLET"
+                          "       AND COALESCE(L.CANCELADO, 0) = 0 AND COALESCE(L.ESTORNO, 0) = 0)"
+                          " WHERE %1; END")
+        .arg(quais);
+}
+
+// instala_gatilhos: run once by the schema script. The plant's database keeps a pallet's weight
+// equal to its boxes' on every road that writes a box: the label worker's new box, its undoing,
+// a reversal or cancellation, a weight corrected, a box moved onto, off or between pallets.
+QVariant instalaGatilhos(CallContext& ctx, std::vector<QVariant>& args)
+{
+    plantdb::requireArgs(args, 0, "INSTALA_GATILHOS");
+    Connection& c = ctx.connection;
+    plantdb::runNativeDdl(c,
+                          QStringLiteral("CREATE TRIGGER IF NOT EXISTS zefra_pcp__tg_lote_entrada_peso_ins"
+                                         " AFTER INSERT ON zefra_pcp__lote_entrada WHEN NEW.ID_PALLET IS NOT NULL")
+                              + pesoDosPallets(QStringLiteral("ID_PALLET = NEW.ID_PALLET")));
+    plantdb::runNativeDdl(c,
+                          QStringLiteral("CREATE TRIGGER IF NOT EXISTS zefra_pcp__tg_lote_entrada_peso_upd"
+                                         " AFTER UPDATE OF ID_PALLET, PESO, CANCELADO, ESTORNO"
+                                         " ON zefra_pcp__lote_entrada"
+                                         " WHEN OLD.ID_PALLET IS NOT NEW.ID_PALLET OR OLD.PESO IS NOT NEW.PESO"
+                                         "   OR OLD.CANCELADO IS NOT NEW.CANCELADO OR OLD.ESTORNO IS NOT NEW.ESTORNO")
+                              + pesoDosPallets(QStringLiteral("ID_PALLET IN (OLD.ID_PALLET, NEW.ID_PALLET)")));
+    plantdb::runNativeDdl(c,
+                          QStringLiteral("CREATE TRIGGER IF NOT EXISTS zefra_pcp__tg_lote_entrada_peso_del"
+                                         " AFTER DELETE ON zefra_pcp__lote_entrada WHEN OLD.ID_PALLET IS NOT NULL")
+                              + pesoDosPallets(QStringLiteral("ID_PALLET = OLD.ID_PALLET")));
+    return {};
+}
+
+const plantdb::RegisterRoutine gatilhos(QStringLiteral("ZEFRA_PCP.PKG_PALLET.INSTALA_GATILHOS"), RoutineKind::Procedure,
+                                        instalaGatilhos);
 const plantdb::RegisterRoutine adiciona(QStringLiteral("ZEFRA_PCP.PKG_PALLET.ADICIONA_CAIXA_PALLET"),
                                         RoutineKind::Procedure, adicionaCaixaPallet);
 const plantdb::RegisterRoutine retira(QStringLiteral("ZEFRA_PCP.PKG_PALLET.RETIRA_CAIXA_PALLET"),

@@ -30,8 +30,8 @@ INSERT INTO ZEFRA_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, DESCRICAO, CODIGO_CLIENTE, ID
 VALUES (501, 'MERCADO INTERNO ABRIL', 101, 1, 'SA-2024-17')
 /
 
--- Pallet labels: the whole pallet (product or "MISTO", customer, boxes, weight, opening date)
--- with the pallet code "P" + id as a Code 128 barcode.
+-- Pallet labels: the whole pallet (product or "MISTO", customer, its live boxes and their weight,
+-- opening date) with the pallet code "P" + id as a Code 128 barcode.
 INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, TIPO, ATIVO, NOVO_LAYOUT, DESTINO, SQL, LAYOUT_ETIQUETA,
                                   LAYOUT_ETIQUETA_300DPI)
 VALUES (4501, 'ETIQUETA PALLET HOMOGENEO ZPL', 'ZPL', 1, 1, 'ET',
@@ -39,7 +39,8 @@ VALUES (4501, 'ETIQUETA PALLET HOMOGENEO ZPL', 'ZPL', 1, 1, 'ET',
        DECODE(P.TIPO, ''M'', ''MISTO'', PR.DESCRICAO) PRODUTO,
        PR.CODIGO_PRODUTO,
        C.RAZAO_SOCIAL CLIENTE,
-       (SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_PALLET = P.ID_PALLET) CAIXAS,
+       (SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA L
+         WHERE L.ID_PALLET = P.ID_PALLET AND L.CANCELADO = 0 AND NVL(L.ESTORNO, 0) = 0) CAIXAS,
        TO_CHAR(P.PESO, ''FM999G990D000'', ''NLS_NUMERIC_CHARACTERS='''',.'''''') PESO,
        TO_CHAR(P.DATA_ABERTURA, ''DD/MM/YYYY'') DATA_ABERTURA
   FROM ZEFRA_PCP.PALLET P, ZEFRA_VEN.PRODUTO PR, ZEFRA_FIN.CLIENTE C

@@ -1,0 +1,7 @@
+-- A pallet weighs what its live boxes weigh (ZEFRA_PCP.PALLET.PESO), kept by the boxes' triggers
+-- on every road that puts a box on a pallet, takes it off, reverses or cancels it.
+/
+BEGIN
+  zefra_pcp.pkg_pallet.instala_gatilhos;
+END;
+/
