@@ -38,6 +38,9 @@ private:
 
     QString host_;
     quint16 port_ = 0;
+    // The device's open(mode) stays out of reach: open() above is the only way in.
+    using QTcpSocket::open;
+
     QString lostMessage_;
     bool closing_ = false;
 };

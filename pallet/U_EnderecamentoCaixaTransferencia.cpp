@@ -136,18 +136,18 @@ void TF_EnderecamentoCaixaTransferencia::MontaTela()
     layout->addWidget(grpCaixas, 1);
 
     TTransferenciaCaixa* t = transferencia_.get();
-    const auto O = TLadoTransferencia::Origem;
-    const auto D = TLadoTransferencia::Destino;
+    constexpr auto O = TLadoTransferencia::Origem;
+    constexpr auto D = TLadoTransferencia::Destino;
     guardedConnect(btnLocalizar, &QToolButton::clicked, this, [t] { t->Localizar(); });
     guardedConnect(SpeedButton1, &QToolButton::clicked, this, [t] { t->Transferir(); });
-    guardedConnect(b_camara, &QToolButton::clicked, this, [t, O] { t->PesquisaCamara(O); });
-    guardedConnect(btnCamaraDestino, &QToolButton::clicked, this, [t, D] { t->PesquisaCamara(D); });
-    guardedConnect(btnEnderecoOrigem, &QToolButton::clicked, this, [t, O] { t->PesquisaEndereco(O); });
-    guardedConnect(btnEnderecoDestino, &QToolButton::clicked, this, [t, D] { t->PesquisaEndereco(D); });
-    SetExitHandler(EditOrigem, [t, O] { t->SaidaCamara(O); });
-    SetExitHandler(EditDestino, [t, D] { t->SaidaCamara(D); });
-    SetExitHandler(edtEnderecoOrigem, [t, O] { t->SaidaEndereco(O); });
-    SetExitHandler(edtEnderecoDestino, [t, D] { t->SaidaEndereco(D); });
+    guardedConnect(b_camara, &QToolButton::clicked, this, [t] { t->PesquisaCamara(O); });
+    guardedConnect(btnCamaraDestino, &QToolButton::clicked, this, [t] { t->PesquisaCamara(D); });
+    guardedConnect(btnEnderecoOrigem, &QToolButton::clicked, this, [t] { t->PesquisaEndereco(O); });
+    guardedConnect(btnEnderecoDestino, &QToolButton::clicked, this, [t] { t->PesquisaEndereco(D); });
+    SetExitHandler(EditOrigem, [t] { t->SaidaCamara(O); });
+    SetExitHandler(EditDestino, [t] { t->SaidaCamara(D); });
+    SetExitHandler(edtEnderecoOrigem, [t] { t->SaidaEndereco(O); });
+    SetExitHandler(edtEnderecoDestino, [t] { t->SaidaEndereco(D); });
     const std::pair<TNumEdit*, QToolButton*> pesquisas[] = {{EditOrigem, b_camara},
                                                             {edtEnderecoOrigem, btnEnderecoOrigem},
                                                             {EditDestino, btnCamaraDestino},

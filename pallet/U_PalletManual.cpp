@@ -34,6 +34,10 @@ TF_PalletManual::TF_PalletManual(TF_Pallet* owner)
     SpeedButton10 = AddToolButton(QStringLiteral("SpeedButton10"), S("<F1>"), S("Inclui Item"));
     SpeedButton12 = AddToolButton(QStringLiteral("SpeedButton12"), S("<F2>"), S("Exclui Item"));
     SpeedButton12->setEnabled(false);
+    // These two buttons carry no picture: each shows its hint beside its key, as the bar's other
+    // buttons show their action beside theirs.
+    for (QToolButton* b : {SpeedButton10, SpeedButton12})
+        b->setText(b->text() + QLatin1Char(' ') + b->toolTip());
     SpeedButton2 = AddToolButton(QStringLiteral("SpeedButton2"), S("&Imprimir"));
 
     auto* raiz = new QVBoxLayout(ClientArea());

@@ -104,7 +104,6 @@ TF_PalletPesquisa::TF_PalletPesquisa(QWidget* owner)
     DTVpallet->setObjectName(QStringLiteral("DTVpallet"));
     DTVpallet->setHorizontalHeaderLabels(Titulos());
     grdPallet->setModel(DTVpallet);
-    grdPallet->header()->setDefaultSectionSize(110);
     layout->addWidget(grdPallet);
 
     Q_Pallet.setSql(QStringList{
@@ -143,6 +142,8 @@ TF_PalletPesquisa::TF_PalletPesquisa(QWidget* owner)
     });
 
     guardedConnect(B_Confirma, &QToolButton::clicked, this, [this] { B_ConfirmaClick(); });
+    // The columns fit the rows on view, so a group opened later widens them as it needs.
+    guardedConnect(grdPallet, &QTreeView::expanded, this, [this] { AjustaColunas(); });
     guardedConnect(grdPallet, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.parent().isValid())
             DTVpalletCellDblClick();
@@ -213,11 +214,19 @@ void TF_PalletPesquisa::CarregaGrade()
         grdPallet->setFirstColumnSpanned(DTVpallet->rowCount() - 1, QModelIndex(), true);
     }
 
-    if (DTVpallet->rowCount() == 0)
+    if (DTVpallet->rowCount() == 0) {
+        AjustaColunas();
         return;
+    }
     const QModelIndex primeiro = DTVpallet->index(0, 0);
     grdPallet->expand(primeiro);
     grdPallet->setCurrentIndex(DTVpallet->index(0, 0, primeiro));
+}
+
+void TF_PalletPesquisa::AjustaColunas()
+{
+    for (int c = 0; c < DTVpallet->columnCount(); ++c)
+        grdPallet->resizeColumnToContents(c);
 }
 
 double TF_PalletPesquisa::IdPalletAtual() const

@@ -44,6 +44,7 @@ protected:
 
 private:
     void CarregaGrade();
+    void AjustaColunas();
 
     int linhaAtual_ = -1; // row of Q_Pallet last made current
 };

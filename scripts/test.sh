@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 # One style: a change that clang-format would reformat is refused before anything is built.
 bash scripts/check-format.sh
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings are errors here, so the tree stays free of them.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANT_WERROR=ON
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 # A CUPS queue for the printer tests, when cupsd can be started here.
 bash scripts/cups-test-queue.sh || echo "no CUPS queue: the spooler tests will skip"
@@ -18,7 +19,7 @@ BUILD_DIR="$BUILD_DIR" bash scripts/install-check.sh
 # The fuzz targets, a few seconds each, in a clang build of their own that compiles only the
 # parsers' libraries.
 if command -v clang++ >/dev/null 2>&1; then
-  fuzz_dir=$(FUZZ_SECONDS=10 FUZZ_RUNS=200000 bash scripts/fuzz-build.sh | tail -n1)
+  fuzz_dir=$(PLANT_WERROR=ON FUZZ_SECONDS=10 FUZZ_RUNS=200000 bash scripts/fuzz-build.sh | tail -n1)
   (cd "$fuzz_dir" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 else
   echo "no clang++: the fuzz targets are skipped (they need clang; scripts/setup-deps.sh installs it)"

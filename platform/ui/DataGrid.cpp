@@ -26,12 +26,46 @@ DataGrid::DataGrid(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+    followModel();
+    SetFitColumnsToContents(true);
 }
 
 void DataGrid::UseModel(QueryTableModel* model)
 {
+    for (const QMetaObject::Connection& c : modelConnections_)
+        disconnect(c);
     model_ = model;
     setModel(model);
+    followModel();
+    fitColumns();
+}
+
+void DataGrid::followModel()
+{
+    // Connected after setModel, so the titles already count the model's new columns when the
+    // widths are measured.
+    modelConnections_ = {
+        connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::fitColumns),
+        connect(model_, &QAbstractItemModel::headerDataChanged, this, &DataGrid::fitColumns),
+        connect(model_, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) {
+                    for (int row = first; row <= last; ++row)
+                        widenColumnsFor(row);
+                }),
+        connect(model_, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                    if (topLeft.row() == bottomRight.row())
+                        widenColumnsFor(topLeft.row());
+                    else
+                        fitColumns();
+                }),
+    };
+}
+
+void DataGrid::fitColumns()
+{
+    if (fitColumns_)
+        resizeColumnsToContents();
 }
 
 void DataGrid::Load(const db::Query& query)
@@ -41,8 +75,6 @@ void DataGrid::Load(const db::Query& query)
     if (model_->rowCount() > 0)
         setCurrentIndex(model_->index(0, qBound(0, column, model_->columnCount() - 1)));
     selectedColumn_ = qBound(0, column, qMax(0, model_->columnCount() - 1));
-    if (fitColumns_)
-        resizeColumnsToContents();
 }
 
 int DataGrid::FindRow(const QString& field, const QVariant& value, int first) const
@@ -80,8 +112,6 @@ int DataGrid::RefreshRow(const QString& keyField, const QVariant& key, const db:
         row = qBound(0, insertAt, model_->rowCount());
         model_->insertRowAt(row, query.rows().front());
     }
-    if (fitColumns_)
-        widenColumnsFor(row);
     return row;
 }
 
@@ -124,17 +154,12 @@ bool DataGrid::RefreshRows(const QString& keyField, const db::Query& query)
     for (size_t i = 0; i < rows.size(); ++i) {
         const int row = target[i];
         given[size_t(row)] = true;
-        bool changed = false;
         for (const auto& [c, g] : shared) {
             const QVariant& value = rows[i][size_t(c)];
             const QVariant current = model_->resultValue(row, g);
-            if (value.isNull() != current.isNull() || value != current) {
+            if (value.isNull() != current.isNull() || value != current)
                 model_->setResultValue(row, g, value);
-                changed = true;
-            }
         }
-        if (changed && fitColumns_)
-            widenColumnsFor(row);
     }
     for (int row = model_->rowCount() - 1; row >= 0; --row)
         if (!given[size_t(row)])
@@ -149,12 +174,13 @@ void DataGrid::SetFitColumnsToContents(bool on)
     // The widths come from the rows on view and a bounded number around them, so a long list
     // costs no more to size than a short one.
     horizontalHeader()->setResizeContentsPrecision(on ? 100 : 1000);
-    if (on)
-        resizeColumnsToContents();
+    fitColumns();
 }
 
 void DataGrid::widenColumnsFor(int row)
 {
+    if (!fitColumns_ || row < 0 || row >= model_->rowCount())
+        return;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     for (int c = 0; c < model_->columnCount(); ++c) {

@@ -35,8 +35,9 @@ public:
     // `first` is tried before the others.
     int FindRow(const QString& field, const QVariant& value, int first = -1) const;
 
-    // Columns as wide as their titles and texts after each Load (a refreshed row widens them
-    // when it needs more), the last one filling the rest of the grid.
+    // Columns as wide as their titles and texts whenever the rows are loaded again (a changed or
+    // added row widens them when it needs more), the last one filling the rest of the grid. On
+    // by default; a screen whose columns have widths of their own switches it off.
     void SetFitColumnsToContents(bool on);
 
     // Whole rows are selected (the old row-select option).
@@ -67,9 +68,12 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    void followModel();
+    void fitColumns();
     void widenColumnsFor(int row);
 
     QueryTableModel* model_ = nullptr;
+    QList<QMetaObject::Connection> modelConnections_;
     int selectedColumn_ = 0;
     bool fitColumns_ = false;
 };

@@ -113,6 +113,30 @@ TEST_F(TelaEnderecamento, StationWithoutReaderRowTypesItsCodes)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
 }
 
+// The list of addressed pallets shows the chamber's and the address's long names whole.
+TEST_F(TelaEnderecamento, TheListCutsNoText)
+{
+    PreparaArmazem(b, 1);
+    b.sql(QStringLiteral("UPDATE ZEFRA_MAT.CAMARA SET DESCRICAO = 'CAMARA 03 - ESTOCAGEM DE CONGELADOS' "
+                         "WHERE ID_CAMARA = 3"));
+    b.sql(QStringLiteral("UPDATE ZEFRA_MAT.ENDERECO_ALMOXARIFADO SET DESCRICAO = 'CAMARA 03 - RUA B - COLETIVO' "
+                         "WHERE ID_ENDERECO_ALMOXARIFADO = 33"));
+    QStringList linha, cortados;
+    enderecar([&](TF_EnderecamentoPallet* tela) {
+        for (const char* codigo : {"C3", "E33", "P10"}) {
+            guitest::focus(tela->EdtCodBar);
+            guitest::typeText(tela, QLatin1String(codigo));
+            guitest::pressKey(tela, Qt::Key_Return);
+        }
+        EXPECT_TRUE(espera([&] { return tela->grdEndPallet->RowCount() == 1; }));
+        linha = guitest::gridRows(tela->grdEndPallet).value(0);
+        cortados = guitest::cutTexts(tela->grdEndPallet);
+    });
+    EXPECT_TRUE(linha.join(QLatin1Char('|')).contains(QStringLiteral("CAMARA 03 - ESTOCAGEM DE CONGELADOS")))
+        << linha.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QLatin1Char('\n')).toStdString();
+}
+
 // A chamber typed and refused is emptied: the pallet read next goes by the chosen address's
 // own chamber, whose no-mixing rule refuses another product.
 TEST_F(TelaEnderecamento, ARefusedChamberIsEmptiedAndTheAddresssOwnRulesApply)

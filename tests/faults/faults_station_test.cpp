@@ -123,8 +123,9 @@ TEST(StationKilledMidJob, NoBoxNumberOrSequenceValueComesBack)
         EXPECT_GE(ids.size(), ponto);
         EXPECT_EQ(numeros.size(), ids.size()) << "a box number on two boxes";
         for (const QString& l : morta.linhas)
-            if (l.startsWith(QStringLiteral("label ")))
+            if (l.startsWith(QStringLiteral("label "))) {
                 EXPECT_TRUE(ids.contains(l.section(QLatin1Char(' '), 2, 2))) << "a label reported through has no box";
+            }
 
         Estacao seguinte({QStringLiteral("labels"), arquivo, QStringLiteral("5")});
         ASSERT_TRUE(seguinte.iniciou());

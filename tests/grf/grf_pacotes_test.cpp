@@ -160,4 +160,27 @@ TEST_F(Pacotes, ArquivosShowsTheFilesOfTheTickedPackagesWithTheStationPort)
     EXPECT_EQ(lista(ChavePacotesGrf), (QVariantList{1, 2}));
 }
 
+// The package, layout and file grids show their long names whole.
+TEST_F(Pacotes, TheGridsCutNoText)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.PACOTE_GRF SET DESCRICAO = 'LOGOTIPO DA EMPRESA E SELOS DE INSPECAO FEDERAL' "
+                       "WHERE ID_PACOTE_GRF = 1"));
+    escolhePorta("LPT2");
+    QStringList cortados;
+    int linhasArquivos = 0;
+    carregaGrf([&](TF_ImpressaoEtiquetaInternaGRF* d) {
+        cortados << guitest::cutTexts(d->grdPacotes) << guitest::cutTexts(d->grdLayouts);
+        roteiro.depois([&](QWidget* w) {
+            auto* envio = qobject_cast<TF_ImpressaoEtiquetaInternaGRF_Enviar*>(w);
+            ASSERT_NE(envio, nullptr);
+            linhasArquivos = envio->grdArquivos->RowCount();
+            cortados << guitest::cutTexts(envio->grdArquivos);
+            envio->B_Sair->click();
+        });
+        d->btnConfirmar->click();
+    });
+    EXPECT_GT(linhasArquivos, 0);
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace

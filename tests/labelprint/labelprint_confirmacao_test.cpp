@@ -269,8 +269,9 @@ TEST_F(ConfirmacaoTest, EveryExitWithItsMessageAndWhatFollows)
         const QStringList mensagens = c->tela.log.filter(QRegularExpression(QStringLiteral("^(Mensagem|Aviso)")));
         EXPECT_EQ(mensagens, caso.mensagem.isEmpty() ? QStringList() : QStringList{caso.mensagem}) << caso.nome;
         EXPECT_EQ(c->seguiu(), caso.seguiu) << caso.nome;
-        if (caso.seguiu.contains(QStringLiteral("Etiqueta 1 0")) || !caso.mensagem.isEmpty())
+        if (caso.seguiu.contains(QStringLiteral("Etiqueta 1 0")) || !caso.mensagem.isEmpty()) {
             EXPECT_EQ(c->estado.validou, caso.validou) << caso.nome;
+        }
         EXPECT_TRUE(c->estado.vContinuar) << caso.nome;
         EXPECT_TRUE(c->estado.pesagemAtiva) << caso.nome;
         EXPECT_FALSE(c->confirmacao->Ocupada()) << caso.nome;

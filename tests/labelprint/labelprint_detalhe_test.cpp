@@ -301,11 +301,12 @@ TEST_F(Detalhe, TheLastLabelsReversalPassesUpToItsTimeLimit)
         EXPECT_EQ(aceitou, decorridos == 60);
         EXPECT_EQ(tela.ok, decorridos == 60);
         EXPECT_EQ(tela.advertencias.size(), decorridos == 60 ? 0 : 1);
-        if (!tela.advertencias.isEmpty())
+        if (!tela.advertencias.isEmpty()) {
             EXPECT_TRUE(tela.advertencias[0].startsWith(
                 QStringLiteral("ATENÇÃO: Não foi possível estornar a útlima etiqueta produzida.\rA mesma ultrapassou "
                                "o limite de 60 segundos parametrizados.")))
                 << tela.advertencias[0].toStdString();
+        }
     }
 }
 

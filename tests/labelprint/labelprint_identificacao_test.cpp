@@ -1062,10 +1062,12 @@ TEST_F(DemoIdentificacao, TheWalkOfTheReadme)
                 << e.tela.mensagens.join(QLatin1Char('\n')).toStdString();
         else
             EXPECT_TRUE(e.tela.mensagens.isEmpty()) << e.tela.mensagens.join(QLatin1Char('\n')).toStdString();
-        if (QByteArray(c.digitado) == "10001")
+        if (QByteArray(c.digitado) == "10001") {
             EXPECT_EQ(e.tela.lote, QStringLiteral("240301"));
-        if (QByteArray(c.digitado) == "10003")
+        }
+        if (QByteArray(c.digitado) == "10003") {
             EXPECT_TRUE(e.tela.pesoPadrao.marcada.value_or(false));
+        }
         if (*c.digitado == 'F' && *c.produto) {
             EXPECT_EQ(e.tela.pecas, 4);
             EXPECT_EQ(e.tela.liquido, QStringLiteral("20.000"));

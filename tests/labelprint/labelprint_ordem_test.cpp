@@ -268,11 +268,12 @@ TEST_F(Ordem, AfterAWeighingItemsCloseAtThePlanAndTheOrderWithItsLastItem)
                       .toString(),
                   c.fecha ? QStringLiteral("E") : QStringLiteral("A"))
             << "its only item closed, the order closes";
-        if (c.fecha)
+        if (c.fecha) {
             EXPECT_EQ(valor(QStringLiteral(
                                 "SELECT COUNT(*) FROM ZEFRA_PCP.HISTORICO_HORAS_TABELA_PCP WHERE DATA_FIM IS NULL"))
                           .toInt(),
                       0);
+        }
     }
 }
 

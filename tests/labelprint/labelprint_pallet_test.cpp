@@ -148,8 +148,9 @@ TEST_F(PalletLinha, ThePanelShowsTheItemsOpenPalletCreatingOrHandingBackAsNeeded
         EXPECT_EQ(tela.pallet, QString::number(naLinha));
         EXPECT_EQ(estado.nId_PalletAnterior, c.anterior);
         EXPECT_EQ(tela.reabrir, c.anterior != 0);
-        if (c.anterior)
+        if (c.anterior) {
             EXPECT_EQ(tela.caption, QStringLiteral("<F6> Reabrir %1").arg(c.anterior));
+        }
         EXPECT_TRUE(tela.etiquetas.isEmpty());
     }
 
@@ -324,11 +325,12 @@ protected:
     // The screen in production on line 1 with product 10001 of order 1 named.
     TF_ImpressaoEtiquetas* mostra() { return TelaEmProducao(LoginNaLinha()); }
     // The printer's jobs once it has `n` of them, the event loop running meanwhile: the worker
-    // talks to the screen through it (the pallet panel after each box).
+    // talks to the screen through it (the pallet panel after each box). Fewer when the bound
+    // passes first: the callers check the count.
     std::vector<QByteArray> impressos(size_t n)
     {
         std::vector<QByteArray> jobs;
-        QTest::qWaitFor([&] { return (jobs = impressora->waitForJobs(n, 0)).size() >= n; }, 20000);
+        (void)QTest::qWaitFor([&] { return (jobs = impressora->waitForJobs(n, 0)).size() >= n; }, 20000);
         return jobs;
     }
     // One weighing confirmed with F5; waits until the printer has `jobs` labels in all and the

@@ -155,8 +155,9 @@ TEST_F(PreEtiqueta, ThePreLabelIsCutLookedUpAndRefusedInOrder)
         EXPECT_EQ(d.fechou, c.mensagem.isEmpty());
         EXPECT_EQ(d.produtos, c.identifica ? QStringList{QStringLiteral("10001")} : QStringList());
         EXPECT_EQ(leitura.vID_PreEtiqueta, c.id);
-        if (c.mensagem.isEmpty())
+        if (c.mensagem.isEmpty()) {
             EXPECT_EQ(d.pecas, QStringLiteral("05")) << "the pre-label's count, confirmed at once";
+        }
     }
 }
 
@@ -392,7 +393,7 @@ TEST_F(PreEtiquetaTela, APreLabelAlreadyInABoxIsRefusedForGood)
 // pre-label may stay taken for another product's box.
 TEST_F(PreEtiquetaTela, APieceCountOutOfTheItemsRangeDropsThePreLabel)
 {
-    TF_ImpressaoEtiquetas* tela = mostraTela([this](TF_ImpressaoEtiquetas* t) {
+    TF_ImpressaoEtiquetas* tela = mostraTela([](TF_ImpressaoEtiquetas* t) {
         t->Passos.Edit2Exit = [t] {
             t->codigo_produto_new = t->Edit2->text();
             t->Passos.LocalizaOrdemProducao(t->codigo_produto_new);
@@ -529,8 +530,9 @@ TEST_F(PreEtiqueta, AnOrderLabelOrAPlainOrderIdChoosesOrderAndProduct)
         EXPECT_EQ(tela.mensagens, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
         EXPECT_EQ(tela.desabilitou, !c.mensagem.isEmpty()) << "refusals disable the buttons";
         EXPECT_TRUE(tela.limpou);
-        if (c.mensagem.isEmpty())
+        if (c.mensagem.isEmpty()) {
             EXPECT_EQ(tela.localizadas, QList<double>{c.produto == QLatin1String("10001") ? 5.0 : 6.0});
+        }
     }
 
     // The product field already holds the product, or is disabled: only the order moves.

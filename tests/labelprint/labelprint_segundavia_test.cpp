@@ -189,8 +189,9 @@ TEST_F(SegundaVia, TheLimitRefusesOnlyABoxAlreadyMarked)
                   .arg(numero(1))
                   .arg(c.limite.isNull() ? 0 : c.limite.toInt());
         EXPECT_EQ(tela.mensagens, c.aviso ? QStringList{aviso} : QStringList{});
-        if (c.aviso)
+        if (c.aviso) {
             EXPECT_EQ(tela.fontes, std::vector<int>{15});
+        }
         EXPECT_EQ(trabalhos.size(), c.imprime ? 1u : 0u);
         frameFechado();
     }

@@ -123,6 +123,21 @@ TEST_F(Pesquisa, ListsThePalletsNotClosedGroupedByDayNewestFirst)
     EXPECT_EQ(guitest::gridTitles(d->grdPallet), TF_PalletPesquisa::Titulos());
 }
 
+// Long names show whole, in the group open at first and in one the operator opens later.
+TEST_F(Pesquisa, TheListCutsNoText)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_MAT.CAMARA SET DESCRICAO = 'CAMARA 11 - ESTOCAGEM DE CONGELADOS'"));
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET PESO = 7206.5"));
+    auto d = abre();
+    EXPECT_EQ(guitest::cutTexts(d->grdPallet), QStringList());
+    const QModelIndex segundo = d->DTVpallet->index(1, 0);
+    d->grdPallet->expand(segundo);
+    ASSERT_GT(d->DTVpallet->rowCount(segundo), 0);
+    EXPECT_EQ(linha(*d, QStringLiteral("1")).value(QStringLiteral("Câmara")),
+              QStringLiteral("CAMARA 11 - ESTOCAGEM DE CONGELADOS"));
+    EXPECT_EQ(guitest::cutTexts(d->grdPallet), QStringList());
+}
+
 TEST_F(Pesquisa, HandsBackTheCurrentPalletOnlyWhenConfirmed)
 {
     const struct {

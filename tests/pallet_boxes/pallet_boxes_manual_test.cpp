@@ -355,4 +355,34 @@ TEST_F(AlocacaoManual, F3FindsAnOpenPalletByItsOpeningDay)
     EXPECT_EQ(escolhido, 10);
 }
 
+// The tool bar tells what F1 and F2 do, and the box grid shows its long texts (a chamber's
+// description, a product's, a weight in the thousands) whole.
+TEST_F(AlocacaoManual, TheToolBarNamesItsKeysAndTheBoxGridCutsNoText)
+{
+    b.sql(QStringLiteral("INSERT INTO ZEFRA_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, DESCRICAO, NUMERO_CAMARA, ATIVO) "
+                         "VALUES (3, 3, 'CAMARA 03 - RUA E - UNIAO EUROPEIA', 3, 1)"));
+    b.sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET DESCRICAO = 'LOMBO SUINO CONGELADO EM CAIXA DE 20 KG'"));
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_CAMARA = 3, PESO = 7206.5 WHERE ID_LOTE_ENTRADA = 2"));
+    QStringList botoes, dicas, cortados;
+    QList<QStringList> linhas;
+    aloca([&](TF_PalletManual* d) {
+        for (QToolButton* botao : {d->SpeedButton10, d->SpeedButton12}) {
+            botoes << botao->text();
+            dicas << botao->toolTip();
+            if (botao->width() < botao->fontMetrics().horizontalAdvance(botao->text()))
+                cortados << botao->text();
+        }
+        escolhe(d, QStringLiteral("10"));
+        linhas = guitest::gridRows(d->DBGrid1);
+        cortados << guitest::cutTexts(d->DBGrid1);
+        tecla(d, Qt::Key_F10);
+    });
+    EXPECT_EQ(botoes, (QStringList{QStringLiteral("<F1> Inclui Item"), QStringLiteral("<F2> Exclui Item")}));
+    EXPECT_EQ(dicas, (QStringList{QStringLiteral("Inclui Item"), QStringLiteral("Exclui Item")}));
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas[0].last(), QStringLiteral("CAMARA 03 - RUA E - UNIAO EUROPEIA"));
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("7.206,500"))) << linhas[0].join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace

@@ -7,10 +7,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPointer>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <functional>
@@ -179,6 +183,58 @@ inline QStringList gridTitles(const QAbstractItemView* view)
         titles << m->headerData(c, Qt::Horizontal).toString();
     }
     return titles;
+}
+
+// The texts that a grid cuts: every title and every cell on view (rows of closed groups are
+// not on view) whose text is wider than its column leaves for it, as "title <column>: text" or
+// "row <r> column <c>: text". A text needs its width (trailing blanks aside) in the font it is
+// drawn with plus the item's margins on both sides; a cell of a tree's first column also needs
+// the indentation of its level.
+inline QStringList cutTexts(const QAbstractItemView* view)
+{
+    QStringList cut;
+    const QAbstractItemModel* m = view->model();
+    const auto* table = qobject_cast<const QTableView*>(view);
+    const auto* tree = qobject_cast<const QTreeView*>(view);
+    const QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+    if (!m || !header)
+        return cut;
+    const int itemMargins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int titleMargins = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QFontMetrics titleMetrics(header->font());
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const QString title = m->headerData(c, Qt::Horizontal).toString();
+        if (titleMetrics.horizontalAdvance(title) + titleMargins > header->sectionSize(c))
+            cut << QStringLiteral("title %1: %2").arg(c).arg(title);
+    }
+    std::function<void(const QModelIndex&, int)> rows = [&](const QModelIndex& parent, int level) {
+        for (int r = 0; r < m->rowCount(parent); ++r) {
+            const QModelIndex first = m->index(r, 0, parent);
+            if (tree && m->hasChildren(first)) {
+                if (tree->isExpanded(first))
+                    rows(first, level + 1);
+                continue; // a group's title spans the row
+            }
+            for (int c = 0; c < m->columnCount(parent); ++c) {
+                if (header->isSectionHidden(c))
+                    continue;
+                const QModelIndex i = m->index(r, c, parent);
+                const QVariant font = i.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+                QString text = i.data(Qt::DisplayRole).toString();
+                while (text.endsWith(QLatin1Char(' ')))
+                    text.chop(1); // trailing blanks show nothing
+                const int indent
+                    = tree && c == 0 ? tree->indentation() * (level + (tree->rootIsDecorated() ? 1 : 0)) : 0;
+                if (metrics.horizontalAdvance(text) + itemMargins + indent > header->sectionSize(c))
+                    cut << QStringLiteral("row %1 column %2: %3").arg(r).arg(c).arg(text);
+            }
+        }
+    };
+    rows(QModelIndex(), 0);
+    return cut;
 }
 
 } // namespace guitest

@@ -17,7 +17,7 @@ public:
         int ms = -1; // how long it holds the lock; < 0 until released
         // Asked every few milliseconds while the lock is held (from the holding thread); whether
         // it ever answered true is kept (for example: the station showed its wait cursor).
-        std::function<bool()> observa;
+        std::function<bool()> observa = {};
         bool liberaAoObservar = false; // let go as soon as `observa` answered true
     };
 
