@@ -6,8 +6,15 @@
 #include "GrfFixture.h"
 
 #include "devices/PacotesGrf.h"
+#include "frame/EsperaBanco.h"
 #include "frame/EventGuard.h"
 #include "frame/U_ZEFRA.h"
+#include "support/PrinterPeers.h"
+
+#include <QTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -187,6 +194,45 @@ TEST_F(Envio, ASecondSendTriesTheFailedFilesOnly)
     EXPECT_EQ(f.readAll(), kSif);
     EXPECT_EQ(coluna("STATUS"), QStringList(3, QString::fromUtf8("Enviado com sucesso!")));
     EXPECT_EQ(registros().size(), 3);
+}
+
+// The send runs on the screen's thread: a printer that takes no data holds it for the station's
+// bound and no longer, each file failing with the reason in its line; meanwhile the wait cursor
+// is up, and a printer that only pauses is waited for.
+TEST_F(Envio, AStalledPrinterHoldsTheScreenOnlyForTheBoundWithTheWaitCursor)
+{
+    StationSettings::setValue("printers/wait_seconds", 0.3);
+    FifoPrinter parada(dir.filePath("lp-parada"), FifoPrinter::Stalls);
+    parada.fillUp();
+    StationSettings::setValue("printers/LPT3", parada.path);
+    ASSERT_TRUE(envia("LPT3"));
+    EXPECT_EQ(falhas, 3);
+    EXPECT_EQ(coluna("STATUS"), QStringList(3, "Falhou"));
+    EXPECT_EQ(coluna("SELECIONADO"), QStringList(3, "1"));
+    ASSERT_EQ(memo.size(), 3);
+    EXPECT_EQ(memo[0], QString("FALHA: %1: no progress for 0.3 s. Arquivo LOGO.GRF").arg(parada.path));
+    EXPECT_FALSE(EsperaBancoIndicada());
+    EXPECT_TRUE(registros().isEmpty());
+
+    // A printer that pauses: it takes data again once the screen shows the wait.
+    StationSettings::setValue("printers/wait_seconds", 20);
+    FifoPrinter pausa(dir.filePath("lp-pausa"), FifoPrinter::Stalls);
+    pausa.fillUp();
+    StationSettings::setValue("printers/LPT3", pausa.path);
+    std::atomic<bool> cursorVisto{false};
+    std::thread operador([&] {
+        for (int i = 0; i < 4000 && !cursorVisto; ++i) {
+            cursorVisto = EsperaBancoIndicada();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        pausa.resume();
+    });
+    ASSERT_TRUE(envia("LPT3"));
+    operador.join();
+    EXPECT_TRUE(cursorVisto);
+    EXPECT_EQ(falhas, 0);
+    EXPECT_FALSE(EsperaBancoIndicada());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pausa.received() == kLogo + kSif + kSelo; }, 5000));
 }
 
 } // namespace
