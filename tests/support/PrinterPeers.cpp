@@ -67,7 +67,8 @@ void FifoPrinter::fillUp()
 QByteArray FifoPrinter::received() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return received_;
+    // A copy of its own: nothing shared with the peer's thread, which goes on appending.
+    return QByteArray(received_.constData(), received_.size());
 }
 
 void FifoPrinter::run()
@@ -95,9 +96,10 @@ void FifoPrinter::run()
                 received_.append(buf + dropped, n - dropped);
             }
             if (b == LeavesAfter && filling_ == 0 && received_.size() >= leaveAfter_) {
+                // Gone before the writer can see the pipe closed.
+                gone_ = true;
                 ::close(fd_);
                 fd_ = -1;
-                gone_ = true;
             }
         }
         if (n <= 0) // no writer at the moment
