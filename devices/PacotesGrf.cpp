@@ -7,6 +7,7 @@
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
 
+#include <QDebug>
 #include <QSet>
 
 #include <cmath>
@@ -149,7 +150,9 @@ int TEnvioGrf::Envia(const QString& porta)
         try {
             EnviaArquivo(r, porta);
         } catch (const PrinterError& e) {
-            // The printer could not be reached: the file stays ticked for the next send.
+            // The printer could not be reached: the file stays ticked for the next send. The
+            // log keeps the transport's own reason where the line gives the operator's words.
+            qWarning().noquote() << "GRF file" << nome << "not sent to the printer port" << porta << ":" << e.text();
             linha_(e.stage() == PrinterError::Open ? S("FALHA: Acesso Negado. Arquivo ") + nome
                                                    : S("FALHA: ") + e.text() + S(". Arquivo ") + nome);
             arquivos_.setFieldValue(r, QStringLiteral("STATUS"), S("Falhou"));

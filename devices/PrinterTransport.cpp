@@ -1,6 +1,7 @@
 #include "devices/PrinterTransport.h"
 
 #include "devices/CaminhoPorta.h"
+#include "frame/EsperaBanco.h"
 #include "frame/StationSettings.h"
 
 #include <QDir>
@@ -12,17 +13,22 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <linux/sockios.h>
 #include <netdb.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #ifdef PLANT_HAVE_CUPS
@@ -41,6 +47,14 @@ namespace {
 
 const char* const kJobTitle = "Spooler Document Name";
 constexpr quint16 kRawPrintPort = 9100;
+constexpr double kDefaultProgressSeconds = 10;
+// How long a printer may take nothing before the station counts it as waiting for the printer
+// (and a stop request may end the write); shorter pauses are a printer's ordinary pace.
+constexpr int kWaitingAfterMs = 500;
+// The longest sleep between two looks at a stop request.
+constexpr int kStopLookMs = 100;
+
+thread_local PrinterWaitScope* currentWaitScope = nullptr;
 
 QString systemError(const QString& what, int err)
 {
@@ -118,6 +132,169 @@ PrinterPortTarget resolveFileName(const QString& name)
     t.kind = PrinterPortTarget::File;
     t.path = parent + QLatin1Char('/') + fileName;
     return t;
+}
+
+// One notion of a printer that takes no data, for every road: the write fails once the printer
+// has taken nothing for the bound, or, once it has taken nothing for a moment, on the thread's
+// stop request. Meanwhile the thread's scope (or the wait cursor) shows the wait.
+class ProgressWait {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    ProgressWait(QString where, int boundMs)
+        : where_(std::move(where))
+        , boundMs_(std::max(boundMs, 0))
+        , last_(Clock::now())
+    {
+    }
+    ~ProgressWait() { announce(false); }
+    ProgressWait(const ProgressWait&) = delete;
+    ProgressWait& operator=(const ProgressWait&) = delete;
+
+    // The printer took data: the bound starts again.
+    void progressed()
+    {
+        last_ = Clock::now();
+        announce(false);
+    }
+
+    // Why the write must give up now, if it must.
+    std::optional<QString> overdue()
+    {
+        const qint64 idle = idleMs();
+        if (idle >= boundMs_)
+            return QStringLiteral("%1: no progress for %2 s").arg(where_, QString::number(boundMs_ / 1000.0));
+        if (idle >= kWaitingAfterMs) {
+            announce(true);
+            const PrinterWaitScope* scope = PrinterWaitScope::current();
+            if (scope && scope->stopRequested())
+                return QStringLiteral("%1: stopped while waiting for the printer").arg(where_);
+        }
+        return std::nullopt;
+    }
+
+    // Waits for `events` on fd (ready, or an error the next call reports); the reason when the
+    // write must give up instead.
+    std::optional<QString> waitFor(int fd, short events)
+    {
+        for (;;) {
+            if (auto reason = overdue())
+                return reason;
+            const qint64 idle = idleMs();
+            qint64 slice = boundMs_ - idle;
+            if (idle < kWaitingAfterMs)
+                slice = std::min<qint64>(slice, kWaitingAfterMs - idle);
+            slice = std::clamp<qint64>(slice, 1, kStopLookMs);
+            pollfd p{fd, events, 0};
+            const int r = ::poll(&p, 1, int(slice));
+            if (r > 0)
+                return std::nullopt;
+            if (r < 0 && errno != EINTR)
+                return systemError(where_ + QStringLiteral(" (poll)"), errno);
+        }
+    }
+
+    // Waits until `pending()` (what the driver still holds for the printer) is 0, each change
+    // counting as progress; `between` runs between two looks and waits a little.
+    std::optional<QString> untilDrained(const std::function<int()>& pending, const std::function<void()>& between)
+    {
+        int lastPending = -1;
+        for (;;) {
+            const int n = pending();
+            if (n <= 0)
+                return std::nullopt;
+            if (n != lastPending) {
+                lastPending = n;
+                progressed();
+            } else if (auto reason = overdue()) {
+                return QStringLiteral("%1 (%2 bytes not taken)").arg(*reason).arg(n);
+            }
+            between();
+        }
+    }
+
+private:
+    qint64 idleMs() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_).count();
+    }
+    void announce(bool waiting)
+    {
+        if (waiting == announced_)
+            return;
+        announced_ = waiting;
+        try {
+            if (const PrinterWaitScope* scope = PrinterWaitScope::current())
+                scope->setWaiting(waiting);
+            else
+                IndicaEsperaBanco(waiting);
+        } catch (...) {
+            // Showing the wait must never change how the write ends.
+        }
+    }
+
+    QString where_;
+    int boundMs_;
+    Clock::time_point last_;
+    bool announced_ = false;
+};
+
+// SIGPIPE blocked for the calling thread while it writes, and one raised by its writes taken
+// back, so that a printer, pipe or socket that goes away is an error of the write and never
+// the end of the process, whatever the program does with the signal.
+class NoSigpipe {
+public:
+    NoSigpipe()
+    {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        ::sigpending(&pending);
+        alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
+        ::pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    }
+    ~NoSigpipe()
+    {
+        if (!alreadyPending_) {
+            sigset_t pending;
+            sigemptyset(&pending);
+            ::sigpending(&pending);
+            if (sigismember(&pending, SIGPIPE) == 1) {
+                const timespec now{0, 0};
+                while (::sigtimedwait(&pipe_, nullptr, &now) < 0 && errno == EINTR) {
+                }
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    NoSigpipe(const NoSigpipe&) = delete;
+    NoSigpipe& operator=(const NoSigpipe&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t previous_;
+    bool alreadyPending_ = false;
+};
+
+// A serial printer takes the label's bytes as they are: no line-feed translation, no tab
+// expansion, no stripping to seven bits, no echo. 8 data bits, no parity, one stop bit; the
+// speed and the handshake (RTS/CTS, XON/XOFF) stay as the system set them for the line.
+void makeRaw(int fd, const QString& path)
+{
+    termios t{};
+    if (::tcgetattr(fd, &t) < 0)
+        throw PrinterError(systemError(path, errno));
+    const tcflag_t hardware = t.c_cflag & CRTSCTS;
+    const tcflag_t software = t.c_iflag & (IXON | IXOFF);
+    ::cfmakeraw(&t);
+    t.c_cflag &= ~(CSTOPB | CRTSCTS);
+    t.c_cflag |= CLOCAL | CREAD | hardware;
+    t.c_iflag |= software;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    if (::tcsetattr(fd, TCSANOW, &t) < 0)
+        throw PrinterError(systemError(path, errno));
 }
 
 // Waits for `events` on fd; false on timeout.
@@ -270,7 +447,7 @@ public:
         }
         case PrinterPortTarget::Device: WriteDeviceFile(t.path, dados, false); break;
         case PrinterPortTarget::File: WriteDeviceFile(t.path, dados, true); break;
-        case PrinterPortTarget::Network: SendNetworkRaw(t.host, t.port, dados); break;
+        case PrinterPortTarget::Network: SendNetworkRaw(t.host, t.port, dados, PrinterProgressTimeoutMs()); break;
         }
     }
 };
@@ -309,6 +486,31 @@ PrinterPortTarget ResolvePrinterPort(const QString& porta)
     t.kind = PrinterPortTarget::Device;
     t.path = mapping;
     return t;
+}
+
+int PrinterProgressTimeoutMs()
+{
+    const double seconds
+        = StationSettings::value(QStringLiteral("printers/wait_seconds"), kDefaultProgressSeconds).toDouble();
+    return seconds > 0 ? int(std::min(seconds, 86400.0) * 1000) : int(kDefaultProgressSeconds * 1000);
+}
+
+PrinterWaitScope::PrinterWaitScope(std::function<bool()> stop, std::function<void(bool)> waiting)
+    : stop_(std::move(stop))
+    , waiting_(std::move(waiting))
+    , previous_(currentWaitScope)
+{
+    currentWaitScope = this;
+}
+
+PrinterWaitScope::~PrinterWaitScope()
+{
+    currentWaitScope = previous_;
+}
+
+PrinterWaitScope* PrinterWaitScope::current()
+{
+    return currentWaitScope;
 }
 
 PrinterPorts& Printers()
@@ -361,32 +563,54 @@ void SendCupsRawJob(const QString& destination, const QByteArray& data, const QS
 #endif
 }
 
-void WriteDeviceFile(const QString& path, const QByteArray& data, bool newFile)
+void WriteDeviceFile(const QString& path, const QByteArray& data, bool newFile, int progressTimeoutMs)
 {
     // Opening without blocking: a pipe or device with nobody behind it fails at once instead
-    // of hanging the label worker.
+    // of hanging the label worker. The descriptor stays non-blocking, so that a device that
+    // stops taking data is waited for only within the bound.
     int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
     flags |= newFile ? (O_CREAT | O_TRUNC | O_NOFOLLOW) : O_APPEND;
     const QByteArray native = QFile::encodeName(path);
     Fd fd(::open(native.constData(), flags, 0666));
     if (fd.get() < 0)
         throw PrinterError(systemError(path, errno));
-    const int fl = ::fcntl(fd.get(), F_GETFL);
-    if (fl < 0 || ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK) < 0)
-        throw PrinterError(systemError(path, errno));
-    // A failed write still closes the device, and says whether that failed too.
-    auto writeFailed = [&fd](const QString& text) { throw PrinterError(text, PrinterError::Write, fd.release() < 0); };
+    const bool tty = ::isatty(fd.get()) == 1;
+    if (tty)
+        makeRaw(fd.get(), path);
+
+    ProgressWait wait(path, progressTimeoutMs < 0 ? PrinterProgressTimeoutMs() : progressTimeoutMs);
+    // A failed write still closes the device, and says whether that failed too. A serial line
+    // drops what it still holds first, or closing would wait for it without a bound.
+    auto writeFailed = [&fd, tty](const QString& text) {
+        if (tty)
+            ::tcflush(fd.get(), TCOFLUSH);
+        throw PrinterError(text, PrinterError::Write, fd.release() < 0);
+    };
+    NoSigpipe noSigpipe;
     qsizetype done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd.get(), data.constData() + done, size_t(data.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            writeFailed(systemError(path, errno));
+        if (n > 0) {
+            done += n;
+            wait.progressed();
+            continue;
         }
-        if (n == 0)
-            writeFailed(QStringLiteral("%1: the device took no data").arg(path));
-        done += n;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (auto reason = wait.waitFor(fd.get(), POLLOUT))
+                writeFailed(*reason);
+            continue;
+        }
+        writeFailed(n < 0 ? systemError(path, errno) : QStringLiteral("%1: the device took no data").arg(path));
+    }
+    if (tty) {
+        auto pending = [&]() {
+            int n = 0;
+            return ::ioctl(fd.get(), TIOCOUTQ, &n) < 0 ? 0 : n;
+        };
+        if (auto reason = wait.untilDrained(pending, [] { ::poll(nullptr, 0, 10); }))
+            writeFailed(*reason);
     }
     if (fd.release() < 0)
         throw PrinterError(systemError(path, errno), PrinterError::Close);
@@ -398,48 +622,42 @@ void SendNetworkRaw(const QString& host, quint16 port, const QByteArray& data, i
     Fd fd(connectTo(host, port, timeoutMs));
     auto writeFailed = [&fd](const QString& text) { throw PrinterError(text, PrinterError::Write, fd.release() < 0); };
 
+    ProgressWait wait(where, timeoutMs);
     qsizetype done = 0;
     while (done < data.size()) {
         const ssize_t n = ::send(fd.get(), data.constData() + done, size_t(data.size() - done), MSG_NOSIGNAL);
         if (n >= 0) {
             done += n;
+            wait.progressed();
             continue;
         }
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             writeFailed(systemError(where, errno));
-        if (!waitFor(fd.get(), POLLOUT, timeoutMs))
-            writeFailed(QStringLiteral("%1: the printer stopped taking data").arg(where));
+        if (auto reason = wait.waitFor(fd.get(), POLLOUT))
+            writeFailed(*reason);
     }
     ::shutdown(fd.get(), SHUT_WR);
 
     // The kernel has the bytes; wait until the printer has acknowledged them all, so that a
     // printer that drops the connection mid-label is reported instead of counted as printed.
     // Anything the printer sends back (status) is read and dropped.
-    using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    int lastPending = -1;
     bool peerClosed = false;
     char sink[512];
-    for (;;) {
+    auto unacknowledged = [&]() {
         const int err = socketError(fd.get());
         if (err != 0)
             writeFailed(systemError(where, err));
         int pending = 0;
         if (::ioctl(fd.get(), SIOCOUTQ, &pending) < 0)
             writeFailed(systemError(where, errno));
-        if (pending == 0)
-            break;
-        if (pending != lastPending) {
-            lastPending = pending;
-            deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        } else if (Clock::now() >= deadline) {
-            writeFailed(QStringLiteral("%1: %2 bytes were not acknowledged").arg(where).arg(pending));
-        }
+        return pending;
+    };
+    auto readStatus = [&]() {
         if (peerClosed) {
             ::poll(nullptr, 0, 10);
-            continue;
+            return;
         }
         if (waitFor(fd.get(), POLLIN, 10)) {
             const ssize_t n = ::recv(fd.get(), sink, sizeof sink, 0);
@@ -448,7 +666,9 @@ void SendNetworkRaw(const QString& host, quint16 port, const QByteArray& data, i
             else if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
                 writeFailed(systemError(where, errno));
         }
-    }
+    };
+    if (auto reason = wait.untilDrained(unacknowledged, readStatus))
+        writeFailed(*reason);
     if (fd.release() < 0)
         throw PrinterError(systemError(where, errno), PrinterError::Close);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 // How bytes reach a label printer on this station: raw CUPS jobs, device files, a network
@@ -21,7 +22,12 @@
 // Any other name is a file name: it is written (created anew) only when it lies inside the
 // folder of the setting printers/folder (a relative name is taken inside it); without that
 // setting such names are refused. A regular file as a mapped device is appended to, so that a
-// capture file keeps every label.
+// capture file keeps every label. A device that is a tty (a serial printer) is put in raw mode
+// first, so that the label's bytes reach the printer as they are.
+//
+// No printer holds a station forever: every road (device, network) gives up once the printer
+// has taken no data for the station's bound (PrinterProgressTimeoutMs), and a write never ends
+// the process with SIGPIPE, whatever the program's own handling of that signal.
 
 // What failed: reaching the printer (resolving, opening, connecting), handing it the data, or
 // closing the connection. A write failure still closes; `closeFailed` says that failed too.
@@ -66,6 +72,37 @@ public:
     virtual void writePort(const QString& porta, const QByteArray& dados) = 0;
 };
 
+// How long a printer may take no data before a write to it fails: the station setting
+// printers/wait_seconds, 10 s by default. A printer that keeps taking data, however slowly, is
+// waited for.
+int PrinterProgressTimeoutMs();
+
+// What the printer writes of one thread do while a printer takes no data. While a scope lives
+// on a thread (the label worker's run), a write of that thread that has waited a moment for the
+// printer tells `waiting` (true), and false again when the printer goes on or the write ends;
+// and it gives up as soon as `stop` answers true, with the printer's failure. Without a scope, a
+// write on the user-interface thread shows the station's wait cursor while it waits.
+class PrinterWaitScope {
+public:
+    PrinterWaitScope(std::function<bool()> stop, std::function<void(bool)> waiting);
+    ~PrinterWaitScope();
+    PrinterWaitScope(const PrinterWaitScope&) = delete;
+    PrinterWaitScope& operator=(const PrinterWaitScope&) = delete;
+
+    static PrinterWaitScope* current();
+    bool stopRequested() const { return stop_ && stop_(); }
+    void setWaiting(bool waiting) const
+    {
+        if (waiting_)
+            waiting_(waiting);
+    }
+
+private:
+    std::function<bool()> stop_;
+    std::function<void(bool)> waiting_;
+    PrinterWaitScope* previous_;
+};
+
 // Never null: the system transport is installed until a test swaps it; nullptr restores it.
 PrinterPorts& Printers();
 void SetPrinters(PrinterPorts* ports);
@@ -79,7 +116,9 @@ QString CurrentPrinterName();
 // A raw job (no filters) on a spooler destination.
 void SendCupsRawJob(const QString& destination, const QByteArray& data, const QString& title);
 // `newFile`: create or truncate a regular file (no links followed); otherwise the path must
-// exist (a device) and a regular file is appended to.
-void WriteDeviceFile(const QString& path, const QByteArray& data, bool newFile);
-// Succeeds only when the peer's TCP stack has acknowledged every byte.
+// exist (a device) and a regular file is appended to. Succeeds only when the device has taken
+// every byte. `progressTimeoutMs` < 0 means the station's bound.
+void WriteDeviceFile(const QString& path, const QByteArray& data, bool newFile, int progressTimeoutMs = -1);
+// Succeeds only when the peer's TCP stack has acknowledged every byte. `timeoutMs` bounds the
+// connection and each wait for progress.
 void SendNetworkRaw(const QString& host, quint16 port, const QByteArray& data, int timeoutMs = 10000);

@@ -278,6 +278,9 @@ void EnviarImpressora(const QString& texto, const QString& porta)
             Printers().writePort(porta, texto.toUtf8() + QByteArrayLiteral("\r\n"));
         }
     } catch (const std::exception&) {
+        // The operator reads the printer's message; the log keeps the transport's own reason.
+        qWarning().noquote() << "label not sent to the printer port" << porta << ":"
+                             << ExceptionText(std::current_exception());
         throw Exception(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta
                         + QStringLiteral(" da impressora !"));
     }

@@ -7,6 +7,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
 
@@ -181,6 +183,10 @@ void TGeraEtiquetaTesteira::Execute()
     std::unique_lock<std::mutex> trava(SecaoCriticaImpressao, std::defer_lock);
     if (!etiqueta.usaSpoolImpressora)
         trava.lock();
+    // A printer that takes no data holds the run, and every direct-port run queued behind it,
+    // only until the station's bound or a stop request; meanwhile the station shows the wait.
+    const PrinterWaitScope esperaImpressora([this] { return trabalho_->Terminated(); },
+                                            [this](bool esperando) { IndicarEsperaImpressora(esperando); });
     TResultadoEtiqueta resultado;
     try {
         conexoes_->open();
@@ -519,6 +525,20 @@ void TGeraEtiquetaTesteira::mostrarPainel(bool visivel)
         // The panel only confirms a label that is done; its failure must not end the run.
         qCWarning(lcEtiqueta) << "the confirmation panel failed:" << textoErro(erro);
     }
+}
+
+void TGeraEtiquetaTesteira::IndicarEsperaImpressora(bool esperando)
+{
+    // The busy cursor: the screens stay usable (a stop button among them) while the label
+    // waits for its printer.
+    Sincronizar([esperando] {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return;
+        if (esperando)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 }
 
 void TGeraEtiquetaTesteira::ExibirMensagemSincronizada()

@@ -126,6 +126,8 @@ public:
     void MostrarConfirmaPesagem();
     void OcultarConfirmaPesagem();
     void ExibirMensagemSincronizada();
+    // The station shows (true) or no longer shows (false) that a label waits for its printer.
+    void IndicarEsperaImpressora(bool esperando);
     void InformarFimExecucao(const TResultadoEtiqueta& resultado);
 
     // Runs `fn` on the user-interface thread and waits; directly when already there (or when

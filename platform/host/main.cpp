@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -37,6 +38,8 @@ QString demoDatabase()
 
 int main(int argc, char** argv)
 {
+    // A printer, pipe or socket that goes away fails the write to it; it never ends the station.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("plant-host"));
 

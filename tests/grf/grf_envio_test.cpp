@@ -1,13 +1,26 @@
 // Sending the files of the chosen packages: a table of ports into real peers (a network printer
 // on loopback, a device file, the spooler name that is refused here, a device that cannot be
-// opened), the log rows of each file sent, a log that fails, and a second send that tries the
-// failed files only.
+// opened), the log rows of each file sent, a log that fails, a second send that tries the
+// failed files only, and the send dialog against a printer that stops taking data.
 
 #include "GrfFixture.h"
 
 #include "devices/PacotesGrf.h"
+#include "devices/U_ImpressaoEtiquetaInternaGRF.h"
+#include "devices/U_ImpressaoEtiquetaInternaGRF_Enviar.h"
+#include "frame/EsperaBanco.h"
 #include "frame/EventGuard.h"
+#include "frame/KeyDispatcher.h"
 #include "frame/U_ZEFRA.h"
+#include "support/GuiTest.h"
+#include "support/PrinterPeers.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -187,6 +200,59 @@ TEST_F(Envio, ASecondSendTriesTheFailedFilesOnly)
     EXPECT_EQ(f.readAll(), kSif);
     EXPECT_EQ(coluna("STATUS"), QStringList(3, QString::fromUtf8("Enviado com sucesso!")));
     EXPECT_EQ(registros().size(), 3);
+}
+
+// "&Enviar" writes on the screen's thread: a printer that takes no data holds the screen for
+// the station's bound and no longer, each file failing with the reason in its line; meanwhile
+// the wait cursor is up, and a printer that only pauses is waited for.
+TEST_F(Envio, AStalledPrinterHoldsTheSendDialogOnlyForTheBoundWithTheWaitCursor)
+{
+    TF_ImpressaoEtiquetaInternaGRF dialogoPacotes;
+    dialogoPacotes.Pacotes.Abre();
+    dialogoPacotes.Pacotes.PreparaArquivos();
+    TF_ImpressaoEtiquetaInternaGRF_Enviar dialogo(&dialogoPacotes);
+    dialogo.sPorta = "LPT3";
+    guitest::showAndActivate(&dialogo);
+    auto linhas = [&] { return dialogo.Memo1->toPlainText().split('\n'); };
+    auto status = [&] {
+        QStringList v;
+        for (int r = 0; r < dialogoPacotes.Pacotes.Arquivos.rowCount(); ++r)
+            v << dialogoPacotes.Pacotes.Arquivos.fieldValue(r, "STATUS").toString();
+        return v;
+    };
+
+    StationSettings::setValue("printers/wait_seconds", 0.3);
+    FifoPrinter parada(dir.filePath("lp-parada"), FifoPrinter::Stalls);
+    parada.fillUp();
+    StationSettings::setValue("printers/LPT3", parada.path);
+    ClickButton(dialogo.btnConfirmar);
+    EXPECT_EQ(status(), QStringList(3, "Falhou"));
+    ASSERT_EQ(linhas().size(), 3);
+    EXPECT_EQ(linhas()[0], QString("FALHA: %1: no progress for 0.3 s. Arquivo LOGO.GRF").arg(parada.path));
+    EXPECT_EQ(caixas().value(caixas().size() - 1),
+              QString::fromUtf8("Procedimento de Envio concluído com falhas, verifique e tente novamente!"));
+    EXPECT_FALSE(EsperaBancoIndicada());
+    EXPECT_TRUE(registros().isEmpty());
+
+    // A printer that pauses: it takes data again once the screen shows the wait.
+    StationSettings::setValue("printers/wait_seconds", 20);
+    FifoPrinter pausa(dir.filePath("lp-pausa"), FifoPrinter::Stalls);
+    pausa.fillUp();
+    StationSettings::setValue("printers/LPT3", pausa.path);
+    std::atomic<bool> cursorVisto{false};
+    std::thread operador([&] {
+        for (int i = 0; i < 4000 && !cursorVisto; ++i) {
+            cursorVisto = EsperaBancoIndicada();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        pausa.resume();
+    });
+    ClickButton(dialogo.btnConfirmar);
+    operador.join();
+    EXPECT_TRUE(cursorVisto);
+    EXPECT_EQ(status(), QStringList(3, QString::fromUtf8("Enviado com sucesso!")));
+    EXPECT_FALSE(EsperaBancoIndicada());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pausa.received() == kLogo + kSif + kSelo; }, 5000));
 }
 
 } // namespace

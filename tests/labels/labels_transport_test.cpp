@@ -1,7 +1,10 @@
 // Printer transports with real peers: a loopback network printer, device files, files under the
 // print folder, and the port vocabulary of EnviarImpressora.
 
+#include "support/AvisosGravados.h"
+#include "support/DefaultSigpipe.h"
 #include "support/PrinterPeers.h"
+#include "support/Pty.h"
 
 #include "devices/PrinterTransport.h"
 #include "devices/U_EtiquetaZPL.h"
@@ -11,8 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -120,6 +128,107 @@ TEST_F(Transport, DeviceFilesAreAppendedToAndMustExist)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     map(QStringLiteral("COM3"), fifo);
     EXPECT_FALSE(failureOf(kLabel, QStringLiteral("COM3")).isEmpty());
+}
+
+// A serial printer whose port nobody set up: the tty is in its default (cooked) mode, which
+// would send every line feed as CR LF. The label and a binary graphic arrive as they are.
+TEST_F(Transport, TtyInItsDefaultModeGetsTheBytesAsTheyAre)
+{
+    Pty printer(Pty::Mode::Default);
+    ASSERT_TRUE(printer.valid());
+    ASSERT_TRUE(printer.processesOutput());
+    map(QStringLiteral("COM2"), printer.path);
+
+    const QString label = QStringLiteral("^XA\n^FO20,20^FDLinha 1\n\tLinha 2 ç^FS\r\n^XZ");
+    EnviarImpressora(label, QStringLiteral("COM2"));
+    const QByteArray expected = label.toUtf8() + "\r\n";
+    EXPECT_EQ(printer.received(5000, expected.size()), expected);
+
+    QByteArray graphic;
+    for (int i = 0; i < 4 * 256; ++i)
+        graphic += char(i % 256);
+    WriteDeviceFile(printer.path, graphic, false);
+    EXPECT_TRUE(printer.received(5000, graphic.size()) == graphic);
+}
+
+// A printer on a pipe that takes the first bytes of a label and goes away: the write fails with
+// the printer message, the log keeps the reason, and the program, which left SIGPIPE alone,
+// goes on.
+TEST_F(Transport, PrinterThatGoesAwayMidLabelIsAFailureNotTheEndOfTheProgram)
+{
+    DefaultSigpipe defaultSigpipe;
+    FifoPrinter printer(path(QStringLiteral("lp-fifo")), FifoPrinter::LeavesAfter, 16);
+    map(QStringLiteral("COM3"), printer.path);
+    const QString big = QStringLiteral("^XA^GFA,1,1,1,FF^FS").repeated(50000) + QStringLiteral("^XZ");
+
+    AvisosGravados log("default");
+    EXPECT_EQ(failureOf(big, QStringLiteral("COM3")),
+              QStringLiteral("Problemas ao abrir conexão com a porta COM3 da impressora !"));
+    EXPECT_TRUE(printer.gone());
+    ASSERT_EQ(log.avisos.size(), 1);
+    EXPECT_TRUE(log.avisos[0].contains(printer.path)) << log.avisos[0].toStdString();
+    EXPECT_TRUE(log.avisos[0].contains(QString::fromLocal8Bit(std::strerror(EPIPE)))) << log.avisos[0].toStdString();
+}
+
+// Devices that stop taking data: a pipe whose printer reads nothing more, a serial line whose
+// far end reads nothing. The label fails once nothing went out for the station's bound, and
+// the reason says so.
+TEST_F(Transport, DeviceThatStopsTakingDataFailsOnceNothingWentOutForTheBound)
+{
+    StationSettings::setValue(QStringLiteral("printers/wait_seconds"), 0.3);
+    FifoPrinter fifo(path(QStringLiteral("lp-fifo")), FifoPrinter::Stalls);
+    fifo.fillUp();
+    Pty serial;
+    ASSERT_TRUE(serial.valid());
+    map(QStringLiteral("COM3"), fifo.path);
+    map(QStringLiteral("COM4"), serial.path);
+    const QString big = QStringLiteral("^XA^GFA,1,1,1,FF^FS").repeated(50000) + QStringLiteral("^XZ");
+
+    for (const char* port : {"COM3", "COM4"}) {
+        SCOPED_TRACE(port);
+        AvisosGravados log("default");
+        EXPECT_EQ(failureOf(big, QString::fromLatin1(port)),
+                  QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !").arg(QLatin1String(port)));
+        ASSERT_EQ(log.avisos.size(), 1);
+        EXPECT_TRUE(log.avisos[0].contains(QStringLiteral("no progress for 0.3 s"))) << log.avisos[0].toStdString();
+    }
+}
+
+// A printer that pauses longer than a moment and then goes on is waited for; one that does not
+// go on is given up when the writing thread asks to stop, whatever the bound.
+TEST_F(Transport, AStopRequestEndsTheWaitAndAPauseIsWaitedFor)
+{
+    StationSettings::setValue(QStringLiteral("printers/wait_seconds"), 3600);
+    FifoPrinter printer(path(QStringLiteral("lp-fifo")), FifoPrinter::Stalls);
+    printer.fillUp();
+    map(QStringLiteral("COM3"), printer.path);
+
+    // Pauses, and takes data again once the writer counts as waiting.
+    {
+        QStringList waits;
+        const PrinterWaitScope scope([] { return false; },
+                                     [&](bool waiting) {
+                                         waits << (waiting ? QStringLiteral("waiting") : QStringLiteral("going on"));
+                                         if (waiting)
+                                             printer.resume();
+                                     });
+        EnviarImpressora(kLabel, QStringLiteral("COM3"));
+        EXPECT_EQ(waits, (QStringList{QStringLiteral("waiting"), QStringLiteral("going on")}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return printer.received() == kLabel.toUtf8() + "\r\n"; }, 5000));
+    }
+
+    // Stalls for good: the stop request asked once the writer waits ends the write.
+    FifoPrinter stalled(path(QStringLiteral("lp-fifo-2")), FifoPrinter::Stalls);
+    stalled.fillUp();
+    map(QStringLiteral("COM4"), stalled.path);
+    std::atomic<bool> stop{false};
+    const PrinterWaitScope scope([&] { return stop.load(); }, [&](bool waiting) { stop = stop || waiting; });
+    AvisosGravados log("default");
+    EXPECT_EQ(failureOf(kLabel, QStringLiteral("COM4")),
+              QStringLiteral("Problemas ao abrir conexão com a porta COM4 da impressora !"));
+    ASSERT_EQ(log.avisos.size(), 1);
+    EXPECT_TRUE(log.avisos[0].contains(QStringLiteral("stopped while waiting for the printer")))
+        << log.avisos[0].toStdString();
 }
 
 TEST_F(Transport, FileNamesAreWrittenAnewOnlyInsideThePrintFolder)

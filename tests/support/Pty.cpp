@@ -9,16 +9,24 @@
 #include <termios.h>
 #include <unistd.h>
 
-Pty::Pty()
+Pty::Pty(Mode mode)
 {
     char name[256] = {};
     if (::openpty(&master_, &device_, name, nullptr, nullptr) != 0)
         return;
-    termios t{};
-    ::tcgetattr(device_, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(device_, TCSANOW, &t);
+    if (mode == Mode::Raw) {
+        termios t{};
+        ::tcgetattr(device_, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(device_, TCSANOW, &t);
+    }
     path = QString::fromLocal8Bit(name);
+}
+
+bool Pty::processesOutput() const
+{
+    termios t{};
+    return ::tcgetattr(device_, &t) == 0 && (t.c_oflag & OPOST) != 0;
 }
 
 Pty::~Pty()
@@ -33,18 +41,18 @@ void Pty::send(const QByteArray& data)
     ASSERT_EQ(::write(master_, data.constData(), data.size()), data.size());
 }
 
-QByteArray Pty::received(int msecs)
+QByteArray Pty::received(int msecs, qsizetype atLeast)
 {
     QByteArray all;
     const int flags = ::fcntl(master_, F_GETFL);
     ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
     (void)QTest::qWaitFor(
         [&] {
-            char buf[256];
-            const ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n > 0)
+            char buf[4096];
+            ssize_t n = 0;
+            while ((n = ::read(master_, buf, sizeof buf)) > 0)
                 all.append(buf, int(n));
-            return !all.isEmpty();
+            return all.size() >= atLeast;
         },
         msecs);
     ::fcntl(master_, F_SETFL, flags);
