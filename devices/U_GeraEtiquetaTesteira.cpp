@@ -178,6 +178,9 @@ void TGeraEtiquetaTesteira::aguardarTodos(bool cancelar)
 
 void TGeraEtiquetaTesteira::Execute()
 {
+    // Every number and date of the run reads the separators the job started with: a screen that
+    // closes meanwhile switches the module's own.
+    const db::Session::FormatBinding formatosDaExecucao(db::moduleSession(), formatos_);
     std::unique_lock<std::mutex> trava(SecaoCriticaImpressao, std::defer_lock);
     if (!etiqueta.usaSpoolImpressora)
         trava.lock();
