@@ -367,7 +367,12 @@ void TGeraEtiquetaTesteira::EsperaBanco(int ms)
 
 void TGeraEtiquetaTesteira::Sincronizar(const std::function<void()>& fn)
 {
-    RunOnUiThread(fn);
+    RunOnUiThread([&fn] {
+        // The screen's code formats with the module's own settings, also in a run on this thread:
+        // a query it opens here outlives the run's copy.
+        const db::Session::FormatBinding daTela(db::moduleSession(), db::moduleSession().formats);
+        fn();
+    });
 }
 
 bool TGeraEtiquetaTesteira::oferece(TParteTela parte) const

@@ -493,4 +493,30 @@ TEST_F(LabelWorker, SeparadoresDoTrabalhoSaoOsDoSeuInicioMesmoComATelaFechadaNoM
     EXPECT_TRUE(mensagens.lista().empty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
 }
 
+// A run on the screen's own thread (as the benchmarks run it): the screen's query that the run
+// reopens formats with the module's settings, not with the run's copy, and stays readable after
+// the run is gone.
+TEST_F(LabelWorker, ConsultaDaTelaReabertaNumaExecucaoNaMesmaThreadUsaOsFormatosDoModulo)
+{
+    layoutNumeroECopias(kLayout, 1);
+    caixa(50, kCaixa);
+    db::FormatSettings& formatos = db::moduleSession().formats;
+    const auto devolve = qScopeGuard([&formatos, daBiblioteca = formatos] { formatos = daBiblioteca; });
+    formatos.decimalSeparator = QLatin1Char('.');
+    TelaGravada tela;
+    db::Query resumo;
+    resumo.setSql(QStringLiteral("SELECT 1234.5 PESO FROM DUAL"));
+    TEtiqueta e = etiquetaCaixa(kLayout, kCaixa);
+    tela.ligar(e, false);
+    tela.consultas[TConsultaTela::Resumo] = &resumo;
+    {
+        TGeraEtiquetaTesteira w(e);
+        w.Execute();
+        EXPECT_FALSE(w.trabalho()->resultado().falhou()) << w.trabalho()->resultado().texto.toStdString();
+    }
+    formatos.decimalSeparator = QLatin1Char(',');
+    ASSERT_TRUE(resumo.active());
+    EXPECT_EQ(resumo.fieldByName(QStringLiteral("PESO")).asString(), QStringLiteral("1234,5"));
+}
+
 } // namespace
