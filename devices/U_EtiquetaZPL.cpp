@@ -14,9 +14,10 @@ namespace {
 
 const QString kDataBase = QStringLiteral("Data_Base");
 
+// On a label worker's thread, the separators its job started with.
 const db::FormatSettings& formats()
 {
-    return db::moduleSession().formats;
+    return db::moduleSession().threadFormats();
 }
 
 QString numero(double id)

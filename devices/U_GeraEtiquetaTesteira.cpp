@@ -180,6 +180,9 @@ void TGeraEtiquetaTesteira::aguardarTodos(bool cancelar)
 
 void TGeraEtiquetaTesteira::Execute()
 {
+    // Every number and date of the run reads the separators the job started with: a screen that
+    // closes meanwhile switches the module's own.
+    const db::Session::FormatBinding formatosDaExecucao(db::moduleSession(), formatos_);
     std::unique_lock<std::mutex> trava(SecaoCriticaImpressao, std::defer_lock);
     if (!etiqueta.usaSpoolImpressora)
         trava.lock();
@@ -370,7 +373,12 @@ void TGeraEtiquetaTesteira::EsperaBanco(int ms)
 
 void TGeraEtiquetaTesteira::Sincronizar(const std::function<void()>& fn)
 {
-    RunOnUiThread(fn);
+    RunOnUiThread([&fn] {
+        // The screen's code formats with the module's own settings, also in a run on this thread:
+        // a query it opens here outlives the run's copy.
+        const db::Session::FormatBinding daTela(db::moduleSession(), db::moduleSession().formats);
+        fn();
+    });
 }
 
 bool TGeraEtiquetaTesteira::oferece(TParteTela parte) const

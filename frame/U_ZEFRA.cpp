@@ -20,12 +20,13 @@ namespace {
 
 const QString kDataBase = QStringLiteral("Data_Base");
 
-// Text form of a variant for binding as text, under the library's own number and date formats.
+// Text form of a variant for binding as text, under the library's own number and date formats
+// (on a label worker's thread, the ones its job started with).
 QString variantText(const QVariant& v)
 {
     if (v.isNull())
         return QString();
-    const db::FormatSettings& f = db::moduleSession().formats;
+    const db::FormatSettings& f = db::moduleSession().threadFormats();
     switch (v.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float: return f.formatFloat(v.toDouble());

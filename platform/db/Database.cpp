@@ -16,6 +16,10 @@ QString threadKey(const QString& name)
     return QString::number(quintptr(QThread::currentThreadId())) + QLatin1Char('/') + name.toLower();
 }
 
+// The formats the calling thread bound, and for which session.
+thread_local const Session* boundFormatsSession = nullptr;
+thread_local const FormatSettings* boundFormats = nullptr;
+
 QString lineName(const QString& line)
 {
     const int eq = line.indexOf(QLatin1Char('='));
@@ -271,12 +275,14 @@ Session::Session() = default;
 
 Session::~Session()
 {
+    std::shared_lock<std::shared_mutex> lock(databasesMutex_);
     for (Database* d : databases_)
         d->close();
 }
 
 Database* Session::findDatabase(const QString& name) const
 {
+    std::shared_lock<std::shared_mutex> lock(databasesMutex_);
     for (Database* d : databases_)
         if (d->databaseName().compare(name, Qt::CaseInsensitive) == 0)
             return d;
@@ -292,6 +298,7 @@ Database& Session::database(const QString& name) const
 
 void Session::add(Database* d)
 {
+    std::unique_lock<std::shared_mutex> lock(databasesMutex_);
     databases_.push_back(d);
 }
 
@@ -299,13 +306,34 @@ void Session::setBusyWait(int milliseconds, std::function<void(bool)> observer)
 {
     busyWaitMs_ = milliseconds;
     busyObserver_ = std::move(observer);
+    std::shared_lock<std::shared_mutex> lock(databasesMutex_);
     for (Database* d : databases_)
         d->applyBusyWait();
 }
 
 void Session::remove(Database* d)
 {
+    std::unique_lock<std::shared_mutex> lock(databasesMutex_);
     databases_.erase(std::remove(databases_.begin(), databases_.end(), d), databases_.end());
+}
+
+Session::FormatBinding::FormatBinding(const Session& session, const FormatSettings& settings)
+    : previousSession_(boundFormatsSession)
+    , previousSettings_(boundFormats)
+{
+    boundFormatsSession = &session;
+    boundFormats = &settings;
+}
+
+Session::FormatBinding::~FormatBinding()
+{
+    boundFormatsSession = previousSession_;
+    boundFormats = previousSettings_;
+}
+
+const FormatSettings& Session::threadFormats() const
+{
+    return boundFormatsSession == this ? *boundFormats : formats;
 }
 
 plantdb::Connection* Session::threadConnection(const QString& name) const

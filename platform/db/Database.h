@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -121,6 +122,8 @@ public:
     Session();
     ~Session();
 
+    // Any thread may look a database up while the user-interface thread creates and destroys
+    // others (a dialog's own database); the database found must outlive the caller's use.
     Database* findDatabase(const QString& name) const;
     // The database of that name; raises DatabaseError when none is registered.
     Database& database(const QString& name) const;
@@ -149,14 +152,35 @@ public:
     int busyWaitMs() const { return busyWaitMs_; }
     const std::function<void(bool)>& busyObserver() const { return busyObserver_; }
 
-    // This module's number and date formats.
+    // This module's number and date formats. Changed by the user-interface thread only (a
+    // screen switches the separators while it lives); other threads format with the settings
+    // they bound (FormatBinding).
     FormatSettings formats;
+
+    // Formats that the calling thread uses for this session instead of `formats` while the
+    // object lives: a label job keeps the separators it started with, whatever the screens
+    // switch meanwhile. The settings must outlive the object.
+    class FormatBinding {
+    public:
+        FormatBinding(const Session& session, const FormatSettings& settings);
+        ~FormatBinding();
+        FormatBinding(const FormatBinding&) = delete;
+        FormatBinding& operator=(const FormatBinding&) = delete;
+
+    private:
+        const Session* previousSession_;
+        const FormatSettings* previousSettings_;
+    };
+    // The formats of the calling thread: the ones it bound, else `formats`.
+    const FormatSettings& threadFormats() const;
 
 private:
     friend class Database;
     void add(Database* d);
     void remove(Database* d);
 
+    // Walked by every query on any thread; written when a database is created or destroyed.
+    mutable std::shared_mutex databasesMutex_;
     std::vector<Database*> databases_;
     int busyWaitMs_ = -1;
     std::function<void(bool)> busyObserver_;

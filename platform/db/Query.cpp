@@ -382,7 +382,7 @@ void Query::run(bool wantRows)
     fields_.clear();
     fields_.reserve(columns_.size());
     for (const plantdb::ResultColumn& c : columns_)
-        fields_.emplace_back(c.name, c.type, session_.formats);
+        fields_.emplace_back(c.name, c.type, session_.threadFormats());
     active_ = true;
     // A worker's queries run on its own connection and are not the shared database's datasets.
     if (!ownThreadConnection) {

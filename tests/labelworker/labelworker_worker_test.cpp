@@ -6,6 +6,7 @@
 #include "support/TravaEscrita.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -15,16 +16,25 @@ using plantdb::BindType;
 constexpr double kLayout = 901;
 const QString kCaixa = QStringLiteral("00012345");
 
-class LabelWorker : public LabelWorkerTest { };
+class LabelWorker : public LabelWorkerTest {
+protected:
+    // A second copy of box 50 in `quantidade` labels, whose layout prints each label's number
+    // and how many copies the box has had.
+    TEtiqueta segundaVia(int quantidade)
+    {
+        layoutNumeroECopias(kLayout, 1);
+        caixa(50, kCaixa);
+        TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, quantidade);
+        e.seta2ViaImpressa = true;
+        e.idLoteEntrada = 50.0;
+        return e;
+    }
+};
 
 TEST_F(LabelWorker, SegundaViaDeTresEtiquetasImprimeEmOrdemEMostraOProgresso)
 {
-    layoutNumeroECopias(kLayout, 1);
-    caixa(50, kCaixa);
     TelaGravada tela;
-    TEtiqueta e = etiquetaCaixa(kLayout, kCaixa, 3);
-    e.seta2ViaImpressa = true;
-    e.idLoteEntrada = 50.0;
+    TEtiqueta e = segundaVia(3);
     e.idMotivoSegundaVia = 4.0;
     e.nomeTerminal = QStringLiteral("BALANCA01");
     tela.ligar(e);
@@ -405,6 +415,108 @@ TEST_F(LabelWorker, EtiquetaNaImpressoraNuncaFalhaPeloRegistroDeUsoDoLayout)
     EXPECT_FALSE(t->resultado().falhou()) << t->resultado().texto.toStdString();
     EXPECT_EQ(t->resultado().etiquetas, 2);
     EXPECT_TRUE(mensagens.lista().empty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+}
+
+// The second-copy roads start the job and then let the password dialog's own database go; the
+// screens open and close more dialogs with databases of their own while the job runs (so many
+// at once here that the session's list of databases grows past its room). The job's statements
+// go on finding their database: every label records its copy and prints.
+TEST_F(LabelWorker, SegundaViaSegueEnquantoAsTelasCriamEDestroemBancos)
+{
+    TelaGravada tela;
+    TEtiqueta e = segundaVia(5);
+    tela.ligar(e, false);
+    auto senha = std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Database_Senha"));
+
+    PTrabalhoEtiqueta t = TGeraEtiquetaTesteira::CriarEtq(e);
+    senha.reset();
+    for (int i = 0; !t->processoTerminado() || i < 3; ++i) {
+        std::vector<std::unique_ptr<db::Database>> dialogos;
+        for (int j = 0; j < 64; ++j)
+            dialogos.push_back(std::make_unique<db::Database>(db::moduleSession(), QStringLiteral("Database_Senha")));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(t->Aguardar(60000));
+
+    EXPECT_FALSE(t->resultado().falhou()) << t->resultado().texto.toStdString();
+    EXPECT_EQ(printerJobs(5).size(), 5);
+    EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.SEGUNDA_VIA WHERE ID_LOTE_ENTRADA = 50")), 5);
+    EXPECT_TRUE(mensagens.lista().empty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+}
+
+// The production screen sets the point as the decimal separator while it lives and gives the
+// module back the comma when it closes, which may come while a job of the screen still prints.
+// The numbers of the job's labels keep the separators it started with, whether the screen
+// closes at once or between two labels; a job started afterwards has the comma. (A template
+// layout prints the number as the client formats it; a text layout's statement formats its own.)
+TEST_F(LabelWorker, SeparadoresDoTrabalhoSaoOsDoSeuInicioMesmoComATelaFechadaNoMeio)
+{
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO, NOVO_LAYOUT, SQL, LAYOUT_ETIQUETA)"
+        " VALUES (901, 'ZPL', 1, 1, 'SELECT 1234.5 PESO FROM DUAL', '^XA<<PESO>>^XZ')"));
+    db::FormatSettings& formatos = db::moduleSession().formats;
+    const auto devolve = qScopeGuard([&formatos, daBiblioteca = formatos] { formatos = daBiblioteca; });
+    auto telaFechada = [&] {
+        formatos.decimalSeparator = QLatin1Char(',');
+        formatos.thousandSeparator = QLatin1Char('.');
+    };
+    size_t recebidos = 0;
+    for (bool entreEtiquetas : {false, true}) {
+        SCOPED_TRACE(entreEtiquetas ? "closed between two labels" : "closed as the job starts");
+        formatos.decimalSeparator = QLatin1Char('.');
+        formatos.thousandSeparator = QLatin1Char(',');
+        TelaGravada tela;
+        db::Query resumo;
+        resumo.setSql(QStringLiteral("SELECT 1 N FROM DUAL"));
+        TEtiqueta e = etiquetaCaixa(kLayout, QStringLiteral("ISENTO"), 2);
+        tela.ligar(e, false);
+        tela.consultas[TConsultaTela::Resumo] = &resumo;
+        int reaberturas = 0;
+        // After the first label, inside the job's own call on the user-interface thread.
+        if (entreEtiquetas)
+            tela.aoReabrirConsulta = [&](db::Query&) {
+                if (++reaberturas == 1)
+                    telaFechada();
+            };
+        PTrabalhoEtiqueta t = TGeraEtiquetaTesteira::CriarEtq(e);
+        if (!entreEtiquetas)
+            telaFechada();
+        ASSERT_TRUE(t->Aguardar(60000));
+        EXPECT_EQ(reaberturas, entreEtiquetas ? 2 : 0);
+        recebidos += 2;
+        const QStringList impressos = printerJobs(recebidos);
+        ASSERT_EQ(size_t(impressos.size()), recebidos);
+        EXPECT_EQ(impressos.mid(int(recebidos) - 2), QStringList(2, QStringLiteral("^XA1234.5^XZ\r\n")));
+    }
+    ASSERT_TRUE(TGeraEtiquetaTesteira::CriarEtq(etiquetaCaixa(kLayout, QStringLiteral("ISENTO")))->Aguardar(60000));
+    EXPECT_EQ(printerJobs(recebidos + 1).value(int(recebidos)), QStringLiteral("^XA1234,5^XZ\r\n"));
+    EXPECT_TRUE(mensagens.lista().empty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+}
+
+// A run on the screen's own thread (as the benchmarks run it): the screen's query that the run
+// reopens formats with the module's settings, not with the run's copy, and stays readable after
+// the run is gone.
+TEST_F(LabelWorker, ConsultaDaTelaReabertaNumaExecucaoNaMesmaThreadUsaOsFormatosDoModulo)
+{
+    layoutNumeroECopias(kLayout, 1);
+    caixa(50, kCaixa);
+    db::FormatSettings& formatos = db::moduleSession().formats;
+    const auto devolve = qScopeGuard([&formatos, daBiblioteca = formatos] { formatos = daBiblioteca; });
+    formatos.decimalSeparator = QLatin1Char('.');
+    TelaGravada tela;
+    db::Query resumo;
+    resumo.setSql(QStringLiteral("SELECT 1234.5 PESO FROM DUAL"));
+    TEtiqueta e = etiquetaCaixa(kLayout, kCaixa);
+    tela.ligar(e, false);
+    tela.consultas[TConsultaTela::Resumo] = &resumo;
+    {
+        TGeraEtiquetaTesteira w(e);
+        w.Execute();
+        EXPECT_FALSE(w.trabalho()->resultado().falhou()) << w.trabalho()->resultado().texto.toStdString();
+    }
+    formatos.decimalSeparator = QLatin1Char(',');
+    ASSERT_TRUE(resumo.active());
+    EXPECT_EQ(resumo.fieldByName(QStringLiteral("PESO")).asString(), QStringLiteral("1234,5"));
 }
 
 } // namespace

@@ -20,13 +20,17 @@
 
 // Answers the modal dialogs of a road in order: each new modal dialog gets the next action
 // (posted, so that an action may open a further modal one). A dialog nobody scripted is closed
-// and counted as unexpected.
+// and counted as unexpected. The modal windows already up when the script begins (the screen
+// the road runs on) are none of its dialogs, however soon it first looks.
 class RoteiroModal {
 public:
     using Acao = std::function<void(QWidget*)>;
 
     RoteiroModal()
     {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isModal())
+                marca(w);
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] { verifica(); });
         timer_.start();
@@ -54,13 +58,7 @@ private:
         for (const QPointer<QWidget>& t : tratados_)
             if (t == modal)
                 return;
-        tratados_.push_back(modal);
-        // A dialog shown again (the shared message strip) is a new one to answer, even when it
-        // is shown again before the next look.
-        if (auto* dialogo = qobject_cast<QDialog*>(modal))
-            QObject::connect(dialogo, &QDialog::finished, &timer_, [this, alvo = QPointer<QWidget>(modal)] {
-                tratados_.erase(std::remove(tratados_.begin(), tratados_.end(), alvo), tratados_.end());
-            });
+        marca(modal);
         titulos_ << modal->windowTitle();
         QPointer<QWidget> alvo(modal);
         if (acoes_.empty()) {
@@ -77,6 +75,18 @@ private:
             if (alvo)
                 acao(alvo);
         });
+    }
+
+    // A modal window seen: not answered again while it stays up.
+    void marca(QWidget* modal)
+    {
+        tratados_.push_back(modal);
+        // A dialog shown again (the shared message strip) is a new one to answer, even when it
+        // is shown again before the next look.
+        if (auto* dialogo = qobject_cast<QDialog*>(modal))
+            QObject::connect(dialogo, &QDialog::finished, &timer_, [this, alvo = QPointer<QWidget>(modal)] {
+                tratados_.erase(std::remove(tratados_.begin(), tratados_.end(), alvo), tratados_.end());
+            });
     }
 
     QTimer timer_;
