@@ -17,7 +17,7 @@ programs=("$@")
 if [ ${#programs[@]} -eq 0 ]; then
   programs=(
     labelworker_layout labelworker_worker labelworker_printing labelworker_tela labelworker_validacao
-    labelworker_registros
+    labelworker_registros labelworker_impressora labels_transport grf_envio
     assembly_banco_ocupado enderecamento_tela_test labelprint_etiqueta plantdb_tests
     labelprint_segundavia labelprint_segundavia_tela assembly_segundavia labelprint_impressao
     labelprint_quantidade
