@@ -309,13 +309,9 @@ TEST_F(PesagemEtiqueta, TheInternalLabelsOfACountedRunGoToItsFirstBoxOnly)
 
         TF_ImpressaoEtiquetas* t = mostraTela();
         guitest::pressKey(t, Qt::Key_F1);
-        guitest::focus(t->Edit2);
-        QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
-        guitest::pressKey(t, Qt::Key_Return);
-        ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
-        guitest::pressKey(t, Qt::Key_Return);
 
-        // F3: the two labels typed by a keyboard wedge, F5 takes them as the box's pieces.
+        // Naming the product opens the reading: the two labels typed by a keyboard wedge, F5
+        // takes them as the box's pieces.
         guitest::ModalAnswer leitura([&](QWidget* w) {
             auto* d = qobject_cast<TF_ImpressaoEtiquetaConferencia*>(w);
             ASSERT_NE(d, nullptr);
@@ -328,10 +324,16 @@ TEST_F(PesagemEtiqueta, TheInternalLabelsOfACountedRunGoToItsFirstBoxOnly)
             }
             guitest::pressKey(d, Qt::Key_F5);
         });
-        guitest::pressKey(t, Qt::Key_F3);
+        guitest::focus(t->Edit2);
+        QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
+        guitest::pressKey(t, Qt::Key_Return);
         ASSERT_TRUE(leitura.answered());
         ASSERT_EQ(t->etiquetaInterna.size(), 2u);
+        EXPECT_EQ(t->TavrelSpinEdit1->value(), 2);
         EXPECT_EQ(servicos.messages.texts(), QStringList());
+        ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
+        guitest::focus(t->ndtPesoPadrao);
+        guitest::pressKey(t, Qt::Key_Return);
 
         // Three labels of the weighing.
         ASSERT_TRUE(t->CheckBox1->isEnabled());
