@@ -169,6 +169,9 @@ bool TIdentificacaoProduto::RecusaOutroProdutoDaPreEtiqueta(const QString& produ
     tela_.SetTextoProduto(e_.vPreEtiquetasProduto);
     e_.codigo_produto_new = e_.vPreEtiquetasProduto;
     e_.codigo_produto_new_pecas = e_.vPreEtiquetasProduto;
+    // The product loaded stays, and so does its weighing.
+    if (tela_.ArquivoBalanca().isEmpty())
+        e_.pesagemAtiva = true;
     tela_.MensagemPadrao(TextoProdutoDaPreEtiqueta(), 15, false);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "frame/StationSettings.h"
 #include "labelprint/ConfirmacaoPesagem.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/IdentificacaoProduto.h"
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
 #include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
@@ -362,6 +363,180 @@ TEST_F(PesagemEtiqueta, TheInternalLabelsOfACountedRunGoToItsFirstBoxOnly)
             EXPECT_FALSE(servicos.messages.texts().isEmpty()) << "the failed label is told";
         else
             EXPECT_EQ(servicos.messages.texts(), QStringList());
+    }
+}
+
+// ----- a pre-label taken for the next box -----
+
+// Product 10003 in the same order beside 10001, and pre-label 7001 of a box of 10001 with 6
+// pieces, read with F9 on a line that takes pre-labels.
+class PreEtiquetaTomada : public PesagemEtiqueta {
+protected:
+    void SetUp() override
+    {
+        PesagemEtiqueta::SetUp();
+        sql(QStringLiteral("INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (3, 'CONTRA FILE')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, "
+            "CODIGO_MATERIAL, PESO_BRUTO, PESO_LIQUIDO, ID_EMBALAGEM, QUANTIDADE_EMBALAGEM, TARA_PADRAO, "
+            "DIAS_VALIDADE, IMPRIMIR_ETIQUETA_PRODUCAO) "
+            "VALUES (3, 10003, 'CONTRA FILE', 1, 3, 20, 19.5, 1, 1, 0.3, 30, 1)"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
+                           "VALUES (3, '7891000100035', 1, '13')"));
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                "SITUACAO, PRIORIDADE_PRODUCAO, ID_LAYOUT_EXP, ID_PARAMETRO_LOTE, QUANTIDADE_PRODUZIR) "
+                "VALUES (13, 1, 3, 'A', 2, %1, 900, 1000)")
+                .arg(kLayout));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, SEQUENCIAL_PRODUTO, "
+                           "ID_LINHA_PRODUCAO, PECAS) VALUES (7001, 1, 1, 6)"));
+    }
+
+    // F1, then F9 with the pre-label of 10001's box read into the dialog, which takes it.
+    TF_ImpressaoEtiquetas* preEtiquetaLida()
+    {
+        TF_ImpressaoEtiquetas* t = mostraTela();
+        guitest::pressKey(t, Qt::Key_F1);
+        EXPECT_TRUE(Espera([t] { return t->StatusBalanca->StateOn(); })) << "the scale is connected";
+        guitest::ModalAnswer le([&](QWidget* d) {
+            guitest::focus(d->findChild<QLineEdit*>(QStringLiteral("edtEtiqueta")));
+            guitest::typeText(d, kPreEtiqueta);
+            guitest::pressKey(d, Qt::Key_Return);
+        });
+        guitest::pressKey(t, Qt::Key_F9);
+        EXPECT_TRUE(le.answered());
+        EXPECT_EQ(t->vPreEtiquetasID, 7001);
+        EXPECT_EQ(t->Edit2->text(), QStringLiteral("10001"));
+        EXPECT_EQ(t->TavrelSpinEdit1->value(), 6);
+        EXPECT_EQ(servicos.messages.texts(), QStringList());
+        return t;
+    }
+
+public:
+    // The product typed into its field as the operator does: F2, all selected, the code, Enter.
+    void digitaProduto(TF_ImpressaoEtiquetas* t, const QString& codigo)
+    {
+        guitest::pressKey(t, Qt::Key_F2);
+        // The window offscreen may not be active again after a dialog: the field is focused as
+        // the operator's F2 focuses it.
+        guitest::focus(t->Edit2);
+        QTest::keyClick(t->Edit2, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(t->Edit2, codigo);
+        guitest::pressKey(t, Qt::Key_Return);
+    }
+    // A stable load and F5: the box's product, pieces and the pre-label linked to it (0: none).
+    struct Caixa {
+        int produto = 0;
+        int pecas = 0;
+        int preEtiqueta = 0;
+    };
+    Caixa confirma(TF_ImpressaoEtiquetas* t)
+    {
+        balanca.send(Quadro("S 0000.00") + Quadro("S 0012.80"));
+        EXPECT_TRUE(Espera([&] { return t->LedConfirma->StateOn(); }));
+        guitest::pressKey(t, Qt::Key_F5);
+        if (!esperaEtiqueta(t, 1))
+            return {};
+        const plantdb::ResultSet r = sql(QStringLiteral(
+            "SELECT P.CODIGO_PRODUTO, L.QUANTIDADE, (SELECT MAX(A.ID_PRE_ETIQUETA) FROM ZEFRA_PCP.PRODUCAO_AUTOMATICA A "
+            "WHERE A.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA) FROM ZEFRA_PCP.LOTE_ENTRADA L, ZEFRA_VEN.PRODUTO P "
+            "WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO"));
+        EXPECT_EQ(r.rows.size(), 1u);
+        return r.rows.empty() ? Caixa{} : Caixa{r.rows[0][0].toInt(), r.rows[0][1].toInt(), r.rows[0][2].toInt()};
+    }
+
+    const QString kPreEtiqueta = QStringLiteral("000010001000000700100006");
+};
+
+// Every road that could put another product or piece count on the box of a taken pre-label: each
+// keeps the pre-label's product and its 6 pieces, with the notice where the operator asked for
+// another product, or drops the pre-label with the product field it bound. The box is recorded
+// as what the screen shows, linked to the pre-label only when it is the pre-label's product.
+TEST_F(PreEtiquetaTomada, EveryRoadKeepsThePreLabelsProductAndPiecesOrDropsIt)
+{
+    const QString aviso = TIdentificacaoProduto::TextoProdutoDaPreEtiqueta();
+    const struct {
+        const char* nome;
+        std::function<void(PreEtiquetaTomada*, TF_ImpressaoEtiquetas*)> caminho;
+        QStringList mensagens;
+        bool larga; // the pre-label is dropped, and the operator names the box's product
+    } casos[] = {
+        {"F2 and another product typed",
+         [](PreEtiquetaTomada* f, TF_ImpressaoEtiquetas* t) { f->digitaProduto(t, QStringLiteral("10003")); },
+         {},
+         false},
+        {"an internal label of another product typed into the field",
+         [](PreEtiquetaTomada* f, TF_ImpressaoEtiquetas* t) {
+             f->digitaProduto(t, QStringLiteral("0000000013000100030001"));
+         },
+         {},
+         false},
+        {"the product search",
+         [](PreEtiquetaTomada*, TF_ImpressaoEtiquetas* t) { t->SpeedButton1->click(); },
+         {aviso},
+         false},
+        {"another product written into the field by another road (order label, products grid)",
+         [](PreEtiquetaTomada*, TF_ImpressaoEtiquetas* t) {
+             t->Edit2->setText(QStringLiteral("10003"));
+             t->Passos.Edit2Exit();
+         },
+         {aviso},
+         false},
+        {"the pieces typed over",
+         [](PreEtiquetaTomada*, TF_ImpressaoEtiquetas* t) {
+             guitest::focus(t->TavrelSpinEdit1);
+             QTest::keyClick(t->TavrelSpinEdit1, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(t->TavrelSpinEdit1, QStringLiteral("1"));
+             guitest::pressKey(t, Qt::Key_Return);
+         },
+         {},
+         false},
+        {"the product's identification shown again",
+         [](PreEtiquetaTomada*, TF_ImpressaoEtiquetas* t) {
+             t->Passos.AtualizaBotaoPreEtiqueta();
+             t->Passos.LinhaIdentificaProdutoCodigoBarras();
+         },
+         {},
+         false},
+        {"a line change, then the next product",
+         [](PreEtiquetaTomada* f, TF_ImpressaoEtiquetas* t) {
+             t->DBLookupComboBox2Enter();
+             t->DBLookupComboBox2CloseUp();
+             guitest::pressKey(t, Qt::Key_F1);
+             f->digitaProduto(t, QStringLiteral("10003"));
+         },
+         {},
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        TF_ImpressaoEtiquetas* t = preEtiquetaLida();
+        servicos.messages.clear();
+        c.caminho(this, t);
+        EXPECT_EQ(servicos.messages.texts(), c.mensagens);
+        if (c.larga) {
+            EXPECT_EQ(t->vPreEtiquetasID, 0);
+            EXPECT_EQ(t->Edit2->text(), QStringLiteral("10003"));
+            EXPECT_FALSE(t->Edit2->isReadOnly());
+        } else {
+            EXPECT_EQ(t->vPreEtiquetasID, 7001);
+            EXPECT_EQ(t->Edit2->text(), QStringLiteral("10001"));
+            EXPECT_TRUE(t->Edit2->isReadOnly());
+            EXPECT_TRUE(t->TavrelSpinEdit1->isReadOnly());
+            EXPECT_EQ(t->TavrelSpinEdit1->value(), 6);
+        }
+        servicos.messages.clear();
+        const Caixa caixa = confirma(t);
+        EXPECT_EQ(servicos.messages.texts(), QStringList());
+        EXPECT_EQ(caixa.produto, c.larga ? 10003 : 10001);
+        EXPECT_EQ(caixa.preEtiqueta, c.larga ? 0 : 7001);
+        if (!c.larga) {
+            EXPECT_EQ(caixa.pecas, 6);
+            EXPECT_EQ(t->vPreEtiquetasID, 0) << "the labelled box used the pre-label up";
+            EXPECT_FALSE(t->Edit2->isReadOnly()) << "the next product is named freely";
+        }
     }
 }
 
