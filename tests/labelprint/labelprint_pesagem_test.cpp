@@ -11,8 +11,10 @@
 #include "devices/SerialPort.h"
 #include "frame/NumEdit.h"
 #include "frame/StationSettings.h"
+#include "frame/U_VerificaSenha.h"
 #include "labelprint/ConfirmacaoPesagem.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/IdentificacaoProduto.h"
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
 #include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
@@ -364,6 +366,47 @@ TEST_F(PesagemEtiqueta, TheInternalLabelsOfACountedRunGoToItsFirstBoxOnly)
         else
             EXPECT_EQ(servicos.messages.texts(), QStringList());
     }
+}
+
+// A template label that cannot reach the printer leaves its box recorded (the worker undoes only
+// text-layout labels): the operator is told which box has no label and how to print it, and F8
+// prints it once the printer is back.
+TEST_F(PesagemEtiqueta, ATemplateLabelThatFailsAtThePrinterNamesItsRecordedBoxAndF8PrintsIt)
+{
+    StationSettings::setValue(QStringLiteral("printers/LPT1"),
+                              QStringLiteral("socket://127.0.0.1:%1").arg(TcpPrinterSink::closedPort()));
+    sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_REIMPRESSAO_ETIQUETAS = 1"));
+    TF_ImpressaoEtiquetas* t = producao(false);
+    balanca.send(Quadro("S 0012.80"));
+    ASSERT_TRUE(Espera([&] { return t->LedConfirma->StateOn(); }));
+    guitest::pressKey(t, Qt::Key_F5);
+    ASSERT_TRUE(esperaEtiqueta(t, 1));
+    const plantdb::ResultSet gravadas = caixas();
+    ASSERT_EQ(gravadas.rows.size(), 1u) << "the box stays recorded";
+    const QString numero = gravadas.rows[0][0].toString();
+    EXPECT_EQ(servicos.messages.texts(),
+              QStringList{QStringLiteral("Problemas ao abrir conexão com a porta LPT1 da impressora !")
+                          + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(numero)});
+    EXPECT_TRUE(servicos.messages.texts().value(0).contains(numero));
+
+    // The printer back: F8 reprints the station's last box, the one without a label.
+    impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
+    servicos.messages.clear();
+    guitest::ModalAnswer senha([](QWidget* w) {
+        auto* d = qobject_cast<TF_VerificaSenha*>(w);
+        ASSERT_TRUE(d);
+        d->Senha->setText(kSenha);
+        d->SpeedButton2->click();
+    });
+    guitest::pressKey(t, Qt::Key_F8);
+    ASSERT_TRUE(senha.answered());
+    ASSERT_TRUE(Espera([&] { return TrabalhoTerminado(*t); }));
+    const std::vector<QByteArray> etiquetas = impressora->waitForJobs(1);
+    ASSERT_EQ(etiquetas.size(), 1u);
+    EXPECT_TRUE(QString::fromUtf8(etiquetas[0]).contains(QStringLiteral("^FD") + numero + QStringLiteral("^FS")))
+        << etiquetas[0].toStdString();
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+    EXPECT_EQ(caixas().rows.size(), 1u) << "the reprint records no other box";
 }
 
 // ----- a pre-label taken for the next box -----
