@@ -4,18 +4,20 @@
 
 #include "ImpressaoFixture.h"
 #include "ImpressoraFixture.h"
+#include "support/FaixaMensagem.h"
 #include "support/PlantRows.h"
 #include "support/PrintTo.h"
 #include "support/Pty.h"
 
 #include "devices/SerialPort.h"
+#include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
 #include "frame/StationSettings.h"
 #include "frame/U_VerificaSenha.h"
 #include "labelprint/ConfirmacaoPesagem.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
-#include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/IdentificacaoProduto.h"
+#include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
 #include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
@@ -407,6 +409,49 @@ TEST_F(PesagemEtiqueta, ATemplateLabelThatFailsAtThePrinterNamesItsRecordedBoxAn
         << etiquetas[0].toStdString();
     EXPECT_EQ(servicos.messages.texts(), QStringList());
     EXPECT_EQ(caixas().rows.size(), 1u) << "the reprint records no other box";
+}
+
+// A line or process change leaves nothing of the last product: after it and F1 with no product
+// named, no standard weight is ticked, no weight is shown and nothing waits for confirmation.
+TEST_F(PesagemEtiqueta, ALineOrProcessChangeForgetsTheLastProductsWeights)
+{
+    for (const bool processo : {false, true}) {
+        SCOPED_TRACE(processo ? "a process change" : "a change to a line of offal");
+        TearDown();
+        SetUp();
+        sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A'"));
+        sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1, IMPRIMIR_ETIQUETA_MIUDOS = 1"));
+        linha(2, QStringLiteral("MIUDOS"), QStringLiteral("M"));
+        loteProducao(9901, QStringLiteral("9901"), QStringLiteral("M"));
+        FaixaMensagem faixa;
+        TF_ImpressaoEtiquetas* t = producao(false);
+        ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
+        t->ndtPesoPadrao->SetValue(20.35);
+        RunExitHandler(t->ndtPesoPadrao);
+        ASSERT_TRUE(t->LedConfirma->StateOn());
+        ASSERT_EQ(t->lblPesoBruto->text(), QStringLiteral("20.350"));
+
+        if (processo) {
+            t->cmbProcessoDetalheEnter();
+            t->cmbProcessoDetalheCloseUp();
+        } else {
+            t->DBLookupComboBox2Enter();
+            const int miudos = t->DBLookupComboBox2->findData(QVariant(2.0));
+            ASSERT_GE(miudos, 0);
+            t->DBLookupComboBox2->Choose(miudos);
+        }
+        guitest::pressKey(t, Qt::Key_F1);
+        EXPECT_TRUE(t->Edit2->text().isEmpty());
+        EXPECT_FALSE(t->CheckBox5->isChecked());
+        EXPECT_FALSE(t->LedConfirma->StateOn());
+        for (QLabel* peso : {t->lblPesoBruto, t->lblTara, t->lblPesoLiq})
+            EXPECT_EQ(peso->text(), QStringLiteral("0.000")) << peso->objectName().toStdString();
+        EXPECT_EQ(ValorExibido(t->lblPesoLiq), 0);
+        EXPECT_FALSE(t->Q_DetalhesProduto.active());
+        guitest::pressKey(t, Qt::Key_F5);
+        EXPECT_TRUE(caixas().rows.empty());
+        EXPECT_TRUE(faixa.vistas.empty()) << faixa.vistas.front().texto().toStdString();
+    }
 }
 
 // ----- a pre-label taken for the next box -----
