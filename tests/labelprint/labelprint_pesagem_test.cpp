@@ -14,8 +14,10 @@
 #include "frame/NumEdit.h"
 #include "frame/StationSettings.h"
 #include "frame/U_VerificaSenha.h"
+#include "labelprint/ConferenciaEtiquetas.h"
 #include "labelprint/ConfirmacaoPesagem.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/EtiquetaOrdemProducao.h"
 #include "labelprint/IdentificacaoProduto.h"
 #include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
@@ -452,6 +454,94 @@ TEST_F(PesagemEtiqueta, ALineOrProcessChangeForgetsTheLastProductsWeights)
         EXPECT_TRUE(caixas().rows.empty());
         EXPECT_TRUE(faixa.vistas.empty()) << faixa.vistas.front().texto().toStdString();
     }
+}
+
+// Letters typed into the numeric fields of the screen and its dialogs are refused in Portuguese,
+// or not taken at all, never with an English conversion error; and naming a product that needs
+// its pieces' internal labels opens their reading.
+TEST_F(PesagemEtiqueta, LettersInANumericFieldAreRefusedInPortuguese)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET LOCALIZA_OP_SAID_PROD_CODBARRA = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET OPERACAO = 'P' WHERE ID_TABELA_PCP = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET EXIGE_ETIQUETA_INTERNA = 1 WHERE SEQUENCIAL_PRODUTO = 1"));
+    TF_ImpressaoEtiquetas* t = mostraTela();
+    guitest::pressKey(t, Qt::Key_F1);
+    const QString letras = QStringLiteral("ABC123");
+
+    // "Etiqueta O.P(F7)": the refusal names what was read, which stays in the field.
+    ASSERT_TRUE(t->pnlEtiqueta->isVisible());
+    guitest::pressKey(t, Qt::Key_F7);
+    guitest::focus(t->edtEtiqueta);
+    QTest::keyClicks(t->edtEtiqueta, letras);
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(servicos.messages.texts(), QStringList{TEtiquetaOrdemProducao::TextoEtiquetaInvalida(letras)});
+    EXPECT_EQ(t->edtEtiqueta->text(), letras);
+    t->edtEtiqueta->clear(); // the operator reads the label again, or leaves the field empty
+
+    // The product that needs internal labels opens their reading, where a label with letters is
+    // refused and the reading goes on.
+    servicos.messages.clear();
+    QString contador;
+    guitest::ModalAnswer leitura([&](QWidget* w) {
+        auto* d = qobject_cast<TF_ImpressaoEtiquetaConferencia*>(w);
+        ASSERT_NE(d, nullptr);
+        guitest::focus(d->edtCodBarManual);
+        QTest::keyClicks(d->edtCodBarManual, QStringLiteral("0000000011000100ABC001"));
+        QTest::keyClick(d->edtCodBarManual, Qt::Key_Return);
+        contador = d->lblLidas->text();
+        guitest::pressKey(d, Qt::Key_Escape);
+    });
+    guitest::focus(t->Edit2);
+    QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
+    guitest::pressKey(t, Qt::Key_Return);
+    ASSERT_TRUE(leitura.answered()) << "naming the product opens the reading of its internal labels";
+    EXPECT_EQ(servicos.messages.texts(), QStringList{TConferenciaEtiquetas::TextoNaoNumerico()});
+    EXPECT_EQ(contador, QStringLiteral("000"));
+
+    // The pieces and the standard weight take no letters.
+    for (QWidget* campo : {static_cast<QWidget*>(t->TavrelSpinEdit1), static_cast<QWidget*>(t->ndtPesoPadrao)}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        campo->setEnabled(true);
+        campo->setVisible(true);
+        guitest::focus(campo);
+        QTest::keyClicks(campo, letras);
+        const QString texto = campo == t->TavrelSpinEdit1 ? t->TavrelSpinEdit1->text() : t->ndtPesoPadrao->text();
+        EXPECT_FALSE(texto.contains(QLatin1Char('A'))) << texto.toStdString();
+    }
+    for (const QString& m : servicos.messages.texts())
+        EXPECT_FALSE(m.contains(QStringLiteral("is not a valid"))) << m.toStdString();
+}
+
+// A 22-digit internal label read into the product field names the product and is the first label
+// of its reading.
+TEST_F(PesagemEtiqueta, AnInternalLabelReadAsTheProductIsTheFirstLabelRead)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET OPERACAO = 'P' WHERE ID_TABELA_PCP = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET EXIGE_ETIQUETA_INTERNA = 1 WHERE SEQUENCIAL_PRODUTO = 1"));
+    const QString codigo = QStringLiteral("0000000011000100010001");
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, CODIGO_BARRA) VALUES (1, :C)"),
+        {{QStringLiteral("C"), plantdb::BindType::Text, codigo}});
+    TF_ImpressaoEtiquetas* t = mostraTela();
+    guitest::pressKey(t, Qt::Key_F1);
+    QString lidas;
+    guitest::ModalAnswer leitura([&](QWidget* w) {
+        auto* d = qobject_cast<TF_ImpressaoEtiquetaConferencia*>(w);
+        ASSERT_NE(d, nullptr);
+        lidas = d->lblLidas->text();
+        guitest::focus(d->edtCodBarManual);
+        guitest::pressKey(d, Qt::Key_F5);
+    });
+    guitest::focus(t->Edit2);
+    QTest::keyClicks(t->Edit2, codigo);
+    guitest::pressKey(t, Qt::Key_Return);
+    ASSERT_TRUE(leitura.answered());
+    EXPECT_EQ(lidas, QStringLiteral("001"));
+    EXPECT_EQ(t->Edit2->text(), QStringLiteral("10001"));
+    EXPECT_EQ(t->Label5->text(), QStringLiteral("PICANHA"));
+    ASSERT_EQ(t->etiquetaInterna.size(), 1u);
+    EXPECT_EQ(t->etiquetaInterna[0].CODIGO_BARRA, codigo);
+    EXPECT_EQ(t->TavrelSpinEdit1->value(), 1);
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
 }
 
 // ----- a pre-label taken for the next box -----
