@@ -1,7 +1,9 @@
 #include "frame/Controles.h"
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 bool PodeFoco(const QWidget* w)
@@ -16,4 +18,14 @@ void CorCampo(QWidget* campo, bool cinza, bool texto)
     if (texto)
         p.setColor(QPalette::Text, cinza ? QColor(160, 160, 160) : QColor(Qt::black));
     campo->setPalette(p);
+}
+
+void OcupaTela(QWidget* form)
+{
+    QScreen* tela = form->screen();
+    if (!tela)
+        tela = QGuiApplication::primaryScreen();
+    if (tela)
+        form->setGeometry(tela->availableGeometry());
+    form->setWindowState(form->windowState() | Qt::WindowMaximized);
 }

@@ -11,3 +11,8 @@ bool PodeFoco(const QWidget* w);
 // operator does not type, white where he does. With `texto` the text follows, grey
 // (160, 160, 160) on the button face and black on white, so the field also reads as closed.
 void CorCampo(QWidget* campo, bool cinza, bool texto = false);
+
+// A form that fills the screen: it takes the screen's available area itself, so it fills it also
+// where no window manager applies the maximised state (a station running one program alone), and
+// asks for that state for the window manager there is.
+void OcupaTela(QWidget* form);

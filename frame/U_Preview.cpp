@@ -1,6 +1,7 @@
 #include "frame/U_Preview.h"
 
 #include "frame/C_Global_Form5.h"
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
@@ -154,6 +155,7 @@ int TF_Preview::Execute(ui::TRelatorio& report)
 
 void TF_Preview::FormShow()
 {
+    OcupaTela(this);
     executed_ = false;
     TavrelComboBox1->setCurrentIndex(0);
     ppViewer1->SetZoom(kZooms[0].zoom, kZooms[0].percentual);

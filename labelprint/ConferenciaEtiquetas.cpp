@@ -1,38 +1,40 @@
 #include "labelprint/ConferenciaEtiquetas.h"
 
-#include "frame/EventGuard.h"
 #include "frame/Texto.h"
 
 namespace {
 
-double Numero(const QString& parte)
+// Only digits: a sign, a point or an exponent is no part of a label.
+bool Digitos(const QString& parte)
 {
-    bool ok = false;
-    const double v = parte.toDouble(&ok);
-    // Only digits: a sign, a point or an exponent is no part of a label.
-    bool digitos = !parte.isEmpty();
+    if (parte.isEmpty())
+        return false;
     for (QChar c : parte)
-        digitos = digitos && c.isDigit();
-    if (!ok || !digitos)
-        throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(parte));
-    return v;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
 }
 
 } // namespace
 
-TCodigoEtiquetaInterna TCodigoEtiquetaInterna::Decompoe(const QString& codigo)
+std::optional<TCodigoEtiquetaInterna> TCodigoEtiquetaInterna::Decompoe(const QString& codigo)
 {
+    if (!Digitos(codigo.mid(0, 10)) || !Digitos(codigo.mid(10, 8)) || !Digitos(codigo.mid(18, 4)))
+        return std::nullopt;
     TCodigoEtiquetaInterna c;
-    c.idItemTabelaPcp = Numero(codigo.mid(0, 10));
+    c.idItemTabelaPcp = codigo.mid(0, 10).toDouble();
     c.produto = codigo.mid(10, 8);
-    c.codigoProduto = Numero(c.produto);
-    Numero(codigo.mid(18, 4));
+    c.codigoProduto = c.produto.toDouble();
     return c;
 }
 
 QString TConferenciaEtiquetas::TextoTamanho()
 {
     return S("Código de Barras Inválido, deverá possuir 22 posições!");
+}
+QString TConferenciaEtiquetas::TextoNaoNumerico()
+{
+    return S("Código de Barras Inválido, deverá possuir somente números!");
 }
 QString TConferenciaEtiquetas::TextoJaLida()
 {
@@ -100,7 +102,12 @@ bool TConferenciaEtiquetas::Valida(const QString& texto)
             return false;
         }
     }
-    const TCodigoEtiquetaInterna partes = TCodigoEtiquetaInterna::Decompoe(codigo);
+    const std::optional<TCodigoEtiquetaInterna> lido = TCodigoEtiquetaInterna::Decompoe(codigo);
+    if (!lido) {
+        tela_.Recusa(TextoNaoNumerico());
+        return false;
+    }
+    const TCodigoEtiquetaInterna& partes = *lido;
     if (atual >= 0 && atual < int(lidas.size())) {
         const double produtoAtual = lidas[size_t(atual)].CODIGO_PRODUTO;
         if (produtoAtual > 0 && partes.codigoProduto != produtoAtual) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <vector>
 
 // What the conference needs of its dialog: the standard message of a refusal and the sound of
@@ -17,12 +19,12 @@ public:
 };
 
 // The parts of an internal label (22 digits): the order item (1-10), the product (11-18) and
-// four further digits (19-22). A part that is not a number is a conversion error.
+// four further digits (19-22); none when a part holds anything but digits.
 struct TCodigoEtiquetaInterna {
     double idItemTabelaPcp = 0;
     double codigoProduto = 0;
     QString produto; // the 8 digits as read
-    static TCodigoEtiquetaInterna Decompoe(const QString& codigo);
+    static std::optional<TCodigoEtiquetaInterna> Decompoe(const QString& codigo);
 };
 
 // The internal labels read for one box: each label is checked, in order, against the labels
@@ -45,13 +47,13 @@ public:
     void Acrescenta(const TEtiquetaInterna& etiqueta);
     void Limpa();
     // Checks one label read or typed; true when it joined the list. An empty text is no
-    // label. A refusal tells the operator and gives false; a label part that is not a
-    // number throws.
+    // label. A refusal tells the operator and gives false.
     bool Valida(const QString& texto);
     // "000": how many labels were read.
     QString Contador() const;
 
     static QString TextoTamanho();
+    static QString TextoNaoNumerico();
     static QString TextoJaLida();
     static QString TextoOutroProduto(const QString& produto);
     static QString TextoOutraOrdem();

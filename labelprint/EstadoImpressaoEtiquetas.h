@@ -212,13 +212,25 @@ struct TEstadoEtiquetaInterna {
     std::vector<TEtiquetaInterna> etiquetaInterna;
 };
 
-// Pre-label reading.
+// Pre-label reading. A pre-label taken for the next box binds its product and pieces: every road
+// that could change them (the product field and its readers, the piece count, a line change, the
+// standard weight) asks PreEtiquetaTomada, until the box is labelled or the pre-label dropped.
 struct TEstadoPreEtiqueta {
     bool vUtilizaPrePesagem = false;
     double vPreEtiquetasID = 0;
     double vPreEtiquetasQtdePecas = 0;
     QString vPreEtiquetasEtiqueta;
+    QString vPreEtiquetasProduto; // the product the pre-label named
     bool vAumomatizarLeituraPreEtiquetaSaidaProducao = false;
+
+    bool PreEtiquetaTomada() const { return vPreEtiquetasID > 0; }
+    void LargaPreEtiqueta()
+    {
+        vPreEtiquetasID = 0;
+        vPreEtiquetasQtdePecas = 0;
+        vPreEtiquetasEtiqueta.clear();
+        vPreEtiquetasProduto.clear();
+    }
 };
 
 // Every group at once, for the screen to derive from.

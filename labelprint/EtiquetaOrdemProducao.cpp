@@ -3,16 +3,20 @@
 #include "frame/EventGuard.h"
 #include "frame/Texto.h"
 
+#include <optional>
+
 namespace {
 
-// The order id of a label: a number, or the conversion error the operator sees.
-double NumeroOrdem(const QString& texto)
+// The order id of a label: its digits, none when it holds anything else.
+std::optional<double> NumeroOrdem(const QString& texto)
 {
-    bool ok = false;
-    const double v = texto.trimmed().toDouble(&ok);
-    if (!ok)
-        throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
-    return v;
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return t.toDouble();
 }
 
 } // namespace
@@ -20,6 +24,11 @@ double NumeroOrdem(const QString& texto)
 QString TEtiquetaOrdemProducao::TextoNaoLocalizada()
 {
     return S("Ordem de Produção não Localizada para a Etiqueta Lida!");
+}
+
+QString TEtiquetaOrdemProducao::TextoEtiquetaInvalida(const QString& lido)
+{
+    return S("Etiqueta O.P. inválida: \"") + lido + S("\" não traz um número de Ordem de Produção!");
 }
 
 TEtiquetaOrdemProducao::TEtiquetaOrdemProducao(TTelaEtiquetaOrdemProducao& tela)
@@ -106,7 +115,13 @@ void TEtiquetaOrdemProducao::edtEtiquetaExit(const QString& texto)
     // 1.
     const QString tipo = lido.left(2);
     const bool etiquetaOP = tipo == QLatin1String("OP");
-    double ordem = NumeroOrdem(etiquetaOP ? lido.mid(2, 9) : lido);
+    const std::optional<double> numero = NumeroOrdem(etiquetaOP ? lido.mid(2, 9) : lido);
+    if (!numero) {
+        // The field stays as read, for the operator to see what was refused.
+        tela_.Mensagem(TextoEtiquetaInvalida(lido));
+        Abort();
+    }
+    double ordem = *numero;
 
     // 2, 3.
     Q_BuscaOP.close();

@@ -34,6 +34,7 @@ public:
     db::Query Q_BuscaOP;
 
     static QString TextoNaoLocalizada();
+    static QString TextoEtiquetaInvalida(const QString& lido);
 
 private:
     // The product of the technical sheet that consumes the product's material; empty when none.

@@ -157,6 +157,25 @@ QString TIdentificacaoProduto::TextoPorcionadoInvalido()
     return S("Código de Barras de Porcionados inválido!");
 }
 
+QString TIdentificacaoProduto::TextoProdutoDaPreEtiqueta()
+{
+    return S("Produto informado pelo processo de Pré-Etiqueta");
+}
+
+bool TIdentificacaoProduto::RecusaOutroProdutoDaPreEtiqueta(const QString& produto)
+{
+    if (!e_.PreEtiquetaTomada() || produto == e_.vPreEtiquetasProduto)
+        return false;
+    tela_.SetTextoProduto(e_.vPreEtiquetasProduto);
+    e_.codigo_produto_new = e_.vPreEtiquetasProduto;
+    e_.codigo_produto_new_pecas = e_.vPreEtiquetasProduto;
+    // The product loaded stays, and so does its weighing.
+    if (tela_.ArquivoBalanca().isEmpty())
+        e_.pesagemAtiva = true;
+    tela_.MensagemPadrao(TextoProdutoDaPreEtiqueta(), 15, false);
+    return true;
+}
+
 TIdentificacaoProduto::TIdentificacaoProduto(TTelaIdentificacaoProduto& tela, TEstadoImpressaoEtiquetas& estado,
                                              TPesoPadrao& pesoPadrao, db::Query& Q_OrdemProducao,
                                              db::Query& Q_DetalhesProduto)
@@ -188,7 +207,9 @@ bool TIdentificacaoProduto::LinhaIdentificaProdutoCodigoBarras()
     db::Query& linha = tela_.Linha();
     const bool codigoBarras = TemLinha(linha) && CampoNumero(linha, "LOCALIZA_OP_SAID_PROD_CODBARRA") == 0
         && CampoTexto(linha, "IDENTIFICA_PRODUTO_PRODUZIR") == QLatin1String("B");
-    if (codigoBarras)
+    if (e_.PreEtiquetaTomada())
+        tela_.SetProdutoSomenteLeitura(true);
+    else if (codigoBarras)
         tela_.SetProdutoSomenteLeitura(e_.parametroPeriferico.TipoLeitor == QLatin1String("S")
                                        || e_.vUtilizaPrePesagem);
     else if (!e_.vUtilizaPrePesagem)
@@ -242,6 +263,9 @@ void TIdentificacaoProduto::Edit2Exit()
     // An empty field names no product; the closing steps still run.
     e_.codigo_produto_new = tela_.TextoProduto().trimmed();
     e_.codigo_produto_new_pecas = e_.codigo_produto_new;
+    // Whatever road wrote another product into the field, a taken pre-label keeps its own.
+    if (RecusaOutroProdutoDaPreEtiqueta(e_.codigo_produto_new))
+        return;
     if (e_.codigo_produto_new.isEmpty() || e_.codigo_produto_new == QLatin1String("0")) {
         tela_.SetDescricao(QString(), 0);
         tela_.SetPecas(0);
@@ -415,7 +439,8 @@ bool TIdentificacaoProduto::CarregaProduto(const std::optional<TEtiquetaPorciona
         } else {
             CarregaCarneComOsso();
         }
-        e_.vProdutoExigeLeituraEtiqueta = tela_.ExigeLeituraEtiqueta();
+        // A product boxed only with its pieces' internal labels leads the operator to read them.
+        e_.vProdutoExigeLeituraEtiqueta = tela_.ConfereEtiquetasInternas();
     } else {
         if (!tela_.ArquivoBalanca().isEmpty() && e_.parametrizado)
             tela_.Desliga();
@@ -584,6 +609,9 @@ void TIdentificacaoProduto::Cauda()
 bool TIdentificacaoProduto::Edit2KeyPress(QChar key)
 {
     const bool enter = key == QLatin1Char('\r') || key == QLatin1Char('\n');
+    // The product of a taken pre-label is not typed over, nor read over as an internal label.
+    if (e_.PreEtiquetaTomada() && !enter)
+        return true;
     // A barcode line takes digits only: the reader's Enter is the GTIN's end (Edit2KeyDown).
     if (LinhaIdentificaProdutoCodigoBarras()) {
         if (!EhDigito(key))
@@ -657,8 +685,8 @@ void TIdentificacaoProduto::TimerLeitorUSBTimer()
 
 void TIdentificacaoProduto::SpeedButton1Click()
 {
-    if (e_.vPreEtiquetasID > 0) {
-        tela_.MensagemPadrao(S("Produto informado pelo processo de Pré-Etiqueta"), 15, false);
+    if (e_.PreEtiquetaTomada()) {
+        tela_.MensagemPadrao(TextoProdutoDaPreEtiqueta(), 15, false);
         return;
     }
     tela_.FocaProduto();
@@ -691,6 +719,12 @@ void TIdentificacaoProduto::TavrelSpinEdit1KeyDown(int key)
 
 void TIdentificacaoProduto::DataPacketLeitorPacket(const QString& Str)
 {
+    // A code read while a pre-label is taken names no other product; the reader hears again.
+    if (e_.PreEtiquetaTomada() && !Str.trimmed().isEmpty()) {
+        tela_.MensagemPadrao(TextoProdutoDaPreEtiqueta(), 15, false);
+        tela_.ReiniciaLeituraLeitor();
+        return;
+    }
     tela_.Desliga();
     tela_.SetTextoProduto(QString());
     tela_.SetDescricao(QString(), 0);

@@ -126,8 +126,9 @@ public:
     virtual void PreparaLoteAbate() = 0; // lots of the box opened, its edit focused
     virtual void DefineDataImpressao() = 0;
     virtual void AtualizaRastreabilidadeDataImpressao() = 0;
-    virtual void BitBtn31Click() = 0;          // confirmation and print
-    virtual bool ExigeLeituraEtiqueta() = 0;   // the internal-label requirement
+    virtual void BitBtn31Click() = 0; // confirmation and print
+    // The internal-label requirement, with the conference opened when the product has it.
+    virtual bool ConfereEtiquetasInternas() = 0;
     virtual int EtiquetasLidas() = 0;          // rows of qEtq
     virtual void DescartaEtiquetasLidas() = 0; // qEtq closed and reopened empty
     virtual void ReabreGRF() = 0;              // Q_GRF
@@ -165,8 +166,12 @@ public:
 
     // Texts of this system's own.
     static QString TextoPorcionadoInvalido();
+    static QString TextoProdutoDaPreEtiqueta();
 
 private:
+    // Another product than the taken pre-label's: the field shows the pre-label's again, with
+    // the notice; true when refused.
+    bool RecusaOutroProdutoDaPreEtiqueta(const QString& produto);
     // Loading of a changed product; false when a refusal stopped the exit.
     bool CarregaProduto(const std::optional<TEtiquetaPorcionado>& porcionado);
     void CarregaDetalhes();

@@ -189,7 +189,8 @@ void TIdentificacaoProdutoTela::SetPecas(int pecas)
 void TIdentificacaoProdutoTela::SetEstadoPecas(TEstadoPecas estado)
 {
     QSpinBox* s = t_.TavrelSpinEdit1;
-    s->setReadOnly(estado != TEstadoPecas::Aberta);
+    // The pieces of a taken pre-label stay as it gave them.
+    s->setReadOnly(estado != TEstadoPecas::Aberta || t_.PreEtiquetaTomada());
     if (estado == TEstadoPecas::SomenteLeitura)
         return;
     CorCampo(s, estado == TEstadoPecas::Cinza, true);
@@ -411,9 +412,9 @@ void TIdentificacaoProdutoTela::BitBtn31Click()
     t_.Passos.BitBtn31Click();
 }
 
-bool TIdentificacaoProdutoTela::ExigeLeituraEtiqueta()
+bool TIdentificacaoProdutoTela::ConfereEtiquetasInternas()
 {
-    return t_.Passos.ExigeLeituraEtiqueta();
+    return t_.Passos.LeituraEtiquetaInterna(true);
 }
 
 int TIdentificacaoProdutoTela::EtiquetasLidas()

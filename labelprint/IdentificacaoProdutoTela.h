@@ -81,7 +81,7 @@ public:
     void DefineDataImpressao() override;
     void AtualizaRastreabilidadeDataImpressao() override;
     void BitBtn31Click() override;
-    bool ExigeLeituraEtiqueta() override;
+    bool ConfereEtiquetasInternas() override;
     int EtiquetasLidas() override;
     void DescartaEtiquetasLidas() override;
     void ReabreGRF() override;

@@ -544,6 +544,8 @@ TEtiqueta TImpressaoEtiqueta::PreencheEtiqueta(int qtdEtq, const QString& numero
     partes.rastreabilidade = e_.utilizaControlePC;
     partes.pallet = palletOrdem;
     partes.saldo = tela_.ProcessoVisivel();
+    partes.numeroCaixa = e.numeroCaixa;
+    partes.idLayout = e.idLayoutImpressao;
     e.tela = tela_.TelaTrabalho(partes);
     return e;
 }
@@ -598,7 +600,7 @@ QString TImpressaoEtiqueta::ImprimeEtiqueta(int qtdEtq, const QString& numeroCai
     // 19.
     tela_.BuscaResumoProducao(CampoNumero(tela_.OrdemProducao(), "ID_TABELA_PCP"));
     tela_.AtualizaRastreabilidadeDataImpressao();
-    e_.vPreEtiquetasID = 0;
+    e_.LargaPreEtiqueta();
     return e.numeroCaixa;
 }
 

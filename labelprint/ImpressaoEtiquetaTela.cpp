@@ -25,12 +25,15 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+
+Q_LOGGING_CATEGORY(lcImpressaoTela, "plant.labelprint.impressao.tela", QtInfoMsg)
 
 namespace {
 
@@ -167,6 +170,23 @@ void TTelaEtiquetaProducao::ConsultaReaberta(TConsultaTela qual, db::Query& cons
     // any other of the screen, never the worker's quiet log.
     if (qual == TConsultaTela::BuscaPallet && p_.buscaPalletReaberta)
         Guard(p_.buscaPalletReaberta);
+}
+
+QString TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(const QString& numeroCaixa)
+{
+    return S("\rA caixa ") + numeroCaixa
+        + S(" foi gravada sem etiqueta. Para imprimi-la, use <F8> Última Etq, ou <F10> 2ª Via com o número ")
+        + numeroCaixa + S(".");
+}
+
+void TTelaEtiquetaProducao::MostrarMensagem(const QString& texto, int tamanhoFonte, bool somErro)
+{
+    if (p_.caixaLayoutNovo.isEmpty() || !texto.startsWith(S("Problemas ao abrir conexão com a porta "))) {
+        TTelaEtiqueta::MostrarMensagem(texto, tamanhoFonte, somErro);
+        return;
+    }
+    qCWarning(lcImpressaoTela) << "box" << p_.caixaLayoutNovo << "recorded without its label:" << texto;
+    TTelaEtiqueta::MostrarMensagem(texto + TextoCaixaSemEtiqueta(p_.caixaLayoutNovo), tamanhoFonte, somErro);
 }
 
 QVariant TTelaEtiquetaProducao::PalletProximaCaixa(const QVariant& atual)
@@ -384,6 +404,12 @@ std::shared_ptr<TTelaEtiqueta> TImpressaoEtiquetaTela::TelaTrabalho(const Partes
             tela->Passos.Q_BuscaPalletAfterOpen();
     };
     p.palletNaLinha = [tela] { return tela ? tela->nId_Pallet : 0.0; };
+    if (partes.idLayout != 0
+        && BuscaValorCampo(QStringLiteral("ZEFRA_VEN.LAYOUT_EXP"), QStringLiteral("NOVO_LAYOUT"),
+                           QStringLiteral("ID_LAYOUT_EXP"), partes.idLayout)
+                .toDouble()
+            == 1)
+        p.caixaLayoutNovo = partes.numeroCaixa;
     return std::make_shared<TTelaEtiquetaProducao>(&t_, std::move(p));
 }
 

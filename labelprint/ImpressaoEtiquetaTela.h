@@ -43,6 +43,9 @@ public:
         std::function<void()> buscaPalletReaberta;
         // The pallet on the line now (0: none).
         std::function<double()> palletNaLinha;
+        // The job's first box, when its primary layout is a template (NOVO_LAYOUT): such a box
+        // stays recorded when its label fails at the printer.
+        QString caixaLayoutNovo;
     };
     TTelaEtiquetaProducao(QObject* dono, Partes partes);
 
@@ -53,6 +56,12 @@ public:
     db::Query* Consulta(TConsultaTela qual) override;
     void ConsultaReaberta(TConsultaTela qual, db::Query& consulta) override;
     QVariant PalletProximaCaixa(const QVariant& atual) override;
+    // A printer that could not be reached leaves a template label's box recorded without its
+    // label: the message says so and how to print it, and the log keeps the box.
+    void MostrarMensagem(const QString& texto, int tamanhoFonte, bool somErro) override;
+
+    // Texts of this system's own.
+    static QString TextoCaixaSemEtiqueta(const QString& numeroCaixa);
 
 private:
     static TPartesTela Oferecidas(const Partes& p);

@@ -10,6 +10,7 @@
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/CamposConsulta.h"
+#include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/RegrasImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
@@ -51,6 +52,8 @@ void TF_ImpressaoEtiquetas::ReiniciaEntrada()
     idioma = 0;
     replicar = 0;
     Label22->clear();
+    // The product field emptied takes the pre-label that bound it along.
+    Passos.LargaPreEtiqueta();
     Edit2->clear();
     B_SaldoProducao->setEnabled(false);
     TavrelDateTimeEdit1->setDateTime(DataHoraServidor());
@@ -62,13 +65,40 @@ void TF_ImpressaoEtiquetas::ReiniciaEntrada()
     pesagemAtiva = false;
 }
 
+void TF_ImpressaoEtiquetas::EsqueceProduto()
+{
+    // Standard weight off.
+    if (CheckBox5->isChecked()) {
+        b_Liga->SetStateOn(false);
+        LedConfirma->SetStateOn(false);
+        BitBtn3->setEnabled(false);
+        ndtPesoPadrao->clear();
+        Passos.ndtPesoPadraoExit();
+        CheckBox5->setChecked(false);
+        // Unticked here as by the operator: the standard-weight mode is switched off.
+        Passos.CheckBox5Click();
+    }
+    // Nothing of the last product outlives it: the rules that run until the next product is
+    // named (the lot's and the scale's standard-weight set-up, F1) find no product, its weights
+    // are gone and nothing waits for confirmation.
+    Q_DetalhesProduto.close();
+    ndtPesoPadrao->clear();
+    Peso_Gravar = 0;
+    MostraPesoExibido(lblPesoBruto, 0);
+    MostraPesoExibido(lblTara, 0);
+    MostraPesoExibido(lblPesoLiq, 0);
+    LedConfirma->SetStateOn(false);
+}
+
 void TF_ImpressaoEtiquetas::DBLookupComboBox2Enter()
 {
+    Passos.LargaPreEtiqueta();
     Edit2->clear();
 }
 
 void TF_ImpressaoEtiquetas::cmbProcessoDetalheEnter()
 {
+    Passos.LargaPreEtiqueta();
     Edit2->clear();
 }
 
@@ -100,20 +130,8 @@ void TF_ImpressaoEtiquetas::DBLookupComboBox2CloseUp()
         BitBtn3->setEnabled(false);
         LedConfirma->SetStateOn(false);
     }
-    // 8. Standard weight off.
-    if (CheckBox5->isChecked()) {
-        b_Liga->SetStateOn(false);
-        LedConfirma->SetStateOn(false);
-        BitBtn3->setEnabled(false);
-        ndtPesoPadrao->clear();
-        Passos.ndtPesoPadraoExit();
-        lblPesoBruto->setText(QStringLiteral("0.000"));
-        lblTara->setText(QStringLiteral("0.000"));
-        lblPesoLiq->setText(QStringLiteral("0.000"));
-        CheckBox5->setChecked(false);
-        // Unticked here as by the operator: the standard-weight mode is switched off.
-        Passos.CheckBox5Click();
-    }
+    // 8.
+    EsqueceProduto();
     // 9. Origin by line type.
     if (const auto origem = OrigemDaLinha(login.v_origem)) {
         Origem = origem->Origem;
@@ -173,7 +191,7 @@ void TF_ImpressaoEtiquetas::cmbProcessoDetalheCloseUp()
     // 4.
     ReiniciaEntrada();
     B_Producao->setEnabled(true);
-    Q_DetalhesProduto.close();
+    EsqueceProduto();
     edtEtiqueta->setEnabled(false);
     CorCampo(edtEtiqueta, true);
     // 5.

@@ -144,7 +144,6 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     // Internal-label conference.
     auto& conferencia = Adiciona<TConferenciaEtiquetasTela>(*this);
     Passos.LeituraEtiquetaInterna = [&conferencia](bool force) { return conferencia.ConfereEtiquetasInternas(force); };
-    Passos.ExigeLeituraEtiqueta = [&conferencia] { return conferencia.ExigeLeituraEtiqueta(); };
     Passos.EtiquetasLidas = [&conferencia] { return conferencia.EtiquetasLidas(); };
     Passos.DescartaEtiquetasLidas = [&conferencia] { conferencia.DescartaEtiquetasLidas(); };
 
@@ -190,6 +189,7 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     auto& preEtiqueta = Adiciona<TPreEtiquetaTela>(*this);
     Passos.btnLerPreEtiquetaClick = [&preEtiqueta] { preEtiqueta.btnLerPreEtiquetaClick(); };
     Passos.AtualizaBotaoPreEtiqueta = [&preEtiqueta] { preEtiqueta.AtualizaBotaoPreEtiqueta(); };
+    Passos.LargaPreEtiqueta = [&preEtiqueta] { preEtiqueta.LargaPreEtiqueta(); };
     Adiciona<TEtiquetaOrdemProducaoTela>(*this);
 
     // Weighing confirmation, the label record and its print, multiple labels, graphics upload.

@@ -302,7 +302,8 @@ void TLotesAbateTela::MostraPaineis(bool visiveis)
 
 void TLotesAbateTela::PecasSomenteLeitura(bool somenteLeitura)
 {
-    t_.TavrelSpinEdit1->setReadOnly(somenteLeitura);
+    // The pieces of a taken pre-label stay as it gave them.
+    t_.TavrelSpinEdit1->setReadOnly(somenteLeitura || t_.PreEtiquetaTomada());
     CorCampo(t_.TavrelSpinEdit1, somenteLeitura, true);
 }
 

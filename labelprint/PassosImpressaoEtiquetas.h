@@ -163,12 +163,12 @@ struct TPassosImpressaoEtiquetas {
     // ----- internal-label conference -----
     // F3 outside the lot panel; false when the reading did not take place.
     TPasso<bool(bool porTecla)> LeituraEtiquetaInterna;
-    // The product in the details requires internal labels read (false until that check exists).
-    TPasso<bool()> ExigeLeituraEtiqueta;
     TPasso<int()> EtiquetasLidas;          // rows of qEtq
     TPasso<void()> DescartaEtiquetasLidas; // qEtq emptied
 
     // ----- pre-label reading -----
     TPasso<void()> AtualizaBotaoPreEtiqueta;
     TPasso<void()> btnLerPreEtiquetaClick; // F9
+    // The taken pre-label let go with the product field it bound: product and pieces open again.
+    TPasso<void()> LargaPreEtiqueta;
 };

@@ -31,6 +31,16 @@ void TPreEtiquetaTela::AtualizaBotaoPreEtiqueta()
 {
     if (t_.btnLerPreEtiqueta->isVisibleTo(&t_))
         t_.btnLerPreEtiqueta->setEnabled(t_.pesagemAtiva);
+    t_.TavrelSpinEdit1->setReadOnly(t_.vUtilizaPrePesagem || t_.PreEtiquetaTomada());
+}
+
+void TPreEtiquetaTela::LargaPreEtiqueta()
+{
+    const bool tomada = t_.PreEtiquetaTomada();
+    t_.LargaPreEtiqueta();
+    if (!tomada)
+        return;
+    t_.Passos.LinhaIdentificaProdutoCodigoBarras();
     t_.TavrelSpinEdit1->setReadOnly(t_.vUtilizaPrePesagem);
 }
 
@@ -43,9 +53,8 @@ void TPreEtiquetaTela::btnLerPreEtiquetaClick()
         ExibirMensagemPadrao(S("Atenção! Pesagem não esta ativa! "), 15, false);
         return;
     }
-    t_.vPreEtiquetasID = 0;
-    t_.vPreEtiquetasQtdePecas = 0;
-    t_.vPreEtiquetasEtiqueta.clear();
+    // A new reading replaces the pre-label taken before, also when it is cancelled.
+    LargaPreEtiqueta();
 
     // Freed on every path, failures included.
     const auto dialogo = std::make_unique<TF_LeituraPreEtiqueta>(t_);
@@ -61,6 +70,7 @@ void TPreEtiquetaTela::btnLerPreEtiquetaClick()
 
     t_.vPreEtiquetasID = dialogo->Leitura.vID_PreEtiqueta;
     t_.vPreEtiquetasEtiqueta = dialogo->edtEtiqueta->text();
+    t_.vPreEtiquetasProduto = t_.Edit2->text().trimmed();
     if (CampoLinha("PRE_ETIQUETA_ID_TABELA_PCP") == 1)
         FixaOrdem(t_.vPreEtiquetasID);
     t_.TimerLeitorUSB->stop();
@@ -71,9 +81,7 @@ void TPreEtiquetaTela::btnLerPreEtiquetaClick()
     } catch (...) {
         // A count the item refuses drops the pre-label: with product and pieces still open to
         // the operator, a pre-label kept here could end on a box of another product.
-        t_.vPreEtiquetasID = 0;
-        t_.vPreEtiquetasQtdePecas = 0;
-        t_.vPreEtiquetasEtiqueta.clear();
+        LargaPreEtiqueta();
         throw;
     }
     t_.TavrelSpinEdit1->setReadOnly(true);

@@ -11,6 +11,8 @@ public:
 
     void btnLerPreEtiquetaClick();
     void AtualizaBotaoPreEtiqueta();
+    // The taken pre-label let go: product and pieces open again by their own rules.
+    void LargaPreEtiqueta();
 
 private:
     double CampoLinha(const char* campo) const;

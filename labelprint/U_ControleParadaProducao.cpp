@@ -1,5 +1,6 @@
 #include "labelprint/U_ControleParadaProducao.h"
 
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
@@ -247,7 +248,7 @@ void TF_ControleParadaProducao::EncerraAplicacao()
 void TF_ControleParadaProducao::FormShow()
 {
     TF_Single_Form5::FormShow();
-    setWindowState(windowState() | Qt::WindowMaximized);
+    OcupaTela(this);
     db::Query& parada = Controle.Q_ControleParadaProducao;
     const bool temParada = parada.active() && !parada.isEmpty();
     lblParadoDesde->setText(temParada ? parada.fieldByName(QStringLiteral("DATA_HORA_INICIO"))

@@ -556,6 +556,8 @@ void TF_ImpressaoEtiquetas::B_ProducaoClick()
 void TF_ImpressaoEtiquetas::AplicaControles(const TControlesEntrada& c)
 {
     if (c.limpaEntrada) {
+        // The product field emptied takes the pre-label that bound it along.
+        Passos.LargaPreEtiqueta();
         Edit2->clear();
         TavrelSpinEdit1->clear();
         Label5->clear();

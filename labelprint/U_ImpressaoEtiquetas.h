@@ -293,6 +293,9 @@ private:
     void ModoProducaoSemEntrada();
     // The resets of a line or process change.
     void ReiniciaEntrada();
+    // A line or process change forgets the last product: its details, the standard weight, the
+    // weights shown and the confirmation light.
+    void EsqueceProduto();
     // Automatic weighing by the line type's automatic printing.
     void AplicaPesagemAutomatica();
     void AplicaControles(const struct TControlesEntrada& c);

@@ -466,8 +466,11 @@ void TF_ImpressaoEtiquetasDetalhe::SpeedButton2Click()
         return;
     // A number typed and not yet left is looked up first: the checks below, and the caller
     // after them, see the box the dialog shows; a lookup that refused keeps the dialog open.
+    // A lookup that found another box shows it and waits for the next OK: what is copied or
+    // reversed is always the box the operator saw when confirming.
+    const QString exibida = CaixaExibida();
     ExitActiveControl(this);
-    if (!SpeedButton2->isEnabled())
+    if (!SpeedButton2->isEnabled() || CaixaExibida() != exibida)
         return;
     if (!Detalhe.Confirma())
         return;
@@ -577,6 +580,11 @@ void TF_ImpressaoEtiquetasDetalhe::MostraDetalhes(const TDetalhesEtiqueta& d, bo
     Label16->setText(d.pesoLiquido);
     if (comUsuario)
         Label20->setText(d.usuario);
+}
+
+QString TF_ImpressaoEtiquetasDetalhe::CaixaExibida() const
+{
+    return QStringList{Label10->text(), Label4->text(), Label33->text()}.join(QLatin1Char('\n'));
 }
 
 void TF_ImpressaoEtiquetasDetalhe::MostraIdPreEtiqueta(const QVariant& id)

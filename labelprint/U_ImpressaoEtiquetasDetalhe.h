@@ -122,6 +122,8 @@ private:
     // A field's look: editable (white), or read-only in white or grey, with or without tab stop.
     static void Estilo(QLineEdit* edit, bool editavel, bool cinza, bool tabStop);
     void Pesquisa(QLineEdit* edit, const QString& sql);
+    // The box the details panel shows now: its number, product and pre-label.
+    QString CaixaExibida() const;
     // A new way of naming the box drops the box shown: its details go and OK waits for the
     // next lookup.
     void EsqueceCaixa();

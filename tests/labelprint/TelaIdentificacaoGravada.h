@@ -129,7 +129,7 @@ public:
     void DefineDataImpressao() override { }
     void AtualizaRastreabilidadeDataImpressao() override { }
     void BitBtn31Click() override { passos << QStringLiteral("BitBtn31Click"); }
-    bool ExigeLeituraEtiqueta() override { return false; }
+    bool ConfereEtiquetasInternas() override { return false; }
     int EtiquetasLidas() override { return etiquetasLidas; }
     void DescartaEtiquetasLidas() override { etiquetasLidas = 0; }
     void ReabreGRF() override { }

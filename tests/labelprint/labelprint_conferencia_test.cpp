@@ -108,11 +108,16 @@ TEST_F(Conferencia, EachLabelIsCheckedInOrderAndRefusalsLeaveTheListAlone)
     EXPECT_EQ(c.lidas[1].ID, 2);
     EXPECT_EQ(c.lidas[1].CODIGO_PRODUTO, 111);
 
-    // A first label of any product passes the product check; a part that is no number fails.
+    // A first label of any product passes the product check; a part that is no number is
+    // refused in words the operator reads.
     c.Limpa();
     EXPECT_TRUE(c.Valida(Etiqueta(201, 222, 8)));
-    EXPECT_THROW(c.Valida(QStringLiteral("00000002010000011100X1")), std::exception);
-    EXPECT_THROW(c.Valida(QStringLiteral("000000020100000-110001")), std::exception);
+    for (const QString& lida : {QStringLiteral("00000002010000011100X1"), QStringLiteral("000000020100000-110001"),
+                                QStringLiteral("ABC123ABC123ABC123ABC1")}) {
+        tela.recusas.clear();
+        EXPECT_FALSE(c.Valida(lida));
+        EXPECT_EQ(tela.recusas, QStringList{TConferenciaEtiquetas::TextoNaoNumerico()});
+    }
     EXPECT_EQ(c.Contador(), QStringLiteral("001"));
 }
 

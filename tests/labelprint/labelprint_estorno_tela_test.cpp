@@ -115,8 +115,9 @@ TEST_F(EstornoTela, F11ReversesTheTypedBoxWithItsReason)
 }
 
 // A user who types boxes only ("M"): the screen chooses "Manual" in code, and that choice locks
-// "Produto" as the operator's click would. The box reversed is always the box the dialog shows:
-// a number typed and not yet left is looked up by OK, and its checks apply to it.
+// "Produto" as the operator's click would. The box reversed is always the box the dialog showed
+// when OK was pressed: a number typed and not yet left is looked up by OK, its checks apply to
+// it, and the box it finds is shown for the next OK.
 TEST_F(EstornoTela, ManualChosenInCodeLocksProductAndOkReversesTheBoxShown)
 {
     sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO SET FORMA_LEITURA = 'M'"));
@@ -142,6 +143,7 @@ TEST_F(EstornoTela, ManualChosenInCodeLocksProductAndOkReversesTheBoxShown)
         QString mostradaAposFechada;
         bool abertaAposFechada = false;
         QString mostradaNoOk;
+        bool abertaAposTrocada = false;
     } visto;
     guitest::ModalAnswer dialogo([&](QWidget* w) {
         auto* d = qobject_cast<TF_ImpressaoEtiquetasDetalhe*>(w);
@@ -166,10 +168,14 @@ TEST_F(EstornoTela, ManualChosenInCodeLocksProductAndOkReversesTheBoxShown)
         visto.abertaAposFechada = d->isVisible() && d->ModalResult() == mrNone;
         digita(d->Edit1, kCaixa);
         guitest::pressKey(d, Qt::Key_Return);
-        // Another box typed over it and OK pressed at once: that box is reversed.
+        // Another box typed over it and OK pressed at once: OK shows that box and waits; the
+        // next OK reverses it.
         digita(d->Edit1, outra);
         guitest::pressKey(d, Qt::Key_F5);
         visto.mostradaNoOk = d->Label10->text();
+        visto.abertaAposTrocada = d->isVisible() && d->ModalResult() == mrNone;
+        if (visto.abertaAposTrocada)
+            guitest::pressKey(d, Qt::Key_F5);
     });
     guitest::pressKey(t, Qt::Key_F11);
     ASSERT_TRUE(dialogo.answered());
@@ -180,6 +186,7 @@ TEST_F(EstornoTela, ManualChosenInCodeLocksProductAndOkReversesTheBoxShown)
     EXPECT_EQ(visto.mostradaAposFechada, fechada);
     EXPECT_TRUE(visto.abertaAposFechada) << "a refused lookup keeps the dialog open";
     EXPECT_EQ(visto.mostradaNoOk, outra);
+    EXPECT_TRUE(visto.abertaAposTrocada) << "a box the panel did not show when OK was pressed is not reversed";
 
     ASSERT_FALSE(faixa.vistas.empty());
     EXPECT_EQ(faixa.vistas.front().texto(), QStringLiteral("A Ordem de Produção 2 já foi encerrada."));

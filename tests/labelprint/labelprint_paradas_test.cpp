@@ -317,6 +317,30 @@ TEST_F(Paradas, TheStopScreenClosesOnlyWithACategoryAndAReasonOfIt)
               1);
 }
 
+// The stop screen covers the screen by itself, also where no window manager maximises it (a
+// station that runs one program alone): the run of this test on the "minimal" platform has none.
+TEST_F(Paradas, TheStopScreenFillsTheScreensAvailableArea)
+{
+    caixaHoje();
+    tela->gerenciarParada(TPrograma::SaidaProducao, 1);
+    tela->setIdTabelaPCP(1);
+    QRect vista;
+    QRect area;
+    ModalAnswer resposta([&](QWidget*) {
+        vista = tela->frameGeometry();
+        area = tela->screen()->availableGeometry();
+        escolheEFecha(QStringLiteral("MANUTENCAO"), QStringLiteral("BALANCA"));
+    });
+    tela->ativaParadaProducao();
+    ASSERT_TRUE(resposta.answered());
+    EXPECT_FALSE(area.isEmpty());
+    // On a screen smaller than the form's least size (the minimal platform's) it still starts at
+    // the area's corner and covers all of it.
+    EXPECT_EQ(vista.topLeft(), area.topLeft());
+    EXPECT_TRUE(vista.contains(area)) << vista.width() << "x" << vista.height() << " on " << area.width() << "x"
+                                      << area.height();
+}
+
 TEST_F(Paradas, AStopLeftOpenShowsAtOnceCountingFromItsStartForTheUserHereNow)
 {
     caixaHoje();

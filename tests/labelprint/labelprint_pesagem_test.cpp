@@ -10,10 +10,16 @@
 #include "support/Pty.h"
 
 #include "devices/SerialPort.h"
+#include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
 #include "frame/StationSettings.h"
+#include "frame/U_VerificaSenha.h"
+#include "labelprint/ConferenciaEtiquetas.h"
 #include "labelprint/ConfirmacaoPesagem.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/EtiquetaOrdemProducao.h"
+#include "labelprint/IdentificacaoProduto.h"
+#include "labelprint/ImpressaoEtiquetaTela.h"
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
 #include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
@@ -312,13 +318,9 @@ TEST_F(PesagemEtiqueta, TheInternalLabelsOfACountedRunGoToItsFirstBoxOnly)
 
         TF_ImpressaoEtiquetas* t = mostraTela();
         guitest::pressKey(t, Qt::Key_F1);
-        guitest::focus(t->Edit2);
-        QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
-        guitest::pressKey(t, Qt::Key_Return);
-        ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
-        guitest::pressKey(t, Qt::Key_Return);
 
-        // F3: the two labels typed by a keyboard wedge, F5 takes them as the box's pieces.
+        // Naming the product opens the reading: the two labels typed by a keyboard wedge, F5
+        // takes them as the box's pieces.
         guitest::ModalAnswer leitura([&](QWidget* w) {
             auto* d = qobject_cast<TF_ImpressaoEtiquetaConferencia*>(w);
             ASSERT_NE(d, nullptr);
@@ -331,10 +333,16 @@ TEST_F(PesagemEtiqueta, TheInternalLabelsOfACountedRunGoToItsFirstBoxOnly)
             }
             guitest::pressKey(d, Qt::Key_F5);
         });
-        guitest::pressKey(t, Qt::Key_F3);
+        guitest::focus(t->Edit2);
+        QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
+        guitest::pressKey(t, Qt::Key_Return);
         ASSERT_TRUE(leitura.answered());
         ASSERT_EQ(t->etiquetaInterna.size(), 2u);
+        EXPECT_EQ(t->TavrelSpinEdit1->value(), 2);
         EXPECT_EQ(servicos.messages.texts(), QStringList());
+        ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
+        guitest::focus(t->ndtPesoPadrao);
+        guitest::pressKey(t, Qt::Key_Return);
 
         // Three labels of the weighing.
         ASSERT_TRUE(t->CheckBox1->isEnabled());
@@ -363,6 +371,352 @@ TEST_F(PesagemEtiqueta, TheInternalLabelsOfACountedRunGoToItsFirstBoxOnly)
             EXPECT_FALSE(servicos.messages.texts().isEmpty()) << "the failed label is told";
         else
             EXPECT_EQ(servicos.messages.texts(), QStringList());
+    }
+}
+
+// A template label that cannot reach the printer leaves its box recorded (the worker undoes only
+// text-layout labels): the operator is told which box has no label and how to print it, and F8
+// prints it once the printer is back.
+TEST_F(PesagemEtiqueta, ATemplateLabelThatFailsAtThePrinterNamesItsRecordedBoxAndF8PrintsIt)
+{
+    StationSettings::setValue(QStringLiteral("printers/LPT1"),
+                              QStringLiteral("socket://127.0.0.1:%1").arg(TcpPrinterSink::closedPort()));
+    sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_REIMPRESSAO_ETIQUETAS = 1"));
+    TF_ImpressaoEtiquetas* t = producao(false);
+    balanca.send(Quadro("S 0012.80"));
+    ASSERT_TRUE(Espera([&] { return t->LedConfirma->StateOn(); }));
+    guitest::pressKey(t, Qt::Key_F5);
+    ASSERT_TRUE(esperaEtiqueta(t, 1));
+    const plantdb::ResultSet gravadas = caixas();
+    ASSERT_EQ(gravadas.rows.size(), 1u) << "the box stays recorded";
+    const QString numero = gravadas.rows[0][0].toString();
+    EXPECT_EQ(servicos.messages.texts(),
+              QStringList{QStringLiteral("Problemas ao abrir conexão com a porta LPT1 da impressora !")
+                          + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(numero)});
+    EXPECT_TRUE(servicos.messages.texts().value(0).contains(numero));
+
+    // The printer back: F8 reprints the station's last box, the one without a label.
+    impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
+    servicos.messages.clear();
+    guitest::ModalAnswer senha([](QWidget* w) {
+        auto* d = qobject_cast<TF_VerificaSenha*>(w);
+        ASSERT_TRUE(d);
+        d->Senha->setText(kSenha);
+        d->SpeedButton2->click();
+    });
+    guitest::pressKey(t, Qt::Key_F8);
+    ASSERT_TRUE(senha.answered());
+    ASSERT_TRUE(Espera([&] { return TrabalhoTerminado(*t); }));
+    const std::vector<QByteArray> etiquetas = impressora->waitForJobs(1);
+    ASSERT_EQ(etiquetas.size(), 1u);
+    EXPECT_TRUE(QString::fromUtf8(etiquetas[0]).contains(QStringLiteral("^FD") + numero + QStringLiteral("^FS")))
+        << etiquetas[0].toStdString();
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+    EXPECT_EQ(caixas().rows.size(), 1u) << "the reprint records no other box";
+}
+
+// A line or process change leaves nothing of the last product: after it and F1 with no product
+// named, no standard weight is ticked, no weight is shown and nothing waits for confirmation.
+TEST_F(PesagemEtiqueta, ALineOrProcessChangeForgetsTheLastProductsWeights)
+{
+    for (const bool processo : {false, true}) {
+        SCOPED_TRACE(processo ? "a process change" : "a change to a line of offal");
+        TearDown();
+        SetUp();
+        sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A'"));
+        sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1, IMPRIMIR_ETIQUETA_MIUDOS = 1"));
+        linha(2, QStringLiteral("MIUDOS"), QStringLiteral("M"));
+        loteProducao(9901, QStringLiteral("9901"), QStringLiteral("M"));
+        FaixaMensagem faixa;
+        TF_ImpressaoEtiquetas* t = producao(false);
+        ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
+        t->ndtPesoPadrao->SetValue(20.35);
+        RunExitHandler(t->ndtPesoPadrao);
+        ASSERT_TRUE(t->LedConfirma->StateOn());
+        ASSERT_EQ(t->lblPesoBruto->text(), QStringLiteral("20.350"));
+
+        if (processo) {
+            t->cmbProcessoDetalheEnter();
+            t->cmbProcessoDetalheCloseUp();
+        } else {
+            t->DBLookupComboBox2Enter();
+            const int miudos = t->DBLookupComboBox2->findData(QVariant(2.0));
+            ASSERT_GE(miudos, 0);
+            t->DBLookupComboBox2->Choose(miudos);
+        }
+        guitest::pressKey(t, Qt::Key_F1);
+        EXPECT_TRUE(t->Edit2->text().isEmpty());
+        EXPECT_FALSE(t->CheckBox5->isChecked());
+        EXPECT_FALSE(t->LedConfirma->StateOn());
+        for (QLabel* peso : {t->lblPesoBruto, t->lblTara, t->lblPesoLiq})
+            EXPECT_EQ(peso->text(), QStringLiteral("0.000")) << peso->objectName().toStdString();
+        EXPECT_EQ(ValorExibido(t->lblPesoLiq), 0);
+        EXPECT_FALSE(t->Q_DetalhesProduto.active());
+        guitest::pressKey(t, Qt::Key_F5);
+        EXPECT_TRUE(caixas().rows.empty());
+        EXPECT_TRUE(faixa.vistas.empty()) << faixa.vistas.front().texto().toStdString();
+    }
+}
+
+// Letters typed into the numeric fields of the screen and its dialogs are refused in Portuguese,
+// or not taken at all, never with an English conversion error; and naming a product that needs
+// its pieces' internal labels opens their reading.
+TEST_F(PesagemEtiqueta, LettersInANumericFieldAreRefusedInPortuguese)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.LINHA_PRODUCAO SET LOCALIZA_OP_SAID_PROD_CODBARRA = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET OPERACAO = 'P' WHERE ID_TABELA_PCP = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET EXIGE_ETIQUETA_INTERNA = 1 WHERE SEQUENCIAL_PRODUTO = 1"));
+    TF_ImpressaoEtiquetas* t = mostraTela();
+    guitest::pressKey(t, Qt::Key_F1);
+    const QString letras = QStringLiteral("ABC123");
+
+    // "Etiqueta O.P(F7)": the refusal names what was read, which stays in the field.
+    ASSERT_TRUE(t->pnlEtiqueta->isVisible());
+    guitest::pressKey(t, Qt::Key_F7);
+    guitest::focus(t->edtEtiqueta);
+    QTest::keyClicks(t->edtEtiqueta, letras);
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(servicos.messages.texts(), QStringList{TEtiquetaOrdemProducao::TextoEtiquetaInvalida(letras)});
+    EXPECT_EQ(t->edtEtiqueta->text(), letras);
+    t->edtEtiqueta->clear(); // the operator reads the label again, or leaves the field empty
+
+    // The product that needs internal labels opens their reading, where a label with letters is
+    // refused and the reading goes on.
+    servicos.messages.clear();
+    QString contador;
+    guitest::ModalAnswer leitura([&](QWidget* w) {
+        auto* d = qobject_cast<TF_ImpressaoEtiquetaConferencia*>(w);
+        ASSERT_NE(d, nullptr);
+        guitest::focus(d->edtCodBarManual);
+        QTest::keyClicks(d->edtCodBarManual, QStringLiteral("0000000011000100ABC001"));
+        QTest::keyClick(d->edtCodBarManual, Qt::Key_Return);
+        contador = d->lblLidas->text();
+        guitest::pressKey(d, Qt::Key_Escape);
+    });
+    guitest::focus(t->Edit2);
+    QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
+    guitest::pressKey(t, Qt::Key_Return);
+    ASSERT_TRUE(leitura.answered()) << "naming the product opens the reading of its internal labels";
+    EXPECT_EQ(servicos.messages.texts(), QStringList{TConferenciaEtiquetas::TextoNaoNumerico()});
+    EXPECT_EQ(contador, QStringLiteral("000"));
+
+    // The pieces and the standard weight take no letters.
+    for (QWidget* campo : {static_cast<QWidget*>(t->TavrelSpinEdit1), static_cast<QWidget*>(t->ndtPesoPadrao)}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        campo->setEnabled(true);
+        campo->setVisible(true);
+        guitest::focus(campo);
+        QTest::keyClicks(campo, letras);
+        const QString texto = campo == t->TavrelSpinEdit1 ? t->TavrelSpinEdit1->text() : t->ndtPesoPadrao->text();
+        EXPECT_FALSE(texto.contains(QLatin1Char('A'))) << texto.toStdString();
+    }
+    for (const QString& m : servicos.messages.texts())
+        EXPECT_FALSE(m.contains(QStringLiteral("is not a valid"))) << m.toStdString();
+}
+
+// A 22-digit internal label read into the product field names the product and is the first label
+// of its reading.
+TEST_F(PesagemEtiqueta, AnInternalLabelReadAsTheProductIsTheFirstLabelRead)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET OPERACAO = 'P' WHERE ID_TABELA_PCP = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET EXIGE_ETIQUETA_INTERNA = 1 WHERE SEQUENCIAL_PRODUTO = 1"));
+    const QString codigo = QStringLiteral("0000000011000100010001");
+    sql(QStringLiteral("INSERT INTO ZEFRA_PCP.ETIQUETA_INTERNA (ID_ETIQUETA_INTERNA, CODIGO_BARRA) VALUES (1, :C)"),
+        {{QStringLiteral("C"), plantdb::BindType::Text, codigo}});
+    TF_ImpressaoEtiquetas* t = mostraTela();
+    guitest::pressKey(t, Qt::Key_F1);
+    QString lidas;
+    guitest::ModalAnswer leitura([&](QWidget* w) {
+        auto* d = qobject_cast<TF_ImpressaoEtiquetaConferencia*>(w);
+        ASSERT_NE(d, nullptr);
+        lidas = d->lblLidas->text();
+        guitest::focus(d->edtCodBarManual);
+        guitest::pressKey(d, Qt::Key_F5);
+    });
+    guitest::focus(t->Edit2);
+    QTest::keyClicks(t->Edit2, codigo);
+    guitest::pressKey(t, Qt::Key_Return);
+    ASSERT_TRUE(leitura.answered());
+    EXPECT_EQ(lidas, QStringLiteral("001"));
+    EXPECT_EQ(t->Edit2->text(), QStringLiteral("10001"));
+    EXPECT_EQ(t->Label5->text(), QStringLiteral("PICANHA"));
+    ASSERT_EQ(t->etiquetaInterna.size(), 1u);
+    EXPECT_EQ(t->etiquetaInterna[0].CODIGO_BARRA, codigo);
+    EXPECT_EQ(t->TavrelSpinEdit1->value(), 1);
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+}
+
+// ----- a pre-label taken for the next box -----
+
+// Product 10003 in the same order beside 10001, and pre-label 7001 of a box of 10001 with 6
+// pieces, read with F9 on a line that takes pre-labels.
+class PreEtiquetaTomada : public PesagemEtiqueta {
+protected:
+    void SetUp() override
+    {
+        PesagemEtiqueta::SetUp();
+        sql(QStringLiteral("INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (3, 'CONTRA FILE')"));
+        sql(QStringLiteral(
+            "INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, "
+            "CODIGO_MATERIAL, PESO_BRUTO, PESO_LIQUIDO, ID_EMBALAGEM, QUANTIDADE_EMBALAGEM, TARA_PADRAO, "
+            "DIAS_VALIDADE, IMPRIMIR_ETIQUETA_PRODUCAO) "
+            "VALUES (3, 10003, 'CONTRA FILE', 1, 3, 20, 19.5, 1, 1, 0.3, 30, 1)"));
+        sql(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO_EAN (SEQUENCIAL_PRODUTO, CODIGO_EAN, CODIGO_EMPRESA, PADRAO) "
+                           "VALUES (3, '7891000100035', 1, '13')"));
+        sql(QStringLiteral(
+                "INSERT INTO ZEFRA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+                "SITUACAO, PRIORIDADE_PRODUCAO, ID_LAYOUT_EXP, ID_PARAMETRO_LOTE, QUANTIDADE_PRODUZIR) "
+                "VALUES (13, 1, 3, 'A', 2, %1, 900, 1000)")
+                .arg(kLayout));
+        sql(QStringLiteral("INSERT INTO ZEFRA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, SEQUENCIAL_PRODUTO, "
+                           "ID_LINHA_PRODUCAO, PECAS) VALUES (7001, 1, 1, 6)"));
+    }
+
+    // F1, then F9 with the pre-label of 10001's box read into the dialog, which takes it.
+    TF_ImpressaoEtiquetas* preEtiquetaLida()
+    {
+        TF_ImpressaoEtiquetas* t = mostraTela();
+        guitest::pressKey(t, Qt::Key_F1);
+        EXPECT_TRUE(Espera([t] { return t->StatusBalanca->StateOn(); })) << "the scale is connected";
+        guitest::ModalAnswer le([&](QWidget* d) {
+            guitest::focus(d->findChild<QLineEdit*>(QStringLiteral("edtEtiqueta")));
+            guitest::typeText(d, kPreEtiqueta);
+            guitest::pressKey(d, Qt::Key_Return);
+        });
+        guitest::pressKey(t, Qt::Key_F9);
+        EXPECT_TRUE(le.answered());
+        EXPECT_EQ(t->vPreEtiquetasID, 7001);
+        EXPECT_EQ(t->Edit2->text(), QStringLiteral("10001"));
+        EXPECT_EQ(t->TavrelSpinEdit1->value(), 6);
+        EXPECT_EQ(servicos.messages.texts(), QStringList());
+        return t;
+    }
+
+public:
+    // The product typed into its field as the operator does: F2, all selected, the code, Enter.
+    void digitaProduto(TF_ImpressaoEtiquetas* t, const QString& codigo)
+    {
+        guitest::pressKey(t, Qt::Key_F2);
+        // The window offscreen may not be active again after a dialog: the field is focused as
+        // the operator's F2 focuses it.
+        guitest::focus(t->Edit2);
+        QTest::keyClick(t->Edit2, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(t->Edit2, codigo);
+        guitest::pressKey(t, Qt::Key_Return);
+    }
+    // A stable load and F5: the box's product, pieces and the pre-label linked to it (0: none).
+    struct Caixa {
+        int produto = 0;
+        int pecas = 0;
+        int preEtiqueta = 0;
+    };
+    Caixa confirma(TF_ImpressaoEtiquetas* t)
+    {
+        balanca.send(Quadro("S 0000.00") + Quadro("S 0012.80"));
+        EXPECT_TRUE(Espera([&] { return t->LedConfirma->StateOn(); }));
+        guitest::pressKey(t, Qt::Key_F5);
+        if (!esperaEtiqueta(t, 1))
+            return {};
+        const plantdb::ResultSet r = sql(QStringLiteral(
+            "SELECT P.CODIGO_PRODUTO, L.QUANTIDADE, (SELECT MAX(A.ID_PRE_ETIQUETA) FROM ZEFRA_PCP.PRODUCAO_AUTOMATICA A "
+            "WHERE A.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA) FROM ZEFRA_PCP.LOTE_ENTRADA L, ZEFRA_VEN.PRODUTO P "
+            "WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO"));
+        EXPECT_EQ(r.rows.size(), 1u);
+        return r.rows.empty() ? Caixa{} : Caixa{r.rows[0][0].toInt(), r.rows[0][1].toInt(), r.rows[0][2].toInt()};
+    }
+
+    const QString kPreEtiqueta = QStringLiteral("000010001000000700100006");
+};
+
+// Every road that could put another product or piece count on the box of a taken pre-label: each
+// keeps the pre-label's product and its 6 pieces, with the notice where the operator asked for
+// another product, or drops the pre-label with the product field it bound. The box is recorded
+// as what the screen shows, linked to the pre-label only when it is the pre-label's product.
+TEST_F(PreEtiquetaTomada, EveryRoadKeepsThePreLabelsProductAndPiecesOrDropsIt)
+{
+    const QString aviso = TIdentificacaoProduto::TextoProdutoDaPreEtiqueta();
+    const struct {
+        const char* nome;
+        std::function<void(PreEtiquetaTomada*, TF_ImpressaoEtiquetas*)> caminho;
+        QStringList mensagens;
+        bool larga; // the pre-label is dropped, and the operator names the box's product
+    } casos[] = {
+        {"F2 and another product typed",
+         [](PreEtiquetaTomada* f, TF_ImpressaoEtiquetas* t) { f->digitaProduto(t, QStringLiteral("10003")); },
+         {},
+         false},
+        {"an internal label of another product typed into the field",
+         [](PreEtiquetaTomada* f, TF_ImpressaoEtiquetas* t) {
+             f->digitaProduto(t, QStringLiteral("0000000013000100030001"));
+         },
+         {},
+         false},
+        {"the product search",
+         [](PreEtiquetaTomada*, TF_ImpressaoEtiquetas* t) { t->SpeedButton1->click(); },
+         {aviso},
+         false},
+        {"another product written into the field by another road (order label, products grid)",
+         [](PreEtiquetaTomada*, TF_ImpressaoEtiquetas* t) {
+             t->Edit2->setText(QStringLiteral("10003"));
+             t->Passos.Edit2Exit();
+         },
+         {aviso},
+         false},
+        {"the pieces typed over",
+         [](PreEtiquetaTomada*, TF_ImpressaoEtiquetas* t) {
+             guitest::focus(t->TavrelSpinEdit1);
+             QTest::keyClick(t->TavrelSpinEdit1, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(t->TavrelSpinEdit1, QStringLiteral("1"));
+             guitest::pressKey(t, Qt::Key_Return);
+         },
+         {},
+         false},
+        {"the product's identification shown again",
+         [](PreEtiquetaTomada*, TF_ImpressaoEtiquetas* t) {
+             t->Passos.AtualizaBotaoPreEtiqueta();
+             t->Passos.LinhaIdentificaProdutoCodigoBarras();
+         },
+         {},
+         false},
+        {"a line change, then the next product",
+         [](PreEtiquetaTomada* f, TF_ImpressaoEtiquetas* t) {
+             t->DBLookupComboBox2Enter();
+             t->DBLookupComboBox2CloseUp();
+             guitest::pressKey(t, Qt::Key_F1);
+             f->digitaProduto(t, QStringLiteral("10003"));
+         },
+         {},
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        TF_ImpressaoEtiquetas* t = preEtiquetaLida();
+        servicos.messages.clear();
+        c.caminho(this, t);
+        EXPECT_EQ(servicos.messages.texts(), c.mensagens);
+        if (c.larga) {
+            EXPECT_EQ(t->vPreEtiquetasID, 0);
+            EXPECT_EQ(t->Edit2->text(), QStringLiteral("10003"));
+            EXPECT_FALSE(t->Edit2->isReadOnly());
+        } else {
+            EXPECT_EQ(t->vPreEtiquetasID, 7001);
+            EXPECT_EQ(t->Edit2->text(), QStringLiteral("10001"));
+            EXPECT_TRUE(t->Edit2->isReadOnly());
+            EXPECT_TRUE(t->TavrelSpinEdit1->isReadOnly());
+            EXPECT_EQ(t->TavrelSpinEdit1->value(), 6);
+        }
+        servicos.messages.clear();
+        const Caixa caixa = confirma(t);
+        EXPECT_EQ(servicos.messages.texts(), QStringList());
+        EXPECT_EQ(caixa.produto, c.larga ? 10003 : 10001);
+        EXPECT_EQ(caixa.preEtiqueta, c.larga ? 0 : 7001);
+        if (!c.larga) {
+            EXPECT_EQ(caixa.pecas, 6);
+            EXPECT_EQ(t->vPreEtiquetasID, 0) << "the labelled box used the pre-label up";
+            EXPECT_FALSE(t->Edit2->isReadOnly()) << "the next product is named freely";
+        }
     }
 }
 

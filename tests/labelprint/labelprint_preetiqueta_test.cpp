@@ -548,12 +548,16 @@ TEST_F(PreEtiqueta, AnOrderLabelOrAPlainOrderIdChoosesOrderAndProduct)
     EXPECT_TRUE(desabilitada.identificados.isEmpty());
     EXPECT_EQ(desabilitada.localizadas, QList<double>{5});
 
-    // Text that is no number is a conversion error; the field stays as it was.
-    TelaOP texto;
-    TEtiquetaOrdemProducao e3(texto);
-    EXPECT_ANY_THROW(e3.edtEtiquetaExit(QStringLiteral("ABC")));
-    EXPECT_FALSE(texto.limpou);
-    EXPECT_TRUE(texto.mensagens.isEmpty());
+    // Text that is no order id is refused in words the operator reads; the field stays as it was.
+    for (const QString& lido : {QStringLiteral("ABC123"), QStringLiteral("OPABC12345610001"), QStringLiteral("1e3")}) {
+        SCOPED_TRACE(lido.toStdString());
+        TelaOP texto;
+        TEtiquetaOrdemProducao e3(texto);
+        EXPECT_FALSE(Guard([&] { e3.edtEtiquetaExit(lido); }));
+        EXPECT_FALSE(texto.limpou);
+        EXPECT_EQ(texto.mensagens, QStringList{TEtiquetaOrdemProducao::TextoEtiquetaInvalida(lido)});
+        EXPECT_TRUE(texto.identificados.isEmpty());
+    }
 }
 
 } // namespace

@@ -173,7 +173,8 @@ TEST_F(SegundaViaTela, F8ReprintsTheStationsLastBoxAfterTheLoginUsersPassword)
 
 // The dialog chooses "Manual" in code at a station without a serial reader; in a second copy
 // that choice locks "Produto" as the operator's click would, and the box copied is the one the
-// dialog shows when OK is pressed, also when its number was typed over the box looked up first.
+// dialog showed when OK was pressed: a number typed over the box looked up first is shown by OK
+// and copied by the next.
 TEST_F(SegundaViaTela, ManualChosenInCodeLocksProductAndTheCopyIsOfTheBoxShown)
 {
     const QString outra = QStringLiteral("000000005002");
@@ -184,7 +185,7 @@ TEST_F(SegundaViaTela, ManualChosenInCodeLocksProductAndTheCopyIsOfTheBoxShown)
         {{QStringLiteral("N"), plantdb::BindType::Text, outra},
          {QStringLiteral("E"), plantdb::BindType::Text, kEstacao}});
     TF_ImpressaoEtiquetas* t = emProducao();
-    bool manual = false, produtoLivre = true;
+    bool manual = false, produtoLivre = true, esperou = false;
     QString mostrada;
     responde([&](TF_ImpressaoEtiquetasDetalhe* n) {
         manual = n->TavrelRadioButton2->isChecked();
@@ -197,8 +198,12 @@ TEST_F(SegundaViaTela, ManualChosenInCodeLocksProductAndTheCopyIsOfTheBoxShown)
         guitest::focus(n->Edit1);
         n->Edit1->selectAll();
         guitest::typeText(n, outra);
+        // OK shows the box it looked up and waits: the next OK copies it.
         guitest::pressKey(n, Qt::Key_F5);
         mostrada = n->Label10->text();
+        esperou = n->isVisible() && n->ModalResult() == mrNone;
+        if (esperou)
+            guitest::pressKey(n, Qt::Key_F5);
     });
     guitest::pressKey(t, Qt::Key_F10);
     ASSERT_TRUE(senha->answered());
@@ -206,6 +211,7 @@ TEST_F(SegundaViaTela, ManualChosenInCodeLocksProductAndTheCopyIsOfTheBoxShown)
     EXPECT_TRUE(manual);
     EXPECT_FALSE(produtoLivre) << "Manual chosen in code disables Produto in a second copy";
     EXPECT_EQ(mostrada, outra);
+    EXPECT_TRUE(esperou) << "a box the panel did not show when OK was pressed is not copied";
     ASSERT_TRUE(t->v_gera_etiqueta);
     ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
     const std::vector<QByteArray> jobs = impressora->waitForJobs(2);

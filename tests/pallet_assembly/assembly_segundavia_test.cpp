@@ -257,14 +257,14 @@ TEST_F(SegundaViaPalletTest, TheLimitRefusesOnlyABoxAlreadyMarked)
 
 // The label-number dialog chooses "Manual" in code at a station without a serial reader: in the
 // pallet screen's copy that choice locks "Produto" as the operator's click would, and the box
-// copied is the one the dialog shows when OK is pressed, also when its number was typed over the
-// box looked up first.
+// copied is the one the dialog showed when OK was pressed: a number typed over the box looked up
+// first is shown by OK and copied by the next.
 TEST_F(SegundaViaPalletTest, ManualChosenInCodeLocksProductAndTheCopyIsOfTheBoxShown)
 {
     const QString outra = QStringLiteral("000000003");
     caixa(3, outra, 11);
     abre();
-    bool manual = false, produtoLivre = true;
+    bool manual = false, produtoLivre = true, esperou = false;
     QString mostrada;
     RoteiroModal roteiro;
     roteiro.depois(acao::Login(kSupervisor, kSenhaSupervisor))
@@ -279,13 +279,18 @@ TEST_F(SegundaViaPalletTest, ManualChosenInCodeLocksProductAndTheCopyIsOfTheBoxS
             guitest::focus(d->Edit1);
             d->Edit1->selectAll();
             guitest::typeText(d, outra);
+            // OK shows the box it looked up and waits: the next OK copies it.
             d->SpeedButton2->click();
             mostrada = d->Label10->text();
+            esperou = d->isVisible() && d->ModalResult() == mrNone;
+            if (esperou)
+                d->SpeedButton2->click();
         }));
     ASSERT_TRUE(f8(roteiro));
     EXPECT_TRUE(manual);
     EXPECT_FALSE(produtoLivre) << "Manual chosen in code disables Produto in a second copy";
     EXPECT_EQ(mostrada, outra);
+    EXPECT_TRUE(esperou) << "a box the panel did not show when OK was pressed is not copied";
     EXPECT_EQ(trabalhosImpressora(2),
               (QStringList{QStringLiteral("^XA^FDCAIXA ") + outra + QStringLiteral("^FS^XZ"),
                            QStringLiteral("^XA^FDVERSO ") + outra + QStringLiteral("^FS^XZ")}));
