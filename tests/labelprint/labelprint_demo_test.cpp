@@ -1,0 +1,560 @@
+// The demo plant as docs/production.md walks it, on a fresh copy of the seeded database: the
+// station ESTACAO07 with its scale on a pseudo-terminal and its printer port on a loopback
+// printer, the production-exit screen offscreen, and a box's whole road from the line to the
+// cold store: labelled, read onto a pallet by its printed barcode, the pallet closed and
+// addressed, the box found with its history by the label query.
+
+#include "ImpressaoFixture.h"
+#include "ImpressoraFixture.h"
+#include "support/FaixaMensagem.h"
+#include "support/PrintTo.h"
+#include "support/Pty.h"
+
+#include "devices/SerialPort.h"
+#include "frame/EventGuard.h"
+#include "frame/KeyDispatcher.h"
+#include "frame/NumEdit.h"
+#include "frame/StationSettings.h"
+#include "frame/U_ImpressaoEtiquetasMensagem.h"
+#include "labelprint/ConferenciaEtiquetas.h"
+#include "labelprint/ConfirmacaoPesagem.h"
+#include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetaConferencia.h"
+#include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
+#include "labelprint/U_ImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetasLogin.h"
+#include "pallet/U_ConsultaEtiqueta.h"
+#include "pallet/U_EnderecamentoPallet.h"
+#include "pallet/U_Pallet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/LookupComboBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// What the barcode field of a printed ZPL label carries.
+QString CodigoDeBarras(const QString& zpl)
+{
+    static const QRegularExpression barras(QStringLiteral("\\^BC[^\\^]*\\^FD([^\\^]*)\\^FS"));
+    return barras.match(zpl).captured(1);
+}
+
+class DemoProducao : public ImpressaoDemoTest {
+protected:
+    void SetUp() override
+    {
+        ImpressaoDemoTest::SetUp();
+        ASSERT_TRUE(balanca.valid());
+        StationSettings::setValue(QStringLiteral("ports/COM1"), balanca.path);
+        impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
+    }
+    void TearDown() override
+    {
+        FechaTelaEmProducao();
+        ImpressaoDemoTest::TearDown();
+    }
+
+    // ZEFRA on "DESOSSA 1" at the station ESTACAO07, production started (F1).
+    TF_ImpressaoEtiquetas* producaoNaDesossa() { return producaoNa(QStringLiteral("DESOSSA 1")); }
+    // ZEFRA on the line `linha` at the station ESTACAO07, production started (F1).
+    TF_ImpressaoEtiquetas* producaoNa(const QString& linha)
+    {
+        TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
+        guitest::showAndActivate(login);
+        const int escolhida = login->DBLookupComboBox2->findText(linha);
+        EXPECT_GE(escolhida, 0) << linha.toStdString();
+        login->DBLookupComboBox2->Choose(escolhida);
+        login->AbreDireitosUsuarioEstorno();
+        login->hide();
+        TF_ImpressaoEtiquetas* t = CriarF_ImpressaoEtiquetas(login);
+        guitest::showAndActivate(t);
+        guitest::pressKey(t, Qt::Key_F1);
+        return t;
+    }
+
+    // F5 and the one label it printed, with nothing said on the way ("" when not one label).
+    QString confirmaUmaEtiqueta(TF_ImpressaoEtiquetas* t)
+    {
+        guitest::pressKey(t, Qt::Key_F5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
+        EXPECT_EQ(servicos.messages.texts(), QStringList());
+        const std::vector<QByteArray> etiquetas = impressora->waitForJobs(1);
+        EXPECT_EQ(etiquetas.size(), 1u) << "one box label, no pallet label";
+        return etiquetas.size() == 1 ? QString::fromUtf8(etiquetas.front()) : QString();
+    }
+
+    QVariant valor(const QString& texto)
+    {
+        const plantdb::ResultSet r = conexao->execute(texto);
+        return r.rows.empty() ? QVariant() : r.rows.front().front();
+    }
+
+    // Types `texto` into the product field as a keyboard reader does, and leaves it with Enter.
+    static void digitaProduto(TF_ImpressaoEtiquetas* t, const QString& texto)
+    {
+        guitest::focus(t->Edit2);
+        t->Edit2->selectAll();
+        QTest::keyClicks(t->Edit2, texto);
+        guitest::pressKey(t, Qt::Key_Return);
+    }
+
+    Pty balanca;
+    std::unique_ptr<TcpPrinterSink> impressora;
+};
+
+TEST_F(DemoProducao, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
+{
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    ASSERT_TRUE(t->ComPortBalanca->connected());
+    guitest::focus(t->Edit2);
+    QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(t->Label5->text(), QStringLiteral("PICANHA BOVINA RESFRIADA"));
+    EXPECT_EQ(t->vIdTabelaPcP, 9011) << "today's order";
+    EXPECT_EQ(t->lblTara->text(), QStringLiteral("0.850"));
+    EXPECT_FALSE(t->CheckBox1->isEnabled()) << "a weighed box is one label";
+
+    // ZEFRA may change the print date here: four days back is refused with its window.
+    const QDate hoje = QDate::currentDate();
+    ASSERT_TRUE(t->Checkbox_Data->isChecked());
+    ASSERT_TRUE(t->TavrelDateTimeEdit1->isEnabled());
+    const auto digitaData = [&](const QDate& data) {
+        guitest::focus(t->TavrelDateTimeEdit1);
+        t->TavrelDateTimeEdit1->setDate(data);
+        guitest::focus(t->Edit2);
+    };
+    digitaData(hoje.addDays(-4));
+    balanca.send(Quadro("S 0012.50"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return t->lblPesoBruto->text() == QLatin1String("12.500") && t->BitBtn3->isEnabled(); },
+                        20000));
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_EQ(servicos.messages.texts(),
+              QStringList{TConfirmacaoPesagem::TextoDataForaJanela(hoje.addDays(-3), hoje.addDays(3), 3)});
+    EXPECT_TRUE(impressora->waitForJobs(1, 300).empty());
+
+    // Today's date and a stable load: the order item's ZPL label with the box number.
+    servicos.messages.clear();
+    digitaData(hoje);
+    balanca.send(Quadro("S 0012.60"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return t->lblPesoBruto->text() == QLatin1String("12.600") && t->BitBtn3->isEnabled(); },
+                        20000));
+    const QString etiqueta = confirmaUmaEtiqueta(t);
+    ASSERT_FALSE(etiqueta.isEmpty());
+    const QString caixa = conexao
+                              ->execute(QStringLiteral("SELECT NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                                       "WHERE ID_TABELA_PCP = 9011 AND NOME_TERMINAL = 'ESTACAO07'"))
+                              .rows.at(0)
+                              .at(0)
+                              .toString();
+    for (const QString& parte :
+         {QStringLiteral("^FDPICANHA BOVINA RESFRIADA^FS"), QStringLiteral("Peso líquido: 11,750 kg"),
+          QStringLiteral("Peso bruto: 12,600 kg"),
+          QStringLiteral("Produção: ") + hoje.toString(QStringLiteral("dd/MM/yyyy")),
+          QStringLiteral("Validade: ") + hoje.addDays(60).toString(QStringLiteral("dd/MM/yyyy")),
+          QStringLiteral("^FD") + CodigoCaixaDemo(caixa, 10001, 11.75, hoje) + QStringLiteral("^FS")})
+        EXPECT_TRUE(etiqueta.contains(parte)) << parte.toStdString() << "\n" << etiqueta.toStdString();
+    // The demo's own boxes carry numbers too: new ones go on past all of them, so the plant's
+    // thousandth label does not repeat a box already in its cold store.
+    EXPECT_GT(caixa.left(9).toLongLong(),
+              conexao
+                  ->execute(QStringLiteral(
+                                "SELECT MAX(TO_NUMBER(SUBSTR(NUMERO_CAIXA, 1, 9))) FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                "WHERE NUMERO_CAIXA <> :C"),
+                            {{"C", plantdb::BindType::Text, caixa}})
+                  .rows.at(0)
+                  .at(0)
+                  .toLongLong())
+        << caixa.toStdString();
+}
+
+// A portioned code names its product inside: the box and its label are that product's.
+TEST_F(DemoProducao, APortionedCodePrintsOneLabelForTheProductItCarries)
+{
+    const qlonglong ultimaAntes
+        = conexao->execute(QStringLiteral("SELECT NVL(MAX(ID_LOTE_ENTRADA), 0) FROM ZEFRA_PCP.LOTE_ENTRADA"))
+              .rows.at(0)
+              .at(0)
+              .toLongLong();
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    // Product 10003, 20.500 kg gross, 20.000 net, 4 pieces, made today.
+    const QString codigo
+        = QStringLiteral("F00010003020500020000004") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"));
+    guitest::focus(t->Edit2);
+    QTest::keyClicks(t->Edit2, codigo);
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(t->Label5->text(), QStringLiteral("CONTRA FILE BOVINO RESFRIADO"));
+    EXPECT_EQ(t->TavrelSpinEdit1->value(), 4);
+    ASSERT_TRUE(t->CheckBox5->isChecked());
+    ASSERT_TRUE(t->BitBtn3->isEnabled());
+    const QString etiqueta = confirmaUmaEtiqueta(t);
+    ASSERT_FALSE(etiqueta.isEmpty()) << "the box's label reached the printer";
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("^FDCONTRA FILE BOVINO RESFRIADO^FS"))) << etiqueta.toStdString();
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("Peso líquido: 20,000 kg"))) << etiqueta.toStdString();
+    const plantdb::ResultSet caixas = conexao->execute(
+        QStringLiteral(
+            "SELECT P.CODIGO_PRODUTO, L.QUANTIDADE, L.PESO, L.NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA L, "
+            "ZEFRA_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO AND L.ID_LOTE_ENTRADA > %1")
+            .arg(ultimaAntes));
+    ASSERT_EQ(caixas.rows.size(), 1u);
+    EXPECT_EQ(caixas.rows[0][0].toInt(), 10003);
+    EXPECT_EQ(caixas.rows[0][1].toInt(), 4);
+    EXPECT_DOUBLE_EQ(caixas.rows[0][2].toDouble(), 20.0);
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("^FD")
+                                  + CodigoCaixaDemo(caixas.rows[0][3].toString(), 10003, 20, QDate::currentDate())
+                                  + QStringLiteral("^FS")))
+        << etiqueta.toStdString();
+}
+
+TEST_F(DemoProducao, TheStandardWeightOfferedFor10003PrintsWithoutTheScaleAlsoInCountedRuns)
+{
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    guitest::focus(t->Edit2);
+    QTest::keyClicks(t->Edit2, QStringLiteral("10003"));
+    guitest::pressKey(t, Qt::Key_Return);
+    EXPECT_EQ(t->Label5->text(), QStringLiteral("CONTRA FILE BOVINO RESFRIADO"));
+    ASSERT_TRUE(t->CheckBox5->isChecked());
+    ASSERT_EQ(QApplication::focusWidget(), t->ndtPesoPadrao);
+    EXPECT_EQ(t->ndtPesoPadrao->text(), QStringLiteral("20.350")) << "the registered net weight and the box";
+    EXPECT_TRUE(t->CheckBox1->isEnabled()) << "a standard weight may print a counted run";
+
+    guitest::pressKey(t, Qt::Key_Return);
+    ASSERT_TRUE(t->BitBtn3->isEnabled());
+    const QString etiqueta = confirmaUmaEtiqueta(t);
+    ASSERT_FALSE(etiqueta.isEmpty());
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("Peso líquido: 19,500 kg"))) << etiqueta.toStdString();
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("Peso bruto: 20,350 kg"))) << etiqueta.toStdString();
+
+    // A counted run: 51 labels are over the company's limit, 2 are printed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->BitBtn3->isEnabled(); }, 20000));
+    t->CheckBox1->click();
+    guitest::ModalAnswer quantidade([&](QWidget*) {
+        F_ImpressaoEtiquetaQuantidade->nedQtdEtq->SetValue(51);
+        F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
+        F_ImpressaoEtiquetaQuantidade->nedQtdEtq->SetValue(2);
+        F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
+        F_ImpressaoEtiquetaQuantidade->B_Sair->click();
+    });
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_TRUE(quantidade.answered());
+    EXPECT_EQ(servicos.messages.texts(), QStringList{TF_ImpressaoEtiquetaQuantidade::TextoLimite(50)});
+    EXPECT_EQ(impressora->waitForJobs(3).size(), 3u);
+    EXPECT_FALSE(t->CheckBox1->isChecked());
+}
+
+// The page's first steps: the login offers ZEFRA the demo's three lines.
+TEST_F(DemoProducao, TheLoginOffersTheLinesOfThePage)
+{
+    TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
+    guitest::showAndActivate(login);
+    QStringList linhas;
+    for (int i = 0; i < login->DBLookupComboBox2->count(); ++i)
+        linhas << login->DBLookupComboBox2->itemText(i);
+    linhas.sort();
+    EXPECT_EQ(linhas,
+              (QStringList{QStringLiteral("DESOSSA 1"), QStringLiteral("DESOSSA 2"), QStringLiteral("MIUDOS 1")}));
+}
+
+// "Naming the product": every code of the page typed into the product field of "DESOSSA 1".
+TEST_F(DemoProducao, NamingTheProductTakesEveryCodeOfThePage)
+{
+    FaixaMensagem faixa;
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    const QString porcionado
+        = QStringLiteral("F00010003020500020000004") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"));
+    struct Caso {
+        QString codigo;
+        const char* produto;  // the description loaded, or empty
+        const char* mensagem; // the start of the first message, or empty
+    };
+    const Caso casos[] = {
+        {QStringLiteral("10001"), "PICANHA BOVINA RESFRIADA", ""},
+        {QStringLiteral("10002"), "", "O Produto informado está bloqueado."},
+        {QStringLiteral("30001"), "", "É necessário configurar o código EAN"},
+        {QStringLiteral("99999"), "", "Não existe Ordem de Produção ativa para o Produto 99999"},
+        {QStringLiteral("F12345"), "", "Código de Barras de Porcionados inválido!"},
+        {QStringLiteral("10003"), "CONTRA FILE BOVINO RESFRIADO", ""},
+        {QStringLiteral("0000009011000100010001"), "PICANHA BOVINA RESFRIADA", ""},
+        {porcionado, "CONTRA FILE BOVINO RESFRIADO", ""},
+        {QStringLiteral("=0000009011000100010001&"), "PICANHA BOVINA RESFRIADA", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo.toStdString());
+        servicos.messages.clear();
+        faixa.vistas.clear();
+        digitaProduto(t, c.codigo);
+        QStringList ditos = servicos.messages.texts();
+        for (const FaixaMensagem::Vista& v : faixa.vistas)
+            ditos << v.texto();
+        if (*c.mensagem) {
+            EXPECT_TRUE(ditos.value(0).startsWith(QString::fromUtf8(c.mensagem))) << ditos.join('|').toStdString();
+            // A product without an order locks the field until production starts again.
+            if (!t->Edit2->isEnabled())
+                guitest::pressKey(t, Qt::Key_F1);
+            ASSERT_TRUE(t->Edit2->isEnabled());
+            continue;
+        }
+        EXPECT_EQ(ditos, QStringList());
+        EXPECT_EQ(t->Label5->text(), QString::fromUtf8(c.produto));
+        if (c.codigo == QLatin1String("10001")) {
+            EXPECT_EQ(t->vIdTabelaPcP, 9011) << "today's order";
+            EXPECT_EQ(t->Label22->text(), QStringLiteral("240301"));
+        }
+        if (c.codigo == QLatin1String("10003")) {
+            EXPECT_TRUE(t->CheckBox5->isChecked());
+            EXPECT_EQ(t->ndtPesoPadrao->text(), QStringLiteral("20.350")) << "19.500 net and the 0.850 box";
+        }
+        if (c.codigo == porcionado) {
+            EXPECT_EQ(t->TavrelSpinEdit1->value(), 4);
+            EXPECT_EQ(t->ndtPesoPadrao->text(), QStringLiteral("20.850")) << "its 20.000 net and the 0.850 box";
+        }
+    }
+}
+
+// "Production lots": the order of 01/03, "DESOSSA 2" and "MIUDOS 1" box under their lots.
+TEST_F(DemoProducao, EveryOrderItemOfTheDemoLinesBoxesUnderItsLot)
+{
+    FaixaMensagem faixa;
+    const auto semAviso = [&] {
+        QStringList ditos = servicos.messages.texts();
+        for (const FaixaMensagem::Vista& v : faixa.vistas)
+            ditos << v.texto();
+        return ditos;
+    };
+    {
+        SCOPED_TRACE("the order of 01/03");
+        TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+        digitaProduto(t, QStringLiteral("10001"));
+        const int antiga = t->cmbPrioridadeOP->findText(QStringLiteral("9001 - OP DESOSSA 01/03"));
+        ASSERT_GE(antiga, 0);
+        t->cmbPrioridadeOP->Choose(antiga);
+        EXPECT_EQ(t->Q_DetalhesProduto.fieldByName(QStringLiteral("ID_TABELA_PCP")).asInteger(), 9001);
+        EXPECT_EQ(t->Q_DetalhesProduto.fieldByName(QStringLiteral("NUMERO_LOTE")).asString(), QStringLiteral("240301"));
+        EXPECT_EQ(semAviso(), QStringList());
+        FechaTelaEmProducao();
+    }
+    const struct {
+        const char* linha;
+        const char* codigo;
+        const char* produto;
+        const char* lote;
+    } linhas[] = {
+        {"DESOSSA 2", "7891000100035", "CONTRA FILE BOVINO RESFRIADO", "240301"},
+        {"MIUDOS 1", "20001", "FIGADO BOVINO CONGELADO", "240310"},
+    };
+    for (const auto& l : linhas) {
+        SCOPED_TRACE(l.linha);
+        TF_ImpressaoEtiquetas* t = producaoNa(QLatin1String(l.linha));
+        digitaProduto(t, QLatin1String(l.codigo));
+        EXPECT_EQ(t->Label5->text(), QLatin1String(l.produto));
+        EXPECT_EQ(t->Label22->text(), QLatin1String(l.lote));
+        EXPECT_EQ(semAviso(), QStringList());
+        FechaTelaEmProducao();
+    }
+}
+
+// "Internal labels and slaughter lots", the first: on "DESOSSA 2" 10001 of the European order
+// takes the internal labels of its pieces.
+TEST_F(DemoProducao, TheEuropeanOrderOnDesossa2ReadsTheInternalLabelsOfItsPieces)
+{
+    FaixaMensagem faixa;
+    TF_ImpressaoEtiquetas* t = producaoNa(QStringLiteral("DESOSSA 2"));
+    digitaProduto(t, QStringLiteral("7891000100011"));
+    ASSERT_EQ(t->Label5->text(), QStringLiteral("PICANHA BOVINA RESFRIADA"));
+    QStringList recusas;
+    QString lidas;
+    guitest::ModalAnswer conferencia([&](QWidget* w) {
+        auto* d = qobject_cast<TF_ImpressaoEtiquetaConferencia*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Etiquetas Lidas"));
+        for (int n = 1; n <= 6; ++n) {
+            servicos.messages.clear();
+            faixa.vistas.clear();
+            guitest::focus(d->edtCodBarManual);
+            QTest::keyClicks(d->edtCodBarManual, QStringLiteral("000000908200010001000%1").arg(n));
+            QTest::keyClick(d->edtCodBarManual, Qt::Key_Return);
+            for (const QString& m : servicos.messages.texts())
+                recusas << m;
+            for (const FaixaMensagem::Vista& v : faixa.vistas)
+                recusas << v.texto();
+        }
+        lidas = d->lblLidas->text();
+        guitest::pressKey(d, Qt::Key_F5);
+    });
+    guitest::pressKey(t, Qt::Key_F3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conferencia.answered(); }, 20000));
+    EXPECT_EQ(lidas, QStringLiteral("005"));
+    EXPECT_EQ(recusas, QStringList{TConferenciaEtiquetas::TextoJaNaCaixa(QStringLiteral("000009011001"))});
+    EXPECT_EQ(t->TavrelSpinEdit1->value(), 5) << "the labels read are the box's pieces";
+}
+
+// "Line pallets": today's 10001 palletises 4 boxes a pallet at the line; the fourth box closes
+// the pallet, prints its label and opens the next.
+TEST_F(DemoProducao, TheFourthBoxOfTheLinePalletClosesItAndPrintsItsLabel)
+{
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    digitaProduto(t, QStringLiteral("10001"));
+    ASSERT_TRUE(t->PnlPallet->isVisible());
+    EXPECT_EQ(t->lb_Programado->text(), QStringLiteral("4"));
+    const QString primeiro = t->lb_Pallet->text();
+    ASSERT_FALSE(primeiro.isEmpty()) << "an open pallet, created when there was none";
+    for (int caixa = 1; caixa <= 4; ++caixa) {
+        SCOPED_TRACE(caixa);
+        balanca.send(Quadro("S 0000.00"));
+        balanca.send(Quadro("S 0012.60"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return t->lblPesoBruto->text() == QLatin1String("12.600") && t->BitBtn3->isEnabled(); }, 20000));
+        guitest::pressKey(t, Qt::Key_F5);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
+        if (caixa < 4) {
+            EXPECT_EQ(t->lb_Saldo->text(), QString::number(4 - caixa));
+        }
+    }
+    const std::vector<QByteArray> impressas = impressora->waitForJobs(5);
+    ASSERT_EQ(impressas.size(), 5u) << "four box labels and the pallet's";
+    EXPECT_EQ(CodigoDeBarras(QString::fromUtf8(impressas[4])), QStringLiteral("P") + primeiro);
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = %1").arg(primeiro))
+                  .toString(),
+              QStringLiteral("C"));
+    EXPECT_NE(t->lb_Pallet->text(), primeiro) << "the next pallet is open";
+}
+
+// A box of 10003 weighed and labelled at the line, its label's barcode read at the pallet screen
+// of the same keyboard station onto the pallet that waits for it, the pallet closed with its
+// label, addressed in chamber 3, and the box found by that barcode in the label query.
+TEST_F(DemoProducao, ABoxLabelledAtTheLineGoesOntoAPalletIntoTheColdStoreAndIsFoundByItsLabel)
+{
+    const QDate hoje = QDate::currentDate();
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    ASSERT_TRUE(t->ComPortBalanca->connected());
+    guitest::focus(t->Edit2);
+    QTest::keyClicks(t->Edit2, QStringLiteral("10003"));
+    guitest::pressKey(t, Qt::Key_Return);
+    ASSERT_EQ(t->Label5->text(), QStringLiteral("CONTRA FILE BOVINO RESFRIADO"));
+    // Weighed on the scale instead of its standard weight.
+    if (t->CheckBox5->isChecked())
+        t->CheckBox5->click();
+    ASSERT_FALSE(t->CheckBox5->isChecked());
+    balanca.send(Quadro("S 0021.35"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return t->lblPesoBruto->text() == QLatin1String("21.350") && t->BitBtn3->isEnabled(); },
+                        20000));
+    const QString etiqueta = confirmaUmaEtiqueta(t);
+    const plantdb::ResultSet caixas
+        = conexao->execute(QStringLiteral("SELECT NUMERO_CAIXA, PESO, ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                          "WHERE ID_ITEM_TABELA_PCP = 9012 AND NOME_TERMINAL = 'ESTACAO07'"));
+    ASSERT_EQ(caixas.rows.size(), 1u);
+    const QString caixa = caixas.rows[0][0].toString();
+    EXPECT_DOUBLE_EQ(caixas.rows[0][1].toDouble(), 20.5);
+    const QString barras = CodigoDeBarras(etiqueta);
+    ASSERT_EQ(barras, CodigoCaixaDemo(caixa, 10003, 20.5, hoje)) << etiqueta.toStdString();
+    FechaTelaEmProducao();
+
+    // The pallet screen of the same station reads the label's barcode onto pallet 9012.
+    FaixaMensagem faixa;
+    RegistraDialogosEnderecamento();
+    const auto fecha = qScopeGuard([] {
+        delete F_Pallet.data();
+        RegistraSatelitePallet(TSatelitePallet::Enderecar, {});
+    });
+    TF_Pallet* p = CriarF_Pallet(nullptr);
+    guitest::showAndActivate(p);
+    const auto digita = [](QWidget* tela, QLineEdit* campo, const QString& texto) {
+        tela->activateWindow();
+        QApplication::setActiveWindow(tela);
+        guitest::focus(campo);
+        guitest::typeText(tela, texto);
+        guitest::pressKey(tela, Qt::Key_Return);
+    };
+    guitest::pressKey(p, Qt::Key_F1);
+    ASSERT_TRUE(p->pnlCodBar->isVisible()) << "a keyboard station types its codes";
+    digita(p, p->EdtCodBar, QStringLiteral("P9012"));
+    ASSERT_EQ(p->numero_pallet(), QStringLiteral("9012"));
+    digita(p, p->EdtCodBar, barras);
+    EXPECT_TRUE(faixa.vistas.empty()) << faixa.vistas.front().texto().toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE NUMERO_CAIXA = '%1'").arg(caixa))
+                  .toInt(),
+              9012);
+    EXPECT_EQ(p->txtQtdeCaixa->text(), QStringLiteral("0001"));
+
+    // Closed with its label on the printer of the station's LPT1.
+    p->ComboBox1->setCurrentText(QStringLiteral("LPT1"));
+    faixa.vistas.clear();
+    faixa.acoes = {FaixaMensagem::Ok(), FaixaMensagem::Sim()};
+    p->activateWindow();
+    guitest::pressKey(p, Qt::Key_F3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return faixa.vistas.size() == 2u; }, 20000));
+    EXPECT_EQ(faixa.vistas[1].panel1, QStringLiteral("Pallet Encerrado! Deseja Imprimir a Etiqueta?"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 9012")).toString(),
+              QStringLiteral("C"));
+    const std::vector<QByteArray> impressas = impressora->waitForJobs(2);
+    ASSERT_EQ(impressas.size(), 2u) << "the box's label, then the pallet's";
+    EXPECT_EQ(CodigoDeBarras(QString::fromUtf8(impressas[1])), QStringLiteral("P9012"));
+    EXPECT_TRUE(impressas[1].contains("Caixas: 1")) << impressas[1].toStdString();
+
+    // Addressed in chamber 3 at the collective address 303 by the codes of the chamber, the
+    // address and the pallet.
+    faixa.vistas.clear();
+    bool enderecou = false;
+    guitest::ModalAnswer endereco(
+        [&](QWidget* w) {
+            auto* e = qobject_cast<TF_EnderecamentoPallet*>(w);
+            ASSERT_NE(e, nullptr);
+            for (const char* codigo : {"C3", "E7203", "P9012"})
+                digita(e, e->EdtCodBar, QLatin1String(codigo));
+            enderecou = QTest::qWaitFor(
+                [&] {
+                    return valor(QStringLiteral(
+                                     "SELECT ID_ENDERECO_ALMOXARIFADO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 9012"))
+                               .toInt()
+                        == 7203;
+                },
+                20000);
+            EXPECT_EQ(e->grdEndPallet->RowCount(), 1);
+            e->Close();
+        },
+        60000);
+    // The reading stops (F1) before the screen's other actions.
+    p->activateWindow();
+    guitest::pressKey(p, Qt::Key_F1);
+    guitest::pressKey(p, Qt::Key_F6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return endereco.answered(); }, 60000));
+    EXPECT_TRUE(enderecou);
+    EXPECT_TRUE(faixa.vistas.empty()) << faixa.vistas.front().texto().toStdString();
+
+    // The label query finds the box by the same barcode, with its history.
+    TF_ConsultaEtiqueta consulta;
+    guitest::showAndActivate(&consulta);
+    ASSERT_TRUE(consulta.edtCodBar->isEnabled());
+    digita(&consulta, consulta.edtCodBar, barras);
+    const auto campo = [&](const char* nome) { return consulta.txtCampos.value(QLatin1String(nome))->text(); };
+    EXPECT_EQ(campo("DESCRICAO"), QStringLiteral("10003 - CONTRA FILE BOVINO RESFRIADO"));
+    EXPECT_EQ(campo("ID_PALLET"), QStringLiteral("9012"));
+    EXPECT_EQ(campo("PESO_LIQUIDO"), QStringLiteral("20,500"));
+    EXPECT_EQ(campo("SITUACAO_PALLET"), QStringLiteral("COMPLETO"));
+    EXPECT_EQ(campo("CAMARA"), QStringLiteral("CAMARA 03 - ESTOCAGEM")) << "where its pallet went";
+    EXPECT_EQ(consulta.lblEndereco->text(), QStringLiteral("CAMARA 03 - RUA B - COLETIVO"));
+    QStringList operacoes;
+    for (int i = 0; i < consulta.ctrlgrdOperacao->count(); ++i)
+        operacoes << consulta.ctrlgrdOperacao->itemWidget(consulta.ctrlgrdOperacao->item(i))
+                         ->findChild<QLabel*>(QStringLiteral("OPERACAO"))
+                         ->text();
+    EXPECT_EQ(operacoes, QStringList{QStringLiteral("Produção")});
+}
+
+} // namespace
