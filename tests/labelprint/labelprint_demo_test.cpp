@@ -19,6 +19,7 @@
 #include "labelprint/ConferenciaEtiquetas.h"
 #include "labelprint/ConfirmacaoPesagem.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/LotesAbate.h"
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
 #include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
@@ -401,6 +402,41 @@ TEST_F(DemoProducao, TheEuropeanOrderOnDesossa2ReadsTheInternalLabelsOfItsPieces
     EXPECT_EQ(lidas, QStringLiteral("005"));
     EXPECT_EQ(recusas, QStringList{TConferenciaEtiquetas::TextoJaNaCaixa(QStringLiteral("000009011001"))});
     EXPECT_EQ(t->TavrelSpinEdit1->value(), 5) << "the labels read are the box's pieces";
+}
+
+// "Internal labels and slaughter lots", the second: the offal order of "MIUDOS 1" asks for the
+// slaughter lots of the day.
+TEST_F(DemoProducao, TheOffalOrderTakesTheSlaughterLotsOfTheDay)
+{
+    FaixaMensagem faixa;
+    TF_ImpressaoEtiquetas* t = producaoNa(QStringLiteral("MIUDOS 1"));
+    digitaProduto(t, QStringLiteral("20001"));
+    ASSERT_TRUE(t->pnlLoteAbate->isVisible());
+    guitest::pressKey(t, Qt::Key_F3);
+    // A lot and its pieces, each typed over what the field held and left with Enter; what was
+    // said.
+    const auto lote = [&](const char* sequencia, const char* pecas) {
+        faixa.vistas.clear();
+        servicos.messages.clear();
+        for (const auto& [campo, texto] :
+             {std::pair{t->dbeNumeroLote, sequencia}, std::pair{t->dbeQuantidadePecas, pecas}}) {
+            guitest::focus(campo);
+            campo->selectAll();
+            QTest::keyClicks(campo, QLatin1String(texto));
+            QTest::keyClick(campo, Qt::Key_Return);
+        }
+        QStringList ditos = servicos.messages.texts();
+        for (const FaixaMensagem::Vista& v : faixa.vistas)
+            ditos << v.texto();
+        return ditos;
+    };
+    EXPECT_EQ(lote("13", "1"), QStringList{TLotesAbate::TextoLoteForaDaOP(QStringLiteral("13"))})
+        << "another day's lot";
+    EXPECT_EQ(lote("11", "3"), QStringList());
+    EXPECT_EQ(lote("12", "2"), QStringList());
+    ClickButton(t->b_confirmaLote);
+    EXPECT_EQ(t->TavrelSpinEdit1->value(), 5);
+    EXPECT_TRUE(t->pesagemAtiva) << "the confirmation returns to weighing";
 }
 
 // "Line pallets": today's 10001 palletises 4 boxes a pallet at the line; the fourth box closes
