@@ -11,7 +11,6 @@
 #include "support/Pty.h"
 
 #include "devices/SerialPort.h"
-#include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
 #include "frame/StationSettings.h"
@@ -437,6 +436,36 @@ TEST_F(DemoProducao, TheOffalOrderTakesTheSlaughterLotsOfTheDay)
     ClickButton(t->b_confirmaLote);
     EXPECT_EQ(t->TavrelSpinEdit1->value(), 5);
     EXPECT_TRUE(t->pesagemAtiva) << "the confirmation returns to weighing";
+}
+
+// "Label reversal": Alt+F11 reverses the box at the top of the station's summary with the
+// company's reason.
+TEST_F(DemoProducao, AltF11ReversesTheSummarysBoxWithTheCompanysReason)
+{
+    FaixaMensagem faixa;
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    digitaProduto(t, QStringLiteral("10001"));
+    balanca.send(Quadro("S 0012.60"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return t->lblPesoBruto->text() == QLatin1String("12.600") && t->BitBtn3->isEnabled(); },
+                        20000));
+    ASSERT_FALSE(confirmaUmaEtiqueta(t).isEmpty());
+    const QString caixa = valor(QStringLiteral("SELECT NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                               "WHERE ID_TABELA_PCP = 9011 AND NOME_TERMINAL = 'ESTACAO07'"))
+                              .toString();
+    ASSERT_FALSE(caixa.isEmpty());
+    servicos.messages.clear();
+    guitest::pressKey(t, Qt::Key_F11, Qt::AltModifier);
+    EXPECT_EQ(servicos.messages.texts(), QStringList{QStringLiteral("Deseja estornar a última pesagem?")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT ESTORNO || '/' || ID_MOTIVO_ESTORNO || '/' || USUARIO_ESTORNO "
+                                   "FROM ZEFRA_PCP.LOTE_ENTRADA WHERE NUMERO_CAIXA = '%1'")
+                        .arg(caixa))
+                  .toString(),
+              QStringLiteral("1/3/ZEFRA"));
+    QStringList faixas;
+    for (const FaixaMensagem::Vista& v : faixa.vistas)
+        faixas << v.texto();
+    EXPECT_EQ(faixas, QStringList());
 }
 
 // "Line pallets": today's 10001 palletises 4 boxes a pallet at the line; the fourth box closes
