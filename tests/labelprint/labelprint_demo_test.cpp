@@ -28,12 +28,14 @@
 #include "pallet/U_Pallet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupComboBox.h"
+#include "platform/ui/Switch.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -497,6 +499,55 @@ TEST_F(DemoProducao, TheFourthBoxOfTheLinePalletClosesItAndPrintsItsLabel)
                   .toString(),
               QStringLiteral("C"));
     EXPECT_NE(t->lb_Pallet->text(), primeiro) << "the next pallet is open";
+}
+
+// The station DEMO of the page's "Weighing": its scales on COM1 and COM3 and its serial reader on
+// COM2 each on a pseudo-terminal.
+class DemoEstacaoDemo : public DemoProducao {
+protected:
+    void SetUp() override
+    {
+        DemoProducao::SetUp();
+        qputenv("ClientName", "DEMO");
+        ASSERT_TRUE(leitor.valid() && toledo.valid());
+        StationSettings::setValue(QStringLiteral("ports/COM2"), leitor.path);
+        StationSettings::setValue(QStringLiteral("ports/COM3"), toledo.path);
+    }
+
+    Pty leitor;
+    Pty toledo;
+};
+
+// "Weighing", the scale file: set in the company's settings, read with the TOLEDO scale, each
+// reading deleted once read; a load is taken after an unloaded reading, by three steady ones.
+TEST_F(DemoEstacaoDemo, TheScaleFileTakesALoadAfterAnUnloadedReading)
+{
+    const QString arquivo = dir.filePath(QStringLiteral("peso.txt"));
+    conexao->execute(QStringLiteral("UPDATE ZEFRA.CONFIG_ZEFRA SET ARQUIVO_BALANCA = :A"),
+                     {{QStringLiteral("A"), plantdb::BindType::Text, arquivo}});
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    const int toledoCom3 = t->cmbBalanca->findText(QStringLiteral("BALANCA TOLEDO COM3"));
+    ASSERT_GE(toledoCom3, 0);
+    t->cmbBalanca->Choose(toledoCom3);
+    digitaProduto(t, QStringLiteral("10001"));
+    if (!t->b_Liga->StateOn())
+        t->b_Liga->SetStateOn(true);
+    const auto le = [&](const QByteArray& linha) {
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(linha + "\n");
+        f.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(arquivo); }, 20000)) << "read and deleted";
+    };
+    for (int i = 0; i < 4; ++i)
+        le("   001250");
+    EXPECT_EQ(t->lblPesoBruto->text(), QStringLiteral("0.000")) << "nothing before the scale was seen unloaded";
+    EXPECT_FALSE(t->LedConfirma->StateOn());
+    le("   000000");
+    for (int i = 0; i < 3; ++i)
+        le("   001250");
+    EXPECT_EQ(t->lblPesoBruto->text(), QStringLiteral("12.500"));
+    EXPECT_TRUE(t->LedConfirma->StateOn());
 }
 
 // A box of 10003 weighed and labelled at the line, its label's barcode read at the pallet screen
