@@ -19,6 +19,7 @@
 #include "labelprint/ConfirmacaoPesagem.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/LotesAbate.h"
+#include "labelprint/U_ControleParadaProducao.h"
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
 #include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
@@ -548,6 +549,42 @@ TEST_F(DemoEstacaoDemo, TheScaleFileTakesALoadAfterAnUnloadedReading)
         le("   001250");
     EXPECT_EQ(t->lblPesoBruto->text(), QStringLiteral("12.500"));
     EXPECT_TRUE(t->LedConfirma->StateOn());
+}
+
+// "Production stops": at DEMO F12 opens the stop screen for the order DEMO labelled a box of
+// today, and it closes once a category and a reason of it are touched.
+TEST_F(DemoEstacaoDemo, F12OpensTheStopScreenOfTheLinesOrderThatClosesWithACategoryAndAReason)
+{
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    bool escolheu = false;
+    guitest::ModalAnswer parada([&](QWidget* w) {
+        auto* p = qobject_cast<TF_ControleParadaProducao*>(w);
+        ASSERT_NE(p, nullptr);
+        const auto toca = [&](const char* nome, const char* texto) {
+            for (QLabel* l : p->findChildren<QLabel*>(QLatin1String(nome)))
+                if (l->text() == QLatin1String(texto)) {
+                    QTest::mouseClick(l, Qt::LeftButton);
+                    return true;
+                }
+            return false;
+        };
+        escolheu = toca("lblDescricaoCategoriaParada", "MANUTENCAO") && toca("lblDescricaoMotivo", "ESTEIRA");
+        guitest::pressKey(p, Qt::Key_Escape);
+    });
+    guitest::pressKey(t, Qt::Key_F12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return parada.answered(); }, 20000));
+    EXPECT_TRUE(escolheu);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.CONTROLE_PARADA_PRODUCAO WHERE "
+                                   "DATA_HORA_FINAL IS NOT NULL AND ID_CATEGORIA_PARADA_MOTIVO = 11"))
+                  .toInt(),
+              1);
+
+    // DEMO labelled nothing today on "MIUDOS 1".
+    FechaTelaEmProducao();
+    t = producaoNa(QStringLiteral("MIUDOS 1"));
+    servicos.messages.clear();
+    guitest::pressKey(t, Qt::Key_F12);
+    EXPECT_EQ(servicos.messages.texts(), QStringList{QStringLiteral("ATENÇÃO! Não existe Ordem de Produção Ativa.")});
 }
 
 // A box of 10003 weighed and labelled at the line, its label's barcode read at the pallet screen
