@@ -15,6 +15,7 @@
 #include "frame/NumEdit.h"
 #include "frame/StationSettings.h"
 #include "frame/U_ImpressaoEtiquetasMensagem.h"
+#include "frame/U_VerificaSenha.h"
 #include "labelprint/ConferenciaEtiquetas.h"
 #include "labelprint/ConfirmacaoPesagem.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
@@ -23,6 +24,7 @@
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
 #include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "pallet/U_ConsultaEtiqueta.h"
 #include "pallet/U_EnderecamentoPallet.h"
@@ -41,6 +43,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -585,6 +588,56 @@ TEST_F(DemoEstacaoDemo, F12OpensTheStopScreenOfTheLinesOrderThatClosesWithACateg
     servicos.messages.clear();
     guitest::pressKey(t, Qt::Key_F12);
     EXPECT_EQ(servicos.messages.texts(), QStringList{QStringLiteral("ATENÇÃO! Não existe Ordem de Produção Ativa.")});
+}
+
+// "Second copies and reprints": after the supervisor's password F10 prints a box's own layout
+// again, with the code its pallet station reads, and refuses a box copied up to the company's
+// limit.
+TEST_F(DemoEstacaoDemo, F10CopiesABoxLabelWithItsCodeAndRefusesABoxAtTheLimit)
+{
+    FaixaMensagem faixa;
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    std::unique_ptr<guitest::ModalAnswer> dialogo;
+    const auto copia = [&](const char* caixa) {
+        guitest::ModalAnswer senha([&](QWidget* w) {
+            auto* d = qobject_cast<TF_VerificaSenha*>(w);
+            ASSERT_NE(d, nullptr);
+            d->Usuario->setText(QStringLiteral("SUPERVISOR"));
+            RunExitHandler(d->Usuario);
+            d->Senha->setText(QStringLiteral("supervisor"));
+            dialogo = std::make_unique<guitest::ModalAnswer>([caixa](QWidget* w2) {
+                auto* n = qobject_cast<TF_ImpressaoEtiquetasDetalhe*>(w2);
+                ASSERT_NE(n, nullptr);
+                n->TavrelRadioButton2->click();
+                n->Edit1->setText(QLatin1String(caixa));
+                RunExitHandler(n->Edit1);
+                n->Edit3->setText(QStringLiteral("1"));
+                RunExitHandler(n->Edit3);
+                guitest::pressKey(n, Qt::Key_F5);
+            });
+            d->SpeedButton2->click();
+        });
+        guitest::pressKey(t, Qt::Key_F10);
+        EXPECT_TRUE(senha.answered());
+    };
+    copia("000009891001");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
+    const std::vector<QByteArray> impressas = impressora->waitForJobs(1);
+    ASSERT_EQ(impressas.size(), 1u);
+    EXPECT_EQ(CodigoDeBarras(QString::fromUtf8(impressas[0])),
+              CodigoCaixaDemo(QStringLiteral("000009891001"), 10001, 20.4, QDate::currentDate()));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.SEGUNDA_VIA WHERE ID_LOTE_ENTRADA = 9891")).toInt(),
+              1);
+
+    faixa.vistas.clear();
+    copia("000009892001");
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.SEGUNDA_VIA WHERE ID_LOTE_ENTRADA = 9892")).toInt(),
+              3);
+    EXPECT_TRUE(impressora->waitForJobs(2, 300).size() == 1u) << "nothing printed";
+    ASSERT_EQ(faixa.vistas.size(), 1u);
+    EXPECT_EQ(faixa.vistas[0].texto(),
+              QStringLiteral(
+                  "A quantidade permitida de 2° Via para etiqueta \"000009892001\" foi atingida. Limite: 3"));
 }
 
 // A box of 10003 weighed and labelled at the line, its label's barcode read at the pallet screen
