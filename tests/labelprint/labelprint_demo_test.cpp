@@ -125,9 +125,7 @@ TEST_F(DemoProducao, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
 {
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     ASSERT_TRUE(t->ComPortBalanca->connected());
-    guitest::focus(t->Edit2);
-    QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
-    guitest::pressKey(t, Qt::Key_Return);
+    digitaProduto(t, QStringLiteral("10001"));
     EXPECT_EQ(t->Label5->text(), QStringLiteral("PICANHA BOVINA RESFRIADA"));
     EXPECT_EQ(t->vIdTabelaPcP, 9011) << "today's order";
     EXPECT_EQ(t->lblTara->text(), QStringLiteral("0.850"));
@@ -200,9 +198,7 @@ TEST_F(DemoProducao, APortionedCodePrintsOneLabelForTheProductItCarries)
     // Product 10003, 20.500 kg gross, 20.000 net, 4 pieces, made today.
     const QString codigo
         = QStringLiteral("F00010003020500020000004") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"));
-    guitest::focus(t->Edit2);
-    QTest::keyClicks(t->Edit2, codigo);
-    guitest::pressKey(t, Qt::Key_Return);
+    digitaProduto(t, codigo);
     EXPECT_EQ(t->Label5->text(), QStringLiteral("CONTRA FILE BOVINO RESFRIADO"));
     EXPECT_EQ(t->TavrelSpinEdit1->value(), 4);
     ASSERT_TRUE(t->CheckBox5->isChecked());
@@ -229,9 +225,7 @@ TEST_F(DemoProducao, APortionedCodePrintsOneLabelForTheProductItCarries)
 TEST_F(DemoProducao, TheStandardWeightOfferedFor10003PrintsWithoutTheScaleAlsoInCountedRuns)
 {
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
-    guitest::focus(t->Edit2);
-    QTest::keyClicks(t->Edit2, QStringLiteral("10003"));
-    guitest::pressKey(t, Qt::Key_Return);
+    digitaProduto(t, QStringLiteral("10003"));
     EXPECT_EQ(t->Label5->text(), QStringLiteral("CONTRA FILE BOVINO RESFRIADO"));
     ASSERT_TRUE(t->CheckBox5->isChecked());
     ASSERT_EQ(QApplication::focusWidget(), t->ndtPesoPadrao);
@@ -648,9 +642,7 @@ TEST_F(DemoProducao, ABoxLabelledAtTheLineGoesOntoAPalletIntoTheColdStoreAndIsFo
     const QDate hoje = QDate::currentDate();
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     ASSERT_TRUE(t->ComPortBalanca->connected());
-    guitest::focus(t->Edit2);
-    QTest::keyClicks(t->Edit2, QStringLiteral("10003"));
-    guitest::pressKey(t, Qt::Key_Return);
+    digitaProduto(t, QStringLiteral("10003"));
     ASSERT_EQ(t->Label5->text(), QStringLiteral("CONTRA FILE BOVINO RESFRIADO"));
     // Weighed on the scale instead of its standard weight.
     if (t->CheckBox5->isChecked())
