@@ -634,6 +634,44 @@ TEST_F(DemoEstacaoDemo, F10CopiesABoxLabelWithItsCodeAndRefusesABoxAtTheLimit)
                   "A quantidade permitida de 2° Via para etiqueta \"000009892001\" foi atingida. Limite: 3"));
 }
 
+// "Label reversal": at DEMO F11 reverses a box named by hand with its reason; a box of a closed
+// pallet is reversed only after the question, and the pallet's label is printed again.
+TEST_F(DemoEstacaoDemo, F11ReversesABoxOfAClosedPalletAndPrintsThePalletsLabelAgain)
+{
+    FaixaMensagem faixa;
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    digitaProduto(t, QStringLiteral("10001"));
+    QString titulo;
+    QString motivo;
+    guitest::ModalAnswer dialogo([&](QWidget* w) {
+        auto* n = qobject_cast<TF_ImpressaoEtiquetasDetalhe*>(w);
+        ASSERT_NE(n, nullptr);
+        titulo = n->windowTitle();
+        n->TavrelRadioButton2->click();
+        n->Edit1->setText(QStringLiteral("000009893001"));
+        RunExitHandler(n->Edit1);
+        n->edtMotivoEstorno->setText(QStringLiteral("3"));
+        RunExitHandler(n->edtMotivoEstorno);
+        motivo = n->lblMotivoEstorno->text();
+        guitest::pressKey(n, Qt::Key_F5);
+    });
+    servicos.messages.clear();
+    guitest::pressKey(t, Qt::Key_F11);
+    ASSERT_TRUE(dialogo.answered());
+    EXPECT_EQ(titulo, QStringLiteral("Estorno de Etiqueta"));
+    EXPECT_EQ(motivo, QStringLiteral("PESO INCORRETO"));
+    EXPECT_EQ(servicos.messages.texts().value(0),
+              QStringLiteral("Atenção! Essa etiqueta pertence ao Pallet 9890 já finalizado, caso confirme a operação "
+                             "uma nova Etiqueta de Pallet será impressa!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ESTORNO || '/' || ID_MOTIVO_ESTORNO FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                   "WHERE ID_LOTE_ENTRADA = 9893"))
+                  .toString(),
+              QStringLiteral("1/3"));
+    const std::vector<QByteArray> impressas = impressora->waitForJobs(1);
+    ASSERT_EQ(impressas.size(), 1u);
+    EXPECT_EQ(CodigoDeBarras(QString::fromUtf8(impressas[0])), QStringLiteral("P9890"));
+}
+
 // A box of 10003 weighed and labelled at the line, its label's barcode read at the pallet screen
 // of the same keyboard station onto the pallet that waits for it, the pallet closed with its
 // label, addressed in chamber 3, and the box found by that barcode in the label query.
