@@ -9,6 +9,7 @@
 #include "support/FaixaMensagem.h"
 #include "support/PrintTo.h"
 #include "support/Pty.h"
+#include "support/RoteiroModal.h"
 
 #include "devices/SerialPort.h"
 #include "frame/KeyDispatcher.h"
@@ -19,13 +20,16 @@
 #include "labelprint/ConferenciaEtiquetas.h"
 #include "labelprint/ConfirmacaoPesagem.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/LoteProducao.h"
 #include "labelprint/LotesAbate.h"
 #include "labelprint/U_ControleParadaProducao.h"
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
 #include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
+#include "labelprint/U_ImpressaoEtiquetasAlteraLote.h"
 #include "labelprint/U_ImpressaoEtiquetasDetalhe.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
+#include "labelprint/U_LoginLiberacaoPesagemDesossa.h"
 #include "pallet/U_ConsultaEtiqueta.h"
 #include "pallet/U_EnderecamentoPallet.h"
 #include "pallet/U_Pallet.h"
@@ -366,6 +370,52 @@ TEST_F(DemoProducao, EveryOrderItemOfTheDemoLinesBoxesUnderItsLot)
         EXPECT_EQ(semAviso(), QStringList());
         FechaTelaEmProducao();
     }
+}
+
+// "Production lots": Alt+F9 changes the lot after the release login of someone who may (the
+// supervisor, not the operator); the lot turns red until Alt+F9 gives the item's lot back.
+TEST_F(DemoProducao, AltF9TakesAnotherLotAfterTheSupervisorsReleaseAndGivesTheItemsLotBack)
+{
+    FaixaMensagem faixa;
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    digitaProduto(t, QStringLiteral("10001"));
+    ASSERT_EQ(t->Label22->text(), QStringLiteral("240301"));
+    const auto libera = [](const char* usuario, const char* senha) {
+        return acao::Com<TF_LoginLiberacaoPesagemDesossa>([usuario, senha](TF_LoginLiberacaoPesagemDesossa* d) {
+            d->Edit1->setText(QLatin1String(usuario));
+            d->Edit2->setText(QLatin1String(senha));
+            d->SpeedButton2->click();
+        });
+    };
+    const auto lote = [&](const std::vector<RoteiroModal::Acao>& acoes) {
+        RoteiroModal roteiro;
+        for (const auto& a : acoes)
+            roteiro.depois(a);
+        // The screen in front again after the strip of a refusal.
+        t->activateWindow();
+        QApplication::setActiveWindow(t);
+        guitest::pressKey(t, Qt::Key_F9, Qt::AltModifier);
+        EXPECT_TRUE(roteiro.terminou());
+        EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    };
+
+    lote({libera("OPERADOR", "operador")});
+    ASSERT_EQ(faixa.vistas.size(), 1u);
+    EXPECT_EQ(faixa.vistas[0].texto(), TLoteProducao::TextoSemPermissao(QStringLiteral("OPERADOR")));
+    EXPECT_EQ(t->Label22->text(), QStringLiteral("240301"));
+
+    lote({libera("SUPERVISOR", "supervisor"),
+          acao::Com<TF_ImpressaoEtiquetasAlteraLote>([](TF_ImpressaoEtiquetasAlteraLote* d) {
+              d->Edit1->setText(QStringLiteral("240302"));
+              d->SpeedButton2->click();
+          })});
+    EXPECT_EQ(t->Label22->text(), QStringLiteral("240302"));
+    EXPECT_EQ(t->B_Lote->text(), TLoteProducao::LegendaVoltarLote());
+    EXPECT_EQ(t->Label22->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+    lote({});
+    EXPECT_EQ(t->Label22->text(), QStringLiteral("240301"));
+    EXPECT_NE(t->B_Lote->text(), TLoteProducao::LegendaVoltarLote());
 }
 
 // "Internal labels and slaughter lots", the first: on "DESOSSA 2" 10001 of the European order
