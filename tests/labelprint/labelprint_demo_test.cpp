@@ -598,6 +598,49 @@ TEST_F(DemoEstacaoDemo, TheScaleFileTakesALoadAfterAnUnloadedReading)
     EXPECT_TRUE(t->LedConfirma->StateOn());
 }
 
+// "Weighing", the serial scales of DEMO: a moving load is shown without the light, a stable one
+// lights it; ticked, the automatic weighing takes a stable load once; the TOLEDO scale on COM3
+// lights on two equal readings in grams.
+TEST_F(DemoEstacaoDemo, TheSerialScalesShowLightAndTakeLoadsAsThePageSays)
+{
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    ASSERT_TRUE(t->ComPortBalanca->connected());
+    digitaProduto(t, QStringLiteral("10001"));
+    const auto mostra = [&](const char* bruto) {
+        return QTest::qWaitFor([&] { return t->lblPesoBruto->text() == QLatin1String(bruto); }, 20000);
+    };
+    balanca.send(Quadro("M 0012.40"));
+    ASSERT_TRUE(mostra("12.400"));
+    EXPECT_FALSE(t->LedConfirma->StateOn()) << "moving: shown, not lit";
+    balanca.send(Quadro("S 0012.50"));
+    ASSERT_TRUE(mostra("12.500"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t->LedConfirma->StateOn(); }, 20000)) << "stable: lit";
+    balanca.send(Quadro("S 0000.00"));
+    ASSERT_TRUE(mostra("0.000"));
+
+    t->CheckBox2->click();
+    ASSERT_TRUE(t->CheckBox2->isChecked());
+    balanca.send(Quadro("S 0012.60"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
+    EXPECT_EQ(impressora->waitForJobs(1).size(), 1u);
+    balanca.send(Quadro("S 0012.60"));
+    balanca.send(Quadro("S 0012.70"));
+    ASSERT_TRUE(mostra("12.700"));
+    EXPECT_EQ(impressora->waitForJobs(2, 500).size(), 1u) << "taken once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
+    t->CheckBox2->click();
+
+    const int toledoCom3 = t->cmbBalanca->findText(QStringLiteral("BALANCA TOLEDO COM3"));
+    ASSERT_GE(toledoCom3, 0);
+    t->cmbBalanca->Choose(toledoCom3);
+    digitaProduto(t, QStringLiteral("10001"));
+    toledo.send(QByteArray("\x02") + "0S 000000" + QByteArray("\x03"));
+    toledo.send(QByteArray("\x02") + "0S 012500" + QByteArray("\x03"));
+    ASSERT_TRUE(mostra("12.500"));
+    toledo.send(QByteArray("\x02") + "0S 012500" + QByteArray("\x03"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t->LedConfirma->StateOn(); }, 20000)) << "two equal readings";
+}
+
 // "Production stops": at DEMO F12 opens the stop screen for the order DEMO labelled a box of
 // today, and it closes once a category and a reason of it are touched.
 TEST_F(DemoEstacaoDemo, F12OpensTheStopScreenOfTheLinesOrderThatClosesWithACategoryAndAReason)
