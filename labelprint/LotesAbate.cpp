@@ -125,14 +125,21 @@ void TLotesAbate::Edita()
 
 void TLotesAbate::SetSequencia(const QString& sequencia)
 {
+    const bool novaLinha = estado_ == TEstado::Navegando && atual_ < 0;
     Edita();
     edicao_.sequencia = sequencia;
+    // The key that started the row is its first character: the screen shows it again.
+    if (novaLinha)
+        tela_.GradeMudou();
 }
 
 void TLotesAbate::SetQuantidade(const QVariant& pecas)
 {
+    const bool novaLinha = estado_ == TEstado::Navegando && atual_ < 0;
     Edita();
     edicao_.quantidade_peca = pecas;
+    if (novaLinha)
+        tela_.GradeMudou();
 }
 
 void TLotesAbate::Post()

@@ -2,6 +2,20 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// A box label's barcode is the demo's code of 30 characters, which starts with the box number
+// and its factory code; older labels carry the box number alone.
+constexpr qsizetype kCodigoCaixa = 30;
+constexpr qsizetype kNumeroCaixa = 12;
+
+QString Identifica(const QString& barras)
+{
+    return barras.size() == kCodigoCaixa ? barras.left(kNumeroCaixa) : barras;
+}
+
+} // namespace
+
 std::vector<TEtiquetaImpressa> EtiquetasImpressas(const std::vector<TcpPrinterSink::Job>& trabalhos)
 {
     static const QRegularExpression barras(QStringLiteral("\\^BC[^\\^]*\\^FD(P?[0-9]+)\\^FS"));
@@ -19,7 +33,7 @@ std::vector<TEtiquetaImpressa> EtiquetasImpressas(const std::vector<TcpPrinterSi
             const qsizetype fim = texto.indexOf(QLatin1String("^XZ"), ini);
             const QString etiqueta = texto.mid(ini, fim < 0 ? -1 : fim + 3 - ini);
             const QRegularExpressionMatch m = barras.match(etiqueta);
-            r.push_back({m.hasMatch() ? m.captured(1) : QString(), fim >= 0, quando});
+            r.push_back({m.hasMatch() ? Identifica(m.captured(1)) : QString(), fim >= 0, quando});
             if (fim < 0)
                 break;
             de = fim + 3;

@@ -76,6 +76,25 @@ TEST_F(PacoteEndereco, ChamberNotGivenIsTheAddressOwn)
     EXPECT_EQ(b.numero(QStringLiteral("SELECT ID_CAMARA FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 10")), 3);
 }
 
+// The boxes go with their pallet, so that the label query finds a box where its pallet is.
+TEST_F(PacoteEndereco, ThePalletsBoxesGoToItsAddressAndChamberAndLeaveTheAddressWithIt)
+{
+    b.caixa(1, QStringLiteral("000000001001"), 1, 10, QStringLiteral("ID_PALLET = 10, ID_CAMARA = 1"));
+    b.caixa(2, QStringLiteral("000000002001"), 1, 10, QStringLiteral("ID_CAMARA = 1"));
+    const auto lugar = [&](int caixa) {
+        return b
+            .valor(QStringLiteral("SELECT ID_CAMARA || '/' || ID_ENDERECO_ALMOXARIFADO FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                  "WHERE ID_LOTE_ENTRADA = %1")
+                       .arg(caixa))
+            .toString();
+    };
+    aloca(10, 31);
+    EXPECT_EQ(lugar(1), QStringLiteral("3/31"));
+    EXPECT_EQ(lugar(2), QStringLiteral("1/")) << "a box of no pallet stays where it is";
+    desaloca(10);
+    EXPECT_EQ(lugar(1), QStringLiteral("3/"));
+}
+
 struct Refusal {
     const char* nome;
     QVariant pallet;

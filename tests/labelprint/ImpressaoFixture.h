@@ -244,6 +244,16 @@ public:
     }
 };
 
+// The code of 30 characters that the demo's box labels carry and its pallet stations read: the
+// box number with its factory code, the product, the net weight in grams with its 3 decimals and
+// the production date.
+inline QString CodigoCaixaDemo(const QString& numeroCaixa, int produto, double pesoLiquido, const QDate& producao)
+{
+    return numeroCaixa + QStringLiteral("%1").arg(produto, 5, 10, QLatin1Char('0'))
+        + QStringLiteral("%1").arg(qRound64(pesoLiquido * 1000), 6, 10, QLatin1Char('0')) + QLatin1Char('3')
+        + producao.toString(QStringLiteral("yyMMdd"));
+}
+
 // The demo plant as docs/production.md walks it: a copy of the seeded database for each test.
 class ImpressaoDemoTest : public EstacaoTest {
 protected:

@@ -1030,62 +1030,14 @@ TEST_F(IdentificacaoTela, TypedCodesInternalLabelsAndQrCodesOnALineWithoutBarcod
 
 using DemoIdentificacao = ImpressaoDemoTest;
 
-TEST_F(DemoIdentificacao, TheWalkOfTheReadme)
+// What the screen's walk of docs/production.md (labelprint_demo) does not type: the GTIN-13
+// line's refusal and the search button's list.
+TEST_F(DemoIdentificacao, TheGtinLineAndTheProductSearchOfThePage)
 {
     TParametrizacaoPeriferico estacao;
     CarregarParametrizacaoPeriferico(1, QStringLiteral("ESTACAO07"), 0, estacao);
     EXPECT_TRUE(estacao.Parametrizado);
     EXPECT_EQ(estacao.TipoLeitor, QStringLiteral("T"));
-
-    struct Caso {
-        const char* digitado;
-        const char* produto;  // loaded, or empty
-        const char* mensagem; // the start of the first message, or empty
-    };
-    const Caso casos[] = {
-        {"10001", "10001", ""},
-        {"10003", "10003", ""},
-        {"10002", "", "15|O Produto informado está bloqueado."},
-        {"30001", "", "15|É necessário configurar o código EAN"},
-        {"99999", "", "13|Não existe Ordem de Produção ativa para o Produto 99999"},
-        {"F12345", "", "15|Código de Barras de Porcionados inválido!"},
-        {"F0001000302050002000000415032024", "10003", ""},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.digitado);
-        EstradaProduto e(9001);
-        e.estado.parametroPeriferico = estacao;
-        e.digita(QString::fromLatin1(c.digitado));
-        EXPECT_EQ(e.carregado() ? e.detalhe("CODIGO_PRODUTO") : QString(), QString::fromLatin1(c.produto));
-        if (*c.mensagem)
-            EXPECT_TRUE(e.tela.mensagens.value(0).startsWith(QString::fromUtf8(c.mensagem)))
-                << e.tela.mensagens.join(QLatin1Char('\n')).toStdString();
-        else
-            EXPECT_TRUE(e.tela.mensagens.isEmpty()) << e.tela.mensagens.join(QLatin1Char('\n')).toStdString();
-        if (QByteArray(c.digitado) == "10001") {
-            EXPECT_EQ(e.tela.lote, QStringLiteral("240301"));
-        }
-        if (QByteArray(c.digitado) == "10003") {
-            EXPECT_TRUE(e.tela.pesoPadrao.marcada.value_or(false));
-        }
-        if (*c.digitado == 'F' && *c.produto) {
-            EXPECT_EQ(e.tela.pecas, 4);
-            EXPECT_EQ(e.tela.liquido, QStringLiteral("20.000"));
-        }
-    }
-    {
-        SCOPED_TRACE("internal label and its QR form");
-        for (const QString& codigo :
-             {QStringLiteral("0000009011000100010001"), QStringLiteral("=0000009011000100010001&")}) {
-            EstradaProduto e(9001);
-            e.estado.parametroPeriferico = estacao;
-            e.produto.Edit2Enter();
-            for (QChar ch : codigo)
-                e.produto.Edit2KeyPress(ch);
-            e.produto.Edit2KeyPress(QLatin1Char('\r'));
-            EXPECT_EQ(e.detalhe("CODIGO_PRODUTO"), QStringLiteral("10001"));
-        }
-    }
     {
         SCOPED_TRACE("GTIN-13 line");
         EstradaProduto e(9082);

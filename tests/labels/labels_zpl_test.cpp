@@ -257,9 +257,9 @@ TEST_F(ZplLabels, TheDemoBoxLabelFillsFromTheBoxRow)
     exec(QStringLiteral("INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) "
                         "VALUES (990001, 4711, 'PERNIL SUÍNO CONGELADO')"));
     exec(QStringLiteral("INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, "
-                        "TARA_TOTAL, QUANTIDADE, DATA_PRODUCAO, DATA_VALIDADE) VALUES (990001, '99000000123', 990001, "
-                        "1234.5, 0.75, 6, TO_DATE('15/03/2024', 'DD/MM/YYYY'), TO_DATE('15/03/2025', 'DD/MM/YYYY'))"));
-    params_.Add(QStringLiteral("NUMERO_CAIXA"), QStringLiteral("99000000123"), db::ParamType::Text);
+                        "TARA_TOTAL, QUANTIDADE, DATA_PRODUCAO, DATA_VALIDADE) VALUES (990001, '990000123001', 990001, "
+                        "234.5, 0.75, 6, TO_DATE('15/03/2024', 'DD/MM/YYYY'), TO_DATE('15/03/2025', 'DD/MM/YYYY'))"));
+    params_.Add(QStringLiteral("NUMERO_CAIXA"), QStringLiteral("990000123001"), db::ParamType::Text);
 
     for (const char* resolucao : {"1", "2"}) {
         SCOPED_TRACE(resolucao);
@@ -269,8 +269,9 @@ TEST_F(ZplLabels, TheDemoBoxLabelFillsFromTheBoxRow)
         const QString label = printed().first();
         EXPECT_TRUE(label.startsWith(QLatin1String("^XA"))) << label.toStdString();
         EXPECT_FALSE(label.contains(QLatin1String("<<"))) << label.toStdString();
-        for (const char* part : {"PERNIL SUÍNO CONGELADO", "4711", "1.234,500 kg", "1.235,250 kg", "Peças: 6",
-                                 "15/03/2024", "15/03/2025", "^BCN", "^FD99000000123^FS"})
+        // The barcode is the box's code of 30 characters that the pallet stations read.
+        for (const char* part : {"PERNIL SUÍNO CONGELADO", "4711", "234,500 kg", "235,250 kg", "Peças: 6", "15/03/2024",
+                                 "15/03/2025", "^BCN", "^FD990000123001047112345003240315^FS"})
             EXPECT_TRUE(label.contains(QString::fromUtf8(part))) << part << " in " << label.toStdString();
     }
 }

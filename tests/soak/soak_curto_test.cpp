@@ -25,13 +25,15 @@ TcpPrinterSink::Job Trabalho(const char* bytes)
 TEST(EtiquetasImpressas, EachLabelWithItsBarcodeAndWhetherItCameWhole)
 {
     const auto e = EtiquetasImpressas({
-        Trabalho("^XA^CI28\n^FO30,30^A0N,40,40^FDPICANHA^FS\n^FO30,350^BY3^BCN,120,Y,N,N^FD000100001001^FS\n^XZ\n"),
+        Trabalho("^XA^CI28\n^FO30,30^A0N,40,40^FDPICANHA^FS\n^FO30,350^BY3^BCN,120,Y,N,N,A"
+                 "^FD000100001001100010125003261218^FS\n^XZ\n"),
         Trabalho("^XA^FO45,450^BY4^BCN,220,Y,N,N^FDP501002^FS^XZ^XA^BCN,1,Y^FD000100002001^FS^XZ"),
         Trabalho("^XA^FO30,350^BY3^BCN,120,Y,N,N^FD000100003001^FS\n^FO30,30^A0N"),
         Trabalho("^F"),
         Trabalho(""),
     });
     ASSERT_EQ(e.size(), 5u);
+    // A box's code of 30 characters names the box by the number it starts with.
     EXPECT_EQ(e[0].codigo, QStringLiteral("000100001001"));
     EXPECT_TRUE(e[0].completa);
     EXPECT_FALSE(e[0].Pallet());

@@ -59,8 +59,9 @@ void atualizaAlocado(Connection& c, const QVariant& idEndereco)
 }
 
 // alocar_pallet(p_id_pallet, p_id_endereco_almoxarifado, p_id_camara): the pallet goes to the
-// address (out of any other); a chamber not given (null or 0) is the address's own, and another
-// chamber is refused: an address lies in one chamber.
+// address (out of any other) with its boxes, which the label query then finds there; a chamber
+// not given (null or 0) is the address's own, and another chamber is refused: an address lies in
+// one chamber.
 QVariant alocarPallet(CallContext& ctx, std::vector<QVariant>& args)
 {
     plantdb::requireArgs(args, 3, "ALOCAR_PALLET");
@@ -109,13 +110,19 @@ QVariant alocarPallet(CallContext& ctx, std::vector<QVariant>& args)
                                   " WHERE ID_PALLET = :ID_PALLET"),
                    {numberBind("ID_ENDERECO", idEndereco), numberBind("ID_CAMARA", idCamara),
                     numberBind("ID_PALLET", idPallet)});
+    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO,"
+                                  "       ID_CAMARA = NVL(:ID_CAMARA, ID_CAMARA)"
+                                  " WHERE ID_PALLET = :ID_PALLET"),
+                   {numberBind("ID_ENDERECO", idEndereco), numberBind("ID_CAMARA", idCamara),
+                    numberBind("ID_PALLET", idPallet)});
     atualizaAlocado(c, idEndereco);
     if (!jaEsta)
         atualizaAlocado(c, pallet.idEndereco);
     return {};
 }
 
-// desalocar_pallet(p_id_pallet): the pallet leaves its address; its chamber stays recorded.
+// desalocar_pallet(p_id_pallet): the pallet leaves its address with its boxes; their chamber
+// stays recorded.
 QVariant desalocarPallet(CallContext& ctx, std::vector<QVariant>& args)
 {
     plantdb::requireArgs(args, 1, "DESALOCAR_PALLET");
@@ -126,6 +133,9 @@ QVariant desalocarPallet(CallContext& ctx, std::vector<QVariant>& args)
         return {};
     c.engine().run(QStringLiteral(
                        "UPDATE ZEFRA_PCP.PALLET SET ID_ENDERECO_ALMOXARIFADO = NULL WHERE ID_PALLET = :ID_PALLET"),
+                   {numberBind("ID_PALLET", idPallet)});
+    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_ENDERECO_ALMOXARIFADO = NULL"
+                                  " WHERE ID_PALLET = :ID_PALLET"),
                    {numberBind("ID_PALLET", idPallet)});
     atualizaAlocado(c, pallet.idEndereco);
     return {};

@@ -1,6 +1,9 @@
 -- A box label of the template kind for 203 and 300 dpi printers: product, weights, piece
--- count, production and expiry dates, and the box number as a Code 128 barcode. The label
--- worker binds NUMERO_CAIXA after it has written the box row. ^CI28: the text is UTF-8.
+-- count, production and expiry dates, and as a Code 128 barcode the box's code of 30
+-- characters that the pallet stations read (the barcode layout of 30 characters): the box
+-- number with its factory code (12), the product (5), the net weight in grams (6), its 3
+-- decimals (1) and the production date YYMMDD (6). The label worker binds NUMERO_CAIXA after it
+-- has written the box row. ^CI28: the text is UTF-8.
 INSERT INTO ZEFRA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, TIPO, ATIVO, NOVO_LAYOUT, SQL,
                                   LAYOUT_ETIQUETA, LAYOUT_ETIQUETA_300DPI)
 VALUES (3001, 'ETIQUETA CAIXA ZPL', 'ZPL', 1, 1,
@@ -11,7 +14,9 @@ VALUES (3001, 'ETIQUETA CAIXA ZPL', 'ZPL', 1, 1,
        TO_CHAR(LE.PESO + NVL(LE.TARA_TOTAL, 0), ''FM999G990D000'', ''NLS_NUMERIC_CHARACTERS='''',.'''''') PESO_BRUTO,
        LE.QUANTIDADE,
        TO_CHAR(LE.DATA_PRODUCAO, ''DD/MM/YYYY'') DATA_PRODUCAO,
-       TO_CHAR(LE.DATA_VALIDADE, ''DD/MM/YYYY'') DATA_VALIDADE
+       TO_CHAR(LE.DATA_VALIDADE, ''DD/MM/YYYY'') DATA_VALIDADE,
+       LE.NUMERO_CAIXA || LPAD(P.CODIGO_PRODUTO, 5, ''0'') || TO_CHAR(ROUND(LE.PESO * 1000), ''FM000000'')
+         || ''3'' || TO_CHAR(LE.DATA_PRODUCAO, ''YYMMDD'') CODIGO_BARRAS
   FROM ZEFRA_PCP.LOTE_ENTRADA LE, ZEFRA_VEN.PRODUTO P
  WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA
    AND P.SEQUENCIAL_PRODUTO = LE.SEQUENCIAL_PRODUTO',
@@ -26,7 +31,7 @@ VALUES (3001, 'ETIQUETA CAIXA ZPL', 'ZPL', 1, 1,
 ^FO30,210^A0N,28,28^FDPeças: <<QUANTIDADE>>^FS
 ^FO30,250^A0N,28,28^FDProdução: <<DATA_PRODUCAO>>^FS
 ^FO30,290^A0N,28,28^FDValidade: <<DATA_VALIDADE>>^FS
-^FO30,350^BY3^BCN,120,Y,N,N^FD<<NUMERO_CAIXA>>^FS
+^FO30,350^BY3^BCN,120,Y,N,N,A^FD<<CODIGO_BARRAS>>^FS
 ^XZ',
 '^XA
 ^CI28
@@ -39,5 +44,5 @@ VALUES (3001, 'ETIQUETA CAIXA ZPL', 'ZPL', 1, 1,
 ^FO45,315^A0N,42,42^FDPeças: <<QUANTIDADE>>^FS
 ^FO45,375^A0N,42,42^FDProdução: <<DATA_PRODUCAO>>^FS
 ^FO45,435^A0N,42,42^FDValidade: <<DATA_VALIDADE>>^FS
-^FO45,525^BY4^BCN,180,Y,N,N^FD<<NUMERO_CAIXA>>^FS
+^FO45,525^BY4^BCN,180,Y,N,N,A^FD<<CODIGO_BARRAS>>^FS
 ^XZ');

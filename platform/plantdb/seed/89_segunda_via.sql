@@ -4,10 +4,13 @@
 --   000009892001  copied three times already: F10 shows the limit and refuses it
 --   000009893001 to 000009895001  on the closed pallet 9890: F11 asks before reversing one
 -- The older order of the line is a deboning order like today's, so its boxes are copied and
--- reversed on this screen; ZEFRA may name a box to reverse with the reader or by hand.
+-- reversed on this screen; ZEFRA may name a box to reverse with the reader or by hand, and
+-- Alt+F11 gives the company's reason 3 ("PESO INCORRETO").
 UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_REIMPRESSAO_ETIQUETAS = 1 WHERE USERNAME = 'SUPERVISOR';
 UPDATE ZEFRA_PCP.TABELA_PCP SET ORIGEM = 'P' WHERE ID_TABELA_PCP = 9001;
 UPDATE ZEFRA_PCP.PARAMETRO_USUARIO_ESTORNO SET FORMA_LEITURA = 'A' WHERE USUARIO = 'ZEFRA';
+-- Alt+F11 reverses the summary's box with the company's reason: a wrong weight.
+UPDATE ZEFRA_PCP.PARAMETROS SET ID_MOTIVO_ESTORNO = 3 WHERE CODIGO_EMPRESA = 1;
 
 INSERT INTO ZEFRA_PCP.PALLET (ID_PALLET, SEQUENCIAL_PRODUTO, DATA_ABERTURA, USUARIO_ABERTURA, SITUACAO, ID_CAMARA, TIPO,
   ORIGEM, NOME_TERMINAL, PESO, DESMONTAR_AUTOMATICO)
