@@ -424,8 +424,6 @@ TEST_F(DemoProducao, TheEuropeanOrderOnDesossa2ReadsTheInternalLabelsOfItsPieces
 {
     FaixaMensagem faixa;
     TF_ImpressaoEtiquetas* t = producaoNa(QStringLiteral("DESOSSA 2"));
-    digitaProduto(t, QStringLiteral("7891000100011"));
-    ASSERT_EQ(t->Label5->text(), QStringLiteral("PICANHA BOVINA RESFRIADA"));
     QStringList recusas;
     QString lidas;
     guitest::ModalAnswer conferencia([&](QWidget* w) {
@@ -446,8 +444,10 @@ TEST_F(DemoProducao, TheEuropeanOrderOnDesossa2ReadsTheInternalLabelsOfItsPieces
         lidas = d->lblLidas->text();
         guitest::pressKey(d, Qt::Key_F5);
     });
-    guitest::pressKey(t, Qt::Key_F3);
+    // Naming the product opens the reading by itself.
+    digitaProduto(t, QStringLiteral("7891000100011"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return conferencia.answered(); }, 20000));
+    EXPECT_EQ(t->Label5->text(), QStringLiteral("PICANHA BOVINA RESFRIADA"));
     EXPECT_EQ(lidas, QStringLiteral("005"));
     EXPECT_EQ(recusas, QStringList{TConferenciaEtiquetas::TextoJaNaCaixa(QStringLiteral("000009011001"))});
     EXPECT_EQ(t->TavrelSpinEdit1->value(), 5) << "the labels read are the box's pieces";
