@@ -189,8 +189,9 @@ bool TGeraEtiquetaTesteira::imprimirLayoutNovo(double idLayout, const QString& s
         }
         return ImprimirEtiquetaZPL(lista, etiqueta.portaImpressora, etiqueta.sqlFixaImpressao, QString(), idLayout);
     } catch (const std::exception& erro) {
-        qCWarning(lcEtiqueta) << "label layout" << idLayout << "not printed:" << textoErro(erro);
-        Mensagem(textoErro(erro), 20);
+        qCWarning(lcEtiqueta) << "label layout" << idLayout << "of box" << etiqueta.numeroCaixa
+                              << "not printed:" << textoErro(erro);
+        MensagemEtiquetaNaoImpressa(textoErro(erro), 20);
         return false;
     }
 }

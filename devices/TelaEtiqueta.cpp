@@ -35,6 +35,11 @@ void TTelaEtiqueta::MostrarMensagem(const QString& texto, int tamanhoFonte, bool
     Messages().mensagemPadrao(qobject_cast<QWidget*>(dono_.data()), texto, tamanhoFonte, somErro);
 }
 
+void TTelaEtiqueta::MostrarEtiquetaNaoImpressa(const QString& texto, const QString&, int tamanhoFonte, bool somErro)
+{
+    MostrarMensagem(texto, tamanhoFonte, somErro);
+}
+
 void TTelaEtiqueta::MostrarPainelConfirmacao(bool) { }
 
 db::Query* TTelaEtiqueta::Consulta(TConsultaTela)

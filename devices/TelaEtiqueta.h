@@ -72,6 +72,10 @@ public:
     virtual void MostrarStatus(const QString& texto, bool inicio);
     // A modal message of the worker; the worker waits until it is closed.
     virtual void MostrarMensagem(const QString& texto, int tamanhoFonte, bool somErro);
+    // The message of a template label that failed: its box `numeroCaixa` (empty, or "ISENTO",
+    // when the job numbers no box) stays recorded without that label. By default the message.
+    virtual void MostrarEtiquetaNaoImpressa(const QString& texto, const QString& numeroCaixa, int tamanhoFonte,
+                                            bool somErro);
     // The weighing-confirmation panel, shown for a moment after each good label.
     virtual void MostrarPainelConfirmacao(bool visivel);
     // The caller's query of that kind for this job, or null. The worker opens, closes and

@@ -551,9 +551,12 @@ void TGeraEtiquetaTesteira::IndicarEsperaImpressora(bool esperando)
 
 void TGeraEtiquetaTesteira::ExibirMensagemSincronizada()
 {
-    if (TTelaEtiqueta* t = telaViva())
-        t->MostrarMensagem(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
-    else
+    if (TTelaEtiqueta* t = telaViva()) {
+        if (caixaSemEtiqueta.isEmpty())
+            t->MostrarMensagem(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
+        else
+            t->MostrarEtiquetaNaoImpressa(mensagemSincronizada, caixaSemEtiqueta, tamanhoFonteMsg, disparaSomErro);
+    } else
         Messages().mensagemPadrao(nullptr, mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
 }
 
@@ -562,7 +565,18 @@ void TGeraEtiquetaTesteira::Mensagem(const QString& texto, int tamanhoFonte, boo
     mensagemSincronizada = texto;
     tamanhoFonteMsg = tamanhoFonte;
     disparaSomErro = somErro;
+    caixaSemEtiqueta.clear();
     Sincronizar([this] { ExibirMensagemSincronizada(); });
+}
+
+void TGeraEtiquetaTesteira::MensagemEtiquetaNaoImpressa(const QString& texto, int tamanhoFonte)
+{
+    mensagemSincronizada = texto;
+    tamanhoFonteMsg = tamanhoFonte;
+    disparaSomErro = true;
+    caixaSemEtiqueta = etiqueta.numeroCaixa;
+    Sincronizar([this] { ExibirMensagemSincronizada(); });
+    caixaSemEtiqueta.clear();
 }
 
 QString TGeraEtiquetaTesteira::texto(const QVariant& valor) const

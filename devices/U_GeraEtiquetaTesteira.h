@@ -109,6 +109,8 @@ public:
     QString mensagemSincronizada;
     int tamanhoFonteMsg = 0;
     bool disparaSomErro = false;
+    // The box of a template label that failed, shown with the message (empty for any other).
+    QString caixaSemEtiqueta;
     // Set by the box-row step when it reprocessed the earlier box for the current label, so that
     // a cancellation undoes it.
     bool reprocessamentoRealizado = false;
@@ -139,6 +141,8 @@ private:
 
     // Shows a message through the synchronised message call (font size, error sound).
     void Mensagem(const QString& texto, int tamanhoFonte, bool somErro = true);
+    // The message of a template label that failed for the job's current box, which stays recorded.
+    void MensagemEtiquetaNaoImpressa(const QString& texto, int tamanhoFonte);
     // The job's screen while it lives; null without one. User-interface thread only.
     TTelaEtiqueta* telaViva() const;
     // Whether the job's screen offers that part (fixed for the job: any thread).

@@ -544,8 +544,6 @@ TEtiqueta TImpressaoEtiqueta::PreencheEtiqueta(int qtdEtq, const QString& numero
     partes.rastreabilidade = e_.utilizaControlePC;
     partes.pallet = palletOrdem;
     partes.saldo = tela_.ProcessoVisivel();
-    partes.numeroCaixa = e.numeroCaixa;
-    partes.idLayout = e.idLayoutImpressao;
     e.tela = tela_.TelaTrabalho(partes);
     return e;
 }

@@ -59,10 +59,6 @@ public:
         bool rastreabilidade = false; // the piece-traceability list
         bool pallet = false;          // the line's pallet
         bool saldo = false;           // the production balance
-        // The job's first box and its primary layout: a box whose template label fails at the
-        // printer stays recorded, and the operator is told how to print it.
-        QString numeroCaixa;
-        double idLayout = 0;
     };
     virtual std::shared_ptr<TTelaEtiqueta> TelaTrabalho(const PartesTrabalho& partes) = 0;
     // The slaughter lots of the box for the record (their rows go to the lot summary too).

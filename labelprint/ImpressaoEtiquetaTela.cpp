@@ -179,14 +179,15 @@ QString TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(const QString& numeroCaixa)
         + numeroCaixa + S(".");
 }
 
-void TTelaEtiquetaProducao::MostrarMensagem(const QString& texto, int tamanhoFonte, bool somErro)
+void TTelaEtiquetaProducao::MostrarEtiquetaNaoImpressa(const QString& texto, const QString& numeroCaixa,
+                                                       int tamanhoFonte, bool somErro)
 {
-    if (p_.caixaLayoutNovo.isEmpty() || !texto.startsWith(S("Problemas ao abrir conexão com a porta "))) {
-        TTelaEtiqueta::MostrarMensagem(texto, tamanhoFonte, somErro);
+    if (numeroCaixa.isEmpty() || numeroCaixa.compare(S("ISENTO"), Qt::CaseInsensitive) == 0) {
+        MostrarMensagem(texto, tamanhoFonte, somErro);
         return;
     }
-    qCWarning(lcImpressaoTela) << "box" << p_.caixaLayoutNovo << "recorded without its label:" << texto;
-    TTelaEtiqueta::MostrarMensagem(texto + TextoCaixaSemEtiqueta(p_.caixaLayoutNovo), tamanhoFonte, somErro);
+    qCWarning(lcImpressaoTela) << "box" << numeroCaixa << "recorded without its label:" << texto;
+    MostrarMensagem(texto + TextoCaixaSemEtiqueta(numeroCaixa), tamanhoFonte, somErro);
 }
 
 QVariant TTelaEtiquetaProducao::PalletProximaCaixa(const QVariant& atual)
@@ -404,12 +405,6 @@ std::shared_ptr<TTelaEtiqueta> TImpressaoEtiquetaTela::TelaTrabalho(const Partes
             tela->Passos.Q_BuscaPalletAfterOpen();
     };
     p.palletNaLinha = [tela] { return tela ? tela->nId_Pallet : 0.0; };
-    if (partes.idLayout != 0
-        && BuscaValorCampo(QStringLiteral("ZEFRA_VEN.LAYOUT_EXP"), QStringLiteral("NOVO_LAYOUT"),
-                           QStringLiteral("ID_LAYOUT_EXP"), partes.idLayout)
-                .toDouble()
-            == 1)
-        p.caixaLayoutNovo = partes.numeroCaixa;
     return std::make_shared<TTelaEtiquetaProducao>(&t_, std::move(p));
 }
 

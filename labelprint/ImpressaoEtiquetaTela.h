@@ -43,9 +43,6 @@ public:
         std::function<void()> buscaPalletReaberta;
         // The pallet on the line now (0: none).
         std::function<double()> palletNaLinha;
-        // The job's first box, when its primary layout is a template (NOVO_LAYOUT): such a box
-        // stays recorded when its label fails at the printer.
-        QString caixaLayoutNovo;
     };
     TTelaEtiquetaProducao(QObject* dono, Partes partes);
 
@@ -56,9 +53,10 @@ public:
     db::Query* Consulta(TConsultaTela qual) override;
     void ConsultaReaberta(TConsultaTela qual, db::Query& consulta) override;
     QVariant PalletProximaCaixa(const QVariant& atual) override;
-    // A printer that could not be reached leaves a template label's box recorded without its
-    // label: the message says so and how to print it, and the log keeps the box.
-    void MostrarMensagem(const QString& texto, int tamanhoFonte, bool somErro) override;
+    // A template label that failed leaves its box recorded without its label: the message says
+    // which box and how to print it, and the log keeps the box.
+    void MostrarEtiquetaNaoImpressa(const QString& texto, const QString& numeroCaixa, int tamanhoFonte,
+                                    bool somErro) override;
 
     // Texts of this system's own.
     static QString TextoCaixaSemEtiqueta(const QString& numeroCaixa);

@@ -415,6 +415,49 @@ TEST_F(PesagemEtiqueta, ATemplateLabelThatFailsAtThePrinterNamesItsRecordedBoxAn
     EXPECT_EQ(caixas().rows.size(), 1u) << "the reprint records no other box";
 }
 
+// A counted run whose printer goes off after its first label: the message names the box left
+// without its label, not the run's first box, which printed.
+TEST_F(PesagemEtiqueta, ACountedRunWhosePrinterGoesOffNamesTheBoxLeftWithoutItsLabel)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET OPERACAO = 'P' WHERE ID_TABELA_PCP = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A' "
+                       "WHERE SEQUENCIAL_PRODUTO = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1"));
+    impressora->switchOffAfter(1);
+    TF_ImpressaoEtiquetas* t = mostraTela();
+    guitest::pressKey(t, Qt::Key_F1);
+    guitest::focus(t->Edit2);
+    QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
+    guitest::pressKey(t, Qt::Key_Return);
+    ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
+    guitest::focus(t->ndtPesoPadrao);
+    guitest::pressKey(t, Qt::Key_Return);
+    ASSERT_TRUE(t->CheckBox1->isEnabled());
+    t->CheckBox1->click();
+    t->BitBtn3->setEnabled(true);
+    guitest::ModalAnswer quantidade([&](QWidget*) {
+        F_ImpressaoEtiquetaQuantidade->nedQtdEtq->SetValue(3);
+        F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
+        EXPECT_TRUE(Espera([&] { return TrabalhoTerminado(*t); }));
+        F_ImpressaoEtiquetaQuantidade->B_Sair->click();
+    });
+    guitest::pressKey(t, Qt::Key_F5);
+    ASSERT_TRUE(quantidade.answered());
+
+    EXPECT_EQ(impressora->waitForJobs(1).size(), 1u);
+    const plantdb::ResultSet gravadas = caixas();
+    ASSERT_GE(gravadas.rows.size(), 2u) << "template labels keep their boxes";
+    const QString primeira = gravadas.rows[0][0].toString();
+    const QString segunda = gravadas.rows[1][0].toString();
+    const QStringList textos = servicos.messages.texts();
+    ASSERT_FALSE(textos.isEmpty());
+    EXPECT_EQ(textos.front(),
+              QStringLiteral("Problemas ao abrir conexão com a porta LPT1 da impressora !")
+                  + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(segunda));
+    for (const QString& texto : textos)
+        EXPECT_FALSE(texto.contains(primeira)) << texto.toStdString();
+}
+
 // A line or process change leaves nothing of the last product: after it and F1 with no product
 // named, no standard weight is ticked, no weight is shown and nothing waits for confirmation.
 TEST_F(PesagemEtiqueta, ALineOrProcessChangeForgetsTheLastProductsWeights)
