@@ -298,6 +298,7 @@ void TLotesAbateTela::MostraPaineis(bool visiveis)
         DestravaPesos();
     t_.pnlLoteAbate->setVisible(visiveis);
     t_.pnlResumoLote->setVisible(visiveis);
+    t_.AjustaAlturaAoConteudo();
 }
 
 void TLotesAbateTela::PecasSomenteLeitura(bool somenteLeitura)

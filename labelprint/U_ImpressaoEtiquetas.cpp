@@ -28,10 +28,12 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -119,6 +121,7 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(QWidget* owner)
     CriaF_ControleParadaProducao(this);
 
     LigaPassos();
+    AjustaAlturaAoConteudo();
 }
 
 TF_ImpressaoEtiquetas::~TF_ImpressaoEtiquetas()
@@ -689,4 +692,21 @@ void TF_ImpressaoEtiquetas::AjustaPaineisLinha(bool possuiEtapas, bool localizaP
     if (!possuiEtapas)
         altura -= pnlProcesso->height();
     Panel3->setFixedHeight(altura);
+    AjustaAlturaAoConteudo();
+}
+
+void TF_ImpressaoEtiquetas::AjustaAlturaAoConteudo()
+{
+    // A panel shown or hidden reaches the form's layout one level at a time by posted events:
+    // every layout and every control's size is asked again now, so the hint and the minimum
+    // are today's.
+    for (QLayout* disposicao : findChildren<QLayout*>())
+        disposicao->invalidate();
+    for (QWidget* controle : findChildren<QWidget*>())
+        controle->updateGeometry();
+    layout()->activate();
+    int altura = sizeHint().height();
+    if (const QScreen* tela = screen())
+        altura = qMin(altura, tela->availableGeometry().height());
+    resize(width(), altura);
 }

@@ -211,6 +211,9 @@ public:
     // Lays out the line's panels (the login's AjustaProcessosLinha): processes and products
     // panels with the balance button, the order-label panel, the heights of Panel3.
     void AjustaPaineisLinha(bool possuiEtapas, bool localizaPorEtiqueta);
+    // The form as tall as its panels ask, as far as the screen holds: the summary grid at the
+    // bottom takes what the panels above it leave, and a shorter form squeezes it first.
+    void AjustaAlturaAoConteudo();
     // A line or a process chosen on the screen.
     void DBLookupComboBox2CloseUp();
     void cmbProcessoDetalheCloseUp();

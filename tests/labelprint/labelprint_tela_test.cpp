@@ -8,6 +8,7 @@
 #include "frame/NumEdit.h"
 #include "frame/U_ImpressaoEtiquetasMensagem.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
+#include "labelprint/LotesAbateTela.h"
 #include "labelprint/U_ImpressaoEtiquetas.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/LookupComboBox.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -175,6 +177,31 @@ TEST_F(Tela, ShowPreparesTheScreenForTheLoginsLine)
     EXPECT_EQ(passos,
               (QStringList{QStringLiteral("ConfiguraSelecaoBalanca"), QStringLiteral("AbreOrdemProducao"),
                            QStringLiteral("BuscaResumoProducao ZEFRA")}));
+}
+
+// The summary grid sits at the bottom and takes what the panels above it leave: the form opens,
+// and follows the lot panels, as tall as its panels ask, as far as the screen holds; on a screen
+// that holds them all the grid keeps its own height.
+TEST_F(Tela, TheFormIsAsTallAsItsPanelsAskSoTheSummaryGridIsNotSqueezed)
+{
+    linha(1, QStringLiteral("DESOSSA"));
+    TF_ImpressaoEtiquetas* t = mostra();
+    auto* grade = t->findChild<QWidget*>(QStringLiteral("DBCtrlGrid1"));
+    ASSERT_NE(grade, nullptr);
+    auto* lotes = t->Comportamento<TLotesAbateTela>();
+    ASSERT_NE(lotes, nullptr);
+    const int tela = t->screen()->availableGeometry().height();
+    for (const bool paineis : {false, true, false}) {
+        SCOPED_TRACE(paineis ? "lot panels shown" : "lot panels hidden");
+        lotes->MostraPaineis(paineis);
+        QCoreApplication::processEvents();
+        const int pedida = t->sizeHint().height();
+        EXPECT_GE(t->height(), qMin(pedida, tela));
+        EXPECT_LE(t->height(), qMax(pedida, t->minimumHeight()));
+        if (pedida <= tela) {
+            EXPECT_GE(grade->height(), grade->sizeHint().height());
+        }
+    }
 }
 
 TEST_F(Tela, F1StartsProductionOnceAndLeavesTheConfirmationForTheWeighing)
