@@ -672,8 +672,9 @@ TEST_F(DemoEstacaoDemo, TheScaleFileTakesALoadAfterAnUnloadedReading)
 }
 
 // "Weighing", the serial scales of DEMO: a moving load is shown without the light, a stable one
-// lights it; ticked, the automatic weighing takes a stable load once; the TOLEDO scale on COM3
-// lights on two equal readings in grams.
+// lights it; ticked, the automatic weighing takes a stable load once, the same load again is not
+// taken, and after the scale was unloaded (a moving zero on its way down, or a zero at rest) the
+// next load is; the TOLEDO scale on COM3 lights on two equal readings in grams.
 TEST_F(DemoEstacaoDemo, TheSerialScalesShowLightAndTakeLoadsAsThePageSays)
 {
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
@@ -688,19 +689,37 @@ TEST_F(DemoEstacaoDemo, TheSerialScalesShowLightAndTakeLoadsAsThePageSays)
     balanca.send(Quadro("S 0012.50"));
     ASSERT_TRUE(mostra("12.500"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return t->LedConfirma->StateOn(); }, 20000)) << "stable: lit";
-    balanca.send(Quadro("S 0000.00"));
+    balanca.send(Quadro("M 0000.00"));
     ASSERT_TRUE(mostra("0.000"));
+    EXPECT_FALSE(t->LedConfirma->StateOn()) << "unloading";
 
+    // The label job runs while the screen goes on: its label is waited for with the screen alive.
+    const auto impressas = [&](size_t quantas) {
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return TrabalhoTerminado(*t) && impressora->jobs().size() >= quantas; }, 20000));
+        return impressora->jobs().size();
+    };
+    // Frames are read in their order and a confirmation runs within its frame: once a later
+    // frame is shown, the earlier ones have started the labels they take.
+    const auto ate = [&](const char* quadro, const char* bruto) {
+        balanca.send(Quadro(quadro));
+        EXPECT_TRUE(mostra(bruto));
+    };
     t->CheckBox2->click();
     ASSERT_TRUE(t->CheckBox2->isChecked());
-    balanca.send(Quadro("S 0012.60"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
-    EXPECT_EQ(impressora->waitForJobs(1).size(), 1u);
-    balanca.send(Quadro("S 0012.60"));
-    balanca.send(Quadro("S 0012.70"));
-    ASSERT_TRUE(mostra("12.700"));
-    EXPECT_EQ(impressora->waitForJobs(2, 500).size(), 1u) << "taken once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(*t); }, 20000));
+    balanca.send(Quadro("S 0012.50"));
+    ASSERT_EQ(impressas(1), 1u);
+    balanca.send(Quadro("S 0012.50"));
+    ate("S 0012.60", "12.600");
+    EXPECT_FALSE(t->LedConfirma->StateOn());
+    ate("M 0000.00", "0.000");
+    EXPECT_EQ(impressas(1), 1u) << "taken once: the load left on the scale is not taken again";
+    balanca.send(Quadro("S 0012.80"));
+    EXPECT_EQ(impressas(2), 2u) << "unloaded through a moving zero: the next box is taken";
+    ate("S 0000.00", "0.000");
+    balanca.send(Quadro("S 0012.90"));
+    EXPECT_EQ(impressas(3), 3u) << "unloaded at rest: the next box is taken";
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
     t->CheckBox2->click();
 
     const int toledoCom3 = t->cmbBalanca->findText(QStringLiteral("BALANCA TOLEDO COM3"));
