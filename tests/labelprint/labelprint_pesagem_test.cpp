@@ -144,6 +144,25 @@ protected:
         return terminou;
     }
     static qlonglong Sequencia(const QString& numero) { return numero.left(9).toLongLong(); }
+    // The standard weight taken, then a run of `n` labels through the quantity dialog, closed
+    // once the run has ended; false when the run could not be asked for.
+    bool corridaPeloPesoPadrao(TF_ImpressaoEtiquetas* t, int n)
+    {
+        guitest::focus(t->ndtPesoPadrao);
+        guitest::pressKey(t, Qt::Key_Return);
+        if (!t->CheckBox1->isEnabled())
+            return false;
+        t->CheckBox1->click();
+        t->BitBtn3->setEnabled(true);
+        guitest::ModalAnswer quantidade([&](QWidget*) {
+            F_ImpressaoEtiquetaQuantidade->nedQtdEtq->SetValue(n);
+            F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
+            EXPECT_TRUE(Espera([&] { return TrabalhoTerminado(*t); }));
+            F_ImpressaoEtiquetaQuantidade->B_Sair->click();
+        });
+        guitest::pressKey(t, Qt::Key_F5);
+        return quantidade.answered();
+    }
 
     static bool Espera(const std::function<bool()>& condicao, int ms = 20000) { return QTest::qWaitFor(condicao, ms); }
 
@@ -341,21 +360,8 @@ TEST_F(PesagemEtiqueta, TheInternalLabelsOfACountedRunGoToItsFirstBoxOnly)
         EXPECT_EQ(t->TavrelSpinEdit1->value(), 2);
         EXPECT_EQ(servicos.messages.texts(), QStringList());
         ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
-        guitest::focus(t->ndtPesoPadrao);
-        guitest::pressKey(t, Qt::Key_Return);
-
         // Three labels of the weighing.
-        ASSERT_TRUE(t->CheckBox1->isEnabled());
-        t->CheckBox1->click();
-        t->BitBtn3->setEnabled(true);
-        guitest::ModalAnswer quantidade([&](QWidget*) {
-            F_ImpressaoEtiquetaQuantidade->nedQtdEtq->SetValue(3);
-            F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
-            EXPECT_TRUE(Espera([&] { return TrabalhoTerminado(*t); }));
-            F_ImpressaoEtiquetaQuantidade->B_Sair->click();
-        });
-        guitest::pressKey(t, Qt::Key_F5);
-        ASSERT_TRUE(quantidade.answered());
+        ASSERT_TRUE(corridaPeloPesoPadrao(t, 3));
 
         const plantdb::ResultSet caixasGravadas
             = sql(QStringLiteral("SELECT ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA ORDER BY ID_LOTE_ENTRADA"));
@@ -430,19 +436,7 @@ TEST_F(PesagemEtiqueta, ACountedRunWhosePrinterGoesOffNamesTheBoxLeftWithoutItsL
     QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
     guitest::pressKey(t, Qt::Key_Return);
     ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
-    guitest::focus(t->ndtPesoPadrao);
-    guitest::pressKey(t, Qt::Key_Return);
-    ASSERT_TRUE(t->CheckBox1->isEnabled());
-    t->CheckBox1->click();
-    t->BitBtn3->setEnabled(true);
-    guitest::ModalAnswer quantidade([&](QWidget*) {
-        F_ImpressaoEtiquetaQuantidade->nedQtdEtq->SetValue(3);
-        F_ImpressaoEtiquetaQuantidade->SpeedButton2->click();
-        EXPECT_TRUE(Espera([&] { return TrabalhoTerminado(*t); }));
-        F_ImpressaoEtiquetaQuantidade->B_Sair->click();
-    });
-    guitest::pressKey(t, Qt::Key_F5);
-    ASSERT_TRUE(quantidade.answered());
+    ASSERT_TRUE(corridaPeloPesoPadrao(t, 3));
 
     EXPECT_EQ(impressora->waitForJobs(1).size(), 1u);
     const plantdb::ResultSet gravadas = caixas();
