@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -565,18 +566,14 @@ void TGeraEtiquetaTesteira::Mensagem(const QString& texto, int tamanhoFonte, boo
     mensagemSincronizada = texto;
     tamanhoFonteMsg = tamanhoFonte;
     disparaSomErro = somErro;
-    caixaSemEtiqueta.clear();
     Sincronizar([this] { ExibirMensagemSincronizada(); });
 }
 
 void TGeraEtiquetaTesteira::MensagemEtiquetaNaoImpressa(const QString& texto, int tamanhoFonte)
 {
-    mensagemSincronizada = texto;
-    tamanhoFonteMsg = tamanhoFonte;
-    disparaSomErro = true;
     caixaSemEtiqueta = etiqueta.numeroCaixa;
-    Sincronizar([this] { ExibirMensagemSincronizada(); });
-    caixaSemEtiqueta.clear();
+    const auto esquece = qScopeGuard([this] { caixaSemEtiqueta.clear(); });
+    Mensagem(texto, tamanhoFonte);
 }
 
 QString TGeraEtiquetaTesteira::texto(const QVariant& valor) const
