@@ -9,22 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 
-# What the build of the screens needs, by the names of the packages that hold it.
-needed=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-        libsqlite3-dev libgtest-dev libgmock-dev)
-missing() {
-  command -v dpkg-query >/dev/null 2>&1 || return 1 # not Debian: the build says what it lacks
-  local p
-  for p in "${needed[@]}"; do
-    [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" = installed ] || return 0
-  done
-  return 1
-}
-if missing; then
-  bash scripts/setup-deps.sh
-fi
+bash scripts/setup-deps.sh
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  bash scripts/configure.sh >/dev/null
 fi
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target plant-host palletmod consultaetq plantdb_cli
 

@@ -5,12 +5,13 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 # One style: a change that clang-format would reformat is refused before anything is built.
 bash scripts/check-format.sh
-# Warnings are errors here, so the tree stays free of them.
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANT_WERROR=ON
+# The main job's configuration, again: what run-demo.sh built is not built twice, and the tests
+# and benchmarks join it now that their libraries are here.
+bash scripts/configure.sh
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 # A CUPS queue for the printer tests, when cupsd can be started here.
 bash scripts/cups-test-queue.sh || echo "no CUPS queue: the spooler tests will skip"
-(cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600)
+(cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 600)
 
 # The installed program: a staged install, the installed host's smoke run on a fresh demo plant,
 # and the Debian package.
@@ -24,3 +25,6 @@ if command -v clang++ >/dev/null 2>&1; then
 else
   echo "no clang++: the fuzz targets are skipped (they need clang; scripts/setup-deps.sh installs it)"
 fi
+
+# What the build folder takes on disk, for whoever keeps one on a station or a laptop.
+du -sh "$BUILD_DIR" | sed 's/^/build folder: /'
