@@ -8,6 +8,10 @@ $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends \
   build-essential cmake ninja-build pkg-config \
   qt6-base-dev qt6-serialport-dev libgl-dev qt6-translations-l10n \
+  `# building and running: the station's sounds play through Qt Multimedia` \
+  qt6-multimedia-dev \
+  `# tests only: a sound server of the tests' own with a null sink, and its recorder` \
+  pulseaudio pulseaudio-utils \
   libsqlite3-dev sqlite3 \
   libgtest-dev libgmock-dev libbenchmark-dev \
   clang clang-format libclang-rt-14-dev libfuzzer-14-dev \
