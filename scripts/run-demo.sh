@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 
 # What the build of the screens needs, by the names of the packages that hold it.
-needed=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
+needed=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
         libsqlite3-dev libgtest-dev libgmock-dev)
 missing() {
   command -v dpkg-query >/dev/null 2>&1 || return 1 # not Debian: the build says what it lacks
