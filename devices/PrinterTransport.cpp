@@ -53,6 +53,12 @@ constexpr double kDefaultProgressSeconds = 10;
 constexpr int kWaitingAfterMs = 500;
 // The longest sleep between two looks at a stop request.
 constexpr int kStopLookMs = 100;
+// A device that says it is ready and still refuses the bytes (a parallel port whose printer is
+// busy: its driver cannot wait, so every wait answers at once) is asked again after a pause that
+// grows from the first to the longest, instead of at once, which would keep a core busy for as
+// long as the printer is.
+constexpr int kFirstRetryMs = 2;
+constexpr int kLongestRetryMs = 50;
 
 thread_local PrinterWaitScope* currentWaitScope = nullptr;
 
@@ -155,6 +161,8 @@ public:
     void progressed()
     {
         last_ = Clock::now();
+        readyWithoutProgress_ = false;
+        retryMs_ = kFirstRetryMs;
         announce(false);
     }
 
@@ -177,6 +185,13 @@ public:
     // write must give up instead.
     std::optional<QString> waitFor(int fd, short events)
     {
+        if (readyWithoutProgress_) {
+            if (auto reason = overdue())
+                return reason;
+            ::poll(nullptr, 0,
+                   int(std::clamp<qint64>(std::min<qint64>(retryMs_, boundMs_ - idleMs()), 1, kStopLookMs)));
+            retryMs_ = std::min(retryMs_ * 2, kLongestRetryMs);
+        }
         for (;;) {
             if (auto reason = overdue())
                 return reason;
@@ -187,8 +202,10 @@ public:
             slice = std::clamp<qint64>(slice, 1, kStopLookMs);
             pollfd p{fd, events, 0};
             const int r = ::poll(&p, 1, int(slice));
-            if (r > 0)
+            if (r > 0) {
+                readyWithoutProgress_ = true;
                 return std::nullopt;
+            }
             if (r < 0 && errno != EINTR)
                 return systemError(where_ + QStringLiteral(" (poll)"), errno);
         }
@@ -237,6 +254,9 @@ private:
     int boundMs_;
     Clock::time_point last_;
     bool announced_ = false;
+    // The last wait said ready and no byte has gone out since.
+    bool readyWithoutProgress_ = false;
+    int retryMs_ = kFirstRetryMs;
 };
 
 // SIGPIPE blocked for the calling thread while it writes, and one raised by its writes taken
@@ -396,6 +416,13 @@ QString cupsDefaultDestination()
 }
 #endif
 
+DeviceWrite deviceWrite; // empty: the system's write
+
+ssize_t writeToDevice(int fd, const char* data, size_t size)
+{
+    return deviceWrite ? deviceWrite(fd, data, size) : ::write(fd, data, size);
+}
+
 QMutex currentPrinterMutex;
 QString currentPrinter; // guarded by currentPrinterMutex
 
@@ -523,6 +550,11 @@ void SetPrinters(PrinterPorts* ports)
     activePorts = ports;
 }
 
+void SetDeviceWrite(DeviceWrite write)
+{
+    deviceWrite = std::move(write);
+}
+
 QString CurrentPrinterName()
 {
     {
@@ -589,7 +621,7 @@ void WriteDeviceFile(const QString& path, const QByteArray& data, bool newFile, 
     NoSigpipe noSigpipe;
     qsizetype done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::write(fd.get(), data.constData() + done, size_t(data.size() - done));
+        const ssize_t n = writeToDevice(fd.get(), data.constData() + done, size_t(data.size() - done));
         if (n > 0) {
             done += n;
             wait.progressed();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include <sys/types.h>
+
 // How bytes reach a label printer on this station: raw CUPS jobs, device files, a network
 // printer's raw port, or a file under the station's print folder.
 //
@@ -106,6 +108,13 @@ private:
 // Never null: the system transport is installed until a test swaps it; nullptr restores it.
 PrinterPorts& Printers();
 void SetPrinters(PrinterPorts* ports);
+
+// The call that hands a device file its bytes, ::write unless a test puts in its place a device
+// that behaves as one the station cannot reach (a busy parallel port that is always ready to
+// poll and still answers EAGAIN). Set it only while no label is written; an empty one restores
+// the system's.
+using DeviceWrite = std::function<ssize_t(int fd, const char* data, size_t size)>;
+void SetDeviceWrite(DeviceWrite write);
 
 // The process's current printer: the destination a raw spooler job last selected, else the
 // spooler's default destination (empty when there is none). Report printing uses it too.

@@ -19,7 +19,7 @@
 //   sounds/ok     the success wave file (default <data folder>/plantfloor/sounds/Ok.wav)
 //   sounds/error  the error wave file   (default <data folder>/plantfloor/sounds/Erro.wav)
 // where <data folder> is the user's XDG data folder (~/.local/share). A missing file gives the
-// system beep.
+// system beep, and so does a file the sound device cannot play (ui::SoundOutput).
 
 namespace {
 

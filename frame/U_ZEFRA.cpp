@@ -1,6 +1,7 @@
 #include "frame/U_ZEFRA.h"
 
 #include "frame/NumEdit.h"
+#include "platform/station/WorkstationName.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
-#include <QHostInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -246,15 +246,7 @@ QString LeParametrosSessaoBDE()
 
 QString NomeEstacao()
 {
-    const QString client = qEnvironmentVariable("ClientName");
-    const QString trimmed = client.trimmed();
-    const bool unusable = trimmed.isEmpty() || trimmed == QLatin1String("Console")
-        || trimmed == QLatin1String("MS Sans Serif") || trimmed.size() <= 3 || client.contains(QLatin1Char('?'))
-        || client.contains(QChar(0x00FF));
-    if (!unusable)
-        return client.toUpper();
-    // The old computer-name call had room for 15 characters.
-    return QHostInfo::localHostName().left(15).toUpper();
+    return WorkstationName();
 }
 
 void AtivaSecaoSQL(db::Query& query, const QStringList& secoes, bool ativar)

@@ -2,6 +2,7 @@
 // leaves the hand-over rows for the plug-in, loads it and calls its exports in the fixed order.
 
 #include "platform/host/HostRunner.h"
+#include "platform/host/StationNotice.h"
 #include "platform/host/TraducaoQt.h"
 #include "platform/plantdb/Connection.h"
 #include "platform/plantdb/Schema.h"
@@ -102,6 +103,9 @@ int main(int argc, char** argv)
             plantdb::seedDemo(*connection);
         }
         WriteHandOverRows(*connection, HandOverParams(options));
+        for (const QString& line : StationNotice(*connection))
+            std::printf("plant-host: %s\n", line.toLocal8Bit().constData());
+        std::fflush(stdout);
     } catch (const plantdb::DatabaseError& e) {
         std::fprintf(stderr, "plant-host: cannot open the database %s: %s\n", qPrintable(options.database),
                      qPrintable(e.text()));

@@ -8,14 +8,14 @@ namespace ui {
 class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
-    // False when the file cannot be played here (no player, unreadable file); errors of the
-    // player after it started are its own business.
+    // False when the file cannot be played here (no audio device, not a playable wave file),
+    // said once in the log; errors of the player after it started are its own business.
     virtual bool playWave(const QString& path) = 0;
     virtual void beep() = 0;
 };
 
-// The device in use; never null. Passing nullptr restores the built-in one (Qt Multimedia
-// when the build has it, else the beep only).
+// The device in use; never null. Passing nullptr restores the built-in one: the system's
+// default audio output through Qt Multimedia.
 SoundOutput& Sound();
 void SetSoundOutput(SoundOutput* output);
 

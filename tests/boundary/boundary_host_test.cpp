@@ -4,6 +4,7 @@
 #include "support/PrinterPeers.h"
 #include "support/TravaEscrita.h"
 
+#include <QHostInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -113,6 +114,42 @@ TEST_F(Host, FindsAPlugInByItsNameBesideItself)
                  QStringLiteral("./libconsultaetq.so")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("cannot load the library ./libconsultaetq.so"))) << qPrintable(r.err);
+}
+
+// The host says at start which station it acts as; when the plant's parameters do not know it,
+// it says that the station reads codes from the keyboard and how to act as another, and the
+// advice followed (ClientName of a known station) is taken.
+TEST_F(Host, SaysWhichStationItActsAsAndHowToActAsAnother)
+{
+    const QString machine = QHostInfo::localHostName().left(15).toUpper();
+    const QString unknown = QStringLiteral(
+        "plant-host: the plant's parameters do not know the station %1: it works as a station whose barcode reader "
+        "is the keyboard; to act as another station, start with ClientName=NAME in the environment\n");
+    const struct Case {
+        const char* clientName;
+        QString acting;
+        bool known;
+    } cases[] = {
+        {"ESTACAO07", QStringLiteral("ESTACAO07 (from ClientName)"), true},
+        {"demo", QStringLiteral("DEMO (from ClientName)"), true},
+        {"ESTACAO99", QStringLiteral("ESTACAO99 (from ClientName)"), false},
+        {"Console", machine + QStringLiteral(" (the host name)"), machine == QLatin1String("DEMO")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clientName);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ClientName"), QString::fromLatin1(c.clientName));
+        const HostRun r = runHost({QStringLiteral("--database"), fixture.path(), QStringLiteral("--exit-after"),
+                                   QStringLiteral("0")},
+                                  env);
+        EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        const QString station = c.acting.section(QLatin1Char(' '), 0, 0);
+        QString expected = QStringLiteral("plant-host: acting as the station %1\n").arg(c.acting);
+        if (!c.known)
+            expected += unknown.arg(station);
+        EXPECT_TRUE(r.out.startsWith(expected)) << qPrintable(r.out);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("closing window \"Manutenção Pallet\""))) << qPrintable(r.out);
+    }
 }
 
 TEST_F(Host, ReportsFailuresWithoutDying)

@@ -20,9 +20,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
+#include <iostream>
+#include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -229,6 +234,81 @@ TEST_F(Transport, AStopRequestEndsTheWaitAndAPauseIsWaitedFor)
     ASSERT_EQ(log.avisos.size(), 1);
     EXPECT_TRUE(log.avisos[0].contains(QStringLiteral("stopped while waiting for the printer")))
         << log.avisos[0].toStdString();
+}
+
+// A parallel port whose printer is busy: its driver cannot wait, so every wait answers ready at
+// once, and the write answers EAGAIN until the printer takes data again (for good, if it never
+// does). The device file itself is a regular file, which polls ready as such a port does.
+class BusyParallelPort {
+public:
+    explicit BusyParallelPort(std::optional<std::chrono::milliseconds> busyFor)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        SetDeviceWrite([=](int fd, const char* data, size_t size) -> ssize_t {
+            if (!busyFor || std::chrono::steady_clock::now() - start < *busyFor) {
+                errno = EAGAIN;
+                return -1;
+            }
+            return ::write(fd, data, size);
+        });
+    }
+    ~BusyParallelPort() { SetDeviceWrite({}); }
+    BusyParallelPort(const BusyParallelPort&) = delete;
+    BusyParallelPort& operator=(const BusyParallelPort&) = delete;
+};
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The station waits for a busy parallel printer within the same bound as for any other, and the
+// wait leaves the processor to the rest of the station: the writing thread's processor time over
+// the stall stays a small part of its length.
+TEST_F(Transport, BusyParallelPortIsWaitedForWithoutKeepingACoreBusy)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::chrono::milliseconds> busyFor;
+        double waitSeconds;
+        const char* failure; // empty: the label goes out
+    };
+    const Case cases[] = {
+        {"takes_the_label_after_two_seconds", std::chrono::milliseconds(2000), 10, ""},
+        {"never_takes_data", std::nullopt, 1.5, "no progress for 1.5 s"},
+    };
+    const QString device = path(QStringLiteral("lp0"));
+    map(QStringLiteral("LPT1"), device);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(device);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.close();
+        StationSettings::setValue(QStringLiteral("printers/wait_seconds"), c.waitSeconds);
+        BusyParallelPort port(c.busyFor);
+        AvisosGravados log("default");
+
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuSeconds();
+        const QString failure = failureOf(kLabel, QStringLiteral("LPT1"));
+        const double cpu = threadCpuSeconds() - cpuStart;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        std::cout << c.name << ": " << wall << " s waited, " << cpu * 1000 << " ms of processor time\n";
+
+        if (*c.failure) {
+            EXPECT_EQ(failure, QStringLiteral("Problemas ao abrir conexão com a porta LPT1 da impressora !"));
+            ASSERT_EQ(log.avisos.size(), 1);
+            EXPECT_TRUE(log.avisos[0].contains(QLatin1String(c.failure))) << log.avisos[0].toStdString();
+            EXPECT_EQ(readAll(device), QByteArray());
+        } else {
+            EXPECT_EQ(failure, QString());
+            EXPECT_EQ(readAll(device), kLabel.toUtf8() + "\r\n");
+        }
+        EXPECT_GE(wall, 1.4);
+        EXPECT_LT(cpu, 0.1 * wall);
+    }
 }
 
 TEST_F(Transport, FileNamesAreWrittenAnewOnlyInsideThePrintFolder)

@@ -1,4 +1,5 @@
-// The README and the pages of docs/ link only to files of the repository, which a clone has.
+// The README and the pages of docs/ link only to files of the repository, which a clone has, and
+// the example settings name every key of the README's table.
 // And the main command, scripts/run-demo.sh, run twice on a built tree as the README gives it: neither
 // run installs anything (apt-get and sudo are stand-ins that fail and say so), both open the
 // pallet screen offscreen, the demo plant is made once, and the clone is left as it was.
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -111,6 +113,49 @@ TEST(Pages, LinkOnlyToFilesOfTheRepository)
                 << m.captured(1).toStdString();
         }
     }
+}
+
+// Every key of the README's table of the station's settings is in the example settings, under
+// its section and commented out, so that the example changes nothing until a key is chosen; a
+// key written `group/NAME` (a port or printer name) is shown with at least one name.
+TEST(Pages, TheExampleSettingsNameEveryKeyOfTheReadmesTableCommentedOut)
+{
+    const QString readme = ArquivoFonte(QStringLiteral("README.md"));
+    const qsizetype inicio = readme.indexOf(QStringLiteral("## The station's settings"));
+    ASSERT_GE(inicio, 0);
+    const QString secao = readme.mid(inicio, readme.indexOf(QStringLiteral("\n## "), inicio + 1) - inicio);
+
+    QMap<QString, QStringList> exemplo;
+    QString grupo;
+    static const QRegularExpression cabecalho(QStringLiteral("^\\[([a-z]+)\\]$"));
+    static const QRegularExpression comentada(QStringLiteral("^;([A-Za-z0-9_]+)="));
+    for (const QString& linha : ArquivoFonte(QStringLiteral("docs/examples/station.ini")).split(QLatin1Char('\n'))) {
+        if (const auto m = cabecalho.match(linha); m.hasMatch())
+            grupo = m.captured(1);
+        else if (const auto c = comentada.match(linha); c.hasMatch())
+            exemplo[grupo] << c.captured(1);
+        else
+            EXPECT_TRUE(linha.isEmpty() || linha.startsWith(QLatin1Char(';')))
+                << "set, not commented: " << linha.toStdString();
+    }
+
+    static const QRegularExpression chave(QStringLiteral("`([a-z]+)/([A-Za-z_]+)`"));
+    int chaves = 0;
+    for (const QString& linha : secao.split(QLatin1Char('\n'))) {
+        if (!linha.startsWith(QStringLiteral("| `")))
+            continue;
+        const QString celula = linha.section(QLatin1Char('|'), 1, 1);
+        for (const QRegularExpressionMatch& m : chave.globalMatch(celula)) {
+            ++chaves;
+            const QStringList nomes = exemplo.value(m.captured(1));
+            SCOPED_TRACE(m.captured(0).toStdString());
+            if (m.captured(2) == QLatin1String("NAME"))
+                EXPECT_FALSE(nomes.isEmpty());
+            else
+                EXPECT_TRUE(nomes.contains(m.captured(2)));
+        }
+    }
+    EXPECT_GT(chaves, 0) << "no table of settings in the README";
 }
 
 } // namespace
