@@ -421,6 +421,25 @@ TEST_F(PesagemEtiqueta, ATemplateLabelThatFailsAtThePrinterNamesItsRecordedBoxAn
     EXPECT_EQ(caixas().rows.size(), 1u) << "the reprint records no other box";
 }
 
+// An order item without a layout records its box and cannot print it: the operator is told which
+// box has no label and how to print it, as for a label that failed at the printer.
+TEST_F(PesagemEtiqueta, AnItemWithoutALayoutNamesTheBoxRecordedWithoutItsLabel)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_LAYOUT_EXP = NULL WHERE ID_ITEM_TABELA_PCP = 11"));
+    TF_ImpressaoEtiquetas* t = producao(false);
+    balanca.send(Quadro("S 0012.80"));
+    ASSERT_TRUE(Espera([&] { return t->LedConfirma->StateOn(); }));
+    guitest::pressKey(t, Qt::Key_F5);
+    ASSERT_TRUE(esperaEtiqueta(t, 1));
+    const plantdb::ResultSet gravadas = caixas();
+    ASSERT_EQ(gravadas.rows.size(), 1u) << "the box stays recorded";
+    const QString numero = gravadas.rows[0][0].toString();
+    EXPECT_EQ(servicos.messages.texts(),
+              QStringList{QStringLiteral("Verifique a existência do Layout Informado(0)!")
+                          + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(numero)});
+    EXPECT_TRUE(impressora->waitForJobs(1, 300).empty());
+}
+
 // A counted run whose printer goes off after its first label: the message names the box left
 // without its label, not the run's first box, which printed.
 TEST_F(PesagemEtiqueta, ACountedRunWhosePrinterGoesOffNamesTheBoxLeftWithoutItsLabel)
