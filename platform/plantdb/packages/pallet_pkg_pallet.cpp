@@ -129,8 +129,7 @@ QVariant fecharPallet(CallContext& ctx, std::vector<QVariant>& args)
 
 // desmontar_pallet(id_pallet, modo): every box off the pallet (its weight 0 by the boxes'
 // triggers) and out of its address, left in its chamber; the pallet out of its address and
-// chamber. The address stays allocated while
-// another pallet is on it.
+// chamber. The address stays allocated while another pallet is on it.
 QVariant desmontarPallet(CallContext& ctx, std::vector<QVariant>& args)
 {
     plantdb::requireArgs(args, 2, "DESMONTAR_PALLET");
