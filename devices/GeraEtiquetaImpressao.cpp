@@ -162,9 +162,10 @@ bool TGeraEtiquetaTesteira::ImprimirLayout(bool secundario)
     layout.paramByName(QStringLiteral("ID_LAYOUT")).setAsFloat(idLayout);
     layout.open();
     if (layout.isEmpty()) {
-        Mensagem(QStringLiteral("Verifique a existência do Layout Informado(") + formatos_.formatFloat(idLayout)
-                     + QStringLiteral(")!"),
-                 20);
+        // The box row may already be written: the operator is told which box lacks its label.
+        MensagemEtiquetaNaoImpressa(QStringLiteral("Verifique a existência do Layout Informado(")
+                                        + formatos_.formatFloat(idLayout) + QStringLiteral(")!"),
+                                    20);
         throw TFimExecucaoEtiqueta{QStringLiteral("layout not found")};
     }
 

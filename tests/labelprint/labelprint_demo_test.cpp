@@ -31,8 +31,11 @@
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "labelprint/U_LoginLiberacaoPesagemDesossa.h"
 #include "pallet/U_ConsultaEtiqueta.h"
+#include "pallet/U_ConsultaEtiquetaConsultas.h"
 #include "pallet/U_EnderecamentoPallet.h"
 #include "pallet/U_Pallet.h"
+#include "pallet/U_PalletManual.h"
+#include "pallet/U_PalletManualDetalhe.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupComboBox.h"
 #include "platform/ui/Switch.h"
@@ -119,6 +122,19 @@ protected:
         t->Edit2->selectAll();
         QTest::keyClicks(t->Edit2, texto);
         guitest::pressKey(t, Qt::Key_Return);
+    }
+
+    // A slaughter lot and its pieces in the open lot panel, each typed over what the field held
+    // and left with Enter.
+    static void digitaLoteAbate(TF_ImpressaoEtiquetas* t, const char* sequencia, const char* pecas)
+    {
+        for (const auto& [campo, texto] :
+             {std::pair{t->dbeNumeroLote, sequencia}, std::pair{t->dbeQuantidadePecas, pecas}}) {
+            guitest::focus(campo);
+            campo->selectAll();
+            QTest::keyClicks(campo, QLatin1String(texto));
+            QTest::keyClick(campo, Qt::Key_Return);
+        }
     }
 
     Pty balanca;
@@ -462,18 +478,11 @@ TEST_F(DemoProducao, TheOffalOrderTakesTheSlaughterLotsOfTheDay)
     digitaProduto(t, QStringLiteral("20001"));
     ASSERT_TRUE(t->pnlLoteAbate->isVisible());
     guitest::pressKey(t, Qt::Key_F3);
-    // A lot and its pieces, each typed over what the field held and left with Enter; what was
-    // said.
+    // A lot and its pieces; what was said.
     const auto lote = [&](const char* sequencia, const char* pecas) {
         faixa.vistas.clear();
         servicos.messages.clear();
-        for (const auto& [campo, texto] :
-             {std::pair{t->dbeNumeroLote, sequencia}, std::pair{t->dbeQuantidadePecas, pecas}}) {
-            guitest::focus(campo);
-            campo->selectAll();
-            QTest::keyClicks(campo, QLatin1String(texto));
-            QTest::keyClick(campo, Qt::Key_Return);
-        }
+        digitaLoteAbate(t, sequencia, pecas);
         QStringList ditos = servicos.messages.texts();
         for (const FaixaMensagem::Vista& v : faixa.vistas)
             ditos << v.texto();
@@ -824,6 +833,9 @@ TEST_F(DemoEstacaoDemo, F10CopiesABoxLabelWithItsCodeAndRefusesABoxAtTheLimit)
 TEST_F(DemoEstacaoDemo, F11ReversesABoxOfAClosedPalletAndPrintsThePalletsLabelAgain)
 {
     FaixaMensagem faixa;
+    // Labelled early today, so that its reversal is its newest operation at any hour.
+    conexao->execute(QStringLiteral(
+        "UPDATE ZEFRA_PCP.LOTE_ENTRADA SET DATA_ETIQUETA = TRUNC(SYSDATE) WHERE ID_LOTE_ENTRADA = 9893"));
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     digitaProduto(t, QStringLiteral("10001"));
     QString titulo;
@@ -855,6 +867,28 @@ TEST_F(DemoEstacaoDemo, F11ReversesABoxOfAClosedPalletAndPrintsThePalletsLabelAg
     const std::vector<QByteArray> impressas = impressora->waitForJobs(1);
     ASSERT_EQ(impressas.size(), 1u);
     EXPECT_EQ(CodigoDeBarras(QString::fromUtf8(impressas[0])), QStringLiteral("P9890"));
+    EXPECT_TRUE(impressas[0].contains("Caixas: 2")) << "the reversed box left the pallet";
+
+    // The label query tells what happened to the box: reversed last, by whom, why, from which
+    // store and order, red; and on no pallet, in no chamber.
+    TConsultasEtiqueta consulta;
+    consulta.AbreLoteEntrada(QStringLiteral("000009893001"));
+    ASSERT_FALSE(consulta.Q_LoteEntrada.isEmpty());
+    for (const char* campo : {"ID_PALLET", "CAMARA", "ENDERECO", "SITUACAO_PALLET"})
+        EXPECT_EQ(consulta.Q_LoteEntrada.fieldByName(QLatin1String(campo)).asString(), QString()) << campo;
+    consulta.AbreOperacoes();
+    ASSERT_FALSE(consulta.Q_Operacoes.isEmpty());
+    consulta.Q_Operacoes.moveTo(0);
+    QStringList ultima;
+    for (const char* campo : {"OPERACAO", "LINHA_1", "LINHA_2", "LINHA_3", "LINHA_4", "LINHA_5", "LINHA_6", "STATUS"})
+        ultima << consulta.Q_Operacoes.fieldByName(QLatin1String(campo)).asString();
+    EXPECT_EQ(ultima,
+              (QStringList{QStringLiteral("Estorno Produção"), QStringLiteral("Usuário: ZEFRA"),
+                           QStringLiteral("Motivo: 3 - PESO INCORRETO"),
+                           QStringLiteral("Almoxarifado: 10 - PRODUTO ACABADO"), QStringLiteral(" "),
+                           QStringLiteral("OP: 9001 - OP DESOSSA 01/03"), QStringLiteral(" "),
+                           QStringLiteral("Estornada")}));
+    EXPECT_EQ(consulta.CorStatus(), 1);
 }
 
 // A box of 10003 weighed and labelled at the line, its label's barcode read at the pallet screen
@@ -976,6 +1010,109 @@ TEST_F(DemoProducao, ABoxLabelledAtTheLineGoesOntoAPalletIntoTheColdStoreAndIsFo
                          ->findChild<QLabel*>(QStringLiteral("OPERACAO"))
                          ->text();
     EXPECT_EQ(operacoes, QStringList{QStringLiteral("Produção")});
+}
+
+// "Moving boxes by hand": a box of 10003 labelled today at the line is put by its label onto the
+// pallet that waits for it, through the pallet screen's F9, and lies where that pallet lies.
+TEST_F(DemoProducao, F9PutsABoxLabelledTodayOnAPalletByItsLabel)
+{
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    digitaProduto(t, QStringLiteral("10003"));
+    if (t->CheckBox5->isChecked())
+        t->CheckBox5->click();
+    balanca.send(Quadro("S 0021.35"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return t->lblPesoBruto->text() == QLatin1String("21.350") && t->BitBtn3->isEnabled(); },
+                        20000));
+    const QString barras = CodigoDeBarras(confirmaUmaEtiqueta(t));
+    ASSERT_FALSE(barras.isEmpty());
+    const QString caixa = valor(QStringLiteral("SELECT NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                               "WHERE ID_ITEM_TABELA_PCP = 9012 AND NOME_TERMINAL = 'ESTACAO07'"))
+                              .toString();
+    FechaTelaEmProducao();
+
+    FaixaMensagem faixa;
+    RegistraDialogosAlocacaoManual();
+    const auto fecha = qScopeGuard([] {
+        delete F_Pallet.data();
+        RegistraSatelitePallet(TSatelitePallet::Alocar, {});
+    });
+    TF_Pallet* p = CriarF_Pallet(nullptr);
+    guitest::showAndActivate(p);
+    const auto tecla = [](QWidget* w, Qt::Key k) {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        guitest::pressKey(w, k);
+    };
+    bool adicionou = false;
+    guitest::ModalAnswer manual(
+        [&](QWidget* w) {
+            auto* d = qobject_cast<TF_PalletManual*>(w);
+            ASSERT_NE(d, nullptr);
+            guitest::focus(d->NumEdit1);
+            QTest::keyClicks(d->NumEdit1, QStringLiteral("9012"));
+            QTest::keyClick(d->NumEdit1, Qt::Key_Return);
+            guitest::ModalAnswer detalhe(
+                [&](QWidget* w2) {
+                    auto* dd = qobject_cast<TF_PalletManualDetalhe*>(w2);
+                    ASSERT_NE(dd, nullptr);
+                    guitest::focus(dd->Edit1);
+                    QTest::keyClicks(dd->Edit1, barras);
+                    QTest::keyClick(dd->Edit1, Qt::Key_Return);
+                    tecla(dd, Qt::Key_F5);
+                    adicionou = !dd->isVisible();
+                    if (dd->isVisible())
+                        tecla(dd, Qt::Key_F4);
+                },
+                60000);
+            tecla(d, Qt::Key_F1);
+            EXPECT_TRUE(detalhe.answered());
+            tecla(d, Qt::Key_F10);
+        },
+        60000);
+    tecla(p, Qt::Key_F9);
+    ASSERT_TRUE(manual.answered());
+    EXPECT_TRUE(adicionou);
+    QStringList ditos;
+    for (const FaixaMensagem::Vista& v : faixa.vistas)
+        ditos << v.texto();
+    EXPECT_EQ(ditos, QStringList());
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_PALLET || '/' || ID_CAMARA FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                   "WHERE NUMERO_CAIXA = '%1'")
+                        .arg(caixa))
+                  .toString(),
+              QStringLiteral("9012/1"));
+}
+
+// "Slaughter lots" and "Printing a box label" on "MIUDOS 1": 20001 weighed under the day's lots
+// prints its box label, valid for its 180 days, and the box keeps its lots.
+TEST_F(DemoProducao, TheOffalBoxOfTheDaysLotsPrintsItsLabel)
+{
+    TF_ImpressaoEtiquetas* t = producaoNa(QStringLiteral("MIUDOS 1"));
+    digitaProduto(t, QStringLiteral("20001"));
+    ASSERT_TRUE(t->pnlLoteAbate->isVisible());
+    guitest::pressKey(t, Qt::Key_F3);
+    digitaLoteAbate(t, "11", "3");
+    digitaLoteAbate(t, "12", "2");
+    ClickButton(t->b_confirmaLote);
+    ASSERT_EQ(servicos.messages.texts(), QStringList());
+    balanca.send(Quadro("S 0030.00"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return t->lblPesoBruto->text() == QLatin1String("30.000") && t->BitBtn3->isEnabled(); },
+                        20000));
+    EXPECT_EQ(t->lblPesoLiq->text(), QStringLiteral("16.500")) << "the trolley, the box and its pieces off";
+    const QString etiqueta = confirmaUmaEtiqueta(t);
+    const QString validade = QDate::currentDate().addDays(180).toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("Validade: ") + validade)) << etiqueta.toStdString();
+    const plantdb::ResultSet caixas = conexao->execute(QStringLiteral(
+        "SELECT L.NUMERO_CAIXA, TO_CHAR(L.DATA_VALIDADE, 'DD/MM/YYYY'),"
+        "       (SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA_LOTE_ABATE A"
+        "         WHERE A.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA)"
+        "  FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_TABELA_PCP = 9002 AND L.NOME_TERMINAL = 'ESTACAO07'"));
+    ASSERT_EQ(caixas.rows.size(), 1u);
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("^FD") + caixas.rows[0][0].toString())) << etiqueta.toStdString();
+    EXPECT_EQ(caixas.rows[0][1].toString(), validade);
+    EXPECT_EQ(caixas.rows[0][2].toInt(), 2) << "the box keeps the two lots";
 }
 
 } // namespace

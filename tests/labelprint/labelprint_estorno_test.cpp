@@ -216,6 +216,38 @@ TEST_F(Estorno, ABoxIsReversedWithEverythingItHeld)
               QStringLiteral("REGISTRO ESTORNADO - < PESO INCORRETO > "));
 }
 
+// The reversal is recorded as the plant's history reads it: the production reason whose
+// company code the dialog gave, the user, the material's store when the box names none, the
+// order; and the box leaves its closed pallet, which keeps the other two.
+TEST_F(Estorno, TheReversalIsRecordedWithTheProductionReasonAndTheBoxLeavesItsPallet)
+{
+    sql("INSERT INTO ZEFRA_PCP.MOTIVO_ESTORNO_PRODUCAO (ID_MOTIVO_ESTORNO_PRODUCAO, ID_MOTIVO_ESTORNO, DESCRICAO) "
+        "VALUES (8, 5, 'ETIQUETA RASGADA')");
+    sql("INSERT INTO ZEFRA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_ALMOXARIFADO) VALUES (1, 'PICANHA', 10)");
+    sql("UPDATE ZEFRA_VEN.PRODUTO SET CODIGO_MATERIAL = 1 WHERE SEQUENCIAL_PRODUTO = 1");
+    tela.respostaSim = true;
+    tela.caixa = TCaixaEstorno{numero(2), 2, 5, QStringLiteral("5")};
+    estorno.B_EstornoClick();
+    EXPECT_EQ(texto(QStringLiteral("SELECT ID_MOTIVO_ESTORNO_PRODUCAO || '/' || USUARIO_ESTORNO || '/' || "
+                                   "CODIGO_ALMOXARIFADO || '/' || ID_TABELA_PCP || '/' || NVL(ID_PALLET, 0) || '/' "
+                                   "|| TO_CHAR(DATA_ESTORNO, 'DD/MM/YYYY') FROM ZEFRA_PCP.LOTE_ENTRADA_ESTORNO "
+                                   "WHERE ID_LOTE_ENTRADA = 2")),
+              QStringLiteral("8/%1/10/70/0/%2")
+                  .arg(texto(QStringLiteral("SELECT USER FROM DUAL")),
+                       texto(QStringLiteral("SELECT TO_CHAR(SYSDATE, 'DD/MM/YYYY') FROM DUAL"))));
+    EXPECT_EQ(texto(QStringLiteral("SELECT NVL(ID_PALLET, 0) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 2")),
+              QStringLiteral("0"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) || '/' || SUM(PESO) FROM ZEFRA_PCP.LOTE_ENTRADA "
+                                   "WHERE ID_PALLET = 50")),
+              QStringLiteral("2/20"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT PESO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 50")), QStringLiteral("20"));
+
+    // A second reversal of the box records nothing more.
+    estorno.B_EstornoClick();
+    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA_ESTORNO WHERE ID_LOTE_ENTRADA = 2")),
+              QStringLiteral("1"));
+}
+
 TEST_F(Estorno, BoxesThatAreNotThisScreensToReverseAreLeftAlone)
 {
     const struct {

@@ -458,7 +458,7 @@ TEST_F(PalletTela, AReversedBoxFreesItsRoomOnTheLinePallet)
     ASSERT_EQ(jobs.size(), 4u);
     EXPECT_EQ(QString::fromUtf8(jobs[3]).trimmed(), QStringLiteral("ISENTO PALLET %1").arg(qlonglong(idPallet)));
     EXPECT_EQ(pallet(QStringLiteral("SITUACAO"), idPallet).toString(), QStringLiteral("C"));
-    EXPECT_EQ(caixasNoPallet(idPallet), 3) << "the reversed box stays on it, uncounted";
+    EXPECT_EQ(caixasNoPallet(idPallet), 2) << "the reversed box left it";
 }
 
 TEST_F(PalletTela, AnInactivePalletLayoutShowsTheErrorBoxAndPrintsNoPalletLabel)

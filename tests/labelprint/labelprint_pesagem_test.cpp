@@ -143,6 +143,23 @@ protected:
         EXPECT_TRUE(terminou) << servicos.messages.texts().join(QLatin1Char('|')).toStdString();
         return terminou;
     }
+    // A stable load confirmed whose label fails: its box stays recorded and the message, `texto`
+    // followed by the box's number and how to print it, names it. Gives the box's number ("" when
+    // not so).
+    QString confirmaSemEtiqueta(TF_ImpressaoEtiquetas* t, const QString& texto)
+    {
+        balanca.send(Quadro("S 0012.80"));
+        if (!Espera([&] { return t->LedConfirma->StateOn(); }))
+            return QString();
+        guitest::pressKey(t, Qt::Key_F5);
+        if (!esperaEtiqueta(t, 1))
+            return QString();
+        const plantdb::ResultSet gravadas = caixas();
+        EXPECT_EQ(gravadas.rows.size(), 1u) << "the box stays recorded";
+        const QString numero = gravadas.rows.empty() ? QString() : gravadas.rows[0][0].toString();
+        EXPECT_EQ(servicos.messages.texts(), QStringList{texto + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(numero)});
+        return numero;
+    }
     static qlonglong Sequencia(const QString& numero) { return numero.left(9).toLongLong(); }
     // The standard weight taken, then a run of `n` labels through the quantity dialog, closed
     // once the run has ended; false when the run could not be asked for.
@@ -389,17 +406,9 @@ TEST_F(PesagemEtiqueta, ATemplateLabelThatFailsAtThePrinterNamesItsRecordedBoxAn
                               QStringLiteral("socket://127.0.0.1:%1").arg(TcpPrinterSink::closedPort()));
     sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_REIMPRESSAO_ETIQUETAS = 1"));
     TF_ImpressaoEtiquetas* t = producao(false);
-    balanca.send(Quadro("S 0012.80"));
-    ASSERT_TRUE(Espera([&] { return t->LedConfirma->StateOn(); }));
-    guitest::pressKey(t, Qt::Key_F5);
-    ASSERT_TRUE(esperaEtiqueta(t, 1));
-    const plantdb::ResultSet gravadas = caixas();
-    ASSERT_EQ(gravadas.rows.size(), 1u) << "the box stays recorded";
-    const QString numero = gravadas.rows[0][0].toString();
-    EXPECT_EQ(servicos.messages.texts(),
-              QStringList{QStringLiteral("Problemas ao abrir conexão com a porta LPT1 da impressora !")
-                          + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(numero)});
-    EXPECT_TRUE(servicos.messages.texts().value(0).contains(numero));
+    const QString numero
+        = confirmaSemEtiqueta(t, QStringLiteral("Problemas ao abrir conexão com a porta LPT1 da impressora !"));
+    ASSERT_FALSE(numero.isEmpty());
 
     // The printer back: F8 reprints the station's last box, the one without a label.
     impressora = ImpressoraNaPorta(QStringLiteral("LPT1"));
@@ -419,6 +428,16 @@ TEST_F(PesagemEtiqueta, ATemplateLabelThatFailsAtThePrinterNamesItsRecordedBoxAn
         << etiquetas[0].toStdString();
     EXPECT_EQ(servicos.messages.texts(), QStringList());
     EXPECT_EQ(caixas().rows.size(), 1u) << "the reprint records no other box";
+}
+
+// An order item without a layout records its box and cannot print it: the operator is told which
+// box has no label and how to print it, as for a label that failed at the printer.
+TEST_F(PesagemEtiqueta, AnItemWithoutALayoutNamesTheBoxRecordedWithoutItsLabel)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET ID_LAYOUT_EXP = NULL WHERE ID_ITEM_TABELA_PCP = 11"));
+    TF_ImpressaoEtiquetas* t = producao(false);
+    EXPECT_FALSE(confirmaSemEtiqueta(t, QStringLiteral("Verifique a existência do Layout Informado(0)!")).isEmpty());
+    EXPECT_TRUE(impressora->waitForJobs(1, 300).empty());
 }
 
 // A counted run whose printer goes off after its first label: the message names the box left

@@ -47,10 +47,13 @@ TEST_F(PacotePallet, AddingMovesTheBoxAndKeepsBothWeights)
     EXPECT_EQ(b.palletDaCaixa(2).toInt(), 10);
     EXPECT_DOUBLE_EQ(peso(10), 17.75);
     EXPECT_DOUBLE_EQ(peso(11), 0);
-    // A null chamber keeps the box's own; a chamber given moves it there.
-    EXPECT_TRUE(
-        b.valor(QStringLiteral("SELECT ID_CAMARA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 1")).isNull());
-    EXPECT_EQ(b.numero(QStringLiteral("SELECT ID_CAMARA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 2")), 4);
+    // The box lies where its pallet lies (chamber 3), whatever chamber the caller gives; the chamber
+    // given counts only for a pallet in none.
+    EXPECT_EQ(b.numero(QStringLiteral("SELECT ID_CAMARA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 1")), 3);
+    EXPECT_EQ(b.numero(QStringLiteral("SELECT ID_CAMARA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 2")), 3);
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET ID_CAMARA = NULL WHERE ID_PALLET = 11"));
+    adiciona(11.0, 4.0, 1.0);
+    EXPECT_EQ(b.numero(QStringLiteral("SELECT ID_CAMARA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 1")), 4);
 }
 
 TEST_F(PacotePallet, RefusalsAreDatabaseErrorsAndChangeNothing)

@@ -1,10 +1,13 @@
 // ZEFRA_PCP.PKG_ENDERECAMENTO_CAIXA: moves one box to another chamber (and address, or none)
 // inside the caller's transaction. The box's stay at its old address ends and a new one opens,
-// so the box's history of addresses stays whole.
+// so the box's history of addresses stays whole. A box on a pallet is moved with its pallet: the
+// pallet and every box on it go to the destination, so that no box lies in one chamber while its
+// pallet is recorded in another.
 
 #include "platform/plantdb/Connection.h"
 #include "platform/plantdb/Engine.h"
 #include "platform/plantdb/StoredObjects.h"
+#include "platform/plantdb/packages/LugarDaCaixa.h"
 #include "platform/plantdb/packages/PackageSupport.h"
 
 #include <QVariant>
@@ -31,9 +34,9 @@ QVariant transferirCaixaCamaraEnd(CallContext& ctx, std::vector<QVariant>& args)
     if (idLote.isNull())
         refuse(20020, QStringLiteral("Caixa não informada!"));
     const ResultSet caixa
-        = c.engine().run(QStringLiteral(
-                             "SELECT NVL(CANCELADO, 0), NVL(EXPEDIDO, 0), NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA"
-                             " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+        = c.engine().run(QStringLiteral("SELECT NVL(CANCELADO, 0), NVL(EXPEDIDO, 0), NUMERO_CAIXA, ID_PALLET"
+                                        "  FROM ZEFRA_PCP.LOTE_ENTRADA"
+                                        " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
                          {numberBind("ID_LOTE_ENTRADA", idLote)});
     if (caixa.rows.empty())
         refuse(20020, QStringLiteral("Caixa %1 não cadastrada!").arg(idText(idLote)));
@@ -49,6 +52,11 @@ QVariant transferirCaixaCamaraEnd(CallContext& ctx, std::vector<QVariant>& args)
     if (idCamara.isNull() || camara.rows.empty() || camara.rows[0][0].toDouble() != 1)
         refuse(20023, QStringLiteral("Câmara de destino %1 inexistente ou inativa!").arg(idText(idCamara)));
 
+    const QVariant idPallet = caixa.rows[0][3];
+    if (!idPallet.isNull()) {
+        plantdb::lugar::palletPara(c, idPallet, idCamara, idEndereco);
+        return {};
+    }
     c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA"
                                   "   SET ID_CAMARA = :ID_CAMARA, ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO"
                                   " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
@@ -57,14 +65,7 @@ QVariant transferirCaixaCamaraEnd(CallContext& ctx, std::vector<QVariant>& args)
     c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.ENDERECAMENTO_CAIXA SET DATA_SAIDA = SYSDATE"
                                   " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA AND DATA_SAIDA IS NULL"),
                    {numberBind("ID_LOTE_ENTRADA", idLote)});
-    c.engine().run(QStringLiteral(
-                       "INSERT INTO ZEFRA_PCP.ENDERECAMENTO_CAIXA"
-                       " (ID_ENDERECAMENTO_CAIXA, ID_LOTE_ENTRADA, ID_CAMARA, ID_ENDERECO_ALMOXARIFADO, DATA,"
-                       "  USUARIO)"
-                       " VALUES (ZEFRA_PCP.SQ_ENDERECAMENTO_CAIXA.NEXTVAL, :ID_LOTE_ENTRADA, :ID_CAMARA,"
-                       "         :ID_ENDERECO, SYSDATE, USER)"),
-                   {numberBind("ID_LOTE_ENTRADA", idLote), numberBind("ID_CAMARA", idCamara),
-                    numberBind("ID_ENDERECO", idEndereco)});
+    plantdb::lugar::abreEstadia(c, idLote, idCamara, idEndereco);
     return {};
 }
 

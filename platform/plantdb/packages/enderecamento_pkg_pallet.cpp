@@ -7,6 +7,7 @@
 #include "platform/plantdb/Connection.h"
 #include "platform/plantdb/Engine.h"
 #include "platform/plantdb/StoredObjects.h"
+#include "platform/plantdb/packages/LugarDaCaixa.h"
 #include "platform/plantdb/packages/PackageSupport.h"
 
 #include <QVariant>
@@ -42,20 +43,6 @@ PalletEnderecado lePallet(Connection& c, const QVariant& idPallet)
                               "do endereço!")
                    .arg(idText(idPallet)));
     return {situacao, r.rows[0][1]};
-}
-
-// ALOCADO of an address: 1 exactly while some pallet is stored at it.
-void atualizaAlocado(Connection& c, const QVariant& idEndereco)
-{
-    if (idEndereco.isNull())
-        return;
-    c.engine().run(QStringLiteral("UPDATE ZEFRA_MAT.ENDERECO_ALMOXARIFADO E"
-                                  "   SET ALOCADO = CASE WHEN EXISTS (SELECT 1 FROM ZEFRA_PCP.PALLET P"
-                                  "                                    WHERE P.ID_ENDERECO_ALMOXARIFADO ="
-                                  "                                          E.ID_ENDERECO_ALMOXARIFADO)"
-                                  "                      THEN 1 ELSE 0 END"
-                                  " WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO"),
-                   {numberBind("ID_ENDERECO", idEndereco)});
 }
 
 // alocar_pallet(p_id_pallet, p_id_endereco_almoxarifado, p_id_camara): the pallet goes to the
@@ -110,19 +97,15 @@ QVariant alocarPallet(CallContext& ctx, std::vector<QVariant>& args)
                                   " WHERE ID_PALLET = :ID_PALLET"),
                    {numberBind("ID_ENDERECO", idEndereco), numberBind("ID_CAMARA", idCamara),
                     numberBind("ID_PALLET", idPallet)});
-    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO,"
-                                  "       ID_CAMARA = NVL(:ID_CAMARA, ID_CAMARA)"
-                                  " WHERE ID_PALLET = :ID_PALLET"),
-                   {numberBind("ID_ENDERECO", idEndereco), numberBind("ID_CAMARA", idCamara),
-                    numberBind("ID_PALLET", idPallet)});
-    atualizaAlocado(c, idEndereco);
+    plantdb::lugar::caixasSeguemOPallet(c, idPallet);
+    plantdb::lugar::atualizaAlocado(c, idEndereco);
     if (!jaEsta)
-        atualizaAlocado(c, pallet.idEndereco);
+        plantdb::lugar::atualizaAlocado(c, pallet.idEndereco);
     return {};
 }
 
-// desalocar_pallet(p_id_pallet): the pallet leaves its address with its boxes; their chamber
-// stays recorded.
+// desalocar_pallet(p_id_pallet): the pallet leaves its address with its boxes; the pallet's
+// chamber, and so theirs, stays recorded.
 QVariant desalocarPallet(CallContext& ctx, std::vector<QVariant>& args)
 {
     plantdb::requireArgs(args, 1, "DESALOCAR_PALLET");
@@ -134,10 +117,8 @@ QVariant desalocarPallet(CallContext& ctx, std::vector<QVariant>& args)
     c.engine().run(QStringLiteral(
                        "UPDATE ZEFRA_PCP.PALLET SET ID_ENDERECO_ALMOXARIFADO = NULL WHERE ID_PALLET = :ID_PALLET"),
                    {numberBind("ID_PALLET", idPallet)});
-    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_ENDERECO_ALMOXARIFADO = NULL"
-                                  " WHERE ID_PALLET = :ID_PALLET"),
-                   {numberBind("ID_PALLET", idPallet)});
-    atualizaAlocado(c, pallet.idEndereco);
+    plantdb::lugar::caixasSeguemOPallet(c, idPallet);
+    plantdb::lugar::atualizaAlocado(c, pallet.idEndereco);
     return {};
 }
 

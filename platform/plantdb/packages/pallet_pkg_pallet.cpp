@@ -6,6 +6,7 @@
 #include "platform/plantdb/Connection.h"
 #include "platform/plantdb/Engine.h"
 #include "platform/plantdb/StoredObjects.h"
+#include "platform/plantdb/packages/LugarDaCaixa.h"
 #include "platform/plantdb/packages/PackageSupport.h"
 
 #include <QVariant>
@@ -73,18 +74,9 @@ Caixa leCaixa(Connection& c, const QVariant& idLote)
     return {linha[0], linha[1].toDouble() == 1, linha[2].toDouble() == 1, linha[3].toString()};
 }
 
-// Puts the box on a pallet (null: on none); a chamber given moves it there, a null one keeps
-// the box's own.
-void mudaPalletDaCaixa(Connection& c, const QVariant& idLote, const QVariant& idPallet, const QVariant& idCamara)
-{
-    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA"
-                                  "   SET ID_PALLET = :ID_PALLET, ID_CAMARA = NVL(:ID_CAMARA, ID_CAMARA)"
-                                  " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
-                   {numero("ID_PALLET", idPallet), numero("ID_CAMARA", idCamara), numero("ID_LOTE_ENTRADA", idLote)});
-}
-
 // adiciona_caixa_pallet(id_pallet, id_camara, id_lote_entrada): puts the box on the pallet,
-// taking it off any other pallet.
+// taking it off any other pallet and out of that pallet's address: the box is where its new
+// pallet is (in the chamber given when the pallet has none).
 QVariant adicionaCaixaPallet(CallContext& ctx, std::vector<QVariant>& args)
 {
     plantdb::requireArgs(args, 3, "ADICIONA_CAIXA_PALLET");
@@ -101,11 +93,12 @@ QVariant adicionaCaixaPallet(CallContext& ctx, std::vector<QVariant>& args)
     if (caixa.expedida)
         recusa(20005, QStringLiteral("Caixa %1 expedida! Não é possível incluí-la no pallet.").arg(caixa.numero));
 
-    mudaPalletDaCaixa(c, idLote, idPallet, idCamara);
+    plantdb::lugar::caixaNoPallet(c, idLote, idPallet, idCamara);
     return {};
 }
 
-// retira_caixa_pallet(id_lote_entrada, id_camara): takes the box off its pallet.
+// retira_caixa_pallet(id_lote_entrada, id_camara): takes the box off its pallet and out of the
+// pallet's address; it stays in its chamber (or the one given).
 QVariant retiraCaixaPallet(CallContext& ctx, std::vector<QVariant>& args)
 {
     plantdb::requireArgs(args, 2, "RETIRA_CAIXA_PALLET");
@@ -117,7 +110,7 @@ QVariant retiraCaixaPallet(CallContext& ctx, std::vector<QVariant>& args)
     if (situacaoPallet(c, caixa.idPallet) == QLatin1String("E"))
         recusa(20002,
                QStringLiteral("Pallet %1 encerrado! Não é possível retirar caixas.").arg(textoId(caixa.idPallet)));
-    mudaPalletDaCaixa(c, idLote, QVariant(), args[1]);
+    plantdb::lugar::caixaForaDoPallet(c, idLote, args[1]);
     return {};
 }
 
@@ -135,8 +128,8 @@ QVariant fecharPallet(CallContext& ctx, std::vector<QVariant>& args)
 }
 
 // desmontar_pallet(id_pallet, modo): every box off the pallet (its weight 0 by the boxes'
-// triggers), the pallet out of its address and chamber. The address stays allocated while
-// another pallet is on it.
+// triggers) and out of its address, left in its chamber; the pallet out of its address and
+// chamber. The address stays allocated while another pallet is on it.
 QVariant desmontarPallet(CallContext& ctx, std::vector<QVariant>& args)
 {
     plantdb::requireArgs(args, 2, "DESMONTAR_PALLET");
@@ -149,19 +142,12 @@ QVariant desmontarPallet(CallContext& ctx, std::vector<QVariant>& args)
                              "SELECT ID_ENDERECO_ALMOXARIFADO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = :ID_PALLET"),
                          {numero("ID_PALLET", idPallet)});
     const QVariant endereco = r.rows.empty() ? QVariant() : r.rows[0][0];
-    c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = NULL WHERE ID_PALLET = :ID_PALLET"),
-                   {numero("ID_PALLET", idPallet)});
+    plantdb::lugar::desmontaPallet(c, idPallet);
     c.engine().run(QStringLiteral("UPDATE ZEFRA_PCP.PALLET"
                                   "   SET ID_ENDERECO_ALMOXARIFADO = NULL, ID_CAMARA = NULL"
                                   " WHERE ID_PALLET = :ID_PALLET"),
                    {numero("ID_PALLET", idPallet)});
-    if (!endereco.isNull())
-        c.engine().run(QStringLiteral(
-                           "UPDATE ZEFRA_MAT.ENDERECO_ALMOXARIFADO E"
-                           "   SET ALOCADO = (SELECT DECODE(COUNT(*), 0, 0, 1) FROM ZEFRA_PCP.PALLET P"
-                           "                   WHERE P.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO)"
-                           " WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO"),
-                       {numero("ID_ENDERECO", endereco)});
+    plantdb::lugar::atualizaAlocado(c, endereco);
     return {};
 }
 
