@@ -1,9 +1,9 @@
 // A plant file is opened by the release that made it or by a later one: an earlier release's
 // file is brought up to date once, as one transaction, and a later release's is refused.
 
+#include "platform/plantdb/SchemaUpgrade.h"
 #include "platform/plantdb/Engine.h"
 #include "platform/plantdb/Schema.h"
-#include "platform/plantdb/SchemaUpgrade.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -150,9 +150,8 @@ TEST_F(SchemaUpgrade, NewerPlantIsRefusedNamingBothVersions)
         open();
         FAIL() << "a file of a later release was opened";
     } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("schema version %1, newer than this program's %2")
-                                          .arg(program + 1)
-                                          .arg(program)))
+        EXPECT_TRUE(e.text().contains(
+            QStringLiteral("schema version %1, newer than this program's %2").arg(program + 1).arg(program)))
             << qPrintable(e.text());
         EXPECT_TRUE(e.text().contains(path())) << qPrintable(e.text());
     }
