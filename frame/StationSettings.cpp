@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcStation, "plant.frame.station", QtInfoMsg)
 
@@ -96,7 +97,7 @@ double number(const QString& key)
 {
     const NumericKey* k = numericKey(key);
     if (!k)
-        return value(key).toDouble();
+        throw std::invalid_argument("no numeric station setting " + key.toStdString());
     const std::optional<QString> text = writtenText(key);
     if (!text)
         return k->defaultValue;
