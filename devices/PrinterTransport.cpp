@@ -47,7 +47,6 @@ namespace {
 
 const char* const kJobTitle = "Spooler Document Name";
 constexpr quint16 kRawPrintPort = 9100;
-constexpr double kDefaultProgressSeconds = 10;
 // How long a printer may take nothing before the station counts it as waiting for the printer
 // (and a stop request may end the write); shorter pauses are a printer's ordinary pace.
 constexpr int kWaitingAfterMs = 500;
@@ -517,9 +516,8 @@ PrinterPortTarget ResolvePrinterPort(const QString& porta)
 
 int PrinterProgressTimeoutMs()
 {
-    const double seconds
-        = StationSettings::value(QStringLiteral("printers/wait_seconds"), kDefaultProgressSeconds).toDouble();
-    return seconds > 0 ? int(std::min(seconds, 86400.0) * 1000) : int(kDefaultProgressSeconds * 1000);
+    const double seconds = StationSettings::number(QStringLiteral("printers/wait_seconds"));
+    return int(std::min(seconds, 86400.0) * 1000);
 }
 
 PrinterWaitScope::PrinterWaitScope(std::function<bool()> stop, std::function<void(bool)> waiting)

@@ -38,7 +38,7 @@ void EnviaCursorAoServidor()
 
 int EsperaBancoMs()
 {
-    const double segundos = StationSettings::value(QStringLiteral("database/wait_seconds"), 60.0).toDouble();
+    const double segundos = StationSettings::number(QStringLiteral("database/wait_seconds"));
     return segundos > 0 ? int(std::min(segundos, 86400.0) * 1000) : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "frame/FormBase.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/Services.h"
+#include "frame/StationSettings.h"
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_Erro.h"
 #include "frame/U_ZEFRA.h"
@@ -55,6 +56,7 @@ void CarregaBiblioteca()
     F_Erro = new TF_Erro();
     DataModule_Library = new TDataModule_Library();
     db::moduleSession().formats.shortDateFormat = QStringLiteral("dd/MM/yyyy");
+    StationSettings::reportIgnoredNumbers();
     AplicaEsperaBanco();
 }
 

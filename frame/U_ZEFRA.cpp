@@ -151,7 +151,14 @@ double ProximoSequencial(const QString& sequencia)
         q.setSql(QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
         q.open();
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
-    } catch (...) {
+    } catch (const db::DatabaseError& erro) {
+        // Only a name the database does not know is a sequence that does not exist; a draw that
+        // failed for another reason (the sequences' file on a full or read-only disk, a busy
+        // file) says that reason, or the operator hunts for a sequence that is there.
+        if (erro.code() != 0 && erro.code() != 2289 && erro.code() != 904 && erro.code() != 942)
+            throw db::DatabaseError(QStringLiteral("Sequence ") + nome + QStringLiteral(" não pôde ser lida: ")
+                                        + erro.text(),
+                                    erro.code());
         throw db::DatabaseError(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/plantdb/Connection.h"
 
 #include "platform/plantdb/Engine.h"
+#include "platform/plantdb/SchemaUpgrade.h"
 #include "platform/plantdb/Users.h"
 #include "platform/plantdb/plsql/Interpreter.h"
 
@@ -26,6 +27,9 @@ Connection::~Connection() = default;
 std::unique_ptr<Connection> Connection::open(const ConnectOptions& options)
 {
     std::unique_ptr<Connection> c(new Connection(Engine::open(options.path, options.create)));
+    // A plant file of an earlier release is brought up to date before anyone uses it; a newer
+    // one is refused.
+    upgradeSchema(*c);
     if (!options.user.isEmpty()) {
         // The user's password is proven here (database users, Users.h) before the session
         // takes the user's name.

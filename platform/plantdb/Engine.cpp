@@ -3,20 +3,28 @@
 #include "platform/plantdb/ColumnTypes.h"
 #include "platform/plantdb/OracleFormat.h"
 #include "platform/plantdb/OracleFunctions.h"
+#include "platform/plantdb/SequenceFeeds.h"
 #include "platform/plantdb/StoredObjects.h"
 #include "platform/plantdb/Translator.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
+
+#include <sys/stat.h>
+
+Q_LOGGING_CATEGORY(lcSequences, "plant.plantdb.sequences", QtInfoMsg)
 
 namespace plantdb {
 
@@ -204,6 +212,11 @@ private:
 // value after value is drawn without waiting. It is reserved in the store like any other
 // before any of its values is handed out, so a process killed at any moment leaves a gap,
 // never a value given twice.
+//
+// The store is a file of its own beside the plant, which an administrator may delete or restore
+// from an older copy: a sequence is drawn only once it has been resumed above the values the
+// plant holds for it (resume, on the first draw since the store was opened), and a store whose
+// file is no longer the one at its path is left for the file that is there, its ranges with it.
 class Sequences {
 public:
     // The one of the process for the store at `path`, shared while a connection holds it.
@@ -237,6 +250,7 @@ public:
     void define(const QString& name, double start, double increment, qint64 cache = 1)
     {
         std::lock_guard<std::mutex> ranges(ranges_);
+        leaveIfMoved();
         cache_.erase(name);
         std::lock_guard<std::mutex> lock(store_);
         open();
@@ -259,7 +273,9 @@ public:
     void drop(const QString& name)
     {
         std::lock_guard<std::mutex> ranges(ranges_);
+        leaveIfMoved();
         cache_.erase(name);
+        resumed_.erase(name);
         std::lock_guard<std::mutex> lock(store_);
         open();
         sqlite3_stmt* s = nullptr;
@@ -270,10 +286,65 @@ public:
         sqlite3_finalize(s);
     }
 
-    // The next value, or nothing when the store does not hold the sequence.
+    // Makes the sequence (defined with `start` and `increment` when the store lacks it) go on
+    // above `highest`, the highest value the plant holds for it; then it may be drawn. Returns
+    // the value it now goes on from when it was behind.
+    std::optional<qint64> resume(const QString& name, double start, double increment, std::optional<qint64> highest)
+    {
+        std::lock_guard<std::mutex> ranges(ranges_);
+        leaveIfMoved();
+        std::lock_guard<std::mutex> lock(store_);
+        open();
+        sqlite3_stmt* s = nullptr;
+        const QByteArray n = name.toUtf8();
+        check(sqlite3_prepare_v2(db_,
+                                 "INSERT OR IGNORE INTO SEQUENCE_VALUE (NAME, NEXT_VALUE, INCREMENT_BY, CACHE_SIZE)"
+                                 " VALUES (?1, ?2, ?3, 1)",
+                                 -1, &s, nullptr));
+        sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(s, 2, qint64(start));
+        sqlite3_bind_int64(s, 3, qint64(increment));
+        int rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE)
+            check(rc);
+        std::optional<qint64> raised;
+        if (highest) {
+            // A descending sequence has no values above those in use to go on from.
+            check(sqlite3_prepare_v2(db_,
+                                     "UPDATE SEQUENCE_VALUE SET NEXT_VALUE = ?2 + INCREMENT_BY"
+                                     " WHERE NAME = ?1 AND INCREMENT_BY > 0 AND NEXT_VALUE <= ?2 RETURNING NEXT_VALUE",
+                                     -1, &s, nullptr));
+            sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(s, 2, *highest);
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_ROW) {
+                raised = sqlite3_column_int64(s, 0);
+                rc = sqlite3_step(s);
+            }
+            sqlite3_finalize(s);
+            if (rc != SQLITE_DONE)
+                check(rc);
+        }
+        if (raised)
+            qCWarning(lcSequences).noquote()
+                << QStringLiteral(
+                       "%1: the sequence %2 was behind the values the plant holds (up to %3); it goes on at %4")
+                       .arg(path_, name)
+                       .arg(*highest)
+                       .arg(*raised);
+        resumed_.insert(name);
+        return raised;
+    }
+
+    // The next value, or nothing when the store does not hold the sequence or it has not been
+    // resumed since the store was opened.
     std::optional<qint64> next(const QString& name)
     {
         std::lock_guard<std::mutex> ranges(ranges_);
+        leaveIfMoved();
+        if (!resumed_.count(name))
+            return std::nullopt;
         auto cached = cache_.find(name);
         if (cached != cache_.end()) {
             Cached& c = cached->second;
@@ -360,12 +431,44 @@ private:
         return range;
     }
 
+    // The store's file deleted, or another put in its place, since it was opened: the ranges of
+    // the old one are let go (values of a store no other process draws from any longer) and the
+    // file at the path is opened at the next draw, each sequence resumed there first. With
+    // `ranges_` held.
+    void leaveIfMoved()
+    {
+        if (!opened_.load())
+            return;
+        struct stat now { };
+        if (::stat(path_.toUtf8().constData(), &now) == 0 && now.st_dev == device_.load()
+            && now.st_ino == inode_.load())
+            return;
+        cache_.clear(); // waits for the reservations still running
+        std::lock_guard<std::mutex> lock(store_);
+        sqlite3_finalize(next_);
+        next_ = nullptr;
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        opened_ = false;
+        resumed_.clear();
+        qCWarning(lcSequences).noquote()
+            << QStringLiteral(
+                   "%1: the sequences' file was deleted or replaced; the sequences go on in the file now there")
+                   .arg(path_);
+    }
+
     void open()
     {
         if (db_)
             return;
         check(sqlite3_open_v2(path_.toUtf8().constData(), &db_,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr));
+        struct stat opened { };
+        if (::stat(path_.toUtf8().constData(), &opened) == 0) {
+            device_ = opened.st_dev;
+            inode_ = opened.st_ino;
+            opened_ = true;
+        }
         sqlite3_busy_timeout(db_, 10000);
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         check(sqlite3_exec(db_,
@@ -401,6 +504,11 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* next_ = nullptr;
     std::map<QString, Cached> cache_;
+    std::set<QString> resumed_; // with `ranges_` held
+    // The file the store opened, read on every draw without the store's lock.
+    std::atomic<bool> opened_{false};
+    std::atomic<dev_t> device_{0};
+    std::atomic<ino_t> inode_{0};
 };
 
 // ---------------------------------------------------------------- prepared statements
@@ -914,7 +1022,8 @@ qint64 Engine::nextSequenceValue(const QString& nameIn)
     const QString name = resolveSequence(nameIn);
     std::optional<qint64> v = sequences_->next(name);
     if (!v) {
-        // Defined in the database but missing from the sidecar (a new sidecar): start it.
+        // The first draw since the sidecar was opened, or a sequence missing from it (a new
+        // sidecar): it goes on above the values the plant holds for it.
         sqlite3_stmt* s = nullptr;
         double start = 1, inc = 1;
         if (sqlite3_prepare_v2(db_, "SELECT START_WITH, INCREMENT_BY FROM plantdb_sequences WHERE NAME = ?1", -1, &s,
@@ -928,7 +1037,7 @@ qint64 Engine::nextSequenceValue(const QString& nameIn)
             }
         }
         sqlite3_finalize(s);
-        sequences_->define(name, start, inc);
+        sequences_->resume(name, start, inc, highestValueFed(db_, name));
         v = sequences_->next(name);
         if (!v)
             throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(name), 2289);

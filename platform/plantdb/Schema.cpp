@@ -1,6 +1,7 @@
 #include "platform/plantdb/Schema.h"
 
 #include "platform/plantdb/Engine.h"
+#include "platform/plantdb/SchemaUpgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,7 +165,21 @@ void writePlannerStatistics(Engine& engine)
 
 void createSchema(Connection& connection)
 {
-    runFolder(connection, QStringLiteral(":/plantdb/schema"));
+    // The scripts are today's schema: the file needs none of the steps that bring an earlier
+    // release's file up to it.
+    const bool own = !connection.inTransaction();
+    if (own)
+        connection.beginTransaction();
+    try {
+        runFolder(connection, QStringLiteral(":/plantdb/schema"));
+        markSchemaCurrent(connection);
+        if (own)
+            connection.commit();
+    } catch (...) {
+        if (own && connection.inTransaction())
+            connection.rollback();
+        throw;
+    }
     writePlannerStatistics(connection.engine());
 }
 

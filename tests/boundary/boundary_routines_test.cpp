@@ -4,6 +4,7 @@
 #include "frame/NumEdit.h"
 #include "frame/U_ZEFRA.h"
 
+#include "support/DiscoCheio.h"
 #include "support/PlantDbFixture.h"
 
 #include <QHostInfo>
@@ -77,6 +78,45 @@ TEST_F(Routines, SequenceAndItsFailureText)
     } catch (const db::DatabaseError& e) {
         EXPECT_EQ(e.text(), QStringLiteral("Sequence ZEFRA.NAO_EXISTE não existe!"));
     }
+}
+
+// The sequences' file on a disk that fills up: the draw fails with the disk's reason, never as a
+// sequence that does not exist, and draws again once there is room.
+class SequenceOnFullDisk : public ::testing::Test {
+protected:
+    SequenceOnFullDisk()
+        : disco("plant.db-seq")
+        , database(db::moduleSession(), QStringLiteral("Data_Base"))
+    {
+        database.adoptHandle(&fixture.db());
+    }
+
+    DiscoCheio disco; // before the plant: its files open on the disk that fills up
+    plantdb::test::PlantDbFixture fixture{{true, true}};
+    db::Database database;
+};
+
+TEST_F(SequenceOnFullDisk, DrawSaysTheDiskIsFull)
+{
+    const double antes = ProximoSequencial(QStringLiteral("ZEFRA_PCP.SQ_PALLET"));
+    disco.enche();
+    try {
+        ProximoSequencial(QStringLiteral("ZEFRA_PCP.SQ_PALLET"));
+        FAIL() << "a value was drawn on a full disk";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Sequence ZEFRA_PCP.SQ_PALLET "))) << qPrintable(e.text());
+        EXPECT_TRUE(e.text().contains(QStringLiteral("disk is full"))) << qPrintable(e.text());
+        EXPECT_FALSE(e.text().contains(QStringLiteral("não existe"))) << qPrintable(e.text());
+    }
+    // A sequence the plant lacks still does not exist, full disk or not.
+    try {
+        ProximoSequencial(QStringLiteral("ZEFRA_PCP.SQ_NAO_EXISTE"));
+        FAIL();
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Sequence ZEFRA_PCP.SQ_NAO_EXISTE não existe!"));
+    }
+    disco.esvazia();
+    EXPECT_GT(ProximoSequencial(QStringLiteral("ZEFRA_PCP.SQ_PALLET")), antes);
 }
 
 TEST_F(Routines, IdListTakesNumbersDatesAndTextsOnly)

@@ -523,7 +523,7 @@ TEST_F(Cancelamento, MovimentoDaContaCorrenteIncluidoPeloPacote)
     const plantdb::ResultSet r = sql(QStringLiteral(
         "SELECT SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, NUMERO_CAIXA, TO_CHAR(DATA_PRODUCAO,'DD/MM/YYYY'), PESO,"
         " TIPO_MOVIMENTO, ESPECIE_MOVIMENTO, ENTRADA_SAIDA, TRUNC(DATA_CRIACAO) - TRUNC(SYSDATE)"
-        " FROM ZEFRA_PCP.CONTA_CORRENTE_LOTE WHERE ID_CONTA_CORRENTE_LOTE < 900"));
+        " FROM ZEFRA_PCP.CONTA_CORRENTE_LOTE WHERE ID_CONTA_CORRENTE_LOTE NOT IN (901, 902, 903)"));
     ASSERT_EQ(r.rows.size(), 1u);
     QStringList v;
     for (const QVariant& c : r.rows[0])

@@ -240,9 +240,11 @@ TEST_F(Reprocessamento, ImpressaoQueFalhaDesfazACaixaNovaEReativaAAnterior)
 
 TEST_F(Reprocessamento, InsercaoRecusadaNaoTocaNaCaixaQueTemOIdNemNaAnterior)
 {
-    // The next box id is already held by another station's box.
-    const double tomado = 500;
+    // The next box id is already held by another station's box: written after this station's
+    // sequence went on from the plant's boxes (as a station drawing from a sidecar replaced
+    // under it might), so the id is handed out all the same.
     sequencia(QStringLiteral("ZEFRA_PCP.SQ_LOTE_ENTRADA"), 500);
+    const double tomado = proximo(QStringLiteral("ZEFRA_PCP.SQ_LOTE_ENTRADA")) + 1;
     linhas().box({.id = tomado, .number = QStringLiteral("OUTRA"), .product = 7, .weight = 9.0, .live = true});
     sql(QStringLiteral(
             "INSERT INTO ZEFRA_PCP.ITEM_PRATELEIRA (ID_ITEM_PRATELEIRA, NUMERO_PRATELEIRA, ORDEM, ID_LOTE_ENTRADA)"

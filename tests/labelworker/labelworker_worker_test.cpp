@@ -43,10 +43,11 @@ TEST_F(LabelWorker, SegundaViaDeTresEtiquetasImprimeEmOrdemEMostraOProgresso)
     EXPECT_FALSE(t->processoTerminado());
     ASSERT_TRUE(t->Aguardar(60000));
 
-    // the first label keeps the given number, the others get the next ones
+    // the first label keeps the given number, the others get the next ones: the sequence goes
+    // on above the numbers the plant holds, the box's own among them
     EXPECT_EQ(printerJobs(3),
-              (QStringList{kCaixa + QStringLiteral("-1\r\n"), QStringLiteral("00000001-2\r\n"),
-                           QStringLiteral("00000002-3\r\n")}));
+              (QStringList{kCaixa + QStringLiteral("-1\r\n"), QStringLiteral("00012346-2\r\n"),
+                           QStringLiteral("00012347-3\r\n")}));
     QStringList esperado{QStringLiteral("Etiquetas : 1 de 3"), QStringLiteral("progresso 0")};
     for (int i = 1; i <= 3; ++i)
         esperado << QStringLiteral("progresso %1").arg(i) << QStringLiteral("Etiquetas Impressas: %1 de 3").arg(i)
@@ -131,7 +132,7 @@ TEST_F(LabelWorker, ImpressoraQueRecusaASegundaEtiquetaCancelaComMotivoEAvisa)
     const plantdb::ResultSet desfeitas
         = sql(QStringLiteral("SELECT NUMERO_CAIXA, MOTIVO FROM ZEFRA_PCP.LOTE_ENTRADA_NAO_IMPRESSO"));
     ASSERT_EQ(desfeitas.rows.size(), 1u);
-    EXPECT_EQ(desfeitas.rows[0][0].toString(), QStringLiteral("00000001"));
+    EXPECT_EQ(desfeitas.rows[0][0].toString(), QStringLiteral("00012346")); // the next after the plant's boxes
     EXPECT_EQ(desfeitas.rows[0][1].toString(), QStringLiteral("04-Falha na impressão"));
     // the run went on: both labels counted
     EXPECT_EQ(tela.barra->value(), 2);
