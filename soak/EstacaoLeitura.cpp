@@ -54,7 +54,9 @@ void TEstacaoLeitura::Abre()
 
 void TEstacaoLeitura::Inicia()
 {
-    inicio_ = diario::Agora() + int64_t(TPlantaSoak::Fase(estacao_) * intervaloMs_ * 1e6);
+    // The two stations of a pair keep one pace: they read each box at the same moment, and the
+    // plant file decides which of them takes it.
+    inicio_ = diario::Agora() + int64_t(TPlantaSoak::Fase(grupo_) * intervaloMs_ * 1e6);
     pallet_ = 0;
     ProximoPallet();
     Agenda();

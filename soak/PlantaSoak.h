@@ -53,7 +53,7 @@ public:
     static bool PesoPadrao(int estacao, int leitoras) { return (estacao - leitoras) % 4 == 2; }
 
     // Where in its interval station `estacao` starts its pace (0 to 1): a plant's stations never
-    // act all at the same instant.
+    // act all at the same instant (but the two stations of a reading pair take the pair's).
     static double Fase(int estacao) { return double(estacao * 7 % 20) / 20; }
 
     // The port of a production station's scale, written by the station when it opens it.
