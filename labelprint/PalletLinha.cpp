@@ -87,14 +87,41 @@ QString TPalletLinha::Formata(double valor) const
     return ui::FormatNumberMask(valor, QStringLiteral(",0.000"), f.decimalSeparator, f.thousandSeparator);
 }
 
-// The empty open pallet `idVazio` is closed and the line goes back to `idAnterior`.
-void TPalletLinha::VoltaParaPallet(double idVazio, double idAnterior)
+// The empty open pallet `idVazio` is closed and the line goes back to `idAnterior`; false, with
+// nothing written, when under the write lock another station of the item is found to have put a
+// box on the empty pallet, closed it, or closed the previous one for good.
+bool TPalletLinha::VoltaParaPallet(double idVazio, double idAnterior)
 {
-    ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral(" update zefra_pcp.pallet  "),
-                  QStringLiteral("    set situacao = 'E'  "), QStringLiteral("  where id_pallet = :id_pallet; "),
-                  QStringLiteral(" update zefra_pcp.pallet  "), QStringLiteral("    set situacao = 'I'  "),
-                  QStringLiteral("  where id_pallet = :id_pallet_anterior; "), QStringLiteral(" end; ")},
-                 {{"id_pallet", idVazio}, {"id_pallet_anterior", idAnterior}});
+    return SobTrava(
+        [&] {
+            db::Query q;
+            q.setSql(QStringList{
+                QStringLiteral("select (select count(*) from zefra_pcp.lote_entrada le"),
+                QStringLiteral("         where le.id_pallet = :id_pallet") + QLatin1Char('\n')
+                    + QString::fromLatin1(kCaixasValidas) + QStringLiteral(") caixas,"),
+                QStringLiteral("       (select situacao from zefra_pcp.pallet where id_pallet = :id_pallet) vazio,"),
+                QStringLiteral(
+                    "       (select situacao from zefra_pcp.pallet where id_pallet = :id_pallet_anterior) anterior"),
+                QStringLiteral("  from dual"),
+            });
+            q.paramByName(QStringLiteral("id_pallet")).setDataType(db::ParamType::Float);
+            q.paramByName(QStringLiteral("id_pallet")).setAsFloat(idVazio);
+            q.paramByName(QStringLiteral("id_pallet_anterior")).setDataType(db::ParamType::Float);
+            q.paramByName(QStringLiteral("id_pallet_anterior")).setAsFloat(idAnterior);
+            q.open();
+            return q.fieldByName(QStringLiteral("CAIXAS")).asFloat() == 0
+                && q.fieldByName(QStringLiteral("VAZIO")).asString() == QLatin1String("I")
+                && !q.fieldByName(QStringLiteral("ANTERIOR")).isNull()
+                && q.fieldByName(QStringLiteral("ANTERIOR")).asString() != QLatin1String("E");
+        },
+        [&] {
+            ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral(" update zefra_pcp.pallet  "),
+                          QStringLiteral("    set situacao = 'E'  "),
+                          QStringLiteral("  where id_pallet = :id_pallet; "),
+                          QStringLiteral(" update zefra_pcp.pallet  "), QStringLiteral("    set situacao = 'I'  "),
+                          QStringLiteral("  where id_pallet = :id_pallet_anterior; "), QStringLiteral(" end; ")},
+                         {{"id_pallet", idVazio}, {"id_pallet_anterior", idAnterior}});
+        });
 }
 
 void TPalletLinha::ExecutaBloco(const QStringList& linhas,
@@ -232,10 +259,9 @@ void TPalletLinha::habilitarPallet(int ativa)
             const double anterior = BuscaAnterior(e_.nId_Pallet, produzidaAnterior);
             if (anterior != 0) {
                 const double programada = Q_BuscaPallet.fieldByName(QStringLiteral("QUANTIDADE_PROGRAMADA")).asFloat();
-                if (tela_.ModoEstorno() && programada > produzidaAnterior) {
+                if (tela_.ModoEstorno() && programada > produzidaAnterior && VoltaParaPallet(e_.nId_Pallet, anterior)) {
                     // A reversal freed room on the previous pallet: the line goes back to it and
                     // the empty one is given up, so the item keeps one open pallet.
-                    VoltaParaPallet(e_.nId_Pallet, anterior);
                     e_.nId_Pallet = anterior;
                     e_.nId_PalletAnterior = 0;
                     tela_.MostraReabrir(false, S("<F6> Reabrir ") + TextoId(anterior));
@@ -424,7 +450,11 @@ void TPalletLinha::b_reabrirpalletClick()
         return;
     if (!tela_.Pergunta(S("Deseja reabrir o Pallet: ") + TextoId(e_.nId_PalletAnterior) + QStringLiteral(" ?")))
         return;
-    VoltaParaPallet(e_.nId_Pallet, e_.nId_PalletAnterior);
+    if (!VoltaParaPallet(e_.nId_Pallet, e_.nId_PalletAnterior)) {
+        // Another station changed the two pallets meanwhile: the panel shows them as they are.
+        habilitarPallet(1);
+        return;
+    }
     tela_.MostraPallet(TextoId(e_.nId_PalletAnterior));
     e_.nId_Pallet = e_.nId_PalletAnterior;
     ReabreBuscaPallet();

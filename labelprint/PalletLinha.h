@@ -80,7 +80,7 @@ private:
     // The previous pallet of the item before `idPallet` (0 when none) and its production.
     double BuscaAnterior(double idPallet, double& produzida);
     void ExecutaBloco(const QStringList& linhas, std::initializer_list<std::pair<const char*, double>> parametros);
-    void VoltaParaPallet(double idVazio, double idAnterior);
+    bool VoltaParaPallet(double idVazio, double idAnterior);
     // The item's open pallet (for this station when the item keeps one per station), 0 when none.
     double PalletAbertoDoItem(double item);
     // Runs `escreve` in a transaction of the screen's connection (started unless one is open),

@@ -316,6 +316,26 @@ TEST_F(PalletLinha, AStationGoesOnWithThePalletAnotherStationOpenedAfterClosingT
     EXPECT_TRUE(tela.etiquetas.isEmpty());
 }
 
+TEST_F(PalletLinha, F6GivesNothingBackOnceAnotherStationPutABoxOnTheEmptyPallet)
+{
+    pallet(500, "C");
+    caixas(500, 2);
+    pallet(501, "I");
+    TelaPallet tela;
+    TEstadoPalletLinha estado;
+    TPalletLinha linha(tela, estado);
+    linha.habilitarPallet(1);
+    ASSERT_EQ(estado.nId_PalletAnterior, 500);
+    ASSERT_TRUE(tela.reabrir);
+    caixas(501, 1); // labelled at another station meanwhile
+    linha.b_reabrirpalletClick();
+    EXPECT_EQ(situacao(501), QStringLiteral("I")) << "a pallet with a box is never given up";
+    EXPECT_EQ(situacao(500), QStringLiteral("C"));
+    EXPECT_EQ(estado.nId_Pallet, 501);
+    EXPECT_EQ(tela.produzido, QStringLiteral("1"));
+    EXPECT_FALSE(tela.reabrir);
+}
+
 TEST_F(PalletLinha, F4ClosesOnlyAStartedPalletAndF6GivesBackAnEmptyOne)
 {
     pallet(500, "I");
