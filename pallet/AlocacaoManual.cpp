@@ -417,18 +417,8 @@ bool TPalletManualDetalhe::AdicionaSobTrava(const QString& retrato)
             db::Query& busca = pallet_.Q_BuscaPallet;
             if (Retrato(caixa, alvo, busca) != retrato)
                 return false;
-            db::Query adiciona;
-            adiciona.setSql(SqlPallet::AdicionaCaixa());
-            adiciona.paramByName(S("id_pallet")).setAsFloat(idAlvo);
-            db::Param& camara = adiciona.paramByName(S("id_camara"));
-            camara.setDataType(db::ParamType::Float);
-            const db::Field& idCamara = busca.fieldByName(S("id_camara"));
-            if (idCamara.isNull())
-                camara.clear();
-            else
-                camara.setAsFloat(idCamara.asFloat());
-            adiciona.paramByName(S("id_lote_entrada")).setAsFloat(caixa.fieldByName(S("id_lote_entrada")).asFloat());
-            adiciona.execSql();
+            AdicionaCaixaPallet(idAlvo, busca.fieldByName(S("id_camara")).value(),
+                                caixa.fieldByName(S("id_lote_entrada")).asFloat());
             return true;
         },
         S("Problemas na inserção da Etiqueta."));

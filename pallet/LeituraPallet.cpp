@@ -264,19 +264,8 @@ void TLeituraPallet::AdicionaCaixa(const QString& numeroCaixa, double idPallet)
             return;
         }
         db::Query& pallet = q_.Q_BuscaPallet;
-        db::Query adiciona;
-        adiciona.setSql(SqlPallet::AdicionaCaixa());
-        adiciona.paramByName(S("id_pallet")).setAsFloat(pallet.fieldByName(S("id_pallet")).asFloat());
-        db::Param& camara = adiciona.paramByName(S("id_camara"));
-        camara.setDataType(db::ParamType::Float);
-        const db::Field& idCamara = pallet.fieldByName(S("id_camara"));
-        if (idCamara.isNull())
-            camara.clear();
-        else
-            camara.setAsFloat(idCamara.asFloat());
-        adiciona.paramByName(S("id_lote_entrada"))
-            .setAsFloat(q_.Q_LoteEntrada.fieldByName(S("id_lote_entrada")).asFloat());
-        adiciona.execSql();
+        AdicionaCaixaPallet(pallet.fieldByName(S("id_pallet")).asFloat(), pallet.fieldByName(S("id_camara")).value(),
+                            q_.Q_LoteEntrada.fieldByName(S("id_lote_entrada")).asFloat());
         tela_.TocaSomOk();
     } catch (const EAbort&) {
         if (banco.inTransaction())

@@ -355,10 +355,7 @@ TEST_P(CorridaLeitura, TheBoxLandsOnOnePalletAndTheSecondStationIsTold)
     EXPECT_EQ(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA IN (1, 2) "
                                       "AND ID_PALLET IS NOT NULL")),
               1);
-    EXPECT_EQ(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.PALLET P WHERE ABS(NVL(P.PESO, 0) - "
-                                      "(SELECT NVL(SUM(L.PESO), 0) FROM ZEFRA_PCP.LOTE_ENTRADA L "
-                                      "WHERE L.ID_PALLET = P.ID_PALLET)) > 0.0005")),
-              0);
+    EXPECT_EQ(b.palletsComPesoErrado(), 0);
     EXPECT_LE(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = 10")), 3);
 
     if (*c.segunda == 0) {

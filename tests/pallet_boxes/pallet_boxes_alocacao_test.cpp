@@ -388,10 +388,7 @@ TEST_P(CorridaAlocacao, TheBoxLandsOnOnePalletAndTheSecondStationIsTold)
     if (caixaSegunda != caixaPrimeira) {
         EXPECT_TRUE(b.palletDaCaixa(caixaSegunda).isNull());
     }
-    EXPECT_EQ(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.PALLET P WHERE ABS(NVL(P.PESO, 0) - "
-                                      "(SELECT NVL(SUM(L.PESO), 0) FROM ZEFRA_PCP.LOTE_ENTRADA L "
-                                      "WHERE L.ID_PALLET = P.ID_PALLET)) > 0.0005")),
-              0);
+    EXPECT_EQ(b.palletsComPesoErrado(), 0);
     EXPECT_LE(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = 10")), 3);
 
     if (*c.segunda == 0) {
