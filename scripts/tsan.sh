@@ -5,11 +5,11 @@
 # Builds, with gcc's -fsanitize=thread in a build folder of its own (TSAN_BUILD_DIR, default
 # build-tsan; TSAN_JOBS compile jobs, default 3), the test programs that start threads: the label
 # worker's, the busy-database ones, the second copies, the stations that race for the write lock
-# and the soak's short run (or the programs
-# named). Runs them under CTest with the project's suppression file (tests/tsan.supp) and keeps
-# every report in the build folder (tsan-logs/). Exits 1 when a program fails or when a report's
-# stack reaches the project's own code; a report wholly inside Qt or the C library that the
-# suppression file does not know yet is listed, and fails nothing.
+# and the soak's short run (or the programs named). Runs them under CTest with the project's
+# suppression file (tests/tsan.supp) and keeps every report in the build folder (tsan-logs/).
+# Exits 1 when a program fails or when a report's stack reaches the project's own code; a report
+# wholly inside Qt or the C library that the suppression file does not know yet is listed, and
+# fails nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
