@@ -294,8 +294,8 @@ void TConfirmacaoPesagem::Imprime()
     // 6.5. A full line pallet is closed and labelled before the box that found it full.
     if (CampoNumero(tela_.OrdemProducao(), "IMPRIME_ETIQUETA_PALLET") == 1) {
         if (const double pallet = passos_.PalletLinhaCompleto(); pallet != 0) {
-            passos_.ConcluirPallet(pallet);
-            passos_.ImprimeEtiquetaPallet(pallet);
+            if (passos_.ConcluirPallet(pallet))
+                passos_.ImprimeEtiquetaPallet(pallet);
             passos_.habilitarPallet(true);
         }
     }

@@ -182,7 +182,7 @@ void TF_ImpressaoEtiquetas::LigaPassos()
     Passos.b_reabrirpalletClick = [&pallet] { pallet.b_reabrirpalletClick(); };
     Passos.btnEtqPalletClick = [&pallet] { pallet.btnEtqPalletClick(); };
     Passos.PalletLinhaCompleto = [&pallet] { return pallet.PalletCompleto(); };
-    Passos.ConcluirPallet = [&pallet](double id) { pallet.ConcluirPallet(id); };
+    Passos.ConcluirPallet = [&pallet](double id) { return pallet.ConcluirPallet(id); };
     Passos.ConsultaBuscaPallet = [&pallet] { return &pallet.Q_BuscaPallet; };
 
     // Pre-label reading (F9) and the order label (edtEtiqueta wires its own events).

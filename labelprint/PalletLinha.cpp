@@ -87,14 +87,41 @@ QString TPalletLinha::Formata(double valor) const
     return ui::FormatNumberMask(valor, QStringLiteral(",0.000"), f.decimalSeparator, f.thousandSeparator);
 }
 
-// The empty open pallet `idVazio` is closed and the line goes back to `idAnterior`.
-void TPalletLinha::VoltaParaPallet(double idVazio, double idAnterior)
+// The empty open pallet `idVazio` is closed and the line goes back to `idAnterior`; false, with
+// nothing written, when under the write lock another station of the item is found to have put a
+// box on the empty pallet, closed it, or closed the previous one for good.
+bool TPalletLinha::VoltaParaPallet(double idVazio, double idAnterior)
 {
-    ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral(" update zefra_pcp.pallet  "),
-                  QStringLiteral("    set situacao = 'E'  "), QStringLiteral("  where id_pallet = :id_pallet; "),
-                  QStringLiteral(" update zefra_pcp.pallet  "), QStringLiteral("    set situacao = 'I'  "),
-                  QStringLiteral("  where id_pallet = :id_pallet_anterior; "), QStringLiteral(" end; ")},
-                 {{"id_pallet", idVazio}, {"id_pallet_anterior", idAnterior}});
+    return SobTrava(
+        [&] {
+            db::Query q;
+            q.setSql(QStringList{
+                QStringLiteral("select (select count(*) from zefra_pcp.lote_entrada le"),
+                QStringLiteral("         where le.id_pallet = :id_pallet") + QLatin1Char('\n')
+                    + QString::fromLatin1(kCaixasValidas) + QStringLiteral(") caixas,"),
+                QStringLiteral("       (select situacao from zefra_pcp.pallet where id_pallet = :id_pallet) vazio,"),
+                QStringLiteral(
+                    "       (select situacao from zefra_pcp.pallet where id_pallet = :id_pallet_anterior) anterior"),
+                QStringLiteral("  from dual"),
+            });
+            q.paramByName(QStringLiteral("id_pallet")).setDataType(db::ParamType::Float);
+            q.paramByName(QStringLiteral("id_pallet")).setAsFloat(idVazio);
+            q.paramByName(QStringLiteral("id_pallet_anterior")).setDataType(db::ParamType::Float);
+            q.paramByName(QStringLiteral("id_pallet_anterior")).setAsFloat(idAnterior);
+            q.open();
+            return q.fieldByName(QStringLiteral("CAIXAS")).asFloat() == 0
+                && q.fieldByName(QStringLiteral("VAZIO")).asString() == QLatin1String("I")
+                && !q.fieldByName(QStringLiteral("ANTERIOR")).isNull()
+                && q.fieldByName(QStringLiteral("ANTERIOR")).asString() != QLatin1String("E");
+        },
+        [&] {
+            ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral(" update zefra_pcp.pallet  "),
+                          QStringLiteral("    set situacao = 'E'  "),
+                          QStringLiteral("  where id_pallet = :id_pallet; "),
+                          QStringLiteral(" update zefra_pcp.pallet  "), QStringLiteral("    set situacao = 'I'  "),
+                          QStringLiteral("  where id_pallet = :id_pallet_anterior; "), QStringLiteral(" end; ")},
+                         {{"id_pallet", idVazio}, {"id_pallet_anterior", idAnterior}});
+        });
 }
 
 void TPalletLinha::ExecutaBloco(const QStringList& linhas,
@@ -145,6 +172,12 @@ bool TPalletLinha::AtualizaPainel()
     const double id = Q_BuscaPallet.fieldByName(QStringLiteral("ID_PALLET")).asFloat();
     const double produzida = Q_BuscaPallet.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat();
     const double saldo = Q_BuscaPallet.fieldByName(QStringLiteral("SALDO")).asFloat();
+    if (e_.nId_Pallet > 0 && id != e_.nId_Pallet) {
+        // Another station of the item closed the pallet on the line and opened the next: the
+        // line's next boxes go there, never onto the closed one.
+        e_.nId_Pallet = id;
+        tela_.MostraPallet(TextoId(id));
+    }
     tela_.MostraProduzido(Formata(produzida), Formata(saldo));
     double produzidaAnterior = 0;
     const double anterior = BuscaAnterior(id, produzidaAnterior);
@@ -157,9 +190,10 @@ bool TPalletLinha::AtualizaPainel()
     }
     if (saldo > 0)
         return false;
-    // Full: closed, labelled, and the caller opens the next one.
-    ConcluirPallet(id);
-    tela_.ImprimeEtiquetaPallet(id);
+    // Full: closed, labelled, and the caller opens the next one. Another station of the item
+    // that closed it first has labelled it.
+    if (ConcluirPallet(id))
+        tela_.ImprimeEtiquetaPallet(id);
     return true;
 }
 
@@ -225,10 +259,9 @@ void TPalletLinha::habilitarPallet(int ativa)
             const double anterior = BuscaAnterior(e_.nId_Pallet, produzidaAnterior);
             if (anterior != 0) {
                 const double programada = Q_BuscaPallet.fieldByName(QStringLiteral("QUANTIDADE_PROGRAMADA")).asFloat();
-                if (tela_.ModoEstorno() && programada > produzidaAnterior) {
+                if (tela_.ModoEstorno() && programada > produzidaAnterior && VoltaParaPallet(e_.nId_Pallet, anterior)) {
                     // A reversal freed room on the previous pallet: the line goes back to it and
                     // the empty one is given up, so the item keeps one open pallet.
-                    VoltaParaPallet(e_.nId_Pallet, anterior);
                     e_.nId_Pallet = anterior;
                     e_.nId_PalletAnterior = 0;
                     tela_.MostraReabrir(false, S("<F6> Reabrir ") + TextoId(anterior));
@@ -301,28 +334,91 @@ double TPalletLinha::CriaPalletLinha(const QString& produto, double almoxarifado
     bloco.paramByName(QStringLiteral("tipo")).setAsString(QStringLiteral("N"));
     bloco.paramByName(QStringLiteral("nome_terminal")).setDataType(db::ParamType::Text);
     bloco.paramByName(QStringLiteral("nome_terminal")).setAsString(tela_.NomeTerminal());
-    bloco.execSql();
-    return id;
+    // Stations that share the item's pallet find it missing at once: the first one opens it, and
+    // the others, under the write lock, find it open and take it.
+    double aberto = 0;
+    SobTrava(
+        [&] {
+            aberto = PalletAbertoDoItem(item);
+            return aberto == 0;
+        },
+        [&bloco] { bloco.execSql(); });
+    return aberto != 0 ? aberto : id;
 }
 
-void TPalletLinha::ConcluirPallet(double idPallet)
+bool TPalletLinha::ConcluirPallet(double idPallet)
 {
-    if (CampoItem("ENDERECAR_AUTOMATICAMENTE") == 1) {
-        const double endereco = CampoItem("ID_ENDERECO_ALMOXARIFADO");
-        const QVariant camara
-            = BuscaValorCampo(QStringLiteral("ZEFRA_MAT.ENDERECO_ALMOXARIFADO"), QStringLiteral("ID_CAMARA"),
-                              QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), endereco);
-        ExecutaBloco({QStringLiteral(" begin  "),
-                      QStringLiteral("    zefra_pcp.pkg_pallet.alocar_pallet(:id_pallet, :id_endereco, :id_camara); "),
-                      QStringLiteral(" end; ")},
-                     {{"id_pallet", idPallet},
-                      {"id_endereco", endereco},
-                      {"id_camara", camara.isNull() ? 0 : camara.toDouble()}});
+    double endereco = 0;
+    QVariant camara;
+    const bool enderecar = CampoItem("ENDERECAR_AUTOMATICAMENTE") == 1;
+    if (enderecar) {
+        endereco = CampoItem("ID_ENDERECO_ALMOXARIFADO");
+        camara = BuscaValorCampo(QStringLiteral("ZEFRA_MAT.ENDERECO_ALMOXARIFADO"), QStringLiteral("ID_CAMARA"),
+                                 QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), endereco);
     }
-    ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral("    update zefra_pcp.pallet  "),
-                  QStringLiteral("       set situacao = 'C'  "), QStringLiteral("     where id_pallet = :id_pallet; "),
-                  QStringLiteral(" end; ")},
-                 {{"id_pallet", idPallet}});
+    // Stations that share the item's pallet find it full at once: the first one closes it.
+    return SobTrava(
+        [idPallet] {
+            const QVariant situacao = BuscaValorCampo(QStringLiteral("ZEFRA_PCP.PALLET"), QStringLiteral("SITUACAO"),
+                                                      QStringLiteral("ID_PALLET"), idPallet);
+            return situacao.toString() == QLatin1String("I");
+        },
+        [&] {
+            if (enderecar)
+                ExecutaBloco({QStringLiteral(" begin  "),
+                              QStringLiteral(
+                                  "    zefra_pcp.pkg_pallet.alocar_pallet(:id_pallet, :id_endereco, :id_camara); "),
+                              QStringLiteral(" end; ")},
+                             {{"id_pallet", idPallet},
+                              {"id_endereco", endereco},
+                              {"id_camara", camara.isNull() ? 0 : camara.toDouble()}});
+            ExecutaBloco({QStringLiteral(" begin  "), QStringLiteral("    update zefra_pcp.pallet  "),
+                          QStringLiteral("       set situacao = 'C'  "),
+                          QStringLiteral("     where id_pallet = :id_pallet; "), QStringLiteral(" end; ")},
+                         {{"id_pallet", idPallet}});
+        });
+}
+
+bool TPalletLinha::SobTrava(const std::function<bool()>& decide, const std::function<void()>& escreve)
+{
+    db::Database& banco = db::moduleSession().database(Q_BuscaPallet.databaseName());
+    try {
+        if (!banco.inTransaction())
+            banco.startTransaction();
+        if (!decide()) {
+            banco.rollback();
+            return false;
+        }
+        escreve();
+        if (banco.inTransaction())
+            banco.commit();
+        return true;
+    } catch (...) {
+        if (banco.inTransaction())
+            banco.rollback();
+        throw;
+    }
+}
+
+double TPalletLinha::PalletAbertoDoItem(double item)
+{
+    db::Query q;
+    q.setSql(QStringList{
+        QStringLiteral("select min(p.id_pallet) id_pallet"),
+        QStringLiteral("  from zefra_pcp.pallet p, zefra_pcp.item_tabela_pcp i"),
+        QStringLiteral(" where p.id_item_tabela_pcp = i.id_item_tabela_pcp"),
+        QStringLiteral("   and i.id_item_tabela_pcp = :id_item_tabela_pcp"),
+        QStringLiteral("   and p.situacao = 'I'"),
+        QStringLiteral("   and p.origem = 'P'"),
+        QStringLiteral(
+            "   and ((nvl(i.pallet_distinto,0) = 1 and p.nome_terminal = :nome_terminal) or nvl(i.pallet_distinto,0) = 0)"),
+    });
+    q.paramByName(QStringLiteral("id_item_tabela_pcp")).setDataType(db::ParamType::Float);
+    q.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(item);
+    q.paramByName(QStringLiteral("nome_terminal")).setDataType(db::ParamType::Text);
+    q.paramByName(QStringLiteral("nome_terminal")).setAsString(tela_.NomeTerminal());
+    q.open();
+    return q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("ID_PALLET")).asFloat();
 }
 
 void TPalletLinha::b_palletClick()
@@ -336,10 +432,11 @@ void TPalletLinha::b_palletClick()
     if (!tela_.Pergunta(S("Deseja encerrar o Pallet: ") + tela_.TextoPallet() + S(" e emitir a etiqueta do mesmo?")))
         return;
     const double id = Q_BuscaPallet.fieldByName(QStringLiteral("ID_PALLET")).asFloat();
-    ConcluirPallet(id);
+    const bool concluido = ConcluirPallet(id);
     // The pallet is closed: whatever becomes of its label, the line's next boxes go to a new one.
     try {
-        tela_.ImprimeEtiquetaPallet(id);
+        if (concluido)
+            tela_.ImprimeEtiquetaPallet(id);
     } catch (...) {
         habilitarPallet(1);
         throw;
@@ -353,7 +450,11 @@ void TPalletLinha::b_reabrirpalletClick()
         return;
     if (!tela_.Pergunta(S("Deseja reabrir o Pallet: ") + TextoId(e_.nId_PalletAnterior) + QStringLiteral(" ?")))
         return;
-    VoltaParaPallet(e_.nId_Pallet, e_.nId_PalletAnterior);
+    if (!VoltaParaPallet(e_.nId_Pallet, e_.nId_PalletAnterior)) {
+        // Another station changed the two pallets meanwhile: the panel shows them as they are.
+        habilitarPallet(1);
+        return;
+    }
     tela_.MostraPallet(TextoId(e_.nId_PalletAnterior));
     e_.nId_Pallet = e_.nId_PalletAnterior;
     ReabreBuscaPallet();

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the line's pallet road needs of the production-exit screen.
 class TTelaPalletLinha {
 public:
@@ -46,7 +48,10 @@ public:
     TPalletLinha(TTelaPalletLinha& tela, TEstadoPalletLinha& estado);
 
     void habilitarPallet(int ativa);
-    void ConcluirPallet(double nId_Pallet);
+    // Closes (and addresses) the pallet; false when, under the write lock, it was found closed
+    // already (another station of the item did it): nothing is written, and its label is that
+    // station's.
+    bool ConcluirPallet(double nId_Pallet);
     double CriaPalletLinha(const QString& produto, double almoxarifado, double item);
     void b_palletClick();
     void b_reabrirpalletClick();
@@ -75,7 +80,12 @@ private:
     // The previous pallet of the item before `idPallet` (0 when none) and its production.
     double BuscaAnterior(double idPallet, double& produzida);
     void ExecutaBloco(const QStringList& linhas, std::initializer_list<std::pair<const char*, double>> parametros);
-    void VoltaParaPallet(double idVazio, double idAnterior);
+    bool VoltaParaPallet(double idVazio, double idAnterior);
+    // The item's open pallet (for this station when the item keeps one per station), 0 when none.
+    double PalletAbertoDoItem(double item);
+    // Runs `escreve` in a transaction of the screen's connection (started unless one is open),
+    // after `decide` answered true under its write lock; `escreve` may commit by itself.
+    bool SobTrava(const std::function<bool()>& decide, const std::function<void()>& escreve);
 
     TTelaPalletLinha& tela_;
     TEstadoPalletLinha& e_;

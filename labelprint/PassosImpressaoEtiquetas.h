@@ -150,8 +150,8 @@ struct TPassosImpressaoEtiquetas {
     TPasso<void()> Q_BuscaPalletAfterOpen; // the label worker reopened Q_BuscaPallet
     // The line's open pallet when it is full (its balance is 0 or less), else 0.
     TPasso<double()> PalletLinhaCompleto;
-    TPasso<void(double idPallet)> ConcluirPallet;
-    TPasso<db::Query*()> ConsultaBuscaPallet; // Q_BuscaPallet
+    TPasso<bool(double idPallet)> ConcluirPallet; // false: another station closed it first
+    TPasso<db::Query*()> ConsultaBuscaPallet;     // Q_BuscaPallet
 
     // ----- production stops -----
     TPasso<void(double idLinhaProducao)> IniciaControleParadas; // gerenciarParada(SaidaProducao, line)

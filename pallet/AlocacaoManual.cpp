@@ -302,15 +302,19 @@ void TPalletManualDetalhe::Confirma()
         Adiciona();
 }
 
-void TPalletManualDetalhe::EmTransacao(const std::function<void()>& bloco, const QString& problema)
+bool TPalletManualDetalhe::EmTransacao(const std::function<bool()>& bloco, const QString& problema)
 {
     db::Database& banco = db::moduleSession().database(pallet_.Q_Pallet.databaseName());
     try {
         if (!banco.inTransaction())
             banco.startTransaction();
-        bloco();
+        if (!bloco()) {
+            banco.rollback();
+            return false;
+        }
         tela_.TocaSomOk();
         banco.commit();
+        return true;
     } catch (const EAbort&) {
         if (banco.inTransaction())
             banco.rollback();
@@ -345,6 +349,7 @@ void TPalletManualDetalhe::Retira()
             camara.setDataType(db::ParamType::Float);
             camara.clear();
             retira.execSql();
+            return true;
         },
         S("Problemas na exclusão da Etiqueta."));
     tela_.FechaComOk();
@@ -352,51 +357,120 @@ void TPalletManualDetalhe::Retira()
 
 void TPalletManualDetalhe::Adiciona()
 {
+    // Walked again, with the box and the target read anew, whenever another station changed what
+    // the checks and the operator's answers rested on before this one took the write lock.
+    while (VerificaAdicao()) {
+        const QString retrato = Retrato(Q_LoteEntrada, alvo_, pallet_.Q_BuscaPallet);
+        if (AdicionaSobTrava(retrato)) {
+            tela_.FechaComOk();
+            return;
+        }
+        Q_LoteEntrada.close();
+        Q_LoteEntrada.open();
+        alvo_.close();
+        alvo_.open();
+        if (alvo_.isEmpty()) {
+            // Closed or addressed meanwhile: the pallet can take no box.
+            Mensagem(S("Pallet não localizado!"), TLocalMensagem::Panel1);
+            return;
+        }
+    }
+}
+
+QString TPalletManualDetalhe::Retrato(db::Query& caixa, db::Query& alvo, db::Query& buscaPallet)
+{
+    QStringList r;
+    const auto campos = [&r](db::Query& q, std::initializer_list<const char*> nomes) {
+        const bool temLinha = q.active() && !q.isEmpty();
+        r << (temLinha ? QStringLiteral("+") : QStringLiteral("-"));
+        if (!temLinha)
+            return;
+        for (const char* nome : nomes) {
+            const db::Field& f = q.fieldByName(QLatin1String(nome));
+            r << (f.isNull() ? QStringLiteral("null") : f.asString());
+        }
+    };
+    campos(caixa,
+           {"id_lote_entrada", "id_pallet", "expedido", "cancelado", "liberado", "id_destino_abate", "cod_produto",
+            "id_ordem_venda"});
+    campos(alvo, {"id_pallet", "ID_DESTINO_ABATE"});
+    campos(buscaPallet, {"id_pallet", "codigo_produto", "tipo_pallet", "id_ordem_venda", "id_camara"});
+    r << (PalletCheio(buscaPallet) ? QStringLiteral("cheio") : QStringLiteral("com lugar"));
+    return r.join(QLatin1Char('|'));
+}
+
+bool TPalletManualDetalhe::AdicionaSobTrava(const QString& retrato)
+{
+    const double idAlvo = alvo_.fieldByName(S("id_pallet")).asFloat();
+    const QString numeroCaixa = Q_LoteEntrada.paramByName(S("numero_caixa")).value().toString();
+    return EmTransacao(
+        [this, &retrato, idAlvo, numeroCaixa] {
+            db::Query caixa;
+            caixa.setSql(SqlAlocacaoManual::LoteEntradaDetalhe());
+            caixa.paramByName(S("numero_caixa")).setAsString(numeroCaixa);
+            caixa.open();
+            db::Query alvo;
+            alvo.setSql(SqlAlocacaoManual::Pallet());
+            alvo.paramByName(S("id_pallet")).setAsFloat(idAlvo);
+            alvo.open();
+            pallet_.AbreBuscaPallet(idAlvo);
+            db::Query& busca = pallet_.Q_BuscaPallet;
+            if (Retrato(caixa, alvo, busca) != retrato)
+                return false;
+            AdicionaCaixaPallet(idAlvo, busca.fieldByName(S("id_camara")).value(),
+                                caixa.fieldByName(S("id_lote_entrada")).asFloat());
+            return true;
+        },
+        S("Problemas na inserção da Etiqueta."));
+}
+
+bool TPalletManualDetalhe::VerificaAdicao()
+{
     db::Query& caixa = Q_LoteEntrada;
     if (!leitura_.TemCaixa()) {
         Mensagem(S("Etiqueta não localizada!"), TLocalMensagem::Panel1);
-        return;
+        return false;
     }
     if (!alvo_.active() || alvo_.isEmpty())
-        return;
+        return false;
     const double idAlvo = alvo_.fieldByName(S("id_pallet")).asFloat();
 
     const db::Field& palletDaCaixa = caixa.fieldByName(S("id_pallet"));
     if (!palletDaCaixa.isNull()) {
         if (palletDaCaixa.asFloat() == idAlvo) {
             Mensagem(S("Esta Etiqueta já pertence a este Pallet !"), TLocalMensagem::Panel1, std::nullopt, 20, true);
-            return;
+            return false;
         }
         const QString texto = S("Esta Etiqueta já pertence ao Pallet ") + TextoId(palletDaCaixa.asFloat())
             + S("!    Deseja fazer a transferência?");
         if (Mensagem(texto, TLocalMensagem::Panel1, std::nullopt, 16, true, TTipoMensagem::Pergunta) != RespostaSim)
-            return;
+            return false;
     }
     if (caixa.fieldByName(S("expedido")).asInteger() == 1) {
         Mensagem(S("Esta etiqueta está expedida no sistema !"), TLocalMensagem::Panel1, true);
-        return;
+        return false;
     }
     if (caixa.fieldByName(S("cancelado")).asInteger() == 1) {
         Mensagem(S("Esta etiqueta está cancelada no sistema !"), TLocalMensagem::Panel1, true);
-        return;
+        return false;
     }
     if (caixa.fieldByName(S("liberado")).asInteger() == 0) {
         Mensagem(S("Esta etiqueta não está liberada no sistema.\rSerá necessário fazer a liberação antes de expedir!"),
                  TLocalMensagem::Label1, true);
-        return;
+        return false;
     }
     const double destinoAlvo = alvo_.fieldByName(S("ID_DESTINO_ABATE")).asFloat();
     if (destinoAlvo > 0 && destinoAlvo != caixa.fieldByName(S("id_destino_abate")).asFloat()
         && pallet_.Parametro(S("UTILIZA_BLOQ_DESTINO_PALLET_OV")) == 1) {
         Mensagem(S("Esta etiqueta pertence a uma Ordem Venda com o Destino Abate Diferente do Pallet!"),
                  TLocalMensagem::Label1, true);
-        return;
+        return false;
     }
 
     pallet_.AbreBuscaPallet(idAlvo);
     db::Query& alvo = pallet_.Q_BuscaPallet;
     if (alvo.isEmpty())
-        return;
+        return false;
     const QString produtoAlvo = alvo.fieldByName(S("codigo_produto")).asString();
     const QString produtoCaixa = caixa.fieldByName(S("cod_produto")).asString();
     if (alvo.fieldByName(S("tipo_pallet")).asString() == QLatin1String("N") && produtoAlvo != produtoCaixa) {
@@ -407,7 +481,7 @@ void TPalletManualDetalhe::Adiciona()
         if (similar.isEmpty() || similar.fieldByName(S("codigo_produto")).asString() != produtoAlvo) {
             Mensagem(S("Não é possível inserir este produto neste pallet!\rProduto inválido!"), TLocalMensagem::Label1,
                      true);
-            return;
+            return false;
         }
     }
     const db::Field& ordemAlvo = alvo.fieldByName(S("id_ordem_venda"));
@@ -415,32 +489,13 @@ void TPalletManualDetalhe::Adiciona()
     if (!ordemAlvo.isNull() && (ordemCaixa.isNull() || ordemCaixa.asFloat() != ordemAlvo.asFloat())) {
         Mensagem(S("Esta caixa não pertence ao contrato(Ordem Venda) nº ") + TextoId(ordemAlvo.asFloat()),
                  TLocalMensagem::Panel1);
-        return;
+        return false;
     }
 
     if (PalletCheio(alvo)) {
         tela_.EncerraPallet(alvo.fieldByName(S("id_pallet")).asFloat());
         tela_.FechaComOk();
-        return;
+        return false;
     }
-
-    const double idPallet = alvo.fieldByName(S("id_pallet")).asFloat();
-    const QVariant idCamara = alvo.fieldByName(S("id_camara")).value();
-    const double idCaixa = caixa.fieldByName(S("id_lote_entrada")).asFloat();
-    EmTransacao(
-        [idPallet, idCamara, idCaixa] {
-            db::Query adiciona;
-            adiciona.setSql(SqlPallet::AdicionaCaixa());
-            adiciona.paramByName(S("id_pallet")).setAsFloat(idPallet);
-            db::Param& camara = adiciona.paramByName(S("id_camara"));
-            camara.setDataType(db::ParamType::Float);
-            if (idCamara.isNull())
-                camara.clear();
-            else
-                camara.setAsFloat(idCamara.toDouble());
-            adiciona.paramByName(S("id_lote_entrada")).setAsFloat(idCaixa);
-            adiciona.execSql();
-        },
-        S("Problemas na inserção da Etiqueta."));
-    tela_.FechaComOk();
+    return true;
 }

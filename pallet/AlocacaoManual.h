@@ -100,12 +100,21 @@ public:
 private:
     void Retira();
     void Adiciona();
+    // The checks of the add with their messages and questions; true when they all passed and the
+    // box may go onto the target as the operator answered.
+    bool VerificaAdicao();
+    // Under the write lock: the box and the target as the checks left them (another station may
+    // have moved the box, filled, closed or addressed the target since); false writes nothing.
+    bool AdicionaSobTrava(const QString& retrato);
+    // What the checks of the add rested on: the box, the target and its fill, as one text.
+    QString Retrato(db::Query& caixa, db::Query& alvo, db::Query& buscaPallet);
     int Mensagem(const QString& texto, TLocalMensagem local, std::optional<bool> montagem = std::nullopt,
                  int tamanhoFonte = 0, bool paraTemporizador = false, TTipoMensagem tipo = TTipoMensagem::Aviso);
     // Runs `bloco` in a transaction of the pallet screen's connection (started unless one is
     // open), the success sound before the commit; a failure rolls back and is raised with
-    // `problema` after the database's text.
-    void EmTransacao(const std::function<void()>& bloco, const QString& problema);
+    // `problema` after the database's text. A block that answers false wrote nothing: rolled
+    // back, no sound, and false.
+    bool EmTransacao(const std::function<bool()>& bloco, const QString& problema);
 
     TTelaPalletManualDetalhe& tela_;
     TConsultasPallet& pallet_;

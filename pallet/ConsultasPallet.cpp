@@ -308,6 +308,21 @@ QStringList RetiraCaixa()
 
 } // namespace SqlPallet
 
+void AdicionaCaixaPallet(double idPallet, const QVariant& idCamara, double idLoteEntrada)
+{
+    db::Query adiciona;
+    adiciona.setSql(SqlPallet::AdicionaCaixa());
+    adiciona.paramByName(S("id_pallet")).setAsFloat(idPallet);
+    db::Param& camara = adiciona.paramByName(S("id_camara"));
+    camara.setDataType(db::ParamType::Float);
+    if (idCamara.isNull())
+        camara.clear();
+    else
+        camara.setAsFloat(idCamara.toDouble());
+    adiciona.paramByName(S("id_lote_entrada")).setAsFloat(idLoteEntrada);
+    adiciona.execSql();
+}
+
 bool PalletCheio(db::Query& b)
 {
     if (!b.active() || b.isEmpty())

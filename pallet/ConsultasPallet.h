@@ -62,6 +62,10 @@ QStringList AdicionaCaixa(); // the add block, run inside the screen's transacti
 QStringList RetiraCaixa();   // the block that takes a box off its pallet (no commit of its own)
 } // namespace SqlPallet
 
+// Puts a box on a pallet through the add block, in the caller's transaction; a null chamber goes
+// to the package as null.
+void AdicionaCaixaPallet(double idPallet, const QVariant& idCamara, double idLoteEntrada);
+
 // A product pallet without customer that holds its minimum of boxes, as Q_BuscaPallet gives it
 // (false without a row). Past its minimum counts as full too: a pallet that took one box too
 // many must not take any number more. A minimum of 0 (a product without a boxes-per-pallet

@@ -146,62 +146,53 @@ void TLeituraPallet::LeCodigoCaixa()
     const QString numeroCaixa = cortado->trimmed();
     // Every check and the add itself work on the pallet in work, whatever row the grid shows.
     const double idPallet = numero_pallet_.toDouble();
+    const TDecisaoCaixa decisao = VerificaCaixa(numeroCaixa, idPallet);
+    if (decisao.tipo != TDecisaoCaixa::Tipo::Adiciona) {
+        Apresenta(decisao);
+        return;
+    }
+    AdicionaCaixa(numeroCaixa, idPallet);
+}
+
+TLeituraPallet::TDecisaoCaixa TLeituraPallet::VerificaCaixa(const QString& numeroCaixa, double idPallet)
+{
+    using Tipo = TDecisaoCaixa::Tipo;
+    const auto aviso = [](const QString& texto, TLocalMensagem local = TLocalMensagem::Panel1) {
+        return TDecisaoCaixa{Tipo::Aviso, texto, local, QString()};
+    };
 
     db::Query& caixa = q_.Q_LoteEntrada;
     caixa.close();
     caixa.paramByName(S("numero_caixa")).setAsString(numeroCaixa);
     caixa.open();
-    if (caixa.isEmpty()) {
-        Aviso(S("Etiqueta não localizada!"));
-        return;
-    }
+    if (caixa.isEmpty())
+        return aviso(S("Etiqueta não localizada!"));
 
     db::Query& origem = q_.Q_ValidaOrigemLinha;
     origem.close();
     origem.paramByName(S("id_pallet")).setAsFloat(idPallet);
     origem.paramByName(S("origem")).setAsString(caixa.fieldByName(S("origem")).asString());
     origem.open();
-    if (!origem.isEmpty()) {
-        Aviso(S("Atenção! Tipo de Linha do Produto,  diferente das Outras Etiquetas deste Pallet."));
-        return;
-    }
+    if (!origem.isEmpty())
+        return aviso(S("Atenção! Tipo de Linha do Produto,  diferente das Outras Etiquetas deste Pallet."));
 
     const db::Field& palletDaCaixa = caixa.fieldByName(S("id_pallet"));
     if (!palletDaCaixa.isNull()) {
         const QString outro = TextoId(palletDaCaixa.asFloat());
-        if (palletDaCaixa.asFloat() != idPallet) {
-            TMensagemPallet pergunta;
-            pergunta.tipo = TTipoMensagem::Pergunta;
-            pergunta.local = TLocalMensagem::Label1;
-            pergunta.fechaSozinha = false;
-            pergunta.texto = S("Esta Etiqueta pertence ao Pallet \"") + outro
-                + S("\" que não está em montagem neste momento.") + S("\rDeseja abrir o pallet para montagem?");
-            if (tela_.MostraMensagem(pergunta) != RespostaNao) {
-                DadosEntrada_ = QLatin1Char('P') + outro;
-                LeCodigoPallet();
-            }
-        } else {
-            Aviso(S("Esta Etiqueta já pertence ao Pallet ") + outro + QLatin1Char('!'));
-        }
-        return;
+        return {palletDaCaixa.asFloat() != idPallet ? Tipo::OutroPallet : Tipo::JaNoPallet, QString(),
+                TLocalMensagem::Panel1, outro};
     }
 
-    if (caixa.fieldByName(S("expedido")).asInteger() == 1) {
-        Aviso(S("Esta etiqueta está expedida no sistema !"));
-        return;
-    }
-    if (caixa.fieldByName(S("cancelado")).asInteger() == 1) {
-        Aviso(S("Esta etiqueta está cancelada no sistema !"));
-        return;
-    }
+    if (caixa.fieldByName(S("expedido")).asInteger() == 1)
+        return aviso(S("Esta etiqueta está expedida no sistema !"));
+    if (caixa.fieldByName(S("cancelado")).asInteger() == 1)
+        return aviso(S("Esta etiqueta está cancelada no sistema !"));
 
     const double destinoPallet = DestinoAbatePallet(idPallet);
     const double destinoCaixa = caixa.fieldByName(S("id_destino_abate")).asFloat();
-    if (destinoPallet != destinoCaixa && destinoPallet != 0 && q_.Parametro(S("UTILIZA_BLOQ_DESTINO_PALLET_OV")) == 1) {
-        Aviso(S("Esta etiqueta pertence a uma Ordem Venda com o Destino Abate Diferente do Pallet!"),
-              TLocalMensagem::Label1);
-        return;
-    }
+    if (destinoPallet != destinoCaixa && destinoPallet != 0 && q_.Parametro(S("UTILIZA_BLOQ_DESTINO_PALLET_OV")) == 1)
+        return aviso(S("Esta etiqueta pertence a uma Ordem Venda com o Destino Abate Diferente do Pallet!"),
+                     TLocalMensagem::Label1);
 
     q_.AbreBuscaPallet(idPallet);
     db::Query& pallet = q_.Q_BuscaPallet;
@@ -214,61 +205,75 @@ void TLeituraPallet::LeCodigoCaixa()
         similar.close();
         similar.paramByName(S("codigo_produto")).setAsString(produtoCaixa);
         similar.open();
-        if (similar.isEmpty() || similar.fieldByName(S("codigo_produto")).asString() != produtoPallet) {
-            Aviso(S("Não é possível inserir este produto neste pallet!\rProduto inválido!"), TLocalMensagem::Label1);
-            return;
-        }
+        if (similar.isEmpty() || similar.fieldByName(S("codigo_produto")).asString() != produtoPallet)
+            return aviso(S("Não é possível inserir este produto neste pallet!\rProduto inválido!"),
+                         TLocalMensagem::Label1);
     }
 
     const db::Field& ordemPallet = pallet.fieldByName(S("id_ordem_venda"));
     const db::Field& ordemCaixa = caixa.fieldByName(S("id_ordem_venda"));
-    if (!ordemPallet.isNull() && (ordemCaixa.isNull() || ordemCaixa.asFloat() != ordemPallet.asFloat())) {
-        Aviso(S("Esta caixa não pertence ao contrato (Ordem Venda) nº ") + TextoId(ordemPallet.asFloat()));
-        return;
-    }
+    if (!ordemPallet.isNull() && (ordemCaixa.isNull() || ordemCaixa.asFloat() != ordemPallet.asFloat()))
+        return aviso(S("Esta caixa não pertence ao contrato (Ordem Venda) nº ") + TextoId(ordemPallet.asFloat()));
 
-    if (PalletCheio(q_.Q_BuscaPallet)) {
-        tela_.ClicaEncerrar();
-        return;
-    }
-
-    AdicionaCaixa(numeroCaixa);
+    if (PalletCheio(pallet))
+        return {Tipo::Encerra, QString(), TLocalMensagem::Panel1, QString()};
+    return {};
 }
 
-bool TLeituraPallet::AdicionaCaixa(const QString& numeroCaixa)
+void TLeituraPallet::Apresenta(const TDecisaoCaixa& decisao)
+{
+    switch (decisao.tipo) {
+    case TDecisaoCaixa::Tipo::Adiciona: return;
+    case TDecisaoCaixa::Tipo::Aviso: Aviso(decisao.texto, decisao.local); return;
+    case TDecisaoCaixa::Tipo::JaNoPallet:
+        Aviso(S("Esta Etiqueta já pertence ao Pallet ") + decisao.pallet + QLatin1Char('!'));
+        return;
+    case TDecisaoCaixa::Tipo::Encerra: tela_.ClicaEncerrar(); return;
+    case TDecisaoCaixa::Tipo::OutroPallet: {
+        TMensagemPallet pergunta;
+        pergunta.tipo = TTipoMensagem::Pergunta;
+        pergunta.local = TLocalMensagem::Label1;
+        pergunta.fechaSozinha = false;
+        pergunta.texto = S("Esta Etiqueta pertence ao Pallet \"") + decisao.pallet
+            + S("\" que não está em montagem neste momento.") + S("\rDeseja abrir o pallet para montagem?");
+        if (tela_.MostraMensagem(pergunta) != RespostaNao) {
+            DadosEntrada_ = QLatin1Char('P') + decisao.pallet;
+            LeCodigoPallet();
+        }
+        return;
+    }
+    }
+}
+
+void TLeituraPallet::AdicionaCaixa(const QString& numeroCaixa, double idPallet)
 {
     db::Database& banco = BancoDoGrid(q_.Q_Pallet);
-    db::Query& pallet = q_.Q_BuscaPallet;
     QString falha;
     bool falhou = false;
+    TDecisaoCaixa decisao;
     try {
         if (!banco.inTransaction())
             banco.startTransaction();
-        // Another station may have filled the pallet since the checks: under the write lock,
-        // which that station cannot take meanwhile, the pallet is counted again.
-        q_.AbreBuscaPallet(pallet.fieldByName(S("id_pallet")).asFloat());
-        if (PalletCheio(q_.Q_BuscaPallet)) {
+        // Another station may have taken the box or filled the pallet since the checks: under
+        // the write lock, which no other station can take meanwhile, they are made again.
+        decisao = VerificaCaixa(numeroCaixa, idPallet);
+        if (decisao.tipo != TDecisaoCaixa::Tipo::Adiciona) {
             banco.rollback();
-            tela_.ClicaEncerrar();
-            return false;
+            // Told as the checks tell it, with nothing written and no write lock held.
+            Apresenta(decisao);
+            return;
         }
-        db::Query adiciona;
-        adiciona.setSql(SqlPallet::AdicionaCaixa());
-        adiciona.paramByName(S("id_pallet")).setAsFloat(pallet.fieldByName(S("id_pallet")).asFloat());
-        db::Param& camara = adiciona.paramByName(S("id_camara"));
-        camara.setDataType(db::ParamType::Float);
-        const db::Field& idCamara = pallet.fieldByName(S("id_camara"));
-        if (idCamara.isNull())
-            camara.clear();
-        else
-            camara.setAsFloat(idCamara.asFloat());
-        adiciona.paramByName(S("id_lote_entrada"))
-            .setAsFloat(q_.Q_LoteEntrada.fieldByName(S("id_lote_entrada")).asFloat());
-        adiciona.execSql();
+        db::Query& pallet = q_.Q_BuscaPallet;
+        AdicionaCaixaPallet(pallet.fieldByName(S("id_pallet")).asFloat(), pallet.fieldByName(S("id_camara")).value(),
+                            q_.Q_LoteEntrada.fieldByName(S("id_lote_entrada")).asFloat());
         tela_.TocaSomOk();
     } catch (const EAbort&) {
+        if (banco.inTransaction())
+            banco.rollback();
         throw;
     } catch (...) {
+        if (decisao.tipo != TDecisaoCaixa::Tipo::Adiciona)
+            throw; // the refusal's own road failed: nothing was added
         falha = ExceptionText(std::current_exception());
         falhou = true;
         if (banco.inTransaction())
@@ -284,5 +289,4 @@ bool TLeituraPallet::AdicionaCaixa(const QString& numeroCaixa)
 
     if (falhou)
         throw Exception(falha + S("\r") + S("Problemas na inserção da Etiqueta.") + S("\r") + S("Processo Cancelado!"));
-    return true;
 }

@@ -68,9 +68,21 @@ public:
     static QString TextoSemPalletEmTrabalho();
 
 private:
+    // What the checks of a box read decided: add it, or what to show instead.
+    struct TDecisaoCaixa {
+        enum class Tipo { Adiciona, Aviso, OutroPallet, JaNoPallet, Encerra } tipo = Tipo::Adiciona;
+        QString texto;                                 // the notice (Aviso)
+        TLocalMensagem local = TLocalMensagem::Panel1; // where the notice goes
+        QString pallet;                                // the box's pallet (OutroPallet, JaNoPallet)
+    };
+
     void LeCodigoPallet();
     void LeCodigoCaixa();
-    bool AdicionaCaixa(const QString& numeroCaixa);
+    // The checks of a box read against a pallet, in their order; they only read, so they run
+    // before the write transaction and again inside it.
+    TDecisaoCaixa VerificaCaixa(const QString& numeroCaixa, double idPallet);
+    void Apresenta(const TDecisaoCaixa& decisao);
+    void AdicionaCaixa(const QString& numeroCaixa, double idPallet);
     void Aviso(const QString& texto, TLocalMensagem local = TLocalMensagem::Panel1);
     double DestinoAbatePallet(double idPallet);
 

@@ -4,11 +4,12 @@
 #     scripts/tsan.sh [test program...]
 # Builds, with gcc's -fsanitize=thread in a build folder of its own (TSAN_BUILD_DIR, default
 # build-tsan; TSAN_JOBS compile jobs, default 3), the test programs that start threads: the label
-# worker's, the busy-database ones, the second copies and the soak's short run (or the programs
-# named). Runs them under CTest with the project's suppression file (tests/tsan.supp) and keeps
-# every report in the build folder (tsan-logs/). Exits 1 when a program fails or when a report's
-# stack reaches the project's own code; a report wholly inside Qt or the C library that the
-# suppression file does not know yet is listed, and fails nothing.
+# worker's, the busy-database ones, the second copies, the stations that race for the write lock
+# and the soak's short run (or the programs named). Runs them under CTest with the project's
+# suppression file (tests/tsan.supp) and keeps every report in the build folder (tsan-logs/).
+# Exits 1 when a program fails or when a report's stack reaches the project's own code; a report
+# wholly inside Qt or the C library that the suppression file does not know yet is listed, and
+# fails nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -21,6 +22,7 @@ if [ ${#programs[@]} -eq 0 ]; then
     assembly_banco_ocupado enderecamento_tela_test labelprint_etiqueta plantdb_tests
     labelprint_segundavia labelprint_segundavia_tela assembly_segundavia labelprint_impressao
     labelprint_quantidade
+    pallet_leitura_test pallet_boxes_alocacao labelprint_pallet
     soak_curto
   )
 fi

@@ -10,9 +10,13 @@
 //                                                 a code read: intencao "nova" (the next box
 //                                                 or pallet) or "repetida" (a box read again);
 //                                                 resultado "ok", "encerrou" (a full pallet was
-//                                                 closed and its label asked), "recusada"
-//                                                 (told and nothing done), "ocupado" (refused
-//                                                 for a busy database), "erro"
+//                                                 closed and its label asked), "completo" (the
+//                                                 pallet was full and closed already), "outra"
+//                                                 (the box is on a pallet: taken at another
+//                                                 station), "concluiu" (a pallet code closed its
+//                                                 full pallet), "recusada" (told and nothing
+//                                                 done), "ocupado" (refused for a busy
+//                                                 database), "erro"
 //   confirmacao <ini> <caixa> <etiquetas>         a weighing confirmed: its job's first box
 //   trabalho <caixa> <fim> <resultado> [texto]    that job ended: "ok" or "falhou"
 //   retencao <ini> <fim>                          the back office held the write lock

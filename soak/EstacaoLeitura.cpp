@@ -18,12 +18,17 @@ namespace {
 
 const QString kPerguntaEtiqueta = QStringLiteral("Deseja Imprimir a Etiqueta?");
 const QString kPalletConcluido = QStringLiteral("Pallet já concluído!");
+// A pallet code read while the pallet is full closes it, without a label.
+const QString kPalletConcluidoNaLeitura = QStringLiteral("Pallet concluido!");
+// The box is on a pallet: taken by the other station of the pair (or, read again, by this one).
+const QString kCaixaEmPallet = QStringLiteral("pertence ao Pallet");
 
 } // namespace
 
 TEstacaoLeitura::TEstacaoLeitura(TAmbienteEstacao& ambiente, int estacao, int leituras, int intervaloMs)
     : ambiente_(ambiente)
     , estacao_(estacao)
+    , grupo_(TPlantaSoak::Grupo(estacao))
     , leituras_(leituras)
     , intervaloMs_(intervaloMs)
     , relogio_(new QTimer(this))
@@ -49,9 +54,11 @@ void TEstacaoLeitura::Abre()
 
 void TEstacaoLeitura::Inicia()
 {
-    inicio_ = diario::Agora() + int64_t(TPlantaSoak::Fase(estacao_) * intervaloMs_ * 1e6);
-    pallet_ = 1;
-    Le(QStringLiteral("P%1").arg(TPlantaSoak::IdPallet(estacao_, pallet_)), false);
+    // The two stations of a pair keep one pace: they read each box at the same moment, and the
+    // plant file decides which of them takes it.
+    inicio_ = diario::Agora() + int64_t(TPlantaSoak::Fase(grupo_) * intervaloMs_ * 1e6);
+    pallet_ = 0;
+    ProximoPallet();
     Agenda();
 }
 
@@ -77,18 +84,28 @@ void TEstacaoLeitura::Proxima()
     if (palletCheio_) {
         // The full pallet was closed: the next one, and the box that did not fit.
         palletCheio_ = false;
-        ++pallet_;
-        Le(QStringLiteral("P%1").arg(TPlantaSoak::IdPallet(estacao_, pallet_)), false);
-        Le(TPlantaSoak::CodigoCaixa(estacao_, caixa_), false);
+        ProximoPallet();
+        Le(TPlantaSoak::CodigoCaixa(grupo_, caixa_), false);
     } else if (ultimaAceita_ > 0 && acoes_ % 25 == 0) {
-        Le(TPlantaSoak::CodigoCaixa(estacao_, ultimaAceita_), true);
+        Le(TPlantaSoak::CodigoCaixa(grupo_, ultimaAceita_), true);
     } else if (caixa_ < leituras_) {
-        Le(TPlantaSoak::CodigoCaixa(estacao_, ++caixa_), false);
+        Le(TPlantaSoak::CodigoCaixa(grupo_, ++caixa_), false);
     }
     Agenda();
 }
 
-void TEstacaoLeitura::Le(const QString& codigo, bool repetida)
+void TEstacaoLeitura::ProximoPallet()
+{
+    // The other station of the pair may have filled the next pallet already: reading its code
+    // closes it, and the operator goes on to the one after.
+    for (int tentativa = 0; tentativa < 4; ++tentativa) {
+        ++pallet_;
+        if (Le(QStringLiteral("P%1").arg(TPlantaSoak::IdPallet(grupo_, pallet_)), false) != QLatin1String("concluiu"))
+            return;
+    }
+}
+
+QString TEstacaoLeitura::Le(const QString& codigo, bool repetida)
 {
     faixa_.clear();
     const QString pallet = tela_->numero_pallet();
@@ -108,20 +125,29 @@ void TEstacaoLeitura::Le(const QString& codigo, bool repetida)
         texto = faixa_.join(QStringLiteral(" | "));
         if (caixa && texto.contains(kPalletConcluido))
             resultado = QStringLiteral("encerrou");
+        else if (!caixa && texto.contains(kPalletConcluidoNaLeitura))
+            resultado = QStringLiteral("concluiu");
+        else if (caixa && !repetida && texto.contains(kCaixaEmPallet))
+            resultado = QStringLiteral("outra");
         else if (!faixa_.isEmpty())
             resultado = QStringLiteral("recusada");
         else if (ambiente_.operador.SonsOk() > sons)
             resultado = QStringLiteral("ok");
+        else if (caixa)
+            // Nothing said and nothing taken: the pallet is full and the other station of the
+            // pair has closed it (the close action is off for a complete pallet).
+            resultado = QStringLiteral("completo");
         else
             resultado = QStringLiteral("recusada");
     }
     if (caixa && resultado == QLatin1String("ok"))
         ultimaAceita_ = caixa_;
-    palletCheio_ = caixa && resultado == QLatin1String("encerrou");
+    palletCheio_ = caixa && (resultado == QLatin1String("encerrou") || resultado == QLatin1String("completo"));
     diario::Escreve({QStringLiteral("leitura"), QString::number(ini), QString::number(fim),
                      pallet.isEmpty() ? QStringLiteral("0") : pallet,
                      repetida ? QStringLiteral("repetida") : QStringLiteral("nova"), resultado, codigo},
                     texto);
+    return resultado;
 }
 
 bool TEstacaoLeitura::RespondeFaixa(QWidget* janela)

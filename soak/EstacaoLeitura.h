@@ -1,11 +1,14 @@
 #pragma once
 
 // A station that reads boxes into pallets on the pallet screen, in read mode, its barcode reader
-// fed in-process: the first pallet of its own, then a box of its line every interval; a read
-// into a full pallet closes it through the screen's close action and prints the pallet's label
-// (the operator answers "Sim"), and the operator then reads the next pallet and the box again.
-// Now and then the operator reads a box a second time, which must be refused. Every read goes to
-// the journal with its time and what came of it.
+// fed in-process: the first pallet of its pair, then a box of the pair's line every interval. Both
+// stations of a pair read the same boxes into the same pallets, so most boxes are read at both:
+// the first read takes it and the other is refused as another station's. A read into a full
+// pallet closes it through the screen's close action and prints the pallet's label (the operator
+// answers "Sim"), or finds it closed by the other station already; the operator then reads the
+// next pallet (and the one after, while they are found full) and the box again. Now and then the
+// operator reads a box a second time, which must be refused. Every read goes to the journal with
+// its time and what came of it.
 
 #include <QObject>
 #include <QString>
@@ -33,11 +36,15 @@ public:
 private:
     void Proxima();
     void Agenda();
-    void Le(const QString& codigo, bool repetida);
+    // The result written to the journal.
+    QString Le(const QString& codigo, bool repetida);
+    // The next pallet of the pair that is still open.
+    void ProximoPallet();
     bool RespondeFaixa(QWidget* janela);
 
     TAmbienteEstacao& ambiente_;
     const int estacao_;
+    const int grupo_; // the station whose pallets and boxes the pair shares
     const int leituras_;
     const int intervaloMs_;
     TF_Pallet* tela_ = nullptr;

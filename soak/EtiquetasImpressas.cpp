@@ -19,6 +19,7 @@ QString Identifica(const QString& barras)
 std::vector<TEtiquetaImpressa> EtiquetasImpressas(const std::vector<TcpPrinterSink::Job>& trabalhos)
 {
     static const QRegularExpression barras(QStringLiteral("\\^BC[^\\^]*\\^FD(P?[0-9]+)\\^FS"));
+    static const QRegularExpression conteudo(QStringLiteral("\\^FDCaixas: ([0-9]+) +Peso: ([0-9.,]+) kg"));
     std::vector<TEtiquetaImpressa> r;
     for (const TcpPrinterSink::Job& t : trabalhos) {
         const int64_t quando
@@ -33,7 +34,13 @@ std::vector<TEtiquetaImpressa> EtiquetasImpressas(const std::vector<TcpPrinterSi
             const qsizetype fim = texto.indexOf(QLatin1String("^XZ"), ini);
             const QString etiqueta = texto.mid(ini, fim < 0 ? -1 : fim + 3 - ini);
             const QRegularExpressionMatch m = barras.match(etiqueta);
-            r.push_back({m.hasMatch() ? Identifica(m.captured(1)) : QString(), fim >= 0, quando});
+            TEtiquetaImpressa e{m.hasMatch() ? Identifica(m.captured(1)) : QString(), fim >= 0, quando};
+            if (const QRegularExpressionMatch c = conteudo.match(etiqueta); c.hasMatch()) {
+                e.caixas = c.captured(1).toInt();
+                // The plant writes weights with "," for the decimals and "." between thousands.
+                e.peso = c.captured(2).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+            }
+            r.push_back(e);
             if (fim < 0)
                 break;
             de = fim + 3;

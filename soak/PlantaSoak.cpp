@@ -25,8 +25,9 @@ void Produtos(plantdb::Connection& c)
     c.execute(
         QStringLiteral(
             "INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, "
-            "QUANTIDADE_CAIXA_PALLET, CODIGO_UNIDADE_MEDIDA) VALUES (990, :C, 'ALCATRA BOVINA SOAK', 1, :Q, 'KG')"),
-        {Numero("C", TPlantaSoak::kProdutoLeitura), Numero("Q", TPlantaSoak::kCaixasPorPallet)});
+            "QUANTIDADE_CAIXA_PALLET, CODIGO_UNIDADE_MEDIDA) VALUES (:S, :C, 'ALCATRA BOVINA SOAK', 1, :Q, 'KG')"),
+        {Numero("S", TPlantaSoak::kSequencialLeitura), Numero("C", TPlantaSoak::kProdutoLeitura),
+         Numero("Q", TPlantaSoak::kCaixasPorPallet)});
     c.execute(QStringLiteral(
         "UPDATE ZEFRA_PCP.ITEM_TABELA_PCP SET QUANTIDADE_PRODUZIR = 100000000 WHERE ID_TABELA_PCP = 9011"));
     c.execute(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET UTILIZA_ESTOCAGEM_PRODUCAO = 1, MENSAGEM_AUTOMATICA = 1, "
@@ -45,7 +46,8 @@ void Produtos(plantdb::Connection& c)
     }
 }
 
-// A reading station's open pallets and the boxes on its line, labelled and on no pallet.
+// The open pallets of a pair of reading stations and the boxes on its line, labelled and on no
+// pallet, under the name of the pair's first station.
 void EstacaoLeitura(plantdb::Connection& c, int estacao, int leituras)
 {
     const QString nome = TPlantaSoak::NomeEstacao(estacao);
@@ -53,16 +55,18 @@ void EstacaoLeitura(plantdb::Connection& c, int estacao, int leituras)
         c.execute(QStringLiteral(
                       "INSERT INTO ZEFRA_PCP.PALLET (ID_PALLET, SEQUENCIAL_PRODUTO, DATA_ABERTURA, USUARIO_ABERTURA, "
                       "SITUACAO, ID_CAMARA, TIPO, ORIGEM, NOME_TERMINAL, PESO, DESMONTAR_AUTOMATICO) "
-                      "VALUES (:P, 990, SYSDATE, 'ZEFRA', 'I', 1, 'N', 'E', :T, 0, 0)"),
-                  {Numero("P", double(TPlantaSoak::IdPallet(estacao, k))), Texto("T", nome)});
+                      "VALUES (:P, :S, SYSDATE, 'ZEFRA', 'I', 1, 'N', 'E', :T, 0, 0)"),
+                  {Numero("P", double(TPlantaSoak::IdPallet(estacao, k))), Numero("S", TPlantaSoak::kSequencialLeitura),
+                   Texto("T", nome)});
     for (int k = 1; k <= leituras; ++k)
         c.execute(QStringLiteral(
                       "INSERT INTO ZEFRA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, DATA_PRODUCAO, "
                       "SEQUENCIAL_PRODUTO, PESO, QUANTIDADE, TARA_TOTAL, PRODUCAO, ID_TABELA_PCP, NOME_TERMINAL, "
                       "CANCELADO, EXPEDIDO, LIBERADO) "
-                      "VALUES (:I, :N, TRUNC(SYSDATE), 990, :P, 1, 0.5, 1, 1, 'LINHA SOAK', 0, 0, 1)"),
+                      "VALUES (:I, :N, TRUNC(SYSDATE), :S, :P, 1, 0.5, 1, 1, 'LINHA SOAK', 0, 0, 1)"),
                   {Numero("I", double(TPlantaSoak::IdCaixa(estacao, k))),
-                   Texto("N", TPlantaSoak::NumeroCaixa(estacao, k)), Numero("P", TPlantaSoak::PesoCaixa(k))});
+                   Texto("N", TPlantaSoak::NumeroCaixa(estacao, k)), Numero("S", TPlantaSoak::kSequencialLeitura),
+                   Numero("P", TPlantaSoak::PesoCaixa(k))});
 }
 
 // A station's peripherals as the demo station's, under its own name and row ids; a production
@@ -147,7 +151,8 @@ void TPlantaSoak::Cria(const QString& arquivo, int leitoras, int produtoras, int
     Produtos(*c);
     c->beginTransaction();
     for (int e = 1; e <= leitoras; ++e) {
-        EstacaoLeitura(*c, e, leituras);
+        if (Grupo(e) == e)
+            EstacaoLeitura(*c, e, leituras);
         Perifericos(*c, e, false);
     }
     for (int e = leitoras + 1; e <= leitoras + produtoras; ++e)

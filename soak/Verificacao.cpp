@@ -2,6 +2,7 @@
 
 #include "AmbienteEstacao.h"
 #include "PlantaSoak.h"
+#include "VerificacaoPallets.h"
 
 #include "platform/plantdb/Connection.h"
 
@@ -12,13 +13,6 @@
 namespace {
 
 constexpr double kNsPorMs = 1e6;
-
-QString Texto(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
-        return QString::number(v.toLongLong());
-    return v.toString();
-}
 
 bool Caixa(const QString& codigo)
 {
@@ -47,7 +41,6 @@ TVerificacao::~TVerificacao() = default;
 void TVerificacao::Executa()
 {
     Leituras();
-    Pallets();
     Producao();
     Banco();
     Erros();
@@ -75,104 +68,24 @@ std::map<QString, int> TVerificacao::LabelsCompletas(int estacao, bool pallet) c
     return r;
 }
 
-// Every box a read took is on the pallet the station had in work, once; a box read again is
-// refused.
+// The boxes read into pallets, every reading station together (TVerificacaoPallets), and the
+// times of the reads.
 void TVerificacao::Leituras()
 {
-    int lidas = 0;
-    int repetidasRecusadas = 0;
+    std::vector<TVerificacaoPallets::Estacao> leitoras;
     for (const TProcessoEstacao* p : processos_) {
+        if (p->tipo == TTipoEstacao::Leitura)
+            leitoras.push_back({p->numero, p->nome, &p->linhas});
         for (const diario::Linha& l : p->linhas) {
             if (l.tipo() != QLatin1String("leitura") || !Caixa(l.campos[6]))
                 continue;
-            ++lidas;
-            const QString resultado = l.campos[5];
             const double ms = double(l.tempo(2) - l.tempo(1)) / kNsPorMs;
             temposLeitura_.push_back(ms);
             if (!DuranteRetencao(l.tempo(1), l.tempo(2)))
                 temposLeituraForaRetencao_.push_back(ms);
-            if (resultado == QLatin1String("encerrou"))
-                encerrados_.insert(l.campos[3]);
-            if (resultado == QLatin1String("ok")) {
-                tomadas_[l.campos[6].left(12)].push_back(l.campos[3]);
-                ++leiturasPorPallet_[l.campos[3]];
-            } else if (l.campos[4] == QLatin1String("repetida") && resultado == QLatin1String("recusada")) {
-                ++repetidasRecusadas;
-            }
         }
     }
-    QHash<QString, QString> palletDaCaixa;
-    for (const auto& row : c_->execute(QStringLiteral("SELECT NUMERO_CAIXA, ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA "
-                                                      "WHERE SEQUENCIAL_PRODUTO = 990"))
-                               .rows)
-        palletDaCaixa.insert(row[0].toString(), row[1].isNull() ? QString() : Texto(row[1]));
-    int perdidas = 0;
-    int duasVezes = 0;
-    for (const auto& [numero, pallets] : tomadas_) {
-        duasVezes += pallets.size() > 1;
-        if (palletDaCaixa.value(numero) != pallets.back())
-            ++perdidas;
-    }
-    int semLeitura = 0;
-    for (auto it = palletDaCaixa.cbegin(); it != palletDaCaixa.cend(); ++it)
-        if (!it.value().isEmpty() && !tomadas_.count(it.key()))
-            ++semLeitura;
-    r_.Figura(QStringLiteral("box reads"), QString::number(lidas));
-    r_.Figura(QStringLiteral("boxes taken onto pallets"), QString::number(tomadas_.size()));
-    r_.Figura(QStringLiteral("boxes read again and refused, as they must be"), QString::number(repetidasRecusadas));
-    r_.Zero(QStringLiteral("boxes read and not on their pallet (lost)"), perdidas);
-    r_.Zero(QStringLiteral("boxes taken twice (duplicated)"), duasVezes);
-    r_.Zero(QStringLiteral("boxes on a pallet that no read took"), semLeitura);
-}
-
-// Every pallet weighs what its boxes weigh and holds the boxes its reads put on it, never more
-// than its limit; every pallet closed was closed by a station and has its one label.
-void TVerificacao::Pallets()
-{
-    const auto pallets = c_->execute(QStringLiteral(
-        "SELECT P.ID_PALLET, P.SITUACAO, NVL(P.PESO, 0), P.NOME_TERMINAL, "
-        "       (SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_PALLET = P.ID_PALLET), "
-        "       (SELECT NVL(SUM(L.PESO), 0) FROM ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_PALLET = P.ID_PALLET) "
-        "  FROM ZEFRA_PCP.PALLET P WHERE P.SEQUENCIAL_PRODUTO = 990"));
-    QHash<QString, int> estacaoPorNome;
-    for (const TProcessoEstacao* p : processos_)
-        estacaoPorNome.insert(p->nome, p->numero);
-    std::map<int, std::map<QString, int>> rotulos;
-    int peso = 0;
-    int contagem = 0;
-    int acimaLimite = 0;
-    int fechados = 0;
-    int fechamentoDivergente = 0;
-    int semRotulo = 0;
-    int rotuloDuplo = 0;
-    QSet<QString> fechadosNoBanco;
-    for (const auto& row : pallets.rows) {
-        const QString id = Texto(row[0]);
-        const int estacao = estacaoPorNome.value(row[3].toString());
-        if (!rotulos.count(estacao))
-            rotulos[estacao] = LabelsCompletas(estacao, true);
-        const int caixas = row[4].toInt();
-        peso += std::fabs(row[2].toDouble() - row[5].toDouble()) > 0.0005;
-        contagem += caixas != leiturasPorPallet_[id];
-        acimaLimite += caixas > TPlantaSoak::kCaixasPorPallet;
-        const bool fechado = row[1].toString() != QLatin1String("I");
-        fechados += fechado;
-        if (fechado)
-            fechadosNoBanco.insert(id);
-        fechamentoDivergente += fechado != encerrados_.contains(id);
-        const int n = rotulos[estacao][id];
-        semRotulo += fechado && n == 0;
-        rotuloDuplo += n > 1;
-        rotuloDuplo += !fechado && n > 0;
-    }
-    r_.Figura(QStringLiteral("pallets closed"), QString::number(fechados));
-    r_.Zero(QStringLiteral("pallets whose weight is not their boxes' weight"), peso);
-    r_.Zero(QStringLiteral("pallets whose box count is not the count of the reads that took boxes onto them"),
-            contagem);
-    r_.Zero(QStringLiteral("pallets past their limit"), acimaLimite);
-    r_.Zero(QStringLiteral("pallets closed otherwise than their stations closed them"), fechamentoDivergente);
-    r_.Zero(QStringLiteral("closed pallets without a complete label at their station's printer"), semRotulo);
-    r_.Zero(QStringLiteral("pallet labels printed twice or for an open pallet"), rotuloDuplo);
+    TVerificacaoPallets(*c_, std::move(leitoras), etiquetas_, r_).Executa();
 }
 
 // Every confirmed weighing has its box rows and its labels, each box number once, at the
@@ -303,10 +216,11 @@ void TVerificacao::Banco()
     // run's boxes are the soak's read ones and every box a station labelled.
     r_.Zero(QStringLiteral("box numbers on more than one box (duplicated)"),
             um(QStringLiteral(
-                "SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA A "
-                "WHERE (A.NOME_TERMINAL LIKE 'SOAK%' OR A.SEQUENCIAL_PRODUTO = 990) "
-                "AND EXISTS (SELECT 1 FROM ZEFRA_PCP.LOTE_ENTRADA B WHERE B.NUMERO_CAIXA = A.NUMERO_CAIXA "
-                "AND B.ID_LOTE_ENTRADA <> A.ID_LOTE_ENTRADA)")));
+                   "SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA A "
+                   "WHERE (A.NOME_TERMINAL LIKE 'SOAK%' OR A.SEQUENCIAL_PRODUTO = %1) "
+                   "AND EXISTS (SELECT 1 FROM ZEFRA_PCP.LOTE_ENTRADA B WHERE B.NUMERO_CAIXA = A.NUMERO_CAIXA "
+                   "AND B.ID_LOTE_ENTRADA <> A.ID_LOTE_ENTRADA)")
+                   .arg(TPlantaSoak::kSequencialLeitura)));
     r_.Zero(QStringLiteral("boxes on more than one shelf slot"),
             um(QStringLiteral(
                 "SELECT COUNT(ID_LOTE_ENTRADA) - COUNT(DISTINCT ID_LOTE_ENTRADA) FROM ZEFRA_PCP.ITEM_PRATELEIRA")));

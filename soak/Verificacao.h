@@ -37,7 +37,6 @@ private:
     using Intervalo = std::pair<int64_t, int64_t>;
 
     void Leituras();
-    void Pallets();
     void Producao();
     void Banco();
     void Erros();
@@ -53,10 +52,6 @@ private:
     const std::map<int, std::vector<TEtiquetaImpressa>>& etiquetas_;
     TRelatorio& r_;
     std::vector<Intervalo> retencoes_;
-    // Reads that took a box: box number -> pallets they put it on (by the journal).
-    std::map<QString, std::vector<QString>> tomadas_;
-    std::map<QString, int> leiturasPorPallet_;
-    QSet<QString> encerrados_;
     std::vector<double> temposLeitura_;
     std::vector<double> temposLeituraForaRetencao_;
 };

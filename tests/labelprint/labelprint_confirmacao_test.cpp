@@ -371,7 +371,10 @@ TEST_F(ConfirmacaoTest, AFullLinePalletIsClosedAndLabelledBeforeTheBox)
     c->tela.imprimePallet = 1;
     c->tela.Inicia();
     c->passos.PalletLinhaCompleto = [] { return 77.0; };
-    c->passos.ConcluirPallet = [this](double id) { c->tela.log << QStringLiteral("Concluir %1").arg(id); };
+    c->passos.ConcluirPallet = [this](double id) {
+        c->tela.log << QStringLiteral("Concluir %1").arg(id);
+        return true;
+    };
     c->passos.ImprimeEtiquetaPallet = [this](double id) { c->tela.log << QStringLiteral("EtiquetaPallet %1").arg(id); };
     c->passos.habilitarPallet = [this](bool a) { c->tela.log << QStringLiteral("Habilitar %1").arg(a); };
     c->confirmacao->BitBtn31Click(false);

@@ -12,6 +12,7 @@
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/TelaPalletGravada.h"
 #include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
+#include "support/CorridaEstacoes.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -239,6 +240,100 @@ TEST_F(PalletLinha, OnePalletPerStationWhenTheItemSaysSo)
             EXPECT_EQ(abertos(), 1);
         }
     }
+}
+
+// Two stations share the item's pallet and set up its panel at the same moment while a third
+// holds the write lock: both find the pallet missing (or full) before the lock and wait for it.
+// One pallet is opened (or closed and labelled) once, and both stations go on with the same next one.
+struct PalletLinhaSimultaneo {
+    const char* nome;
+    int caixasNo500; // -1: the item has no pallet yet; else pallet 500 open with that many boxes
+    int etiquetas;   // pallet labels printed, all stations together
+};
+
+void PrintTo(const PalletLinhaSimultaneo& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class CorridaPalletLinha : public PalletLinha, public ::testing::WithParamInterface<PalletLinhaSimultaneo> { };
+
+TEST_P(CorridaPalletLinha, OnePalletOpenedOrClosedOnceForBothStations)
+{
+    const PalletLinhaSimultaneo& c = GetParam();
+    if (c.caixasNo500 >= 0) {
+        pallet(500, "I");
+        caixas(500, c.caixasNo500);
+    }
+    double naLinha[2] = {0, 0};
+    QList<int> etiquetas[2];
+    const auto estacao = [&](int i, const QString& terminal) {
+        return [&, i, terminal](const std::function<void()>& largada) {
+            TelaPallet tela(11, terminal);
+            TEstadoPalletLinha estado;
+            TPalletLinha linha(tela, estado);
+            tela.OrdemProducao();
+            largada();
+            linha.habilitarPallet(1);
+            naLinha[i] = estado.nId_Pallet;
+            etiquetas[i] = tela.etiquetas;
+        };
+    };
+    ASSERT_TRUE(CorridaEstacoes::Corre(arquivo, {estacao(0, kEstacao), estacao(1, QStringLiteral("ESTACAO08"))}));
+
+    EXPECT_EQ(abertos(), 1);
+    EXPECT_GT(naLinha[0], 500);
+    EXPECT_EQ(naLinha[0], naLinha[1]) << "both stations go on with the same pallet";
+    EXPECT_EQ(situacao(int(naLinha[0])), QStringLiteral("I"));
+    EXPECT_EQ(etiquetas[0].size() + etiquetas[1].size(), c.etiquetas);
+    if (c.caixasNo500 >= 0) {
+        EXPECT_EQ(situacao(500), QStringLiteral("C"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DuasEstacoes, CorridaPalletLinha,
+                         ::testing::Values(PalletLinhaSimultaneo{"NoPalletYet", -1, 0},
+                                           PalletLinhaSimultaneo{"FullPallet", 4, 1}),
+                         [](const ::testing::TestParamInfo<PalletLinhaSimultaneo>& i) {
+                             return std::string(i.param.nome);
+                         });
+
+TEST_F(PalletLinha, AStationGoesOnWithThePalletAnotherStationOpenedAfterClosingTheSharedOne)
+{
+    pallet(500, "I");
+    caixas(500, 2);
+    TelaPallet tela;
+    TEstadoPalletLinha estado;
+    TPalletLinha linha(tela, estado);
+    linha.habilitarPallet(1);
+    ASSERT_EQ(estado.nId_Pallet, 500);
+    // Another station closed it early (F4) and opened the next one.
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'C' WHERE ID_PALLET = 500"));
+    pallet(501, "I", QStringLiteral("ESTACAO08"));
+    linha.ReabreBuscaPallet(); // as after this station's next label
+    EXPECT_EQ(estado.nId_Pallet, 501) << "no box of this station may go onto the closed pallet";
+    EXPECT_EQ(tela.pallet, QStringLiteral("501"));
+    EXPECT_TRUE(tela.etiquetas.isEmpty());
+}
+
+TEST_F(PalletLinha, F6GivesNothingBackOnceAnotherStationPutABoxOnTheEmptyPallet)
+{
+    pallet(500, "C");
+    caixas(500, 2);
+    pallet(501, "I");
+    TelaPallet tela;
+    TEstadoPalletLinha estado;
+    TPalletLinha linha(tela, estado);
+    linha.habilitarPallet(1);
+    ASSERT_EQ(estado.nId_PalletAnterior, 500);
+    ASSERT_TRUE(tela.reabrir);
+    caixas(501, 1); // labelled at another station meanwhile
+    linha.b_reabrirpalletClick();
+    EXPECT_EQ(situacao(501), QStringLiteral("I")) << "a pallet with a box is never given up";
+    EXPECT_EQ(situacao(500), QStringLiteral("C"));
+    EXPECT_EQ(estado.nId_Pallet, 501);
+    EXPECT_EQ(tela.produzido, QStringLiteral("1"));
+    EXPECT_FALSE(tela.reabrir);
 }
 
 TEST_F(PalletLinha, F4ClosesOnlyAStartedPalletAndF6GivesBackAnEmptyOne)

@@ -100,6 +100,13 @@ public:
             s += QStringLiteral("P%1:%2:%3 ").arg(r[0].toInt()).arg(r[1].toString()).arg(r[2].toDouble());
         return s;
     }
+    // Pallets whose weight is not what their boxes weigh.
+    int palletsComPesoErrado()
+    {
+        return int(numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.PALLET P WHERE ABS(NVL(P.PESO, 0) - "
+                                         "(SELECT NVL(SUM(L.PESO), 0) FROM ZEFRA_PCP.LOTE_ENTRADA L "
+                                         "WHERE L.ID_PALLET = P.ID_PALLET)) > 0.0005")));
+    }
     QVariant palletDaCaixa(int caixa)
     {
         return valor(

@@ -8,6 +8,7 @@
 #include "frame/U_ZEFRA.h"
 #include "pallet/LeituraPallet.h"
 #include "platform/plantdb/StoredObjects.h"
+#include "support/CorridaEstacoes.h"
 
 #include <gtest/gtest.h>
 
@@ -285,5 +286,96 @@ TEST_F(Leitura, ARefusingPackageRollsBackAndStillStartsTheLabel)
     EXPECT_TRUE(b.palletDaCaixa(1).isNull());
     EXPECT_FALSE(b.banco->inTransaction());
 }
+
+// Two stations read at the same moment while a third holds the write lock: both reads pass
+// their checks before the lock, wait for it, and write one right after the other. The box lands on
+// one pallet, counted once, and the station that comes second is told as if it had read the box a
+// moment later; a pallet with one place left takes one of two boxes.
+struct LeituraSimultanea {
+    const char* nome;
+    int palletA, palletB; // the pallets in work at the two stations
+    int caixaA, caixaB;   // the boxes they read
+    int jaNoPallet10;     // boxes on pallet 10 (minimum 3) before the race
+    // What the second station is shown: %1 the first station's pallet ("" = the close action).
+    const char* segunda;
+};
+
+void PrintTo(const LeituraSimultanea& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class CorridaLeitura : public Leitura, public ::testing::WithParamInterface<LeituraSimultanea> { };
+
+TEST_P(CorridaLeitura, TheBoxLandsOnOnePalletAndTheSecondStationIsTold)
+{
+    const LeituraSimultanea& c = GetParam();
+    b.pallet(11, QStringLiteral("N"), 1);
+    b.caixa(2, numeroCaixa(2), 1, 7.25);
+    for (int i = 0; i < c.jaNoPallet10; ++i)
+        b.caixa(100 + i, QStringLiteral("J%1").arg(i), 1, 1, QStringLiteral("ID_PALLET = 10"));
+
+    struct Resultado {
+        int sons = 0;
+        int encerrar = 0;
+        std::vector<TMensagemPallet> mensagens;
+    };
+    Resultado r[2];
+    const auto estacao = [&](int pallet, int caixa, Resultado& resultado) {
+        return [&, pallet, caixa](const std::function<void()>& largada) {
+            TConsultasPallet consultas;
+            TelaFalsa t;
+            TLeituraPallet l{t, consultas};
+            consultas.AbreParametros(1);
+            l.setCodigoEmpresa(1);
+            l.ComDataPacketLeitorPacket(QStringLiteral("P%1").arg(pallet));
+            t.mensagens.clear();
+            t.sons = 0;
+            t.respostas = {RespostaNao};
+            largada();
+            l.ComDataPacketLeitorPacket(codigo(caixa));
+            resultado = {t.sons, t.encerrar, t.mensagens};
+        };
+    };
+    ASSERT_TRUE(CorridaEstacoes::Corre(b.base.path(),
+                                       {estacao(c.palletA, c.caixaA, r[0]), estacao(c.palletB, c.caixaB, r[1])}));
+
+    ASSERT_EQ(r[0].sons + r[1].sons, 1) << "exactly one station hears the box taken";
+    const int primeira = r[0].sons == 1 ? 0 : 1;
+    const Resultado& segunda = r[1 - primeira];
+    const int palletPrimeira = primeira == 0 ? c.palletA : c.palletB;
+    const int caixaPrimeira = primeira == 0 ? c.caixaA : c.caixaB;
+    const int caixaSegunda = primeira == 0 ? c.caixaB : c.caixaA;
+
+    EXPECT_EQ(b.palletDaCaixa(caixaPrimeira).toInt(), palletPrimeira);
+    if (caixaSegunda != caixaPrimeira) {
+        EXPECT_TRUE(b.palletDaCaixa(caixaSegunda).isNull());
+    }
+    // Every pallet holds and weighs its boxes, each box counted once.
+    EXPECT_EQ(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA IN (1, 2) "
+                                      "AND ID_PALLET IS NOT NULL")),
+              1);
+    EXPECT_EQ(b.palletsComPesoErrado(), 0);
+    EXPECT_LE(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = 10")), 3);
+
+    if (*c.segunda == 0) {
+        EXPECT_EQ(segunda.encerrar, 1);
+        EXPECT_TRUE(segunda.mensagens.empty());
+    } else {
+        ASSERT_EQ(segunda.mensagens.size(), 1u);
+        EXPECT_EQ(segunda.mensagens[0].texto, QString::fromUtf8(c.segunda).arg(palletPrimeira));
+        EXPECT_EQ(segunda.encerrar, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DuasEstacoes, CorridaLeitura,
+    ::testing::Values(
+        LeituraSimultanea{"SameBoxSamePallet", 10, 10, 1, 1, 0, "Esta Etiqueta já pertence ao Pallet %1!"},
+        LeituraSimultanea{"SameBoxTheirOwnPallets", 10, 11, 1, 1, 0,
+                          "Esta Etiqueta pertence ao Pallet \"%1\" que não está em montagem neste momento.\r"
+                          "Deseja abrir o pallet para montagem?"},
+        LeituraSimultanea{"TwoBoxesForTheLastPlace", 10, 10, 1, 2, 2, ""}),
+    [](const ::testing::TestParamInfo<LeituraSimultanea>& i) { return std::string(i.param.nome); });
 
 } // namespace

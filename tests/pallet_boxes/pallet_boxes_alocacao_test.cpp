@@ -8,6 +8,8 @@
 
 #include "frame/EventGuard.h"
 #include "pallet/AlocacaoManual.h"
+#include "platform/plantdb/StoredObjects.h"
+#include "support/CorridaEstacoes.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +325,92 @@ TEST_P(EnchimentoAlocacao, FullOnlyAtOrPastAMinimumAboveZero)
 
 INSTANTIATE_TEST_SUITE_P(Minimos, EnchimentoAlocacao, CasosEnchimento(), NomeEnchimento);
 
+// Two stations confirm a box at the same moment while a third holds the write lock: both pass
+// their checks before the lock and wait for it. The box lands on one pallet, counted once; the
+// station that comes second is told as if it had confirmed a moment later, and a target with one
+// place left takes one of two boxes.
+struct AlocacaoSimultanea {
+    const char* nome;
+    int alvoA, alvoB;   // the targets at the two stations
+    int caixaA, caixaB; // the boxes they confirm
+    // What the second station is shown: %1 the first one's target ("" = the close action).
+    const char* segunda;
+};
+
+void PrintTo(const AlocacaoSimultanea& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class CorridaAlocacao : public Alocacao, public ::testing::WithParamInterface<AlocacaoSimultanea> { };
+
+TEST_P(CorridaAlocacao, TheBoxLandsOnOnePalletAndTheSecondStationIsTold)
+{
+    const AlocacaoSimultanea& c = GetParam();
+    if (*c.segunda == 0)
+        b.caixa(20, numeroCaixa(20), 1, 1, QStringLiteral("ID_PALLET = 10"));
+    struct Resultado {
+        int sons = 0;
+        int oks = 0;
+        std::vector<double> encerrados;
+        std::vector<TMensagemCaixa> mensagens;
+    };
+    Resultado r[2];
+    const auto estacao = [&](int alvo, int caixa, Resultado& resultado) {
+        return [&, alvo, caixa](const std::function<void()>& largada) {
+            TConsultasPallet consultas;
+            TelaFalsa t;
+            TPalletManual m{t};
+            TPalletManualDetalhe d{t, consultas, m.Q_Pallet};
+            consultas.AbreParametros(1);
+            d.setCodigoEmpresa(1);
+            ASSERT_TRUE(m.SaiPallet(alvo));
+            d.Leitura().ComDataPacket2Packet(codigo(caixa));
+            t.limpa();
+            t.respostas = {RespostaNao};
+            largada();
+            d.Confirma();
+            resultado = {t.sons, t.oks, t.encerrados, t.mensagens};
+        };
+    };
+    ASSERT_TRUE(
+        CorridaEstacoes::Corre(b.base.path(), {estacao(c.alvoA, c.caixaA, r[0]), estacao(c.alvoB, c.caixaB, r[1])}));
+
+    ASSERT_EQ(r[0].sons + r[1].sons, 1) << "exactly one station hears the box taken";
+    const int primeira = r[0].sons == 1 ? 0 : 1;
+    const Resultado& segunda = r[1 - primeira];
+    const int alvoPrimeira = primeira == 0 ? c.alvoA : c.alvoB;
+    const int caixaPrimeira = primeira == 0 ? c.caixaA : c.caixaB;
+    const int caixaSegunda = primeira == 0 ? c.caixaB : c.caixaA;
+
+    EXPECT_EQ(r[primeira].oks, 1);
+    EXPECT_EQ(b.palletDaCaixa(caixaPrimeira).toInt(), alvoPrimeira);
+    if (caixaSegunda != caixaPrimeira) {
+        EXPECT_TRUE(b.palletDaCaixa(caixaSegunda).isNull());
+    }
+    EXPECT_EQ(b.palletsComPesoErrado(), 0);
+    EXPECT_LE(b.numero(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_PALLET = 10")), 3);
+
+    if (*c.segunda == 0) {
+        EXPECT_EQ(segunda.encerrados, std::vector<double>{double(alvoPrimeira)});
+        EXPECT_TRUE(segunda.mensagens.empty());
+    } else {
+        ASSERT_EQ(segunda.mensagens.size(), 1u);
+        EXPECT_EQ(segunda.mensagens[0].texto, QString::fromUtf8(c.segunda).arg(alvoPrimeira));
+        EXPECT_EQ(segunda.oks, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DuasEstacoes, CorridaAlocacao,
+    ::testing::Values(AlocacaoSimultanea{"SameBoxSameTarget", 10, 10, 1, 1,
+                                         "Esta Etiqueta já pertence a este Pallet !"},
+                      AlocacaoSimultanea{"SameBoxTwoTargets", 10, 15, 1, 1,
+                                         "Esta Etiqueta já pertence ao Pallet %1!    Deseja fazer a transferência?"},
+                      // Pallet 10 (three boxes to a pallet) holds boxes 2 and 20 and takes one more.
+                      AlocacaoSimultanea{"TwoBoxesForTheLastPlace", 10, 10, 1, 6, ""}),
+    [](const ::testing::TestParamInfo<AlocacaoSimultanea>& i) { return std::string(i.param.nome); });
+
 TEST_F(Alocacao, RemovalAsksAndCommitsOnlyOnSim)
 {
     const QString antes = b.estado();
@@ -353,21 +441,37 @@ TEST_F(Alocacao, RemovalAsksAndCommitsOnlyOnSim)
 
 TEST_F(Alocacao, PackageRefusalsAreRolledBackWithTheirTexts)
 {
-    // The chosen pallet closed by another station meanwhile.
+    // The chosen pallet closed by another station meanwhile: found so under the write lock, it is
+    // told as the choice of a pallet tells it, and nothing is written.
     ASSERT_TRUE(manual.SaiPallet(10));
     b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'E' WHERE ID_PALLET = 10"));
     const QString antes = b.estado();
     detalhe.tipoProcesso = 0;
     detalhe.Leitura().ComDataPacket2Packet(codigo(1));
+    tela.limpa();
+    detalhe.Confirma();
+    ASSERT_EQ(tela.mensagens.size(), 1u);
+    EXPECT_EQ(tela.mensagens[0].texto, QStringLiteral("Pallet não localizado!"));
+    EXPECT_EQ(b.estado(), antes);
+    EXPECT_FALSE(b.banco->inTransaction());
+    EXPECT_EQ(tela.oks, 0);
+    EXPECT_EQ(tela.sons, 0);
+
+    // The package refusing the box.
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'I' WHERE ID_PALLET = 10"));
+    ASSERT_TRUE(manual.SaiPallet(10));
+    plantdb::StoredObjects::instance().failWith(QStringLiteral("ZEFRA_PCP.PKG_PALLET.ADICIONA_CAIXA_PALLET"),
+                                                QStringLiteral("ORA-20004: Caixa recusada!"));
     try {
         detalhe.Confirma();
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(ExceptionText(std::current_exception()),
                   QStringLiteral(
-                      "ORA-20002: Pallet 10 encerrado! Não é possível incluir caixas.\rProblemas na inserção da "
-                      "Etiqueta.\rProcesso Cancelado!"));
+                      "ORA-20004: Caixa recusada!\rProblemas na inserção da Etiqueta.\rProcesso Cancelado!"));
     }
+    plantdb::StoredObjects::instance().clearFailures();
+    b.sql(QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET SITUACAO = 'E' WHERE ID_PALLET = 10"));
     EXPECT_EQ(b.estado(), antes);
     EXPECT_FALSE(b.banco->inTransaction());
     EXPECT_FALSE(tela.mudo);

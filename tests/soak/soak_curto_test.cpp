@@ -1,5 +1,6 @@
-// The soak run's short shift: five stations (three reading boxes into pallets, two weighing and
-// labelling, one of them on standard weight with multiple-label runs) and the back office on one
+// The soak run's short shift: five stations (three reading boxes into pallets, two of them sharing
+// their boxes and pallets, two weighing and labelling, one of them on standard weight with
+// multiple-label runs) and the back office on one
 // plant file at five times the plant's pace for 30 s, a weighing station killed while it makes a
 // label. Nothing read, confirmed or printed may be lost or come twice; the times are the run's own
 // report, not this test's. Before it, what the verdict rests on: the labels read back from a
@@ -27,7 +28,8 @@ TEST(EtiquetasImpressas, EachLabelWithItsBarcodeAndWhetherItCameWhole)
     const auto e = EtiquetasImpressas({
         Trabalho("^XA^CI28\n^FO30,30^A0N,40,40^FDPICANHA^FS\n^FO30,350^BY3^BCN,120,Y,N,N,A"
                  "^FD000100001001100010125003261218^FS\n^XZ\n"),
-        Trabalho("^XA^FO45,450^BY4^BCN,220,Y,N,N^FDP501002^FS^XZ^XA^BCN,1,Y^FD000100002001^FS^XZ"),
+        Trabalho("^XA^FO45,285^A0N,42,42^FDCaixas: 12   Peso: 1.216,500 kg^FS^FO45,450^BY4^BCN,220,Y,N,N^FDP501002^FS"
+                 "^XZ^XA^BCN,1,Y^FD000100002001^FS^XZ"),
         Trabalho("^XA^FO30,350^BY3^BCN,120,Y,N,N^FD000100003001^FS\n^FO30,30^A0N"),
         Trabalho("^F"),
         Trabalho(""),
@@ -41,6 +43,10 @@ TEST(EtiquetasImpressas, EachLabelWithItsBarcodeAndWhetherItCameWhole)
     // Two labels in one job: a pallet's, then a box's.
     EXPECT_EQ(e[1].codigo, QStringLiteral("P501002"));
     EXPECT_TRUE(e[1].Pallet());
+    // What a pallet label says of its boxes, in the plant's number format; a box label says none.
+    EXPECT_EQ(e[1].caixas, 12);
+    EXPECT_DOUBLE_EQ(e[1].peso, 1216.5);
+    EXPECT_EQ(e[0].caixas, -1);
     EXPECT_EQ(e[2].codigo, QStringLiteral("000100002001"));
     // Cut off after its barcode, and before anything of a label arrived.
     EXPECT_EQ(e[3].codigo, QStringLiteral("000100003001"));
@@ -87,6 +93,8 @@ TEST(SoakCurto, AKilledStationAndStillNothingLostNothingTwice)
     EXPECT_GT(numero("box reads"), 100) << relato;
     EXPECT_GT(numero("boxes taken onto pallets"), 50) << relato;
     EXPECT_GT(numero("pallets closed"), 3) << relato;
+    // The stations of a pair read the same boxes: the second read of a box is refused.
+    EXPECT_GT(numero("boxes refused as taken at another station, as they must be"), 20) << relato;
     EXPECT_GT(numero("weighings confirmed"), 20) << relato;
     EXPECT_GT(numero("box labels printed whole"), numero("weighings confirmed") / 2) << relato;
     EXPECT_TRUE(figuras.value(QStringLiteral("station killed")).startsWith(QStringLiteral("SOAK04"))) << relato;
@@ -95,11 +103,15 @@ TEST(SoakCurto, AKilledStationAndStillNothingLostNothingTwice)
              "boxes read and not on their pallet (lost)",
              "boxes taken twice (duplicated)",
              "boxes on a pallet that no read took",
+             "boxes refused as another station's that no other station took",
+             "boxes whose chamber or address is not their pallet's",
              "pallets whose weight is not their boxes' weight",
              "pallets whose box count is not the count of the reads that took boxes onto them",
              "pallets past their limit",
-             "closed pallets without a complete label at their station's printer",
-             "pallet labels printed twice or for an open pallet",
+             "pallets closed otherwise than their stations closed them",
+             "closed pallets without a complete label at the printer of a station that closed them",
+             "pallet labels printed twice at a station, or where no close asked for them",
+             "pallet labels whose boxes or weight are not the pallet's",
              "confirmed weighings without exactly one box row",
              "confirmed weighings without exactly one complete label of their number",
              "labels asked and not made (lost)",
