@@ -3,6 +3,7 @@
 // slaughter-lot pieces and the shelf slot, and how a failure of any of them undoes the label.
 
 #include "LabelWorkerFixture.h"
+#include "support/CorteDeEnergia.h"
 
 namespace {
 
@@ -559,6 +560,50 @@ TEST_F(Registros, DuasExecucoesAoMesmoTempoNaoDividemLugares)
                   QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA L WHERE NOT EXISTS (SELECT 1 FROM ZEFRA_PCP.ITEM_PRATELEIRA I"
                                  " WHERE I.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA)")),
               0);
+}
+
+// A power cut while a run prints: every label the printer took before the cut has its box row on
+// the disk the cut leaves, as a box's row is on disk before its label goes out.
+class CorteDeEnergiaDuranteOTrabalho : public Registros {
+protected:
+    void SetUp() override
+    {
+        corte = std::make_unique<plantdb::test::CorteDeEnergia>(dir.path());
+        Registros::SetUp();
+    }
+    void TearDown() override
+    {
+        Registros::TearDown();
+        corte.reset();
+    }
+
+    std::unique_ptr<plantdb::test::CorteDeEnergia> corte;
+    QTemporaryDir disco;
+};
+
+TEST_F(CorteDeEnergiaDuranteOTrabalho, CadaEtiquetaImpressaAntesDoCorteTemSuaCaixaNoDisco)
+{
+    PTrabalhoEtiqueta t = TGeraEtiquetaTesteira::CriarEtq(comCaixa(40));
+    impressora->waitForJobs(10);
+    const std::vector<TcpPrinterSink::Job> impressas = impressora->jobs();
+    corte->cortar(disco.path());
+    ASSERT_TRUE(t->Aguardar(120000));
+    ASSERT_GE(impressas.size(), 10u);
+
+    plantdb::ConnectOptions o;
+    o.path = QDir(disco.path()).filePath(QStringLiteral("plant.db"));
+    const std::unique_ptr<plantdb::Connection> depois = plantdb::Connection::open(o);
+    for (const TcpPrinterSink::Job& j : impressas) {
+        const QString numero = QString::fromUtf8(j.bytes).section(QLatin1Char('-'), 0, 0).trimmed();
+        EXPECT_EQ(depois
+                      ->execute(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE NUMERO_CAIXA = :N"),
+                                {{QStringLiteral("N"), BindType::Text, numero}})
+                      .rows.at(0)
+                      .at(0)
+                      .toInt(),
+                  1)
+            << numero.toStdString();
+    }
 }
 
 } // namespace
