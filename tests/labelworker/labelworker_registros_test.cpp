@@ -5,6 +5,8 @@
 #include "LabelWorkerFixture.h"
 #include "support/CorteDeEnergia.h"
 
+#include <cstdio>
+
 namespace {
 
 using plantdb::BindType;
@@ -605,5 +607,48 @@ TEST_F(CorteDeEnergiaDuranteOTrabalho, CadaEtiquetaImpressaAntesDoCorteTemSuaCai
             << numero.toStdString();
     }
 }
+
+// The plant file replaced by a backup, or deleted, under a run: the worker's next write is
+// refused naming the file, the run ends with the operator told, and no label goes out without
+// its row.
+class ArquivoTrocadoDuranteOTrabalho : public Registros, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(ArquivoTrocadoDuranteOTrabalho, AProximaGravacaoERecusadaEAvisada)
+{
+    const bool porCopia = GetParam();
+    const QString arquivo = QDir(dir.path()).canonicalPath() + QStringLiteral("/plant.db");
+    const QString copia = dir.filePath(QStringLiteral("backup.db"));
+    ASSERT_TRUE(QFile::copy(arquivo, copia)); // the morning's backup: the schema, no box
+
+    PTrabalhoEtiqueta t = TGeraEtiquetaTesteira::CriarEtq(comCaixa(40));
+    impressora->waitForJobs(3);
+    if (porCopia)
+        ASSERT_EQ(std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(arquivo).constData()), 0);
+    else
+        ASSERT_TRUE(QFile::remove(arquivo));
+    const size_t impressasNoAto = impressora->jobs().size();
+    ASSERT_TRUE(t->Aguardar(60000));
+
+    EXPECT_TRUE(t->resultado().falhou());
+    // The row refused, and its label's undoing refused too: each says why.
+    const QStringList textos = mensagens.textos();
+    ASSERT_FALSE(textos.isEmpty());
+    for (const QString& texto : textos)
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \rORA-01116: O arquivo ")
+                                     + arquivo + QStringLiteral(" do banco da planta")))
+            << texto.toStdString();
+    // No label went out after the refusal, and each that went out has its row in the file the
+    // station had open.
+    const QStringList impressas = printerJobs(0);
+    EXPECT_LE(impressas.size(), qsizetype(impressasNoAto) + 1);
+    for (const QString& j : impressas) {
+        const QString numero = j.section(QLatin1Char('-'), 0, 0);
+        EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA WHERE NUMERO_CAIXA = '%1'").arg(numero)), 1)
+            << numero.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TrocadoOuApagado, ArquivoTrocadoDuranteOTrabalho, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "PorUmaCopia" : "Apagado"; });
 
 } // namespace
