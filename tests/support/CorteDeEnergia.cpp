@@ -168,15 +168,14 @@ const sqlite3_io_methods kMetodos = {
 };
 
 // The content the disk held before this layer first saw the file counts as certain.
-QByteArray conteudoAtual(sqlite3_file* f)
+int conteudoAtual(sqlite3_file* f, QByteArray* conteudo)
 {
     sqlite3_int64 t = 0;
-    if (f->pMethods->xFileSize(f, &t) != SQLITE_OK || t <= 0)
-        return QByteArray();
-    QByteArray b(qsizetype(t), '\0');
-    if (f->pMethods->xRead(f, b.data(), int(t), 0) != SQLITE_OK)
-        throw std::runtime_error("power cut layer: cannot read a file it opens");
-    return b;
+    int rc = f->pMethods->xFileSize(f, &t);
+    if (rc != SQLITE_OK || t <= 0)
+        return rc;
+    conteudo->resize(qsizetype(t));
+    return f->pMethods->xRead(f, conteudo->data(), int(t), 0);
 }
 
 bool naPasta(const char* nome)
@@ -197,17 +196,18 @@ int abrir(sqlite3_vfs* vfs, sqlite3_filename nome, sqlite3_file* f, int flags, i
         f->pMethods = nullptr;
         return rc;
     }
+    int lido = SQLITE_OK;
     if (naPasta(nome)) {
         std::lock_guard<std::mutex> trava(estado().mutex);
         std::shared_ptr<Conteudo>& c = estado().arquivos[nome];
         if (!c) {
             c = std::make_shared<Conteudo>();
-            c->duravel = conteudoAtual(a->sistema);
+            lido = conteudoAtual(a->sistema, &c->duravel);
         }
         a->conteudo = c;
     }
     a->base.pMethods = &kMetodos;
-    return SQLITE_OK;
+    return lido; // a file it could not read is closed by SQLite, through the layer
 }
 
 // A file removed is gone at once, also after a cut (its handles still open keep their own).
