@@ -612,7 +612,13 @@ void Engine::setPendingError(const QString& text, int code)
 
 // ---------------------------------------------------------------- the file under the stations
 
-QString Engine::replacedFileText(const QString& file) const
+// Writing on into a file that is no longer at its path would lose every write from here on, or
+// mix two files' pages into one that ends malformed, while the station goes on as if all were
+// well: the write is refused before it starts, and again at its commit.
+
+namespace {
+
+QString replacedFileText(const QString& file)
 {
     return QStringLiteral("ORA-01116: O arquivo %1 do banco da planta foi trocado, movido ou apagado depois que "
                           "esta estação o abriu: nada foi gravado. Feche o programa em todas as estações e abra-o "
@@ -620,19 +626,13 @@ QString Engine::replacedFileText(const QString& file) const
         .arg(file);
 }
 
-// Writing on into a file that is no longer at its path would lose every write from here on, or
-// mix two files' pages into one that ends malformed, while the station goes on as if all were
-// well: the write is refused before it starts, and again at its commit.
-void Engine::refuseWriteToReplacedFile()
+} // namespace
+
+void Engine::beginWrite()
 {
     const QString file = openedFiles_.replaced(db_);
     if (!file.isEmpty())
         throw DatabaseError(replacedFileText(file), 1116);
-}
-
-void Engine::beginWrite()
-{
-    refuseWriteToReplacedFile();
     exec("BEGIN IMMEDIATE");
 }
 
@@ -643,7 +643,7 @@ int Engine::commitHook(void* self)
     const QString file = e->openedFiles_.replaced(e->db_);
     if (file.isEmpty())
         return 0;
-    e->setPendingError(e->replacedFileText(file), 1116);
+    e->setPendingError(replacedFileText(file), 1116);
     return 1;
 }
 

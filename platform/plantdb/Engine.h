@@ -141,9 +141,8 @@ private:
     [[noreturn]] void raise(int rc, const QString& context = QString());
     // Stored code run from a query may read only (ORA-14551 for DML, ORA-14552 for the rest).
     void refuseWriteInQuery(bool dml) const;
-    // A write goes only into the file at the path the connection opened (ORA-01116 otherwise).
-    void refuseWriteToReplacedFile();
-    QString replacedFileText(const QString& file) const;
+    // A write goes only into the file at the path the connection opened (ORA-01116 otherwise):
+    // asked when a write transaction begins and again at its commit.
     void beginWrite();
     static int commitHook(void* self);
     static int busyHandler(void* self, int count);
