@@ -14,8 +14,8 @@
 // no goal of its own and tells what a busy plant costs.
 //
 // The same read while a second station on the same file commits short write transactions in a
-// loop, with a fifth of a millisecond between them (over a thousand a second, far more than a
-// station's boxes and labels), side by side with the idle file. Goal: the read's median at most
+// loop, with a fifth of a millisecond between them (as many as the disk's syncs allow, far more
+// than a station's boxes and labels), side by side with the idle file. Goal: the read's median at most
 // 2 times the idle one (its checks read without the lock; only its add waits for the other
 // station's commits).
 

@@ -49,7 +49,7 @@ struct Bench {
         database->adoptHandle(connection.get());
         sqlite3_open_v2(o.path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_busy_timeout(raw, 5000);
-        sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); // as the engine commits
         sqlite3_prepare_v2(raw, "SELECT NAME, PESO FROM zefra_ven__bench WHERE ID = ?1", -1, &rawSelect, nullptr);
         sqlite3_prepare_v2(raw, "INSERT INTO zefra_ven__bench (ID, NAME, PESO) VALUES (?1, ?2, ?3)", -1, &rawInsert,
                            nullptr);

@@ -579,12 +579,19 @@ std::unique_ptr<Engine> Engine::open(const QString& path, bool create)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     e->exec("PRAGMA journal_mode=WAL");
-    e->exec("PRAGMA synchronous=NORMAL");
+    // A commit is on disk when it returns, as the plant's own database's: the label worker prints
+    // a box's label after its row's commit, and a label whose row a power cut took back would be
+    // refused at every pallet station. FULL syncs the log at every commit (one sync, a fraction
+    // of a millisecond on a station's disk); NORMAL would leave the last commits to the next
+    // checkpoint.
+    e->exec("PRAGMA synchronous=FULL");
     e->exec("PRAGMA foreign_keys=ON");
     e->exec("PRAGMA case_sensitive_like=ON");
     e->exec("PRAGMA temp_store=MEMORY");
     registerOracleFunctions(db, e.get());
     e->ensureEngineTables();
+    e->openedFiles_.take(db);
+    sqlite3_commit_hook(db, &Engine::commitHook, e.get());
     e->createSessionTables();
     QString user = e->setting(QStringLiteral("DEFAULT_USER"));
     e->session_.setUser(user.isEmpty() ? QStringLiteral("ZEFRA") : user);
@@ -709,6 +716,43 @@ void Engine::raise(int rc, const QString& context)
 void Engine::setPendingError(const QString& text, int code)
 {
     pendingError_ = std::make_pair(text, code);
+}
+
+// ---------------------------------------------------------------- the file under the stations
+
+// Writing on into a file that is no longer at its path would lose every write from here on, or
+// mix two files' pages into one that ends malformed, while the station goes on as if all were
+// well: the write is refused before it starts, and again at its commit.
+
+namespace {
+
+QString replacedFileText(const QString& file)
+{
+    return QStringLiteral("ORA-01116: O arquivo %1 do banco da planta foi trocado, movido ou apagado depois que "
+                          "esta estação o abriu: nada foi gravado. Feche o programa em todas as estações e abra-o "
+                          "de novo com o arquivo da planta no lugar!")
+        .arg(file);
+}
+
+} // namespace
+
+void Engine::beginWrite()
+{
+    const QString file = openedFiles_.replaced(db_);
+    if (!file.isEmpty())
+        throw DatabaseError(replacedFileText(file), 1116);
+    exec("BEGIN IMMEDIATE");
+}
+
+// SQLite asks before it writes a commit; a non-zero answer turns the commit into a rollback.
+int Engine::commitHook(void* self)
+{
+    auto* e = static_cast<Engine*>(self);
+    const QString file = e->openedFiles_.replaced(e->db_);
+    if (file.isEmpty())
+        return 0;
+    e->setPendingError(replacedFileText(file), 1116);
+    return 1;
 }
 
 // ---------------------------------------------------------------- statements
@@ -1228,7 +1272,7 @@ ResultSet Engine::execute(const QString& oracleSql, const std::vector<BindValue>
         return runPrepared(*p, binds); // SQLite's own statement atomicity suffices
     // Stored functions may write: wrap the statement so that a failure undoes their writes too.
     if (sqlite3_get_autocommit(db_)) {
-        exec("BEGIN IMMEDIATE");
+        beginWrite();
         try {
             ResultSet rs = runPrepared(*p, binds);
             if (!sqlite3_get_autocommit(db_)) // stored code may have committed already
@@ -1274,7 +1318,7 @@ void Engine::beginTransaction()
     if (explicitTxn_)
         throw DatabaseError(QStringLiteral("A transaction is already active"), 0);
     if (sqlite3_get_autocommit(db_))
-        exec("BEGIN IMMEDIATE"); // take the write lock now: a later upgrade could fail for good
+        beginWrite(); // take the write lock now: a later upgrade could fail for good
     explicitTxn_ = true;
 }
 
@@ -1318,7 +1362,7 @@ void Engine::savepoint(const QString& name)
     if (queryDepth_ > 0 && sqlite3_get_autocommit(db_))
         return;
     if (sqlite3_get_autocommit(db_)) {
-        exec("BEGIN IMMEDIATE");
+        beginWrite();
         implicitTxn_ = true;
     }
     exec(QStringLiteral("SAVEPOINT ") + savepointName(name));

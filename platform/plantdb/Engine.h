@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/plantdb/Connection.h"
+#include "platform/plantdb/OpenedFiles.h"
 #include "platform/plantdb/Session.h"
 
 #include <QHash>
@@ -140,6 +141,10 @@ private:
     [[noreturn]] void raise(int rc, const QString& context = QString());
     // Stored code run from a query may read only (ORA-14551 for DML, ORA-14552 for the rest).
     void refuseWriteInQuery(bool dml) const;
+    // A write goes only into the file at the path the connection opened (ORA-01116 otherwise):
+    // asked when a write transaction begins and again at its commit.
+    void beginWrite();
+    static int commitHook(void* self);
     static int busyHandler(void* self, int count);
     void notifyBusy(bool waiting) noexcept;
     void invalidateSchema();
@@ -168,6 +173,7 @@ private:
     std::function<void(bool)> busyObserver_;
     sqlite3_stmt* offsetStmt_ = nullptr;
     qint64 schemaVersion_ = -1;
+    OpenedFiles openedFiles_;
 };
 
 } // namespace plantdb

@@ -3,6 +3,9 @@
 // slaughter-lot pieces and the shelf slot, and how a failure of any of them undoes the label.
 
 #include "LabelWorkerFixture.h"
+#include "support/CorteDeEnergia.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -562,5 +565,92 @@ TEST_F(Registros, DuasExecucoesAoMesmoTempoNaoDividemLugares)
                                  " WHERE I.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA)")),
               0);
 }
+
+// A power cut while a run prints: every label the printer took before the cut has its box row on
+// the disk the cut leaves, as a box's row is on disk before its label goes out.
+class CorteDeEnergiaDuranteOTrabalho : public Registros {
+protected:
+    void SetUp() override
+    {
+        corte = std::make_unique<plantdb::test::CorteDeEnergia>(dir.path());
+        Registros::SetUp();
+    }
+    void TearDown() override
+    {
+        Registros::TearDown();
+        corte.reset();
+    }
+
+    std::unique_ptr<plantdb::test::CorteDeEnergia> corte;
+    QTemporaryDir disco;
+};
+
+TEST_F(CorteDeEnergiaDuranteOTrabalho, CadaEtiquetaImpressaAntesDoCorteTemSuaCaixaNoDisco)
+{
+    PTrabalhoEtiqueta t = TGeraEtiquetaTesteira::CriarEtq(comCaixa(40));
+    impressora->waitForJobs(10);
+    const std::vector<TcpPrinterSink::Job> impressas = impressora->jobs();
+    corte->cortar(disco.path());
+    ASSERT_TRUE(t->Aguardar(120000));
+    ASSERT_GE(impressas.size(), 10u);
+
+    plantdb::ConnectOptions o;
+    o.path = QDir(disco.path()).filePath(QStringLiteral("plant.db"));
+    const std::unique_ptr<plantdb::Connection> depois = plantdb::Connection::open(o);
+    for (const TcpPrinterSink::Job& j : impressas) {
+        const QString numero = QString::fromUtf8(j.bytes).section(QLatin1Char('-'), 0, 0).trimmed();
+        EXPECT_EQ(depois
+                      ->execute(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.LOTE_ENTRADA WHERE NUMERO_CAIXA = :N"),
+                                {{QStringLiteral("N"), BindType::Text, numero}})
+                      .rows.at(0)
+                      .at(0)
+                      .toInt(),
+                  1)
+            << numero.toStdString();
+    }
+}
+
+// The plant file replaced by a backup, or deleted, under a run: the worker's next write is
+// refused naming the file, the run ends with the operator told, and no label goes out without
+// its row.
+class ArquivoTrocadoDuranteOTrabalho : public Registros, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(ArquivoTrocadoDuranteOTrabalho, AProximaGravacaoERecusadaEAvisada)
+{
+    const bool porCopia = GetParam();
+    const QString arquivo = QDir(dir.path()).canonicalPath() + QStringLiteral("/plant.db");
+    const QString copia = dir.filePath(QStringLiteral("backup.db"));
+    ASSERT_TRUE(QFile::copy(arquivo, copia)); // the morning's backup: the schema, no box
+
+    PTrabalhoEtiqueta t = TGeraEtiquetaTesteira::CriarEtq(comCaixa(40));
+    impressora->waitForJobs(3);
+    if (porCopia)
+        ASSERT_EQ(std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(arquivo).constData()), 0);
+    else
+        ASSERT_TRUE(QFile::remove(arquivo));
+    const size_t impressasNoAto = impressora->jobs().size();
+    ASSERT_TRUE(t->Aguardar(60000));
+
+    EXPECT_TRUE(t->resultado().falhou());
+    // The row refused, and its label's undoing refused too: each says why.
+    const QStringList textos = mensagens.textos();
+    ASSERT_FALSE(textos.isEmpty());
+    for (const QString& texto : textos)
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \rORA-01116: O arquivo ")
+                                     + arquivo + QStringLiteral(" do banco da planta")))
+            << texto.toStdString();
+    // No label went out after the refusal, and each that went out has its row in the file the
+    // station had open.
+    const QStringList impressas = printerJobs(0);
+    EXPECT_LE(impressas.size(), qsizetype(impressasNoAto) + 1);
+    for (const QString& j : impressas) {
+        const QString numero = j.section(QLatin1Char('-'), 0, 0);
+        EXPECT_EQ(contar(QStringLiteral("ZEFRA_PCP.LOTE_ENTRADA WHERE NUMERO_CAIXA = '%1'").arg(numero)), 1)
+            << numero.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TrocadoOuApagado, ArquivoTrocadoDuranteOTrabalho, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "PorUmaCopia" : "Apagado"; });
 
 } // namespace

@@ -1,7 +1,7 @@
 // The pallet screen's roads while another station keeps the plant file's write lock: a box
 // read, a close with its label and an assembly wait (with the wait cursor) and complete once the
 // lock is free; past the station's bound each fails whole, with the plant's wording, and the
-// station works again afterwards.
+// station works again afterwards. A plant file replaced under the screen refuses them all.
 
 #include "MontagemFixture.h"
 
@@ -17,10 +17,14 @@
 #include "platform/plantdb/StoredObjects.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <cstdio>
 
 namespace {
 
@@ -268,6 +272,36 @@ TEST_F(BancoOcupado, PalletEncerradoCujaEtiquetaNaoComecouDizQueF5Imprime)
     ASSERT_TRUE(tela->B_Etiqueta->isEnabled());
     guitest::pressKey(tela, Qt::Key_F5);
     EXPECT_EQ(trabalhosImpressora(1), QStringList{QStringLiteral("^XA^FDL4501 PALLET 100 PICANHA 1^FS^XZ")});
+}
+
+// The plant file replaced by a backup under the running screen: a box read, a close and an
+// assembly each fail telling which file and what to do, nothing is written and no label printed.
+TEST_F(BancoOcupado, ArquivoDaPlantaTrocadoPorUmaCopiaRecusaCadaGravacao)
+{
+    poeNoPallet(2);
+    const QString copia = dir.filePath(QStringLiteral("backup.db"));
+    ASSERT_TRUE(QFile::copy(arquivo, copia));
+    ASSERT_EQ(std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(arquivo).constData()), 0);
+    const QStringList antes = linhasGravadas();
+
+    RoteiroModal roteiro;
+    roteiro.depois(tradutor->Ok());
+    Guard([&] { le(codigo(1)); });
+    roteiro.depois(tradutor->Ok());
+    ClickButton(tela->B_Encerrar);
+    roteiro.depois(monta(true)).depois(tradutor->Ok());
+    ClickButton(tela->B_Montar);
+    EXPECT_TRUE(roteiro.terminou());
+    EXPECT_EQ(roteiro.inesperados(), 0);
+
+    ASSERT_EQ(tradutor->textos.size(), 3);
+    for (const QString& texto : tradutor->textos)
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("ORA-01116: O arquivo ") + QFileInfo(arquivo).canonicalFilePath()
+                                     + QStringLiteral(" do banco da planta foi trocado")))
+            << texto.toStdString();
+    EXPECT_EQ(linhasGravadas(), antes);
+    EXPECT_TRUE(trabalhosImpressora(0).isEmpty());
+    EXPECT_EQ(servicos.sounds.count("ok"), 1); // the pallet code only
 }
 
 } // namespace
