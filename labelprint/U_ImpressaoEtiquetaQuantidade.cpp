@@ -121,6 +121,8 @@ void TF_ImpressaoEtiquetaQuantidade::FormShow()
     // Nothing of an earlier weighing's run: no run is going yet.
     Label2->clear();
     BarEtiquetas->clearMessage();
+    // Tall enough for the count, the gauge, the status text and the counter below them.
+    resize(width(), qMax(height(), sizeHint().height()));
     Gauge1->setValue(0);
     B_Sair->setEnabled(true);
     SpeedButton1->setEnabled(false);

@@ -117,6 +117,22 @@ protected:
         return etiquetas.size() == 1 ? QString::fromUtf8(etiquetas.front()) : QString();
     }
 
+    // The newest box's id: what a test's boxes come after.
+    qlonglong ultimaCaixa()
+    {
+        return valor(QStringLiteral("SELECT NVL(MAX(ID_LOTE_ENTRADA), 0) FROM ZEFRA_PCP.LOTE_ENTRADA")).toLongLong();
+    }
+    // The boxes recorded after the box of id `ultimaAntes`, oldest first: `colunas` of the box
+    // (L) and its product (P).
+    plantdb::ResultSet caixasApos(qlonglong ultimaAntes, const QString& colunas)
+    {
+        return conexao->execute(QStringLiteral("SELECT %1 FROM ZEFRA_PCP.LOTE_ENTRADA L, ZEFRA_VEN.PRODUTO P "
+                                               "WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO AND "
+                                               "L.ID_LOTE_ENTRADA > %2 ORDER BY L.ID_LOTE_ENTRADA")
+                                    .arg(colunas)
+                                    .arg(ultimaAntes));
+    }
+
     QVariant valor(const QString& texto)
     {
         const plantdb::ResultSet r = conexao->execute(texto);
@@ -211,11 +227,7 @@ TEST_P(DemoProducao, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
 // A portioned code names its product inside: the box and its label are that product's.
 TEST_P(DemoProducao, APortionedCodePrintsOneLabelForTheProductItCarries)
 {
-    const qlonglong ultimaAntes
-        = conexao->execute(QStringLiteral("SELECT NVL(MAX(ID_LOTE_ENTRADA), 0) FROM ZEFRA_PCP.LOTE_ENTRADA"))
-              .rows.at(0)
-              .at(0)
-              .toLongLong();
+    const qlonglong ultimaAntes = ultimaCaixa();
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     // Product 10003, 20.500 kg gross, 20.000 net, 4 pieces, made today.
     const QString codigo
@@ -229,11 +241,8 @@ TEST_P(DemoProducao, APortionedCodePrintsOneLabelForTheProductItCarries)
     ASSERT_FALSE(etiqueta.isEmpty()) << "the box's label reached the printer";
     EXPECT_TRUE(etiqueta.contains(QStringLiteral("^FDCONTRA FILE BOVINO RESFRIADO^FS"))) << etiqueta.toStdString();
     EXPECT_TRUE(etiqueta.contains(QStringLiteral("Peso líquido: 20,000 kg"))) << etiqueta.toStdString();
-    const plantdb::ResultSet caixas = conexao->execute(
-        QStringLiteral(
-            "SELECT P.CODIGO_PRODUTO, L.QUANTIDADE, L.PESO, L.NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA L, "
-            "ZEFRA_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO AND L.ID_LOTE_ENTRADA > %1")
-            .arg(ultimaAntes));
+    const plantdb::ResultSet caixas
+        = caixasApos(ultimaAntes, QStringLiteral("P.CODIGO_PRODUTO, L.QUANTIDADE, L.PESO, L.NUMERO_CAIXA"));
     ASSERT_EQ(caixas.rows.size(), 1u);
     EXPECT_EQ(caixas.rows[0][0].toInt(), 10003);
     EXPECT_EQ(caixas.rows[0][1].toInt(), 4);
@@ -302,6 +311,8 @@ TEST_F(DemoProducao, TheScreenFitsTheDisplayOnEveryLineWithOrWithoutTheLotPanels
         auto* lotes = t->Comportamento<TLotesAbateTela>();
         ASSERT_NE(lotes, nullptr);
         const QRect area = t->screen()->availableGeometry();
+        if (area.width() < 1280 || area.height() < 1024)
+            GTEST_SKIP() << "a display smaller than a station's 1280 x 1024: labelprint_demo_tela_1024 runs this";
         for (const bool paineis : {true, false, true}) {
             SCOPED_TRACE(paineis ? "lot panels shown" : "lot panels hidden");
             lotes->MostraPaineis(paineis);
@@ -465,8 +476,7 @@ TEST_P(DemoProducao, AltF9TakesAnotherLotAfterTheSupervisorsReleaseAndGivesTheIt
 // those pieces and prints its label.
 TEST_P(DemoProducao, TheEuropeanOrderOnDesossa2ReadsTheInternalLabelsOfItsPiecesAndBoxesThem)
 {
-    const qlonglong ultimaAntes
-        = valor(QStringLiteral("SELECT NVL(MAX(ID_LOTE_ENTRADA), 0) FROM ZEFRA_PCP.LOTE_ENTRADA")).toLongLong();
+    const qlonglong ultimaAntes = ultimaCaixa();
     FaixaMensagem faixa;
     TF_ImpressaoEtiquetas* t = producaoNa(QStringLiteral("DESOSSA 2"));
     QStringList recusas;
@@ -503,6 +513,14 @@ TEST_P(DemoProducao, TheEuropeanOrderOnDesossa2ReadsTheInternalLabelsOfItsPieces
     EXPECT_EQ(recusas, QStringList{TConferenciaEtiquetas::TextoJaNaCaixa(QStringLiteral("000009011001"))});
     EXPECT_EQ(t->TavrelSpinEdit1->value(), 5) << "the labels read are the box's pieces";
 
+    // The same GTIN read again names the same product: nothing is asked, nothing is lost.
+    servicos.messages.clear();
+    digitaProduto(t, QStringLiteral("7891000100011"));
+    QTest::qWait(300);
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+    EXPECT_EQ(t->Edit2->text(), QStringLiteral("10001"));
+    EXPECT_EQ(t->TavrelSpinEdit1->value(), 5);
+
     servicos.messages.clear();
     balanca.send(Quadro("S 0012.60"));
     ASSERT_TRUE(
@@ -510,11 +528,8 @@ TEST_P(DemoProducao, TheEuropeanOrderOnDesossa2ReadsTheInternalLabelsOfItsPieces
                         20000));
     const QString etiqueta = confirmaUmaEtiqueta(t);
     EXPECT_TRUE(etiqueta.contains(QStringLiteral("^FDPICANHA BOVINA RESFRIADA^FS"))) << etiqueta.toStdString();
-    const plantdb::ResultSet caixas = conexao->execute(
-        QStringLiteral(
-            "SELECT P.CODIGO_PRODUTO, L.QUANTIDADE, L.ID_LOTE_ENTRADA FROM ZEFRA_PCP.LOTE_ENTRADA L, "
-            "ZEFRA_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO AND L.ID_LOTE_ENTRADA > %1")
-            .arg(ultimaAntes));
+    const plantdb::ResultSet caixas
+        = caixasApos(ultimaAntes, QStringLiteral("P.CODIGO_PRODUTO, L.QUANTIDADE, L.ID_LOTE_ENTRADA"));
     ASSERT_EQ(caixas.rows.size(), 1u);
     EXPECT_EQ(caixas.rows[0][0].toInt(), 10001);
     EXPECT_EQ(caixas.rows[0][1].toInt(), 5);
@@ -529,8 +544,7 @@ TEST_P(DemoProducao, TheEuropeanOrderOnDesossa2ReadsTheInternalLabelsOfItsPieces
 // pre-label on "DESOSSA 1" where the line fixes the pieces, is one piece again.
 TEST_P(DemoProducao, APreLabelsPiecesLeaveWithItsBox)
 {
-    const qlonglong ultimaAntes
-        = valor(QStringLiteral("SELECT NVL(MAX(ID_LOTE_ENTRADA), 0) FROM ZEFRA_PCP.LOTE_ENTRADA")).toLongLong();
+    const qlonglong ultimaAntes = ultimaCaixa();
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     digitaProduto(t, QStringLiteral("10001"));
     ASSERT_EQ(t->TavrelSpinEdit1->value(), 1);
@@ -561,11 +575,7 @@ TEST_P(DemoProducao, APreLabelsPiecesLeaveWithItsBox)
     const QString seguinte = QString::fromUtf8(etiquetas[1]);
     EXPECT_TRUE(seguinte.contains(QStringLiteral("Peças: 1"))) << seguinte.toStdString();
     QList<int> pecas;
-    for (const auto& linha : conexao
-                                 ->execute(QStringLiteral("SELECT QUANTIDADE FROM ZEFRA_PCP.LOTE_ENTRADA WHERE "
-                                                          "ID_LOTE_ENTRADA > %1 ORDER BY ID_LOTE_ENTRADA")
-                                               .arg(ultimaAntes))
-                                 .rows)
+    for (const auto& linha : caixasApos(ultimaAntes, QStringLiteral("L.QUANTIDADE")).rows)
         pecas << linha[0].toInt();
     EXPECT_EQ(pecas, (QList<int>{6, 1}));
     EXPECT_EQ(servicos.messages.texts(), QStringList());

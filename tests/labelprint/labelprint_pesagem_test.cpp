@@ -169,6 +169,22 @@ protected:
         return quantidade.answered();
     }
 
+    // 10001 labelled by its standard weight in a production order: the screen in production
+    // (F1) with the product typed.
+    TF_ImpressaoEtiquetas* producaoPeloPesoPadrao()
+    {
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET OPERACAO = 'P' WHERE ID_TABELA_PCP = 1"));
+        sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A' "
+                           "WHERE SEQUENCIAL_PRODUTO = 1"));
+        sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1"));
+        TF_ImpressaoEtiquetas* t = mostraTela();
+        guitest::pressKey(t, Qt::Key_F1);
+        guitest::focus(t->Edit2);
+        QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
+        guitest::pressKey(t, Qt::Key_Return);
+        return t;
+    }
+
     static bool Espera(const std::function<bool()>& condicao, int ms = 20000) { return QTest::qWaitFor(condicao, ms); }
 
     Pty balanca;
@@ -430,16 +446,8 @@ TEST_F(PesagemEtiqueta, ATemplateLabelThatFailsAtThePrinterNamesItsRecordedBoxAn
 // without its label, not the run's first box, which printed.
 TEST_F(PesagemEtiqueta, ACountedRunWhosePrinterGoesOffNamesTheBoxLeftWithoutItsLabel)
 {
-    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET OPERACAO = 'P' WHERE ID_TABELA_PCP = 1"));
-    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A' "
-                       "WHERE SEQUENCIAL_PRODUTO = 1"));
-    sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1"));
     impressora->switchOffAfter(1);
-    TF_ImpressaoEtiquetas* t = mostraTela();
-    guitest::pressKey(t, Qt::Key_F1);
-    guitest::focus(t->Edit2);
-    QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
-    guitest::pressKey(t, Qt::Key_Return);
+    TF_ImpressaoEtiquetas* t = producaoPeloPesoPadrao();
     ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
     ASSERT_TRUE(corridaPeloPesoPadrao(t, 3));
 
@@ -463,11 +471,7 @@ TEST_F(PesagemEtiqueta, ACountedRunWhosePrinterGoesOffNamesTheBoxLeftWithoutItsL
 // those two boxes.
 TEST_F(PesagemEtiqueta, ACountedRunsFailedLabelsLeadToTheirOwnBoxesBySecondCopy)
 {
-    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET OPERACAO = 'P' WHERE ID_TABELA_PCP = 1"));
-    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A' "
-                       "WHERE SEQUENCIAL_PRODUTO = 1"));
-    sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1, PERMITE_IMPRESSAO_2_VIA = 1, "
-                       "PERMITE_REIMPRESSAO_ETIQUETAS = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_IMPRESSAO_2_VIA = 1"));
     sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET QUANTIDADE_SEGUNDA_VIA = 3"));
     sql(QStringLiteral(
         "INSERT INTO ZEFRA_PCP.MOTIVO_SEGUNDA_VIA (ID_MOTIVO_SEGUNDA_VIA, DESCRICAO) VALUES (2, 'ILEGIVEL')"));
@@ -479,11 +483,7 @@ TEST_F(PesagemEtiqueta, ACountedRunsFailedLabelsLeadToTheirOwnBoxesBySecondCopy)
         if (servicos.messages.calls().size() == 2)
             StationSettings::setValue(QStringLiteral("printers/LPT1"), portaDaImpressora);
     };
-    TF_ImpressaoEtiquetas* t = mostraTela();
-    guitest::pressKey(t, Qt::Key_F1);
-    guitest::focus(t->Edit2);
-    QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
-    guitest::pressKey(t, Qt::Key_Return);
+    TF_ImpressaoEtiquetas* t = producaoPeloPesoPadrao();
     ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
     ASSERT_TRUE(corridaPeloPesoPadrao(t, 5));
     servicos.messages.onCall = nullptr;
