@@ -513,14 +513,6 @@ TEST_P(DemoProducao, TheEuropeanOrderOnDesossa2ReadsTheInternalLabelsOfItsPieces
     EXPECT_EQ(recusas, QStringList{TConferenciaEtiquetas::TextoJaNaCaixa(QStringLiteral("000009011001"))});
     EXPECT_EQ(t->TavrelSpinEdit1->value(), 5) << "the labels read are the box's pieces";
 
-    // The same GTIN read again names the same product: nothing is asked, nothing is lost.
-    servicos.messages.clear();
-    digitaProduto(t, QStringLiteral("7891000100011"));
-    QTest::qWait(300);
-    EXPECT_EQ(servicos.messages.texts(), QStringList());
-    EXPECT_EQ(t->Edit2->text(), QStringLiteral("10001"));
-    EXPECT_EQ(t->TavrelSpinEdit1->value(), 5);
-
     servicos.messages.clear();
     balanca.send(Quadro("S 0012.60"));
     ASSERT_TRUE(

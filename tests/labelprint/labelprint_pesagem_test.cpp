@@ -614,6 +614,8 @@ TEST_F(PesagemEtiqueta, ALineOrProcessChangeForgetsTheLastProductsWeights)
         RunExitHandler(t->ndtPesoPadrao);
         ASSERT_TRUE(t->LedConfirma->StateOn());
         ASSERT_EQ(t->lblPesoBruto->text(), QStringLiteral("20.350"));
+        const QString loteDaLinha = t->Label16->text();
+        ASSERT_FALSE(loteDaLinha.isEmpty()) << "the item's lot is described";
 
         if (processo) {
             t->cmbProcessoDetalheEnter();
@@ -623,6 +625,8 @@ TEST_F(PesagemEtiqueta, ALineOrProcessChangeForgetsTheLastProductsWeights)
             const int miudos = t->DBLookupComboBox2->findData(QVariant(2.0));
             ASSERT_GE(miudos, 0);
             t->DBLookupComboBox2->Choose(miudos);
+            EXPECT_NE(t->Label16->text(), loteDaLinha) << "the last line's lot goes with it";
+            EXPECT_TRUE(t->Label22->text().isEmpty());
         }
         guitest::pressKey(t, Qt::Key_F1);
         EXPECT_TRUE(t->Edit2->text().isEmpty());
