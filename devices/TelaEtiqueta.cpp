@@ -35,7 +35,8 @@ void TTelaEtiqueta::MostrarMensagem(const QString& texto, int tamanhoFonte, bool
     Messages().mensagemPadrao(qobject_cast<QWidget*>(dono_.data()), texto, tamanhoFonte, somErro);
 }
 
-void TTelaEtiqueta::MostrarEtiquetaNaoImpressa(const QString& texto, const QString&, int tamanhoFonte, bool somErro)
+void TTelaEtiqueta::MostrarEtiquetaNaoImpressa(const QString& texto, const QString&, bool, int tamanhoFonte,
+                                               bool somErro)
 {
     MostrarMensagem(texto, tamanhoFonte, somErro);
 }

@@ -73,9 +73,11 @@ public:
     // A modal message of the worker; the worker waits until it is closed.
     virtual void MostrarMensagem(const QString& texto, int tamanhoFonte, bool somErro);
     // The message of a template label that failed: its box `numeroCaixa` (empty, or "ISENTO",
-    // when the job numbers no box) stays recorded without that label. By default the message.
-    virtual void MostrarEtiquetaNaoImpressa(const QString& texto, const QString& numeroCaixa, int tamanhoFonte,
-                                            bool somErro);
+    // when the job numbers no box) stays recorded without that label; `ultimaDaExecucao` when
+    // no later label of the run follows it. By default the message. Also called once the
+    // owner is gone (a screen closed during the job), without reaching it.
+    virtual void MostrarEtiquetaNaoImpressa(const QString& texto, const QString& numeroCaixa, bool ultimaDaExecucao,
+                                            int tamanhoFonte, bool somErro);
     // The weighing-confirmation panel, shown for a moment after each good label.
     virtual void MostrarPainelConfirmacao(bool visivel);
     // The caller's query of that kind for this job, or null. The worker opens, closes and

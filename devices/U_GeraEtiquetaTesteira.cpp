@@ -552,12 +552,14 @@ void TGeraEtiquetaTesteira::IndicarEsperaImpressora(bool esperando)
 
 void TGeraEtiquetaTesteira::ExibirMensagemSincronizada()
 {
-    if (TTelaEtiqueta* t = telaViva()) {
-        if (caixaSemEtiqueta.isEmpty())
-            t->MostrarMensagem(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
-        else
-            t->MostrarEtiquetaNaoImpressa(mensagemSincronizada, caixaSemEtiqueta, tamanhoFonteMsg, disparaSomErro);
-    } else
+    // A box left without its label is named also when its screen closed during the job: the
+    // operator must still learn which box to print.
+    if (TTelaEtiqueta* t = etiqueta.tela.get(); t && !caixaSemEtiqueta.isEmpty())
+        t->MostrarEtiquetaNaoImpressa(mensagemSincronizada, caixaSemEtiqueta, caixaSemEtiquetaUltima_, tamanhoFonteMsg,
+                                      disparaSomErro);
+    else if (TTelaEtiqueta* viva = telaViva())
+        viva->MostrarMensagem(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
+    else
         Messages().mensagemPadrao(nullptr, mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
 }
 
@@ -572,6 +574,8 @@ void TGeraEtiquetaTesteira::Mensagem(const QString& texto, int tamanhoFonte, boo
 void TGeraEtiquetaTesteira::MensagemEtiquetaNaoImpressa(const QString& texto, int tamanhoFonte)
 {
     caixaSemEtiqueta = etiqueta.numeroCaixa;
+    // A run that was asked to stop ends after this label.
+    caixaSemEtiquetaUltima_ = etiqueta.iteracaoEtiquetas >= etiqueta.qtdEtiquetas || trabalho_->Terminated();
     const auto esquece = qScopeGuard([this] { caixaSemEtiqueta.clear(); });
     Mensagem(texto, tamanhoFonte);
 }

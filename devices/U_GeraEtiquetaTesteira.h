@@ -111,6 +111,7 @@ public:
     bool disparaSomErro = false;
     // The box of a template label that failed, shown with the message (empty for any other).
     QString caixaSemEtiqueta;
+    bool caixaSemEtiquetaUltima_ = false; // no later label of the run follows that box
     // Set by the box-row step when it reprocessed the earlier box for the current label, so that
     // a cancellation undoes it.
     bool reprocessamentoRealizado = false;

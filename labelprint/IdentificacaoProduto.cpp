@@ -483,22 +483,9 @@ bool TIdentificacaoProduto::CarregaLinhaPadrao()
     const QString descricao = Texto("DESCRICAO");
     tela_.SetDescricao(descricao, TamanhoFonteDescricao(descricao));
     db::Query& linha = tela_.Linha();
-    const double informar = CampoNumero(linha, "INFORMAR_QTDE_PECAS");
 
-    if (e_.codigo_produto_new_pecas != e_.codigo_produto_old_pecas) {
-        TEntradaPecas p;
-        p.exigeEtiquetaInterna = Campo("EXIGE_ETIQUETA_INTERNA") == 1;
-        if (e_.leituraEtiquetaPorcionado)
-            p.pecasPorcionado = e_.etiquetaPorcionado.quantidadePeca;
-        p.loteAbateNaEtiqueta = Campo("LOTE_ABATE_ETIQUETA") == 1 && tela_.LoteAbateVisivel();
-        p.informarQtdePecas = informar;
-        p.qtdMinima = Campo("QTD_MINIMA_PECAS");
-        p.qtdMaxima = Campo("QTD_MAXIMA_PECAS");
-        p.quantidadeEmbalagem = Campo("QUANTIDADE_EMBALAGEM");
-        const TPecasProduto pecas = PecasProduto(p);
-        tela_.SetPecas(pecas.pecas);
-        tela_.SetEstadoPecas(pecas.estado);
-    }
+    if (e_.codigo_produto_new_pecas != e_.codigo_produto_old_pecas)
+        AplicaPecas();
 
     if (!Q_DetalhesProduto_.fieldByName(QStringLiteral("ID_PARAMETRO_LOTE")).isNull()
         && !e_.gerandoCaixaEmLoteEspecificadoPeloUsuario) {
@@ -529,6 +516,36 @@ bool TIdentificacaoProduto::CarregaLinhaPadrao()
     e_.peso_maximo = janela.maximo;
     tela_.DefineDataImpressao();
     return true;
+}
+
+void TIdentificacaoProduto::AplicaPecas()
+{
+    TEntradaPecas p;
+    p.exigeEtiquetaInterna = Campo("EXIGE_ETIQUETA_INTERNA") == 1;
+    if (e_.leituraEtiquetaPorcionado)
+        p.pecasPorcionado = e_.etiquetaPorcionado.quantidadePeca;
+    p.loteAbateNaEtiqueta = Campo("LOTE_ABATE_ETIQUETA") == 1 && tela_.LoteAbateVisivel();
+    p.informarQtdePecas = CampoNumero(tela_.Linha(), "INFORMAR_QTDE_PECAS");
+    p.qtdMinima = Campo("QTD_MINIMA_PECAS");
+    p.qtdMaxima = Campo("QTD_MAXIMA_PECAS");
+    p.quantidadeEmbalagem = Campo("QUANTIDADE_EMBALAGEM");
+    const TPecasProduto pecas = PecasProduto(p);
+    tela_.SetPecas(pecas.pecas);
+    tela_.SetEstadoPecas(pecas.estado);
+}
+
+void TIdentificacaoProduto::PecasDoProduto()
+{
+    if (!TemDetalhes()) {
+        tela_.SetPecas(0);
+        return;
+    }
+    if (tela_.TipoLinha() != QLatin1String("T")) {
+        AplicaPecas();
+        return;
+    }
+    const bool informa = CampoNumero(tela_.Linha(), "INFORMAR_QTDE_PECAS") != 0;
+    tela_.SetPecas(!informa || Campo("EXIGE_ETIQUETA_INTERNA") == 1 ? 1 : int(Campo("QUANTIDADE_EMBALAGEM")));
 }
 
 void TIdentificacaoProduto::CarregaCarneComOsso()
@@ -654,6 +671,9 @@ void TIdentificacaoProduto::Edit2KeyDown(int key)
 {
     e_.teclaPressionada = key;
     if (EhEnter(key) && LinhaIdentificaProdutoCodigoBarras()) {
+        // The code arrived whole: the window closes before the product is taken, whose road may
+        // wait on the operator (the internal labels' reading) far longer than the window.
+        tela_.TimerLeitor(false);
         LocalizaProdutoGTIN13(e_.codigoEAN13Lido);
         tela_.TimerLeitor(false);
     }
@@ -673,9 +693,17 @@ void TIdentificacaoProduto::Edit2Change()
         tela_.TimerLeitor(true);
 }
 
+bool TIdentificacaoProduto::ProdutoTomado() const
+{
+    const QString texto = tela_.TextoProduto().trimmed();
+    return !texto.isEmpty() && texto == e_.codigo_produto_new && TemDetalhes() && Texto("CODIGO_PRODUTO") == texto;
+}
+
 void TIdentificacaoProduto::TimerLeitorUSBTimer()
 {
-    if (LinhaIdentificaProdutoCodigoBarras()) {
+    // Only digits typed and not yet taken are cleared: a product the field's road loaded (its
+    // code written there by a lookup) stays, whatever dialog that road still holds open.
+    if (LinhaIdentificaProdutoCodigoBarras() && !ProdutoTomado()) {
         e_.codigo_produto_old.clear();
         e_.codigoEAN13LidoOld.clear();
         tela_.SetTextoProduto(QString());
@@ -749,6 +777,7 @@ void TIdentificacaoProduto::ProcessaLeituraProduto()
         return;
     if (LinhaIdentificaProdutoCodigoBarras()) {
         e_.codigo_produto_old.clear();
+        tela_.TimerLeitor(false);
         LocalizaProdutoGTIN13(e_.DadosEntrada);
         tela_.TimerLeitor(false);
         return;

@@ -163,6 +163,9 @@ public:
     // product road opens it here, and so do the steps that load the product without that road
     // (the next order of a replicated weighing, a copy's label).
     void AbreDetalhesProduto(double ordem, double item, const QString& produto);
+    // The piece count the loaded product gives by itself (0 with none loaded): what is left
+    // when the pieces that came with a pre-label leave with it.
+    void PecasDoProduto();
 
     // Texts of this system's own.
     static QString TextoPorcionadoInvalido();
@@ -176,6 +179,9 @@ private:
     bool CarregaProduto(const std::optional<TEtiquetaPorcionado>& porcionado);
     void CarregaDetalhes();
     bool CarregaLinhaPadrao();
+    // The piece table's first row that holds for the loaded product, on a line other than meat
+    // on the bone.
+    void AplicaPecas();
     void CarregaCarneComOsso();
     void RegrasDestinoAbate();
     void Cauda();
@@ -187,6 +193,8 @@ private:
     double Campo(const char* nome) const;
     QString Texto(const char* nome) const;
     bool TemDetalhes() const;
+    // The field shows the product that its road loaded (not digits still being typed).
+    bool ProdutoTomado() const;
 
     TTelaIdentificacaoProduto& tela_;
     TEstadoImpressaoEtiquetas& e_;

@@ -598,6 +598,7 @@ QString TImpressaoEtiqueta::ImprimeEtiqueta(int qtdEtq, const QString& numeroCai
     // 19.
     tela_.BuscaResumoProducao(CampoNumero(tela_.OrdemProducao(), "ID_TABELA_PCP"));
     tela_.AtualizaRastreabilidadeDataImpressao();
+    tela_.LargaPreEtiqueta();
     e_.LargaPreEtiqueta();
     return e.numeroCaixa;
 }

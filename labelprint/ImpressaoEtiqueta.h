@@ -65,6 +65,8 @@ public:
     virtual QList<TLoteAbate> LotesAbate() = 0;
     // The internal labels read for the box are discarded (the job took its own copy).
     virtual void DescartaEtiquetasLidas() { }
+    // The pre-label of the box is dropped with what it brought to the screen (its pieces).
+    virtual void LargaPreEtiqueta() { }
     virtual void BuscaResumoProducao(double idTabelaPcp) = 0;
     virtual void DefineDataImpressao() = 0;
     virtual void AtualizaRastreabilidadeDataImpressao() = 0;

@@ -14,6 +14,7 @@
 #include "labelprint/DataImpressao.h"
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/OrdemProducaoTela.h"
+#include "labelprint/SegundaViaEtiquetaTela.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/QueryTableModel.h"
@@ -172,22 +173,31 @@ void TTelaEtiquetaProducao::ConsultaReaberta(TConsultaTela qual, db::Query& cons
         Guard(p_.buscaPalletReaberta);
 }
 
-QString TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(const QString& numeroCaixa)
+QString TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(const QString& numeroCaixa, bool ofereceUltimaEtiqueta)
 {
-    return S("\rA caixa ") + numeroCaixa
-        + S(" foi gravada sem etiqueta. Para imprimi-la, use <F8> Última Etq, ou <F10> 2ª Via com o número ")
+    return S("\rA caixa ") + numeroCaixa + S(" foi gravada sem etiqueta. Para imprimi-la, use ")
+        + (ofereceUltimaEtiqueta ? S("<F8> Última Etq, ou ") : QString()) + S("<F10> 2ª Via com o número ")
         + numeroCaixa + S(".");
 }
 
 void TTelaEtiquetaProducao::MostrarEtiquetaNaoImpressa(const QString& texto, const QString& numeroCaixa,
-                                                       int tamanhoFonte, bool somErro)
+                                                       bool ultimaDaExecucao, int tamanhoFonte, bool somErro)
 {
     if (numeroCaixa.isEmpty() || numeroCaixa.compare(S("ISENTO"), Qt::CaseInsensitive) == 0) {
         MostrarMensagem(texto, tamanhoFonte, somErro);
         return;
     }
     qCWarning(lcImpressaoTela) << "box" << numeroCaixa << "recorded without its label:" << texto;
-    MostrarMensagem(texto + TextoCaixaSemEtiqueta(numeroCaixa), tamanhoFonte, somErro);
+    bool ultimaEtiqueta = false;
+    if (ultimaDaExecucao && p_.ultimaCaixaEstacao) {
+        try {
+            ultimaEtiqueta = p_.ultimaCaixaEstacao() == numeroCaixa;
+        } catch (const std::exception& erro) {
+            // Without knowing what F8 would print, only the copy by number is sure.
+            qCWarning(lcImpressaoTela) << "the station's newest box could not be read:" << erro.what();
+        }
+    }
+    MostrarMensagem(texto + TextoCaixaSemEtiqueta(numeroCaixa, ultimaEtiqueta), tamanhoFonte, somErro);
 }
 
 QVariant TTelaEtiquetaProducao::PalletProximaCaixa(const QVariant& atual)
@@ -405,6 +415,10 @@ std::shared_ptr<TTelaEtiqueta> TImpressaoEtiquetaTela::TelaTrabalho(const Partes
             tela->Passos.Q_BuscaPalletAfterOpen();
     };
     p.palletNaLinha = [tela] { return tela ? tela->nId_Pallet : 0.0; };
+    p.ultimaCaixaEstacao = [tela] {
+        auto* copia = tela ? tela->Comportamento<TSegundaViaEtiquetaTela>() : nullptr;
+        return copia ? copia->SegundaVia.UltimaCaixaEstacao() : QString();
+    };
     return std::make_shared<TTelaEtiquetaProducao>(&t_, std::move(p));
 }
 
@@ -416,6 +430,11 @@ QList<TLoteAbate> TImpressaoEtiquetaTela::LotesAbate()
 void TImpressaoEtiquetaTela::DescartaEtiquetasLidas()
 {
     t_.Passos.DescartaEtiquetasLidas();
+}
+
+void TImpressaoEtiquetaTela::LargaPreEtiqueta()
+{
+    t_.Passos.LargaPreEtiqueta();
 }
 
 void TImpressaoEtiquetaTela::BuscaResumoProducao(double idTabelaPcp)

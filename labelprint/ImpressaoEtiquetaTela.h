@@ -43,6 +43,9 @@ public:
         std::function<void()> buscaPalletReaberta;
         // The pallet on the line now (0: none).
         std::function<double()> palletNaLinha;
+        // The box that "<F8> Última Etq" would reprint now (empty when none, or the screen is
+        // gone).
+        std::function<QString()> ultimaCaixaEstacao;
     };
     TTelaEtiquetaProducao(QObject* dono, Partes partes);
 
@@ -54,12 +57,14 @@ public:
     void ConsultaReaberta(TConsultaTela qual, db::Query& consulta) override;
     QVariant PalletProximaCaixa(const QVariant& atual) override;
     // A template label that failed leaves its box recorded without its label: the message says
-    // which box and how to print it, and the log keeps the box.
-    void MostrarEtiquetaNaoImpressa(const QString& texto, const QString& numeroCaixa, int tamanhoFonte,
-                                    bool somErro) override;
+    // which box and the key that prints that very box, and the log keeps the box. "<F8> Última
+    // Etq" is offered only while it would print that box: no later label of the run follows and
+    // the box is the station's newest; else the second copy with the box's number.
+    void MostrarEtiquetaNaoImpressa(const QString& texto, const QString& numeroCaixa, bool ultimaDaExecucao,
+                                    int tamanhoFonte, bool somErro) override;
 
     // Texts of this system's own.
-    static QString TextoCaixaSemEtiqueta(const QString& numeroCaixa);
+    static QString TextoCaixaSemEtiqueta(const QString& numeroCaixa, bool ofereceUltimaEtiqueta);
 
 private:
     static TPartesTela Oferecidas(const Partes& p);
@@ -119,6 +124,7 @@ public:
     std::shared_ptr<TTelaEtiqueta> TelaTrabalho(const PartesTrabalho& partes) override;
     QList<TLoteAbate> LotesAbate() override;
     void DescartaEtiquetasLidas() override;
+    void LargaPreEtiqueta() override;
     void BuscaResumoProducao(double idTabelaPcp) override;
     void DefineDataImpressao() override;
     void AtualizaRastreabilidadeDataImpressao() override;

@@ -51,7 +51,10 @@ void TF_ImpressaoEtiquetas::ReiniciaEntrada()
     TF_ImpressaoEtiquetasLogin& login = Login();
     idioma = 0;
     replicar = 0;
+    // The last line's lot goes whole: number, description and caption.
     Label22->clear();
+    Label16->clear();
+    Label17->clear();
     // The product field emptied takes the pre-label that bound it along.
     Passos.LargaPreEtiqueta();
     Edit2->clear();

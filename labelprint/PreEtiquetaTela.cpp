@@ -5,6 +5,7 @@
 #include "frame/U_MensagemPadrao.h"
 #include "frame/U_ZEFRA.h"
 #include "labelprint/CamposConsulta.h"
+#include "labelprint/IdentificacaoProdutoTela.h"
 #include "labelprint/OrdemProducaoTela.h"
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 #include "labelprint/U_LeituraPreEtiqueta.h"
@@ -41,6 +42,10 @@ void TPreEtiquetaTela::LargaPreEtiqueta()
     if (!tomada)
         return;
     t_.Passos.LinhaIdentificaProdutoCodigoBarras();
+    // The pieces came with the pre-label and belong to its box: the next box counts the
+    // product's own.
+    if (auto* identificacao = t_.Comportamento<TIdentificacaoProdutoTela>())
+        identificacao->Produto.PecasDoProduto();
     t_.TavrelSpinEdit1->setReadOnly(t_.vUtilizaPrePesagem);
 }
 

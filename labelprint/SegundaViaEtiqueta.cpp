@@ -262,15 +262,7 @@ void TSegundaViaEtiqueta::B_UltimaEtiquetaClick()
     Modo(false, true, false);
     tela_.Habilita_Desabilita_Botoes(false);
 
-    QString numero;
-    Q_UltimaEtiqueta.close();
-    Q_UltimaEtiqueta.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(tela_.EmpresaLinha());
-    Q_UltimaEtiqueta.paramByName(QStringLiteral("ID_TABELA_PCP")).setAsFloat(tela_.OrdemSelecionada());
-    Q_UltimaEtiqueta.paramByName(QStringLiteral("NOME_TERMINAL")).setAsString(NomeEstacao());
-    Q_UltimaEtiqueta.paramByName(QStringLiteral("ORIGEM")).setAsString(estado_.Origem);
-    Q_UltimaEtiqueta.open();
-    if (!Q_UltimaEtiqueta.isEmpty())
-        numero = Q_UltimaEtiqueta.fieldByName(QStringLiteral("ultima_etiqueta")).asString().trimmed();
+    const QString numero = UltimaCaixaEstacao();
     if (numero.isEmpty()) {
         tela_.Mensagem(S("Etiqueta Inexistente!"), 0);
         tela_.HabilitaProducao();
@@ -288,6 +280,19 @@ void TSegundaViaEtiqueta::B_UltimaEtiquetaClick()
     Imprime(numero, QVariant());
     tela_.Habilita_Desabilita_Botoes(true);
     tela_.ControlesAposCopia();
+}
+
+QString TSegundaViaEtiqueta::UltimaCaixaEstacao()
+{
+    Q_UltimaEtiqueta.close();
+    Q_UltimaEtiqueta.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(tela_.EmpresaLinha());
+    Q_UltimaEtiqueta.paramByName(QStringLiteral("ID_TABELA_PCP")).setAsFloat(tela_.OrdemSelecionada());
+    Q_UltimaEtiqueta.paramByName(QStringLiteral("NOME_TERMINAL")).setAsString(NomeEstacao());
+    Q_UltimaEtiqueta.paramByName(QStringLiteral("ORIGEM")).setAsString(estado_.Origem);
+    Q_UltimaEtiqueta.open();
+    if (Q_UltimaEtiqueta.isEmpty())
+        return QString();
+    return Q_UltimaEtiqueta.fieldByName(QStringLiteral("ultima_etiqueta")).asString().trimmed();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -104,6 +104,9 @@ public:
     void B_SegundaViaClick();
     void B_UltimaEtiquetaClick();
     void B_ReprocessamentoClick();
+    // The box that "<F8> Última Etq" reprints now: the station's newest box of the selected
+    // order (empty when it has none).
+    QString UltimaCaixaEstacao();
 
     // The employee's rights (no row: none).
     static bool PermiteSegundaVia(const QString& usuario);

@@ -117,12 +117,11 @@ TF_ControleParadaProducao::TF_ControleParadaProducao(QWidget* owner)
 
     auto* area = ClientArea();
     auto* principal = new QHBoxLayout(area);
-    auto* barra = new QVBoxLayout;
+    // The tool bar's "&Voltar" is the one shown: a second one beside it would offer the same
+    // action twice and leave its Alt key to neither.
     SpeedButton1 = CreateSpeedButton(area, QStringLiteral("SpeedButton1"), S("&Voltar"), S("Fechar a tela"), 90, 60);
     guardedConnect(SpeedButton1, &QToolButton::clicked, this, [this] { B_SairClick(); });
-    barra->addWidget(SpeedButton1);
-    barra->addStretch();
-    principal->addLayout(barra);
+    SpeedButton1->setVisible(false);
 
     auto* corpo = new QVBoxLayout;
     pnlTitulo = Rotulo(S("Estação de Trabalho Parada"), area, 28);

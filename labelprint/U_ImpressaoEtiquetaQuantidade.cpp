@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,6 +31,11 @@ QString TF_ImpressaoEtiquetaQuantidade::TextoEmAndamento()
 QString TF_ImpressaoEtiquetaQuantidade::TextoInformeQuantidade()
 {
     return S("Informe a quantidade de Etiquetas!");
+}
+
+QString TF_ImpressaoEtiquetaQuantidade::TextoProcessando()
+{
+    return S("Processando Impressão de Etiquetas...");
 }
 
 TF_ImpressaoEtiquetaQuantidade::TF_ImpressaoEtiquetaQuantidade(QWidget* owner, TEstadoImpressaoEtiquetas& estado,
@@ -76,6 +82,9 @@ TF_ImpressaoEtiquetaQuantidade::TF_ImpressaoEtiquetaQuantidade(QWidget* owner, T
     BarEtiquetas->setSizeGripEnabled(false);
     layout()->addWidget(BarEtiquetas);
     SetExitHandler(nedQtdEtq, [this] { nedQtdEtqExit(); });
+    fimCorrida_ = new QTimer(this);
+    fimCorrida_->setInterval(100);
+    guardedConnect(fimCorrida_, &QTimer::timeout, this, [this] { VigiaFimCorrida(); });
 
     Q_Parametros.setSql(QStringList{
         QStringLiteral("SELECT /* 6447 */ P.QUANTIDADE_MAX_ETIQ_MULTIPLA"),
@@ -97,9 +106,23 @@ bool TF_ImpressaoEtiquetaQuantidade::TrabalhoEmAndamento() const
     return e_.v_gera_etiqueta && !e_.v_gera_etiqueta->processoTerminado();
 }
 
+void TF_ImpressaoEtiquetaQuantidade::VigiaFimCorrida()
+{
+    if (TrabalhoEmAndamento())
+        return;
+    fimCorrida_->stop();
+    if (Label2->text() == TextoProcessando())
+        Label2->clear();
+}
+
 void TF_ImpressaoEtiquetaQuantidade::FormShow()
 {
     TFilter5::FormShow();
+    // Nothing of an earlier weighing's run: no run is going yet.
+    Label2->clear();
+    BarEtiquetas->clearMessage();
+    // Tall enough for the count, the gauge, the status text and the counter below them.
+    resize(width(), qMax(height(), sizeHint().height()));
     Gauge1->setValue(0);
     B_Sair->setEnabled(true);
     SpeedButton1->setEnabled(false);
@@ -131,12 +154,13 @@ void TF_ImpressaoEtiquetaQuantidade::SpeedButton2Click()
         ExibirMensagemPadrao(TextoInformeQuantidade(), 25, true);
         return;
     }
-    Label2->setText(S("Processando Impressão de Etiquetas..."));
+    Label2->setText(TextoProcessando());
     qtde_etiquetas = int(nedQtdEtq->Value());
     B_Sair->setEnabled(true);
     SpeedButton1->setEnabled(true);
     if (imprime_)
         imprime_(qtde_etiquetas);
+    fimCorrida_->start();
 }
 
 void TF_ImpressaoEtiquetaQuantidade::SpeedButton1Click()
@@ -168,6 +192,7 @@ void TF_ImpressaoEtiquetaQuantidade::FormClose(TCloseAction& action)
     }
     e_.v_gera_etiqueta.reset();
     e_.multiplas_etiquetas = false;
+    VigiaFimCorrida();
 }
 
 void TF_ImpressaoEtiquetaQuantidade::FormKeyDown(int& key, Qt::KeyboardModifiers shift)

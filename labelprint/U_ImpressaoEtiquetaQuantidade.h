@@ -9,6 +9,7 @@
 class QLabel;
 class QProgressBar;
 class QStatusBar;
+class QTimer;
 class TNumEdit;
 
 // The multiple-label dialog of the production-exit screen: the operator types how many
@@ -44,6 +45,7 @@ public:
     static QString TextoLimite(int limite);
     static QString TextoEmAndamento();
     static QString TextoInformeQuantidade();
+    static QString TextoProcessando();
 
 protected:
     void FormShow() override;
@@ -52,6 +54,10 @@ protected:
 
 private:
     int Limite();
+    // While a run goes, its end is watched: then it is no longer said to be in progress.
+    void VigiaFimCorrida();
+
+    QTimer* fimCorrida_ = nullptr;
 
     TEstadoImpressaoEtiquetas& e_;
     std::function<void(int)> imprime_;

@@ -236,6 +236,10 @@ void TF_ImpressaoEtiquetas::MostraAguardandoPesagem()
 void TF_ImpressaoEtiquetas::FormShow()
 {
     TF_Single_Form5::FormShow();
+    // The window as it shows, its frame included, inside the screen; once more when a window
+    // manager frames it later.
+    AjustaAlturaAoConteudo();
+    QTimer::singleShot(0, this, [this] { Guard([this] { AjustaAlturaAoConteudo(); }); });
     TF_ImpressaoEtiquetasLogin& login = Login();
     db::Query& linha = login.Q_Linha;
 
@@ -705,8 +709,26 @@ void TF_ImpressaoEtiquetas::AjustaAlturaAoConteudo()
     for (QWidget* controle : findChildren<QWidget*>())
         controle->updateGeometry();
     layout()->activate();
-    int altura = sizeHint().height();
-    if (const QScreen* tela = screen())
-        altura = qMin(altura, tela->availableGeometry().height());
-    resize(width(), altura);
+    const QScreen* tela = screen();
+    if (!tela) {
+        resize(width(), sizeHint().height());
+        return;
+    }
+    // The window's frame (title bar and borders, once the window has one) takes its share of the
+    // screen too, and the whole window stays inside the screen's available area.
+    const QRect area = tela->availableGeometry();
+    const QMargins moldura(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                           frameGeometry().right() - geometry().right(),
+                           frameGeometry().bottom() - geometry().bottom());
+    resize(width(), qMin(sizeHint().height(), area.height() - moldura.top() - moldura.bottom()));
+    if (!isVisible())
+        return;
+    const QRect janela = frameGeometry();
+    QPoint canto = janela.topLeft();
+    if (janela.bottom() > area.bottom())
+        canto.setY(qMax(area.top(), area.bottom() + 1 - janela.height()));
+    if (janela.right() > area.right())
+        canto.setX(qMax(area.left(), area.right() + 1 - janela.width()));
+    if (canto != janela.topLeft())
+        move(canto);
 }

@@ -22,6 +22,7 @@
 #include "labelprint/DialogosImpressaoEtiquetas.h"
 #include "labelprint/LoteProducao.h"
 #include "labelprint/LotesAbate.h"
+#include "labelprint/LotesAbateTela.h"
 #include "labelprint/U_ControleParadaProducao.h"
 #include "labelprint/U_ImpressaoEtiquetaConferencia.h"
 #include "labelprint/U_ImpressaoEtiquetaQuantidade.h"
@@ -53,6 +54,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -65,7 +67,16 @@ QString CodigoDeBarras(const QString& zpl)
     return barras.match(zpl).captured(1);
 }
 
-class DemoProducao : public ImpressaoDemoTest {
+// How a product is typed into the product field: whole within milliseconds then Enter, as a
+// keyboard reader does, or key by key by hand, slower than a reader's window.
+enum class TRitmo { Leitor, Mao };
+
+std::string NomeRitmo(const ::testing::TestParamInfo<TRitmo>& info)
+{
+    return info.param == TRitmo::Leitor ? "AtReaderSpeed" : "ByHand";
+}
+
+class DemoProducao : public ImpressaoDemoTest, public ::testing::WithParamInterface<TRitmo> {
 protected:
     void SetUp() override
     {
@@ -109,18 +120,41 @@ protected:
         return etiquetas.size() == 1 ? QString::fromUtf8(etiquetas.front()) : QString();
     }
 
+    // The newest box's id: what a test's boxes come after.
+    qlonglong ultimaCaixa()
+    {
+        return valor(QStringLiteral("SELECT NVL(MAX(ID_LOTE_ENTRADA), 0) FROM ZEFRA_PCP.LOTE_ENTRADA")).toLongLong();
+    }
+    // The boxes recorded after the box of id `ultimaAntes`, oldest first: `colunas` of the box
+    // (L) and its product (P).
+    plantdb::ResultSet caixasApos(qlonglong ultimaAntes, const QString& colunas)
+    {
+        return conexao->execute(QStringLiteral("SELECT %1 FROM ZEFRA_PCP.LOTE_ENTRADA L, ZEFRA_VEN.PRODUTO P "
+                                               "WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO AND "
+                                               "L.ID_LOTE_ENTRADA > %2 ORDER BY L.ID_LOTE_ENTRADA")
+                                    .arg(colunas)
+                                    .arg(ultimaAntes));
+    }
+
     QVariant valor(const QString& texto)
     {
         const plantdb::ResultSet r = conexao->execute(texto);
         return r.rows.empty() ? QVariant() : r.rows.front().front();
     }
 
-    // Types `texto` into the product field as a keyboard reader does, and leaves it with Enter.
+    // The test's typing: its parameter where it has one, else a reader's.
+    static TRitmo ritmo()
+    {
+        const ::testing::TestInfo* teste = ::testing::UnitTest::GetInstance()->current_test_info();
+        return teste && teste->value_param() ? GetParam() : TRitmo::Leitor;
+    }
+    // Types `texto` over the product field at the test's pace and leaves it with Enter.
     static void digitaProduto(TF_ImpressaoEtiquetas* t, const QString& texto)
     {
         guitest::focus(t->Edit2);
         t->Edit2->selectAll();
-        QTest::keyClicks(t->Edit2, texto);
+        // By hand each key comes after the reader's 200 ms window.
+        QTest::keyClicks(t->Edit2, texto, Qt::NoModifier, ritmo() == TRitmo::Mao ? 250 : -1);
         guitest::pressKey(t, Qt::Key_Return);
     }
 
@@ -141,7 +175,7 @@ protected:
     std::unique_ptr<TcpPrinterSink> impressora;
 };
 
-TEST_F(DemoProducao, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
+TEST_P(DemoProducao, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
 {
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     ASSERT_TRUE(t->ComPortBalanca->connected());
@@ -207,13 +241,9 @@ TEST_F(DemoProducao, TheStationWeighsAndPrintsTheBoxLabelOfTodaysOrder)
 }
 
 // A portioned code names its product inside: the box and its label are that product's.
-TEST_F(DemoProducao, APortionedCodePrintsOneLabelForTheProductItCarries)
+TEST_P(DemoProducao, APortionedCodePrintsOneLabelForTheProductItCarries)
 {
-    const qlonglong ultimaAntes
-        = conexao->execute(QStringLiteral("SELECT NVL(MAX(ID_LOTE_ENTRADA), 0) FROM ZEFRA_PCP.LOTE_ENTRADA"))
-              .rows.at(0)
-              .at(0)
-              .toLongLong();
+    const qlonglong ultimaAntes = ultimaCaixa();
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     // Product 10003, 20.500 kg gross, 20.000 net, 4 pieces, made today.
     const QString codigo
@@ -227,11 +257,8 @@ TEST_F(DemoProducao, APortionedCodePrintsOneLabelForTheProductItCarries)
     ASSERT_FALSE(etiqueta.isEmpty()) << "the box's label reached the printer";
     EXPECT_TRUE(etiqueta.contains(QStringLiteral("^FDCONTRA FILE BOVINO RESFRIADO^FS"))) << etiqueta.toStdString();
     EXPECT_TRUE(etiqueta.contains(QStringLiteral("Peso líquido: 20,000 kg"))) << etiqueta.toStdString();
-    const plantdb::ResultSet caixas = conexao->execute(
-        QStringLiteral(
-            "SELECT P.CODIGO_PRODUTO, L.QUANTIDADE, L.PESO, L.NUMERO_CAIXA FROM ZEFRA_PCP.LOTE_ENTRADA L, "
-            "ZEFRA_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO AND L.ID_LOTE_ENTRADA > %1")
-            .arg(ultimaAntes));
+    const plantdb::ResultSet caixas
+        = caixasApos(ultimaAntes, QStringLiteral("P.CODIGO_PRODUTO, L.QUANTIDADE, L.PESO, L.NUMERO_CAIXA"));
     ASSERT_EQ(caixas.rows.size(), 1u);
     EXPECT_EQ(caixas.rows[0][0].toInt(), 10003);
     EXPECT_EQ(caixas.rows[0][1].toInt(), 4);
@@ -242,7 +269,7 @@ TEST_F(DemoProducao, APortionedCodePrintsOneLabelForTheProductItCarries)
         << etiqueta.toStdString();
 }
 
-TEST_F(DemoProducao, TheStandardWeightOfferedFor10003PrintsWithoutTheScaleAlsoInCountedRuns)
+TEST_P(DemoProducao, TheStandardWeightOfferedFor10003PrintsWithoutTheScaleAlsoInCountedRuns)
 {
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     digitaProduto(t, QStringLiteral("10003"));
@@ -290,8 +317,33 @@ TEST_F(DemoProducao, TheLoginOffersTheLinesOfThePage)
               (QStringList{QStringLiteral("DESOSSA 1"), QStringLiteral("DESOSSA 2"), QStringLiteral("MIUDOS 1")}));
 }
 
+// The screen fits the station's display on every line of the demo plant, with the lot panels
+// shown or hidden: no part of it runs past the screen's available area.
+TEST_F(DemoProducao, TheScreenFitsTheDisplayOnEveryLineWithOrWithoutTheLotPanels)
+{
+    for (const char* linha : {"DESOSSA 1", "DESOSSA 2", "MIUDOS 1"}) {
+        SCOPED_TRACE(linha);
+        TF_ImpressaoEtiquetas* t = producaoNa(QLatin1String(linha));
+        auto* lotes = t->Comportamento<TLotesAbateTela>();
+        ASSERT_NE(lotes, nullptr);
+        const QRect area = t->screen()->availableGeometry();
+        if (area.width() < 1280 || area.height() < 1024)
+            GTEST_SKIP() << "a display smaller than a station's 1280 x 1024: labelprint_demo_tela_1024 runs this";
+        for (const bool paineis : {true, false, true}) {
+            SCOPED_TRACE(paineis ? "lot panels shown" : "lot panels hidden");
+            lotes->MostraPaineis(paineis);
+            QCoreApplication::processEvents();
+            const QRect forma = t->frameGeometry();
+            EXPECT_TRUE(area.contains(forma)) << forma.x() << "," << forma.y() << " " << forma.width() << "x"
+                                              << forma.height() << " in " << area.width() << "x" << area.height();
+            EXPECT_EQ(t->pnlLoteAbate->isVisible(), paineis);
+        }
+        FechaTelaEmProducao();
+    }
+}
+
 // "Naming the product": every code of the page typed into the product field of "DESOSSA 1".
-TEST_F(DemoProducao, NamingTheProductTakesEveryCodeOfThePage)
+TEST_P(DemoProducao, NamingTheProductTakesEveryCodeOfThePage)
 {
     FaixaMensagem faixa;
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
@@ -347,7 +399,7 @@ TEST_F(DemoProducao, NamingTheProductTakesEveryCodeOfThePage)
 }
 
 // "Production lots": the order of 01/03, "DESOSSA 2" and "MIUDOS 1" box under their lots.
-TEST_F(DemoProducao, EveryOrderItemOfTheDemoLinesBoxesUnderItsLot)
+TEST_P(DemoProducao, EveryOrderItemOfTheDemoLinesBoxesUnderItsLot)
 {
     FaixaMensagem faixa;
     const auto semAviso = [&] {
@@ -390,7 +442,7 @@ TEST_F(DemoProducao, EveryOrderItemOfTheDemoLinesBoxesUnderItsLot)
 
 // "Production lots": Alt+F9 changes the lot after the release login of someone who may (the
 // supervisor, not the operator); the lot turns red until Alt+F9 gives the item's lot back.
-TEST_F(DemoProducao, AltF9TakesAnotherLotAfterTheSupervisorsReleaseAndGivesTheItemsLotBack)
+TEST_P(DemoProducao, AltF9TakesAnotherLotAfterTheSupervisorsReleaseAndGivesTheItemsLotBack)
 {
     FaixaMensagem faixa;
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
@@ -434,18 +486,24 @@ TEST_F(DemoProducao, AltF9TakesAnotherLotAfterTheSupervisorsReleaseAndGivesTheIt
     EXPECT_NE(t->B_Lote->text(), TLoteProducao::LegendaVoltarLote());
 }
 
-// "Internal labels and slaughter lots", the first: on "DESOSSA 2" 10001 of the European order
-// takes the internal labels of its pieces.
-TEST_F(DemoProducao, TheEuropeanOrderOnDesossa2ReadsTheInternalLabelsOfItsPieces)
+// "Internal labels and slaughter lots", the first: on "DESOSSA 2" 10001 of the European order,
+// read as its GTIN, takes the internal labels of its pieces. The operator reads them at his own
+// pace, long past the reader's window, and the product stays named: the weighing boxes it with
+// those pieces and prints its label.
+TEST_P(DemoProducao, TheEuropeanOrderOnDesossa2ReadsTheInternalLabelsOfItsPiecesAndBoxesThem)
 {
+    const qlonglong ultimaAntes = ultimaCaixa();
     FaixaMensagem faixa;
     TF_ImpressaoEtiquetas* t = producaoNa(QStringLiteral("DESOSSA 2"));
     QStringList recusas;
     QString lidas;
+    QString produtoNaLeitura;
     guitest::ModalAnswer conferencia([&](QWidget* w) {
         auto* d = qobject_cast<TF_ImpressaoEtiquetaConferencia*>(w);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Etiquetas Lidas"));
+        QTest::qWait(600);
+        produtoNaLeitura = t->Edit2->text();
         for (int n = 1; n <= 6; ++n) {
             servicos.messages.clear();
             faixa.vistas.clear();
@@ -463,15 +521,77 @@ TEST_F(DemoProducao, TheEuropeanOrderOnDesossa2ReadsTheInternalLabelsOfItsPieces
     // Naming the product opens the reading by itself.
     digitaProduto(t, QStringLiteral("7891000100011"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return conferencia.answered(); }, 20000));
+    EXPECT_EQ(produtoNaLeitura, QStringLiteral("10001")) << "the product stays named while its pieces are read";
+    QTest::qWait(300);
+    EXPECT_EQ(t->Edit2->text(), QStringLiteral("10001"));
     EXPECT_EQ(t->Label5->text(), QStringLiteral("PICANHA BOVINA RESFRIADA"));
     EXPECT_EQ(lidas, QStringLiteral("005"));
     EXPECT_EQ(recusas, QStringList{TConferenciaEtiquetas::TextoJaNaCaixa(QStringLiteral("000009011001"))});
     EXPECT_EQ(t->TavrelSpinEdit1->value(), 5) << "the labels read are the box's pieces";
+
+    servicos.messages.clear();
+    balanca.send(Quadro("S 0012.60"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return t->lblPesoBruto->text() == QLatin1String("12.600") && t->BitBtn3->isEnabled(); },
+                        20000));
+    const QString etiqueta = confirmaUmaEtiqueta(t);
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("^FDPICANHA BOVINA RESFRIADA^FS"))) << etiqueta.toStdString();
+    const plantdb::ResultSet caixas
+        = caixasApos(ultimaAntes, QStringLiteral("P.CODIGO_PRODUTO, L.QUANTIDADE, L.ID_LOTE_ENTRADA"));
+    ASSERT_EQ(caixas.rows.size(), 1u);
+    EXPECT_EQ(caixas.rows[0][0].toInt(), 10001);
+    EXPECT_EQ(caixas.rows[0][1].toInt(), 5);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.ETIQUETA_INTERNA WHERE ID_LOTE_ENTRADA = %1")
+                        .arg(caixas.rows[0][2].toLongLong()))
+                  .toInt(),
+              5)
+        << "the pieces' labels go with the box";
+}
+
+// "Pre-labels": pre-label 7001 gives its box 6 pieces; the next box of 10001, named without a
+// pre-label on "DESOSSA 1" where the line fixes the pieces, is one piece again.
+TEST_P(DemoProducao, APreLabelsPiecesLeaveWithItsBox)
+{
+    const qlonglong ultimaAntes = ultimaCaixa();
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    digitaProduto(t, QStringLiteral("10001"));
+    ASSERT_EQ(t->TavrelSpinEdit1->value(), 1);
+    guitest::ModalAnswer le([&](QWidget* d) {
+        guitest::focus(d->findChild<QLineEdit*>(QStringLiteral("edtEtiqueta")));
+        QTest::keyClicks(guitest::keyTarget(d), QStringLiteral("000010001000000700100006"));
+        guitest::pressKey(d, Qt::Key_Return);
+    });
+    guitest::pressKey(t, Qt::Key_F9);
+    ASSERT_TRUE(le.answered());
+    ASSERT_EQ(t->TavrelSpinEdit1->value(), 6);
+    const auto pesa = [&](const char* quadro, const char* bruto) {
+        balanca.send(Quadro("S 0000.00"));
+        balanca.send(Quadro(quadro));
+        return QTest::qWaitFor(
+            [&] { return t->lblPesoBruto->text() == QLatin1String(bruto) && t->BitBtn3->isEnabled(); }, 20000);
+    };
+    ASSERT_TRUE(pesa("S 0012.60", "12.600"));
+    const QString comPreEtiqueta = confirmaUmaEtiqueta(t);
+    EXPECT_TRUE(comPreEtiqueta.contains(QStringLiteral("Peças: 6"))) << comPreEtiqueta.toStdString();
+
+    digitaProduto(t, QStringLiteral("10001"));
+    EXPECT_EQ(t->TavrelSpinEdit1->value(), 1);
+    ASSERT_TRUE(pesa("S 0012.70", "12.700"));
+    guitest::pressKey(t, Qt::Key_F5);
+    const std::vector<QByteArray> etiquetas = impressora->waitForJobs(2);
+    ASSERT_EQ(etiquetas.size(), 2u);
+    const QString seguinte = QString::fromUtf8(etiquetas[1]);
+    EXPECT_TRUE(seguinte.contains(QStringLiteral("Peças: 1"))) << seguinte.toStdString();
+    QList<int> pecas;
+    for (const auto& linha : caixasApos(ultimaAntes, QStringLiteral("L.QUANTIDADE")).rows)
+        pecas << linha[0].toInt();
+    EXPECT_EQ(pecas, (QList<int>{6, 1}));
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
 }
 
 // "Internal labels and slaughter lots", the second: the offal order of "MIUDOS 1" asks for the
 // slaughter lots of the day.
-TEST_F(DemoProducao, TheOffalOrderTakesTheSlaughterLotsOfTheDay)
+TEST_P(DemoProducao, TheOffalOrderTakesTheSlaughterLotsOfTheDay)
 {
     FaixaMensagem faixa;
     TF_ImpressaoEtiquetas* t = producaoNa(QStringLiteral("MIUDOS 1"));
@@ -499,7 +619,7 @@ TEST_F(DemoProducao, TheOffalOrderTakesTheSlaughterLotsOfTheDay)
 
 // "Label reversal": Alt+F11 reverses the box at the top of the station's summary with the
 // company's reason.
-TEST_F(DemoProducao, AltF11ReversesTheSummarysBoxWithTheCompanysReason)
+TEST_P(DemoProducao, AltF11ReversesTheSummarysBoxWithTheCompanysReason)
 {
     FaixaMensagem faixa;
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
@@ -525,11 +645,26 @@ TEST_F(DemoProducao, AltF11ReversesTheSummarysBoxWithTheCompanysReason)
     for (const FaixaMensagem::Vista& v : faixa.vistas)
         faixas << v.texto();
     EXPECT_EQ(faixas, QStringList());
+
+    // The product field stays off until F1; then the next box goes on.
+    EXPECT_FALSE(t->Edit2->isEnabled());
+    guitest::pressKey(t, Qt::Key_F1);
+    ASSERT_TRUE(t->Edit2->isEnabled());
+    servicos.messages.clear();
+    digitaProduto(t, QStringLiteral("10001"));
+    balanca.send(Quadro("S 0000.00"));
+    balanca.send(Quadro("S 0012.70"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return t->lblPesoBruto->text() == QLatin1String("12.700") && t->BitBtn3->isEnabled(); },
+                        20000));
+    guitest::pressKey(t, Qt::Key_F5);
+    EXPECT_EQ(impressora->waitForJobs(2).size(), 2u) << "the next box's label";
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
 }
 
 // "Line pallets": today's 10001 palletises 4 boxes a pallet at the line; the fourth box closes
 // the pallet, prints its label and opens the next.
-TEST_F(DemoProducao, TheFourthBoxOfTheLinePalletClosesItAndPrintsItsLabel)
+TEST_P(DemoProducao, TheFourthBoxOfTheLinePalletClosesItAndPrintsItsLabel)
 {
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     digitaProduto(t, QStringLiteral("10001"));
@@ -562,12 +697,10 @@ TEST_F(DemoProducao, TheFourthBoxOfTheLinePalletClosesItAndPrintsItsLabel)
 // 10001 fills it and its label (the company's homogeneous layout) counts the four boxes and weighs
 // their net weights. F11 on one of them, confirmed on the finished pallet, reverses it and prints
 // the pallet's label again with the three boxes left and their weight.
-TEST_F(DemoProducao, TheLinePalletsLabelCountsAndWeighsItsLiveBoxesAlsoAfterAReversal)
+TEST_P(DemoProducao, TheLinePalletsLabelCountsAndWeighsItsLiveBoxesAlsoAfterAReversal)
 {
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
-    guitest::focus(t->Edit2);
-    QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
-    guitest::pressKey(t, Qt::Key_Return);
+    digitaProduto(t, QStringLiteral("10001"));
     ASSERT_TRUE(t->PnlPallet->isVisible());
     const qlonglong idPallet = qlonglong(t->nId_Pallet);
     ASSERT_GT(idPallet, 0);
@@ -650,7 +783,7 @@ protected:
 
 // "Weighing", the scale file: set in the company's settings, read with the TOLEDO scale, each
 // reading deleted once read; a load is taken after an unloaded reading, by three steady ones.
-TEST_F(DemoEstacaoDemo, TheScaleFileTakesALoadAfterAnUnloadedReading)
+TEST_P(DemoEstacaoDemo, TheScaleFileTakesALoadAfterAnUnloadedReading)
 {
     const QString arquivo = dir.filePath(QStringLiteral("peso.txt"));
     conexao->execute(QStringLiteral("UPDATE ZEFRA.CONFIG_ZEFRA SET ARQUIVO_BALANCA = :A"),
@@ -684,7 +817,7 @@ TEST_F(DemoEstacaoDemo, TheScaleFileTakesALoadAfterAnUnloadedReading)
 // lights it; ticked, the automatic weighing takes a stable load once, the same load again is not
 // taken, and after the scale was unloaded (a moving zero on its way down, or a zero at rest) the
 // next load is; the TOLEDO scale on COM3 lights on two equal readings in grams.
-TEST_F(DemoEstacaoDemo, TheSerialScalesShowLightAndTakeLoadsAsThePageSays)
+TEST_P(DemoEstacaoDemo, TheSerialScalesShowLightAndTakeLoadsAsThePageSays)
 {
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     ASSERT_TRUE(t->ComPortBalanca->connected());
@@ -743,32 +876,50 @@ TEST_F(DemoEstacaoDemo, TheSerialScalesShowLightAndTakeLoadsAsThePageSays)
 }
 
 // "Production stops": at DEMO F12 opens the stop screen for the order DEMO labelled a box of
-// today, and it closes once a category and a reason of it are touched.
+// today, and it closes once a category and a reason of it are touched, by "&Voltar" or by Esc,
+// once: no other stop follows.
 TEST_F(DemoEstacaoDemo, F12OpensTheStopScreenOfTheLinesOrderThatClosesWithACategoryAndAReason)
 {
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
-    bool escolheu = false;
-    guitest::ModalAnswer parada([&](QWidget* w) {
-        auto* p = qobject_cast<TF_ControleParadaProducao*>(w);
-        ASSERT_NE(p, nullptr);
-        const auto toca = [&](const char* nome, const char* texto) {
-            for (QLabel* l : p->findChildren<QLabel*>(QLatin1String(nome)))
-                if (l->text() == QLatin1String(texto)) {
-                    QTest::mouseClick(l, Qt::LeftButton);
-                    return true;
-                }
-            return false;
-        };
-        escolheu = toca("lblDescricaoCategoriaParada", "MANUTENCAO") && toca("lblDescricaoMotivo", "ESTEIRA");
-        guitest::pressKey(p, Qt::Key_Escape);
-    });
-    guitest::pressKey(t, Qt::Key_F12);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return parada.answered(); }, 20000));
-    EXPECT_TRUE(escolheu);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.CONTROLE_PARADA_PRODUCAO WHERE "
-                                   "DATA_HORA_FINAL IS NOT NULL AND ID_CATEGORIA_PARADA_MOTIVO = 11"))
-                  .toInt(),
-              1);
+    const auto paradas = [&](const char* condicao) {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ZEFRA_PCP.CONTROLE_PARADA_PRODUCAO WHERE ")
+                     + QLatin1String(condicao))
+            .toInt();
+    };
+    for (const bool esc : {true, false}) {
+        SCOPED_TRACE(esc ? "Esc" : "a click on &Voltar");
+        bool escolheu = false;
+        QStringList voltar;
+        guitest::ModalAnswer parada([&](QWidget* w) {
+            auto* p = qobject_cast<TF_ControleParadaProducao*>(w);
+            ASSERT_NE(p, nullptr);
+            for (QAbstractButton* b : p->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Voltar"))
+                    voltar << b->objectName();
+            const auto toca = [&](const char* nome, const char* texto) {
+                for (QLabel* l : p->findChildren<QLabel*>(QLatin1String(nome)))
+                    if (l->text() == QLatin1String(texto)) {
+                        QTest::mouseClick(l, Qt::LeftButton);
+                        return true;
+                    }
+                return false;
+            };
+            escolheu = toca("lblDescricaoCategoriaParada", "MANUTENCAO") && toca("lblDescricaoMotivo", "ESTEIRA");
+            if (esc)
+                guitest::pressKey(p, Qt::Key_Escape);
+            else
+                p->B_Sair->click();
+        });
+        guitest::pressKey(t, Qt::Key_F12);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return parada.answered(); }, 20000));
+        EXPECT_TRUE(escolheu);
+        EXPECT_EQ(voltar, QStringList{QStringLiteral("B_Sair")}) << "one \"&Voltar\"";
+        // Left once: the screen stays closed and no other stop is opened.
+        QTest::qWait(500);
+        EXPECT_FALSE(F_ControleParadaProducao && F_ControleParadaProducao->isVisible());
+        EXPECT_EQ(paradas("DATA_HORA_FINAL IS NULL"), 0);
+        EXPECT_EQ(paradas("DATA_HORA_FINAL IS NOT NULL AND ID_CATEGORIA_PARADA_MOTIVO = 11"), esc ? 1 : 2);
+    }
 
     // DEMO labelled nothing today on "MIUDOS 1".
     FechaTelaEmProducao();
@@ -830,7 +981,7 @@ TEST_F(DemoEstacaoDemo, F10CopiesABoxLabelWithItsCodeAndRefusesABoxAtTheLimit)
 
 // "Label reversal": at DEMO F11 reverses a box named by hand with its reason; a box of a closed
 // pallet is reversed only after the question, and the pallet's label is printed again.
-TEST_F(DemoEstacaoDemo, F11ReversesABoxOfAClosedPalletAndPrintsThePalletsLabelAgain)
+TEST_P(DemoEstacaoDemo, F11ReversesABoxOfAClosedPalletAndPrintsThePalletsLabelAgain)
 {
     FaixaMensagem faixa;
     // Labelled early today, so that its reversal is its newest operation at any hour.
@@ -894,7 +1045,7 @@ TEST_F(DemoEstacaoDemo, F11ReversesABoxOfAClosedPalletAndPrintsThePalletsLabelAg
 // A box of 10003 weighed and labelled at the line, its label's barcode read at the pallet screen
 // of the same keyboard station onto the pallet that waits for it, the pallet closed with its
 // label, addressed in chamber 3, and the box found by that barcode in the label query.
-TEST_F(DemoProducao, ABoxLabelledAtTheLineGoesOntoAPalletIntoTheColdStoreAndIsFoundByItsLabel)
+TEST_P(DemoProducao, ABoxLabelledAtTheLineGoesOntoAPalletIntoTheColdStoreAndIsFoundByItsLabel)
 {
     const QDate hoje = QDate::currentDate();
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
@@ -1014,7 +1165,7 @@ TEST_F(DemoProducao, ABoxLabelledAtTheLineGoesOntoAPalletIntoTheColdStoreAndIsFo
 
 // "Moving boxes by hand": a box of 10003 labelled today at the line is put by its label onto the
 // pallet that waits for it, through the pallet screen's F9, and lies where that pallet lies.
-TEST_F(DemoProducao, F9PutsABoxLabelledTodayOnAPalletByItsLabel)
+TEST_P(DemoProducao, F9PutsABoxLabelledTodayOnAPalletByItsLabel)
 {
     TF_ImpressaoEtiquetas* t = producaoNaDesossa();
     digitaProduto(t, QStringLiteral("10003"));
@@ -1086,7 +1237,7 @@ TEST_F(DemoProducao, F9PutsABoxLabelledTodayOnAPalletByItsLabel)
 
 // "Slaughter lots" and "Printing a box label" on "MIUDOS 1": 20001 weighed under the day's lots
 // prints its box label, valid for its 180 days, and the box keeps its lots.
-TEST_F(DemoProducao, TheOffalBoxOfTheDaysLotsPrintsItsLabel)
+TEST_P(DemoProducao, TheOffalBoxOfTheDaysLotsPrintsItsLabel)
 {
     TF_ImpressaoEtiquetas* t = producaoNa(QStringLiteral("MIUDOS 1"));
     digitaProduto(t, QStringLiteral("20001"));
@@ -1114,5 +1265,7 @@ TEST_F(DemoProducao, TheOffalBoxOfTheDaysLotsPrintsItsLabel)
     EXPECT_EQ(caixas.rows[0][1].toString(), validade);
     EXPECT_EQ(caixas.rows[0][2].toInt(), 2) << "the box keeps the two lots";
 }
+INSTANTIATE_TEST_SUITE_P(Ritmos, DemoProducao, ::testing::Values(TRitmo::Leitor, TRitmo::Mao), NomeRitmo);
+INSTANTIATE_TEST_SUITE_P(Ritmos, DemoEstacaoDemo, ::testing::Values(TRitmo::Leitor, TRitmo::Mao), NomeRitmo);
 
 } // namespace

@@ -970,6 +970,11 @@ TEST_F(IdentificacaoTela, AKeyboardWedgeReaderMustFinishWithinTheWindow)
     EXPECT_EQ(cargas, 1);
     EXPECT_EQ(t->Label5->text(), QStringLiteral("PICANHA"));
     EXPECT_FALSE(t->TimerLeitorUSB->isActive());
+    // A window still running when the product is taken (its road held the operator in a
+    // dialog) leaves the product named.
+    t->TimerLeitorUSB->start();
+    ASSERT_TRUE(espera([&] { return !t->TimerLeitorUSB->isActive(); }));
+    EXPECT_EQ(t->Edit2->text(), QStringLiteral("1234"));
 
     // The same code again over the loaded product keeps it as it is.
     t->Edit2->clear();

@@ -4,12 +4,15 @@
 
 #include "ImpressaoFixture.h"
 #include "ImpressoraFixture.h"
+#include "support/AvisosGravados.h"
 #include "support/FaixaMensagem.h"
 #include "support/PlantRows.h"
 #include "support/PrintTo.h"
+#include "support/PrinterPeers.h"
 #include "support/Pty.h"
 
 #include "devices/SerialPort.h"
+#include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/NumEdit.h"
 #include "frame/StationSettings.h"
@@ -35,8 +38,10 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -157,7 +162,7 @@ protected:
         const plantdb::ResultSet gravadas = caixas();
         EXPECT_EQ(gravadas.rows.size(), 1u) << "the box stays recorded";
         const QString numero = gravadas.rows.empty() ? QString() : gravadas.rows[0][0].toString();
-        EXPECT_EQ(servicos.messages.texts(), QStringList{texto + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(numero)});
+        EXPECT_EQ(servicos.messages.texts(), QStringList{texto + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(numero, true)});
         return numero;
     }
     static qlonglong Sequencia(const QString& numero) { return numero.left(9).toLongLong(); }
@@ -179,6 +184,22 @@ protected:
         });
         guitest::pressKey(t, Qt::Key_F5);
         return quantidade.answered();
+    }
+
+    // 10001 labelled by its standard weight in a production order: the screen in production
+    // (F1) with the product typed.
+    TF_ImpressaoEtiquetas* producaoPeloPesoPadrao()
+    {
+        sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET OPERACAO = 'P' WHERE ID_TABELA_PCP = 1"));
+        sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A' "
+                           "WHERE SEQUENCIAL_PRODUTO = 1"));
+        sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1"));
+        TF_ImpressaoEtiquetas* t = mostraTela();
+        guitest::pressKey(t, Qt::Key_F1);
+        guitest::focus(t->Edit2);
+        QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
+        guitest::pressKey(t, Qt::Key_Return);
+        return t;
     }
 
     static bool Espera(const std::function<bool()>& condicao, int ms = 20000) { return QTest::qWaitFor(condicao, ms); }
@@ -444,16 +465,8 @@ TEST_F(PesagemEtiqueta, AnItemWithoutALayoutNamesTheBoxRecordedWithoutItsLabel)
 // without its label, not the run's first box, which printed.
 TEST_F(PesagemEtiqueta, ACountedRunWhosePrinterGoesOffNamesTheBoxLeftWithoutItsLabel)
 {
-    sql(QStringLiteral("UPDATE ZEFRA_PCP.TABELA_PCP SET OPERACAO = 'P' WHERE ID_TABELA_PCP = 1"));
-    sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET PERMITE_PESO_PADRAO = 1, TIPO_PESO_PADRAO = 'A' "
-                       "WHERE SEQUENCIAL_PRODUTO = 1"));
-    sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET UTILIZA_PESO_PADRAO = 1"));
     impressora->switchOffAfter(1);
-    TF_ImpressaoEtiquetas* t = mostraTela();
-    guitest::pressKey(t, Qt::Key_F1);
-    guitest::focus(t->Edit2);
-    QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
-    guitest::pressKey(t, Qt::Key_Return);
+    TF_ImpressaoEtiquetas* t = producaoPeloPesoPadrao();
     ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
     ASSERT_TRUE(corridaPeloPesoPadrao(t, 3));
 
@@ -466,9 +479,139 @@ TEST_F(PesagemEtiqueta, ACountedRunWhosePrinterGoesOffNamesTheBoxLeftWithoutItsL
     ASSERT_FALSE(textos.isEmpty());
     EXPECT_EQ(textos.front(),
               QStringLiteral("Problemas ao abrir conexão com a porta LPT1 da impressora !")
-                  + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(segunda));
+                  + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(segunda, false));
     for (const QString& texto : textos)
         EXPECT_FALSE(texto.contains(primeira)) << texto.toStdString();
+}
+
+// A counted run of 5 whose printer refuses the first two labels and is back for the third: each
+// message names its own box and offers only the key that prints that box, the copy by its number
+// ("<F8> Última Etq" would print the run's newest box). Following the advice prints exactly
+// those two boxes.
+TEST_F(PesagemEtiqueta, ACountedRunsFailedLabelsLeadToTheirOwnBoxesBySecondCopy)
+{
+    sql(QStringLiteral("UPDATE ZEFRA_RH.FUNCIONARIO SET PERMITE_IMPRESSAO_2_VIA = 1"));
+    sql(QStringLiteral("UPDATE ZEFRA_PCP.PARAMETROS SET QUANTIDADE_SEGUNDA_VIA = 3"));
+    sql(QStringLiteral(
+        "INSERT INTO ZEFRA_PCP.MOTIVO_SEGUNDA_VIA (ID_MOTIVO_SEGUNDA_VIA, DESCRICAO) VALUES (2, 'ILEGIVEL')"));
+    const QString portaDaImpressora = StationSettings::value(QStringLiteral("printers/LPT1")).toString();
+    StationSettings::setValue(QStringLiteral("printers/LPT1"),
+                              QStringLiteral("socket://127.0.0.1:%1").arg(TcpPrinterSink::closedPort()));
+    // The printer comes back once the second failure has been told.
+    servicos.messages.onCall = [&](const MessageCall&) {
+        if (servicos.messages.calls().size() == 2)
+            StationSettings::setValue(QStringLiteral("printers/LPT1"), portaDaImpressora);
+    };
+    TF_ImpressaoEtiquetas* t = producaoPeloPesoPadrao();
+    ASSERT_TRUE(t->CheckBox5->isChecked()) << "labelled by its standard weight";
+    ASSERT_TRUE(corridaPeloPesoPadrao(t, 5));
+    servicos.messages.onCall = nullptr;
+
+    const plantdb::ResultSet gravadas = caixas();
+    ASSERT_EQ(gravadas.rows.size(), 5u) << "template labels keep their boxes";
+    const std::vector<QByteArray> impressas = impressora->waitForJobs(3);
+    ASSERT_EQ(impressas.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(impressas[i].contains("^FD" + gravadas.rows[i + 2][0].toString().toUtf8() + "^FS"));
+    const QStringList textos = servicos.messages.texts();
+    ASSERT_EQ(textos.size(), 2);
+    QStringList semEtiqueta;
+    for (int i = 0; i < 2; ++i) {
+        const QString numero = gravadas.rows[size_t(i)][0].toString();
+        EXPECT_EQ(textos[i],
+                  QStringLiteral("Problemas ao abrir conexão com a porta LPT1 da impressora !")
+                      + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(numero, false));
+        EXPECT_FALSE(textos[i].contains(QStringLiteral("<F8>"))) << textos[i].toStdString();
+        // The number the message gives, as the operator reads it.
+        static const QRegularExpression numeroDado(QStringLiteral("<F10> 2ª Via com o número (\\d+)\\.$"));
+        semEtiqueta << numeroDado.match(textos[i]).captured(1);
+    }
+    EXPECT_EQ(semEtiqueta, (QStringList{gravadas.rows[0][0].toString(), gravadas.rows[1][0].toString()}));
+
+    // F10 with each number, the supervisor's password and a reason.
+    servicos.messages.clear();
+    for (const QString& numero : semEtiqueta) {
+        std::unique_ptr<guitest::ModalAnswer> dialogo;
+        guitest::ModalAnswer senha([&](QWidget* w) {
+            auto* d = qobject_cast<TF_VerificaSenha*>(w);
+            ASSERT_TRUE(d);
+            dialogo = std::make_unique<guitest::ModalAnswer>([numero](QWidget* w2) {
+                auto* n = qobject_cast<TF_ImpressaoEtiquetasDetalhe*>(w2);
+                ASSERT_TRUE(n);
+                n->TavrelRadioButton2->setChecked(true);
+                n->Edit1->setText(numero);
+                RunExitHandler(n->Edit1);
+                n->Edit3->setText(QStringLiteral("2"));
+                RunExitHandler(n->Edit3);
+                n->SpeedButton2->click();
+            });
+            d->Senha->setText(kSenha);
+            d->SpeedButton2->click();
+        });
+        guitest::pressKey(t, Qt::Key_F10);
+        ASSERT_TRUE(senha.answered());
+        ASSERT_TRUE(dialogo && dialogo->answered());
+        ASSERT_TRUE(Espera([&] { return TrabalhoTerminado(*t); }));
+    }
+    const std::vector<QByteArray> todas = impressora->waitForJobs(5);
+    ASSERT_EQ(todas.size(), 5u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(todas[3 + i].contains("^FD" + semEtiqueta[int(i)].toUtf8() + "^FS")) << todas[3 + i].toStdString();
+    EXPECT_EQ(servicos.messages.texts(), QStringList());
+    EXPECT_EQ(caixas().rows.size(), 5u) << "the copies record no other box";
+    QStringList copiadas;
+    for (const auto& linha : sql(QStringLiteral("SELECT L.NUMERO_CAIXA FROM ZEFRA_PCP.SEGUNDA_VIA S, "
+                                                "ZEFRA_PCP.LOTE_ENTRADA L WHERE L.ID_LOTE_ENTRADA = S.ID_LOTE_ENTRADA "
+                                                "ORDER BY L.NUMERO_CAIXA"))
+                                 .rows)
+        copiadas << linha[0].toString();
+    EXPECT_EQ(copiadas, semEtiqueta) << "a copy recorded for each of those boxes only";
+}
+
+// Esc closes the screen, shown by the login's OK, while the box's label waits for a stalled
+// printer: the message that comes once the wait is over names the box and the copy that prints
+// it, and the log keeps the box, as when the screen stays.
+TEST_F(PesagemEtiqueta, ClosingTheScreenDuringAStalledLabelNamesTheBoxLeftWithoutIt)
+{
+    FifoPrinter parada(dir.filePath(QStringLiteral("lp-parada")), FifoPrinter::Stalls);
+    parada.fillUp();
+    StationSettings::setValue(QStringLiteral("printers/LPT1"), parada.path);
+    StationSettings::setValue(QStringLiteral("printers/wait_seconds"), 2);
+    AvisosGravados avisos("plant.labelprint.impressao.tela");
+    TF_ImpressaoEtiquetasLogin* login = CriarF_ImpressaoEtiquetasLogin(nullptr);
+    guitest::showAndActivate(login);
+    login->Edit2->setText(kSenha);
+    login->ComboBox1->setEditText(QStringLiteral("LPT1"));
+    QString numero;
+    bool fechou = false;
+    guitest::ModalAnswer tela([&](QWidget* w) {
+        auto* t = qobject_cast<TF_ImpressaoEtiquetas*>(w);
+        ASSERT_NE(t, nullptr);
+        guitest::pressKey(t, Qt::Key_F1);
+        ASSERT_TRUE(Espera([t] { return t->StatusBalanca->StateOn(); })) << "the scale is connected";
+        guitest::focus(t->Edit2);
+        QTest::keyClicks(t->Edit2, QStringLiteral("10001"));
+        guitest::pressKey(t, Qt::Key_Return);
+        balanca.send(Quadro("S 0012.80"));
+        ASSERT_TRUE(Espera([&] { return t->LedConfirma->StateOn(); }));
+        guitest::pressKey(t, Qt::Key_F5);
+        ASSERT_TRUE(Espera([&] { return caixas().rows.size() == 1; })) << "the box is recorded";
+        numero = caixas().rows[0][0].toString();
+        EXPECT_TRUE(servicos.messages.texts().isEmpty()) << "the label waits for its printer";
+        guitest::pressKey(t, Qt::Key_Escape);
+        fechou = !t->isVisible();
+    });
+    Guard([login] { login->B_OkClick(); });
+    ASSERT_TRUE(tela.answered());
+    EXPECT_TRUE(fechou);
+    EXPECT_TRUE(F_ImpressaoEtiquetas.isNull()) << "the screen is gone";
+    ASSERT_TRUE(Espera([&] { return !servicos.messages.texts().isEmpty(); }));
+    TGeraEtiquetaTesteira::AguardarTodos();
+    EXPECT_EQ(servicos.messages.texts(),
+              QStringList{QStringLiteral("Problemas ao abrir conexão com a porta LPT1 da impressora !")
+                          + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(numero, false)});
+    EXPECT_EQ(avisos.avisos.filter(numero).size(), 1) << avisos.avisos.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(caixas().rows.size(), 1u);
 }
 
 // A line or process change leaves nothing of the last product: after it and F1 with no product
@@ -490,6 +633,8 @@ TEST_F(PesagemEtiqueta, ALineOrProcessChangeForgetsTheLastProductsWeights)
         RunExitHandler(t->ndtPesoPadrao);
         ASSERT_TRUE(t->LedConfirma->StateOn());
         ASSERT_EQ(t->lblPesoBruto->text(), QStringLiteral("20.350"));
+        const QString loteDaLinha = t->Label16->text();
+        ASSERT_FALSE(loteDaLinha.isEmpty()) << "the item's lot is described";
 
         if (processo) {
             t->cmbProcessoDetalheEnter();
@@ -499,6 +644,8 @@ TEST_F(PesagemEtiqueta, ALineOrProcessChangeForgetsTheLastProductsWeights)
             const int miudos = t->DBLookupComboBox2->findData(QVariant(2.0));
             ASSERT_GE(miudos, 0);
             t->DBLookupComboBox2->Choose(miudos);
+            EXPECT_NE(t->Label16->text(), loteDaLinha) << "the last line's lot goes with it";
+            EXPECT_TRUE(t->Label22->text().isEmpty());
         }
         guitest::pressKey(t, Qt::Key_F1);
         EXPECT_TRUE(t->Edit2->text().isEmpty());

@@ -106,8 +106,10 @@ TEST_F(QuantidadeTest, TheCompanysLimitRefusesMoreAndPrintsUpToIt)
         EXPECT_EQ(jobs, 0);
         dialogo->nedQtdEtq->SetValue(50);
         dialogo->SpeedButton2->click();
+        EXPECT_EQ(dialogo->Label2->text(), TF_ImpressaoEtiquetaQuantidade::TextoProcessando());
         ASSERT_TRUE(QTest::qWaitFor([&] { return TrabalhoTerminado(estado); }, 60000));
-        EXPECT_EQ(dialogo->Label2->text(), QStringLiteral("Processando Impressão de Etiquetas..."));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialogo->Label2->text().isEmpty(); }, 5000))
+            << "in progress no longer once the run has ended";
         EXPECT_EQ(dialogo->qtde_etiquetas, 50);
     });
     EXPECT_EQ(proposto, 50);
@@ -118,6 +120,19 @@ TEST_F(QuantidadeTest, TheCompanysLimitRefusesMoreAndPrintsUpToIt)
     EXPECT_EQ(dialogo->BarEtiquetas->currentMessage(), QStringLiteral("Etiquetas Impressas: 50 de 50"));
     EXPECT_FALSE(estado.multiplas_etiquetas);
     EXPECT_FALSE(estado.v_gera_etiqueta);
+
+    // The next weighing's dialog shows nothing of that run before its own starts, and its
+    // counter sits whole inside the dialog.
+    Mostra([&] {
+        EXPECT_EQ(dialogo->Label2->text(), QString());
+        EXPECT_EQ(dialogo->BarEtiquetas->currentMessage(), QString());
+        EXPECT_EQ(dialogo->Gauge1->value(), 0);
+        const QRect barra = dialogo->BarEtiquetas->geometry();
+        EXPECT_TRUE(dialogo->rect().contains(barra));
+        EXPECT_GE(barra.height(), dialogo->BarEtiquetas->sizeHint().height());
+        EXPECT_GE(barra.top(), dialogo->Label2->mapTo(dialogo, QPoint(0, dialogo->Label2->height())).y())
+            << "below the status text";
+    });
 }
 
 TEST_F(QuantidadeTest, WithoutALimitAnyPositiveCountAndNoneIsRefused)

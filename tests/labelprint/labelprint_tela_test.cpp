@@ -196,7 +196,9 @@ TEST_F(Tela, TheFormIsAsTallAsItsPanelsAskSoTheSummaryGridIsNotSqueezed)
         lotes->MostraPaineis(paineis);
         QCoreApplication::processEvents();
         const int pedida = t->sizeHint().height();
-        EXPECT_GE(t->height(), qMin(pedida, tela));
+        // The window's frame takes its share of the screen.
+        const int moldura = t->frameGeometry().height() - t->height();
+        EXPECT_GE(t->height(), qMin(pedida, tela - moldura));
         EXPECT_LE(t->height(), qMax(pedida, t->minimumHeight()));
         if (pedida <= tela) {
             EXPECT_GE(grade->height(), grade->sizeHint().height());
