@@ -119,6 +119,26 @@ TEST_F(PaginaPallet, ReadingBoxesIntoAPallet)
     EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
 }
 
+// F3 closes the pallet in work: the notice first, then the question whose "Sim" would print the
+// label ("&Não" here: the label is F5's, in the GRF section).
+TEST_F(PaginaPallet, ClosingThePalletInWorkTellsThenAsksForTheLabel)
+{
+    QStringList mensagens;
+    RoteiroModal roteiro;
+    roteiro.depois(Anota(mensagens)).depois([&](QWidget* pergunta) {
+        mensagens << Mensagem(pergunta);
+        EXPECT_TRUE(Botao(pergunta, QStringLiteral("&Não")));
+    });
+    Tecla(tela, Qt::Key_F3);
+    EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(mensagens,
+              (QStringList{QString::fromUtf8("Pallet já concluído! "),
+                           QStringLiteral("Pallet Encerrado! Deseja Imprimir a Etiqueta?")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 1001")).toString(),
+              QStringLiteral("E"));
+}
+
 // The INI block of the page pasted as the station's settings (its folder moved into the test's
 // own), "&Porta" LPT1, "&Arquivos", "&Enviar": the files land in the capture file and in the log;
 // then the pallet screen's own port, typed and stored with F5, prints the pallet's label there.
@@ -464,6 +484,7 @@ TEST_F(PaginaPallet, TakingABoxOffItsPallet)
         .depois(Anota(avisos));
     Tecla(tela, Qt::Key_F10);
     EXPECT_TRUE(palletDaCaixa("000071011001").isEmpty()) << "taken off";
+    EXPECT_FALSE(Janela(QStringLiteral("F_PalletConsulta"))) << "F5 closes \"Consulta Caixa\"";
     Tecla(tela, Qt::Key_F10);
     EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
