@@ -97,26 +97,8 @@ RoteiroModal::Acao Confere(QStringList& cortados, Qt::Key tecla = Qt::Key_Escape
     };
 }
 
-class FormsPallet : public ::testing::Test {
+class FormsPallet : public TelaPalletDemo {
 protected:
-    static void SetUpTestSuite()
-    {
-        estacao = new EstacaoDemo(QStringLiteral("libpalletmod.so"));
-        if (estacao->carregada())
-            tela = estacao->abre("Ex_F_Pallet", QStringLiteral("F_Pallet"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete estacao;
-        estacao = nullptr;
-        tela = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(estacao->carregada());
-        ASSERT_TRUE(tela);
-        Foca(tela);
-    }
     // The screen with pallet 7001 (mixed, five boxes) read and the reading stopped.
     static void PalletLido()
     {
@@ -130,9 +112,6 @@ protected:
             << roteiro.titulos().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
     }
-
-    static inline EstacaoDemo* estacao = nullptr;
-    static inline QWidget* tela = nullptr;
 };
 
 TEST_F(FormsPallet, TheScreenWithAPalletAndATypedPrinterPort)

@@ -21,26 +21,8 @@ namespace {
 
 using namespace operador;
 
-class PaginaPallet : public ::testing::Test {
+class PaginaPallet : public TelaPalletDemo {
 protected:
-    static void SetUpTestSuite()
-    {
-        estacao = new EstacaoDemo(QStringLiteral("libpalletmod.so"));
-        if (estacao->carregada())
-            tela = estacao->abre("Ex_F_Pallet", QStringLiteral("F_Pallet"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete estacao;
-        estacao = nullptr;
-        tela = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(estacao->carregada());
-        ASSERT_TRUE(tela);
-        Foca(tela);
-    }
     void TearDown() override
     {
         // The page's steps write nothing into the folder the program runs in.
@@ -86,9 +68,6 @@ protected:
         Escreve(janela, nome, valor);
         guitest::pressKey(janela, Qt::Key_Return);
     }
-
-    static inline EstacaoDemo* estacao = nullptr;
-    static inline QWidget* tela = nullptr;
 };
 
 TEST_F(PaginaPallet, ReadingBoxesIntoAPallet)
@@ -136,7 +115,8 @@ TEST_F(PaginaPallet, ClosingThePalletInWorkTellsThenAsksForTheLabel)
               (QStringList{QString::fromUtf8("Pallet já concluído! "),
                            QStringLiteral("Pallet Encerrado! Deseja Imprimir a Etiqueta?")}));
     EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 1001")).toString(),
-              QStringLiteral("E"));
+              QStringLiteral("C"))
+        << "closed as complete";
 }
 
 // The INI block of the page pasted as the station's settings (its folder moved into the test's
