@@ -1,101 +1,22 @@
-// Every form of both plug-ins opened offscreen on the demo plant through the real screens, as an
-// operator reaches it, with the demo rows on view: no visible text (a label, a button, an edit, a
-// combo box's current text, a grid's title or cell) is wider than the widget that shows it.
+// The pallet screen and every dialog it opens, offscreen on the demo plant through the real
+// screen, as an operator reaches each, with the demo rows on view: no visible text (a label, a
+// button, an edit, a combo box's current text, a grid's title or cell) is wider than the widget
+// that shows it, and codes and weights read as the plant reads them.
 
-#include "walks/EstacaoDemo.h"
-
-#include "frame/NumEdit.h"
-#include "support/GuiTest.h"
-#include "support/TextosCortados.h"
+#include "Vistoria.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMap>
-#include <QMessageBox>
-#include <QPointer>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
-using namespace operador;
-
-// What the windows showed, by "window/label" (a label or an edit, first of that name) and by
-// "window/grid/title" (the grid's first row): the figures that the tables below check.
-QMap<QString, QString>& Vistos()
-{
-    static QMap<QString, QString> vistos;
-    return vistos;
-}
-
-void Anota(QWidget* janela)
-{
-    auto guarda = [janela](const QString& chave, const QString& texto) {
-        const QString k = janela->objectName() + QLatin1Char('/') + chave;
-        if (!Vistos().contains(k))
-            Vistos().insert(k, texto);
-    };
-    for (QWidget* w : janela->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->objectName().isEmpty())
-            continue;
-        if (auto* l = qobject_cast<QLabel*>(w))
-            guarda(w->objectName(), l->text());
-        else if (auto* n = qobject_cast<TNumEdit*>(w))
-            guarda(w->objectName(), n->hasFocus() ? n->text() : n->DisplayText());
-        else if (auto* e = qobject_cast<QLineEdit*>(w))
-            guarda(w->objectName(), e->displayText());
-        else if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
-            const QList<QStringList> linhas = guitest::gridRows(v);
-            const QStringList titulos = guitest::gridTitles(v);
-            for (int c = 0; !linhas.isEmpty() && c < titulos.size() && c < linhas[0].size(); ++c)
-                guarda(w->objectName() + QLatin1Char('/') + titulos[c], linhas[0][c]);
-        }
-    }
-}
-
-// What the window cuts, under its own name; nothing when every text fits.
-QStringList Cortados(QWidget* janela)
-{
-    QCoreApplication::processEvents();
-    Anota(janela);
-    QStringList cortados;
-    for (const QString& c : guitest::TextosCortados(janela))
-        cortados << janela->objectName() + QStringLiteral(": ") + c;
-    return cortados;
-}
-
-// Types a code where the focus is and Enter, as a keyboard reader does: the whole code at once.
-void Le(QWidget* janela, const char* campo, const QString& codigo)
-{
-    Foca(janela, janela->findChild<QWidget*>(QLatin1String(campo)));
-    Digita(janela, codigo);
-}
-
-// Leaves the window with `tecla`; a window that is still up is closed, so that the road goes on.
-void Sai(QWidget* d, Qt::Key tecla = Qt::Key_Escape)
-{
-    QPointer<QWidget> janela(d);
-    Tecla(d, tecla);
-    if (janela && janela->isVisible())
-        janela->close();
-}
-
-// Records what the window cuts and leaves it.
-RoteiroModal::Acao Confere(QStringList& cortados, Qt::Key tecla = Qt::Key_Escape)
-{
-    return [&cortados, tecla](QWidget* d) {
-        cortados << Cortados(d);
-        Sai(d, tecla);
-    };
-}
+using namespace vistoria;
 
 class FormsPallet : public TelaPalletDemo {
 protected:
@@ -132,7 +53,14 @@ TEST_F(FormsPallet, DetailsAndBoxLists)
     PalletLido();
     QStringList cortados;
     RoteiroModal roteiro;
-    roteiro.depois(Confere(cortados)).depois(Confere(cortados));
+    roteiro
+        .depois([&](QWidget* d) { // "Detalhes do Pallet", then its printed report's preview
+            cortados << Cortados(d);
+            acao::clica(d, "b_Imprimir");
+            Sai(d);
+        })
+        .depois(Confere(cortados))
+        .depois(Confere(cortados));
     Tecla(tela, Qt::Key_F11);
     tela->findChild<QAbstractButton*>(QStringLiteral("B_Caixas"))->click();
     Espera(roteiro);
@@ -183,17 +111,22 @@ TEST_F(FormsPallet, BoxQueryManualAllocationAndTransfer)
         })
         .depois([&](QWidget* d) { // "Alocar Pallet Manualmente"
             Foca(d, d->findChild<QWidget*>(QStringLiteral("NumEdit1")));
+            Tecla(d, Qt::Key_F3); // the open pallets' search
+            Foca(d, d->findChild<QWidget*>(QStringLiteral("NumEdit1")));
             Digita(d, QStringLiteral("7101"));
             cortados << Cortados(d);
             Tecla(d, Qt::Key_F1);
             Sai(d, Qt::Key_F10);
         })
-        .depois([&](QWidget* d) { // the box dialog
+        .depois(Confere(cortados)) // the search
+        .depois([&](QWidget* d) {  // the box dialog, and the strip that refuses a box already there
             Le(d, "Edit1", QStringLiteral("000071012001100710183003240315"));
             cortados << Cortados(d);
+            Tecla(d, Qt::Key_F5);
             Sai(d, Qt::Key_F4);
         })
-        .depois([&](QWidget* d) { // "Transferir de Câmara"
+        .depois(Confere(cortados)) // the strip
+        .depois([&](QWidget* d) {  // "Transferir de Câmara"
             Foca(d, d->findChild<QWidget*>(QStringLiteral("EditOrigem")));
             Digita(d, QStringLiteral("3"));
             acao::clica(d, "btnLocalizar");
@@ -216,9 +149,12 @@ TEST_F(FormsPallet, LabelQueryAndItsDetails)
             Le(d, "edtCodBar", QStringLiteral("000009001001100010185003240301"));
             cortados << Cortados(d);
             acao::clica(d, "B_DetalhesEtiqueta");
+            QTest::mouseClick(d->findChild<QWidget*>(QStringLiteral("lblEndereco")), Qt::LeftButton);
             Sai(d, Qt::Key_F10);
         })
-        .depois(Confere(cortados));
+        .depois(Confere(cortados))  // "Detalhes Rastreabilidade"
+        .depois(Confere(cortados)); // "Movimentação de Endereçamento"
+
     Tecla(tela, Qt::Key_F7);
     Espera(roteiro);
     EXPECT_EQ(cortados, QStringList());
@@ -332,56 +268,6 @@ TEST_F(FormsPallet, CodesAndWeightsAsThePlantReadsThem)
     for (const auto& c : casos)
         EXPECT_EQ(Vistos().value(QString::fromUtf8(c.onde), QStringLiteral("<not shown>")), QString::fromUtf8(c.texto))
             << c.onde;
-}
-
-TEST(FormsConsultaEtiqueta, TheScreenWithABox)
-{
-    EstacaoDemo estacao(QStringLiteral("libconsultaetq.so"));
-    ASSERT_TRUE(estacao.carregada());
-    QWidget* tela = estacao.abre("Ex_F_ConsultaEtiqueta", QStringLiteral("F_ConsultaEtiqueta"));
-    ASSERT_TRUE(tela);
-    QStringList cortados = Cortados(tela);
-    Le(tela, "edtCodBar", QStringLiteral("000009001001100010185003240301"));
-    cortados << Cortados(tela);
-    EXPECT_EQ(cortados, QStringList());
-}
-
-// The production login at the station DEMO and the production screen it opens, with the
-// station's scales listed.
-TEST(FormsProducao, TheLoginAndTheScreen)
-{
-    EstacaoDemo estacao(QStringLiteral("libpalletmod.so"), QStringLiteral("DEMO"));
-    ASSERT_TRUE(estacao.carregada());
-    QWidget* login = estacao.abre("Ex_F_ImpressaoEtiquetas", QStringLiteral("F_ImpressaoEtiquetasLogin"));
-    ASSERT_TRUE(login);
-    QStringList cortados = Cortados(login);
-    RoteiroModal roteiro;
-    // The station's reader port does not exist here: its message box is answered, as the
-    // operator does, before the screen is checked.
-    std::function<void(QWidget*)> tela = [&](QWidget* producao) {
-        if (auto* caixa = qobject_cast<QMessageBox*>(producao)) {
-            roteiro.depois(tela);
-            caixa->buttons().value(0)->click();
-            return;
-        }
-        ASSERT_EQ(producao->objectName(), QStringLiteral("F_ImpressaoEtiquetas"));
-        cortados << Cortados(producao);
-        Tecla(producao, Qt::Key_F1);
-        auto* produto = producao->findChild<QWidget*>(QStringLiteral("Edit2"));
-        if (produto && produto->isEnabled()) {
-            Foca(producao, produto);
-            Digita(producao, QStringLiteral("10001"));
-        }
-        cortados << Cortados(producao);
-        Sai(producao);
-    };
-    roteiro.depois(tela);
-    Foca(login, login->findChild<QWidget*>(QStringLiteral("Edit2")));
-    QTest::keyClicks(guitest::keyTarget(login), QStringLiteral("zefra"));
-    Tecla(login, Qt::Key_Return);
-    EXPECT_TRUE(operador::Espera([&] { return roteiro.terminou(); }))
-        << roteiro.titulos().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(cortados, QStringList());
 }
 
 } // namespace
