@@ -1,5 +1,6 @@
 #include "devices/U_PortaImpressao.h"
 
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/Services.h"
 
@@ -100,6 +101,7 @@ TF_PortaImpressao::TF_PortaImpressao(QWidget* parent)
                          QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
                          QStringLiteral("COM4")});
     ComboBox1->setCurrentIndex(-1);
+    LarguraDoTexto(ComboBox1);
     auto* grupo = new QVBoxLayout(GroupBox1);
     grupo->addWidget(ComboBox1);
     auto* area = new QVBoxLayout(ClientArea());

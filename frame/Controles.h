@@ -16,3 +16,9 @@ void CorCampo(QWidget* campo, bool cinza, bool texto = false);
 // where no window manager applies the maximised state (a station running one program alone), and
 // asks for that state for the window manager there is.
 void OcupaTela(QWidget* form);
+
+class QComboBox;
+
+// A combo box in which the operator types (a printer port) as wide as its items and as the text
+// typed in it, so that neither is cut.
+void LarguraDoTexto(QComboBox* combo);

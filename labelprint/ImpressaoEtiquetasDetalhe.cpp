@@ -3,6 +3,7 @@
 #include "frame/EventGuard.h"
 #include "frame/Texto.h"
 #include "frame/U_ZEFRA.h"
+#include "platform/ui/QueryTableModel.h"
 
 #include <QScopeGuard>
 
@@ -132,15 +133,21 @@ QString TImpressaoEtiquetasDetalhe::NumeroCaixa()
 TDetalhesEtiqueta TImpressaoEtiquetasDetalhe::Detalhes(db::Query& q, bool comUsuario)
 {
     auto campo = [&q](const char* nome) { return q.fieldByName(QLatin1String(nome)).asString(); };
+    // Weights in kilograms to the gram, as the box's weight columns keep them ("20,400", never
+    // "20,4"), with the library's decimal separator.
+    auto peso = [&q](const char* nome) {
+        const db::Field& f = q.fieldByName(QLatin1String(nome));
+        return f.isNull() ? QString() : ui::FormatFixed(f.asFloat(), 3, db::moduleSession().formats.decimalSeparator);
+    };
     TDetalhesEtiqueta d;
     d.produto = campo("codigo_produto") + QStringLiteral(" - ") + campo("descricao");
     d.lote = campo("numero_lote");
     d.dataProducao = campo("data_producao");
     d.quantidade = campo("quantidade");
     d.numeroCaixa = campo("numero_caixa");
-    d.pesoBruto = campo("peso_bruto");
-    d.tara = campo("tara_total");
-    d.pesoLiquido = campo("peso_liquido");
+    d.pesoBruto = peso("peso_bruto");
+    d.tara = peso("tara_total");
+    d.pesoLiquido = peso("peso_liquido");
     if (comUsuario)
         d.usuario = campo("usuario_criacao");
     return d;

@@ -162,6 +162,8 @@ void TF_ImpressaoEtiquetasDetalhe::MontaDetalhes(QWidget* area)
         return l;
     };
     Label4 = campo("Label4", S("Produto"));
+    // The product's code and description run long: they wrap within the dialog's width.
+    Label4->setWordWrap(true);
     Label18 = campo("Label18", S("Lote"));
     Label6 = campo("Label6", S("Data Produção"));
     Label8 = campo("Label8", S("Quantidade"));

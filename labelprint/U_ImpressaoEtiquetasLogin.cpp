@@ -1,5 +1,6 @@
 #include "labelprint/U_ImpressaoEtiquetasLogin.h"
 
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/LibraryBoundary.h"
@@ -137,6 +138,7 @@ void TF_ImpressaoEtiquetasLogin::MontaTela()
     ComboBox1->addItems({QStringLiteral("TSPRN"), QStringLiteral("GENERIC"), QStringLiteral("PRN"),
                          QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3"), QStringLiteral("COM1"),
                          QStringLiteral("COM2"), QStringLiteral("COM3")});
+    LarguraDoTexto(ComboBox1);
     porta->addWidget(ComboBox1);
     grid->addWidget(gbPortaImpressora, 5, 1, 1, 2);
     setTabOrder(Edit2, DBLookupComboBox2);

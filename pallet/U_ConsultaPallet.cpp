@@ -43,7 +43,8 @@ void TF_ConsultaPallet::MontaTela()
         auto* e = new TNumEdit(ClientArea());
         e->setObjectName(QLatin1String(nome));
         e->SetDecimals(0);
-        e->SetShowSeparator(true);
+        // Pallet ids and product codes read as the plant writes them, never grouped.
+        e->SetShowSeparator(false);
         botao = new QToolButton(ClientArea());
         botao->setObjectName(QLatin1String(nomeBotao));
         botao->setText(QStringLiteral("..."));

@@ -3,6 +3,7 @@
 #include "devices/ConfiguraPortaSerial.h"
 #include "devices/PacketSplitter.h"
 #include "devices/SerialPort.h"
+#include "frame/Controles.h"
 #include "frame/EventGuard.h"
 #include "frame/IniFile.h"
 #include "frame/KeyDispatcher.h"
@@ -196,6 +197,7 @@ void TF_Pallet::MontaTela()
     // usual ones.
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    LarguraDoTexto(ComboBox1);
     portaLayout->addWidget(portaLabel);
     portaLayout->addWidget(ComboBox1);
     portaLayout->addStretch();

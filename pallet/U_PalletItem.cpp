@@ -38,7 +38,8 @@ TF_PalletItem::TF_PalletItem(TF_Pallet* owner)
     NumEdit1 = new TNumEdit(ClientArea());
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->SetDecimals(0);
-    NumEdit1->SetShowSeparator(true);
+    // A product code reads as the plant writes it, never grouped.
+    NumEdit1->SetShowSeparator(false);
     NumEdit1->setFixedWidth(110);
     filtro->addWidget(NumEdit1);
     SpeedButton1 = CreateSpeedButton(ClientArea(), QStringLiteral("SpeedButton1"), QStringLiteral("..."),

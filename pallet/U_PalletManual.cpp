@@ -47,6 +47,8 @@ TF_PalletManual::TF_PalletManual(TF_Pallet* owner)
     NumEdit1 = new TNumEdit(ClientArea());
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->SetDecimals(0);
+    // A pallet id reads as the plant writes it, never grouped.
+    NumEdit1->SetShowSeparator(false);
     numero->addWidget(NumEdit1);
     SpeedButton1 = CreateSpeedButton(ClientArea(), QStringLiteral("SpeedButton1"), S("..."), QString(), 24, 22);
     numero->addWidget(SpeedButton1);

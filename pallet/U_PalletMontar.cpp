@@ -103,7 +103,7 @@ void TF_PalletMontar::MontaTela()
         = campo(new QLabel(S("Câmara"), area), "nedtCamara", "b_Camara", "lblCamara", S("F4-Consulta"));
 
     nedtIdPallet = numero("nedtIdPallet", 0);
-    nedtIdPallet->SetShowSeparator(true);
+    // The new pallet's id reads as the plant writes it, never grouped.
     nedtIdPallet->setEnabled(false);
     grade->addWidget(new QLabel(S("Pallet"), area), linha, 0);
     grade->addWidget(nedtIdPallet, linha++, 1);

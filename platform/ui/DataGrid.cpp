@@ -64,8 +64,39 @@ void DataGrid::followModel()
 
 void DataGrid::fitColumns()
 {
-    if (fitColumns_)
-        resizeColumnsToContents();
+    if (!fitColumns_)
+        return;
+    resizeColumnsToContents();
+    fillLastColumn();
+}
+
+void DataGrid::fillLastColumn()
+{
+    if (!fitColumns_)
+        return;
+    int last = -1;
+    int others = 0;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        if (last >= 0)
+            others += columnWidth(last);
+        last = c;
+    }
+    if (last < 0)
+        return;
+    // The last column takes the room the others leave, but never less than its title and texts
+    // need: a grid too narrow for its columns scrolls instead of cutting the last one.
+    const int needs = qMax(sizeHintForColumn(last), horizontalHeader()->sectionSizeHint(last));
+    const int width = qMax(needs, viewport()->width() - others);
+    if (columnWidth(last) != width)
+        setColumnWidth(last, width);
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fillLastColumn();
 }
 
 void DataGrid::Load(const db::Query& query)
@@ -170,7 +201,6 @@ bool DataGrid::RefreshRows(const QString& keyField, const db::Query& query)
 void DataGrid::SetFitColumnsToContents(bool on)
 {
     fitColumns_ = on;
-    horizontalHeader()->setStretchLastSection(on);
     // The widths come from the rows on view and a bounded number around them, so a long list
     // costs no more to size than a short one.
     horizontalHeader()->setResizeContentsPrecision(on ? 100 : 1000);
@@ -191,6 +221,7 @@ void DataGrid::widenColumnsFor(int row)
         if (width > columnWidth(c))
             setColumnWidth(c, width);
     }
+    fillLastColumn();
 }
 
 void DataGrid::SetRowSelect(bool on)

@@ -36,7 +36,8 @@ public:
     int FindRow(const QString& field, const QVariant& value, int first = -1) const;
 
     // Columns as wide as their titles and texts whenever the rows are loaded again (a changed or
-    // added row widens them when it needs more), the last one filling the rest of the grid. On
+    // added row widens them when it needs more), the last one filling the rest of the grid but
+    // never narrower than its title and texts. On
     // by default; a screen whose columns have widths of their own switches it off.
     void SetFitColumnsToContents(bool on);
 
@@ -66,10 +67,12 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void followModel();
     void fitColumns();
+    void fillLastColumn();
     void widenColumnsFor(int row);
 
     QueryTableModel* model_ = nullptr;

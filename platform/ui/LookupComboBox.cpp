@@ -8,6 +8,9 @@ LookupComboBox::LookupComboBox(QWidget* parent)
     : QComboBox(parent)
 {
     setEditable(false);
+    // The list is filled after the combo box is first shown, and again whenever its query moves:
+    // it keeps the width of its longest text.
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(this, &QComboBox::activated, this, [this](int row) { Choose(row); });
 }
 

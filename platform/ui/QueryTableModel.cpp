@@ -287,7 +287,13 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const
             return QString();
     }
     switch (role) {
-    case Qt::DisplayRole: return text(index.row(), index.column());
+    case Qt::DisplayRole: {
+        // Blanks that pad a text column show nothing, and take no room in a fitted column.
+        QString shown = text(index.row(), index.column());
+        while (shown.endsWith(QLatin1Char(' ')))
+            shown.chop(1);
+        return shown;
+    }
     case Qt::EditRole: return value(index.row(), index.column());
     case Qt::TextAlignmentRole: {
         const plantdb::ColumnType t = columns_[shown_[index.column()]].type;

@@ -210,8 +210,9 @@ TEST_F(Detalhe, TheBoxFoundShowsItsDetailsAndSetsTheLabelLanguage)
     // The code as the database's number format writes it: a blank for the sign.
     EXPECT_EQ(tela.detalhes.produto, QStringLiteral(" 00010001 - PICANHA"));
     EXPECT_EQ(tela.detalhes.numeroCaixa, QStringLiteral("000000101"));
-    EXPECT_EQ(tela.detalhes.pesoLiquido, QStringLiteral("20,5"));
-    EXPECT_EQ(tela.detalhes.pesoBruto, QStringLiteral("22"));
+    // Weights to the gram, as the box keeps them, with the library's separator.
+    EXPECT_EQ(tela.detalhes.pesoLiquido, QStringLiteral("20,500"));
+    EXPECT_EQ(tela.detalhes.pesoBruto, QStringLiteral("22,000"));
     EXPECT_EQ(tela.usuario, QStringLiteral("ANA"));
     EXPECT_EQ(tela.idioma, 3);
     EXPECT_EQ(tela.sons, 1);

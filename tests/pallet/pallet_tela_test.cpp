@@ -682,7 +682,10 @@ TEST_F(TelaPallet, GridColumnsFitTheirTexts)
     const QFontMetrics fm(g->font());
     for (int c = 0; c + 1 < g->Model()->columnCount(); ++c)
         EXPECT_GE(g->columnWidth(c), fm.horizontalAdvance(g->CellText(0, c))) << c;
-    EXPECT_TRUE(g->horizontalHeader()->stretchLastSection());
+    int largura = 0;
+    for (int c = 0; c < g->Model()->columnCount(); ++c)
+        largura += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
+    EXPECT_GE(largura, g->viewport()->width()) << "the last column takes the rest of the grid";
 
     b.sql(QStringLiteral("UPDATE ZEFRA_VEN.PRODUTO SET DESCRICAO = DESCRICAO || ' COM OSSO E PELE' "
                          "WHERE SEQUENCIAL_PRODUTO = 1"));

@@ -82,6 +82,27 @@ void EstacaoDemo::escreveEstacao(const QByteArray& texto)
         throw std::runtime_error("cannot write the station's settings");
 }
 
+void TelaPalletDemo::SetUpTestSuite()
+{
+    estacao = new EstacaoDemo(QStringLiteral("libpalletmod.so"));
+    if (estacao->carregada())
+        tela = estacao->abre("Ex_F_Pallet", QStringLiteral("F_Pallet"));
+}
+
+void TelaPalletDemo::TearDownTestSuite()
+{
+    delete estacao;
+    estacao = nullptr;
+    tela = nullptr;
+}
+
+void TelaPalletDemo::SetUp()
+{
+    ASSERT_TRUE(estacao->carregada());
+    ASSERT_TRUE(tela);
+    operador::Foca(tela);
+}
+
 namespace operador {
 
 QWidget* Janela(const QString& nome)

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include <gtest/gtest.h>
+
 class QAbstractItemView;
 class QWidget;
 
@@ -49,6 +51,18 @@ private:
     void (*libExit_)() = nullptr;
 };
 
+// The pallet screen opened once at the demo station for a whole suite of tests, which walk it in
+// turn, each with the screen active.
+class TelaPalletDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    static inline EstacaoDemo* estacao = nullptr;
+    static inline QWidget* tela = nullptr;
+};
+
 namespace operador {
 
 // The visible top-level window of that object name, or null.
@@ -57,7 +71,8 @@ QWidget* Janela(const QString& nome);
 void Foca(QWidget* janela, QWidget* controle = nullptr);
 // A key where the focus is in `janela`.
 void Tecla(QWidget* janela, Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);
-// Types `texto` where the focus is in `janela`, then Enter.
+// Types `texto` where the focus is in `janela`, then Enter, as a keyboard-wedge reader does: the
+// whole code and the Enter in one go, with no event of the screen handled in between.
 void Digita(QWidget* janela, const QString& texto);
 // The text a message window shows: the message strip's (its panel's caption, else its label),
 // the error window's or a message box's; empty for any other window.

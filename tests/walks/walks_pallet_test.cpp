@@ -21,26 +21,8 @@ namespace {
 
 using namespace operador;
 
-class PaginaPallet : public ::testing::Test {
+class PaginaPallet : public TelaPalletDemo {
 protected:
-    static void SetUpTestSuite()
-    {
-        estacao = new EstacaoDemo(QStringLiteral("libpalletmod.so"));
-        if (estacao->carregada())
-            tela = estacao->abre("Ex_F_Pallet", QStringLiteral("F_Pallet"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete estacao;
-        estacao = nullptr;
-        tela = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(estacao->carregada());
-        ASSERT_TRUE(tela);
-        Foca(tela);
-    }
     void TearDown() override
     {
         // The page's steps write nothing into the folder the program runs in.
@@ -86,9 +68,6 @@ protected:
         Escreve(janela, nome, valor);
         guitest::pressKey(janela, Qt::Key_Return);
     }
-
-    static inline EstacaoDemo* estacao = nullptr;
-    static inline QWidget* tela = nullptr;
 };
 
 TEST_F(PaginaPallet, ReadingBoxesIntoAPallet)
@@ -117,6 +96,27 @@ TEST_F(PaginaPallet, ReadingBoxesIntoAPallet)
     EXPECT_FALSE(avisos[0].isEmpty());
     Tecla(tela, Qt::Key_F1);
     EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+}
+
+// F3 closes the pallet in work: the notice first, then the question whose "Sim" would print the
+// label ("&Não" here: the label is F5's, in the GRF section).
+TEST_F(PaginaPallet, ClosingThePalletInWorkTellsThenAsksForTheLabel)
+{
+    QStringList mensagens;
+    RoteiroModal roteiro;
+    roteiro.depois(Anota(mensagens)).depois([&](QWidget* pergunta) {
+        mensagens << Mensagem(pergunta);
+        EXPECT_TRUE(Botao(pergunta, QStringLiteral("&Não")));
+    });
+    Tecla(tela, Qt::Key_F3);
+    EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(mensagens,
+              (QStringList{QString::fromUtf8("Pallet já concluído! "),
+                           QStringLiteral("Pallet Encerrado! Deseja Imprimir a Etiqueta?")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM ZEFRA_PCP.PALLET WHERE ID_PALLET = 1001")).toString(),
+              QStringLiteral("C"))
+        << "closed as complete";
 }
 
 // The INI block of the page pasted as the station's settings (its folder moved into the test's
@@ -464,6 +464,7 @@ TEST_F(PaginaPallet, TakingABoxOffItsPallet)
         .depois(Anota(avisos));
     Tecla(tela, Qt::Key_F10);
     EXPECT_TRUE(palletDaCaixa("000071011001").isEmpty()) << "taken off";
+    EXPECT_FALSE(Janela(QStringLiteral("F_PalletConsulta"))) << "F5 closes \"Consulta Caixa\"";
     Tecla(tela, Qt::Key_F10);
     EXPECT_TRUE(roteiro.terminou()) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
