@@ -1,0 +1,184 @@
+// The pallet side at ESTACAO07, whose barcode reader is the keyboard: a scan is the whole code
+// typed within a few milliseconds, then Enter, into whatever window and control hold the focus.
+// After every dialog, notice and action the next scan is read as a code, never typed into the
+// printer port; a question of the message strip is answered only by its accelerators, a click
+// or Esc. The same program runs on a platform without a window manager, where nothing gives the
+// focus back but the screens themselves.
+
+#include "EstacaoDemo.h"
+
+#include "support/GuiTest.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace operador;
+
+// Refused on pallet 1001 (another product): its notice shows that the scan was read as a box.
+const QString kOutroProduto = QStringLiteral("000001301001100030227503240315");
+const QString kRecusa = QString::fromUtf8("Não é possível inserir este produto neste pallet!");
+
+// A key as the keyboard sends it: to the window that has the keys, none when no window has them.
+void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWindow* janela = QGuiApplication::focusWindow();
+    ASSERT_NE(janela, nullptr) << "no window takes the keys";
+    QTest::keyClick(janela, tecla, mods);
+}
+
+// A scan: every character of the code, then Enter, each to whatever has the keys when it arrives.
+void Escaneia(const QString& codigo)
+{
+    for (const QChar c : codigo) {
+        QWindow* janela = QGuiApplication::focusWindow();
+        ASSERT_NE(janela, nullptr) << "no window takes the scan";
+        QTest::keyClick(janela, c.toLatin1());
+    }
+    Tecla(Qt::Key_Return);
+}
+
+class Leitor : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        estacao = new EstacaoDemo(QStringLiteral("libpalletmod.so"));
+        if (estacao->carregada())
+            tela = estacao->abre("Ex_F_Pallet", QStringLiteral("F_Pallet"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete estacao;
+        estacao = nullptr;
+        tela = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(estacao->carregada());
+        ASSERT_TRUE(tela);
+        Foca(tela);
+        porta = tela->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+        ASSERT_TRUE(porta);
+        portaAntes = porta->currentText();
+    }
+    void TearDown() override
+    {
+        // No scan became the printer port, shown or stored.
+        EXPECT_EQ(porta->currentText(), portaAntes);
+        QFile portas(estacao->pasta.filePath(QStringLiteral("PORT.INI")));
+        if (portas.open(QIODevice::ReadOnly)) {
+            EXPECT_FALSE(portas.readAll().contains("000")) << "a scan stored as the port";
+        }
+    }
+
+    static QString palletDaCaixa(const char* numero)
+    {
+        return estacao
+            ->valor(QStringLiteral("SELECT ID_PALLET FROM ZEFRA_PCP.LOTE_ENTRADA WHERE NUMERO_CAIXA = '%1'")
+                        .arg(QLatin1String(numero)))
+            .toString();
+    }
+    static bool lendo()
+    {
+        return tela->findChild<QAbstractButton*>(QStringLiteral("B_Ler"))->text() != QStringLiteral("&Ler");
+    }
+    // From where the last road left the focus, with no help: the screen has the keys, and a scan
+    // while it reads nothing changes nothing (not the printer port).
+    void ProximaLeituraNaoMudaNada()
+    {
+        ASSERT_FALSE(lendo());
+        RoteiroModal roteiro;
+        Escaneia(kOutroProduto);
+        EXPECT_EQ(QGuiApplication::focusWindow(), tela->windowHandle());
+        EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget*>(porta));
+        EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget*>(porta->lineEdit()));
+        EXPECT_EQ(porta->currentText(), portaAntes);
+        EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    }
+
+    static inline EstacaoDemo* estacao = nullptr;
+    static inline QWidget* tela = nullptr;
+    QComboBox* porta = nullptr;
+    QString portaAntes;
+};
+
+// Closes the dialog the way its screen offers (Esc on every screen of the pallet side).
+void Sai(QWidget* dialogo)
+{
+    QTest::keyClick(guitest::keyTarget(dialogo), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(Leitor, AfterEveryDialogAndNoticeOfThePalletScreenTheNextScanIsReadAsACode)
+{
+    // Retirar is offered once a read mode has been left.
+    Tecla(Qt::Key_F1);
+    Tecla(Qt::Key_F1);
+    QStringList avisos;
+    const struct {
+        const char* caso;
+        std::function<void()> abre;
+        std::function<void(RoteiroModal&)> responde;
+    } casos[] = {
+        {"F10 Consulta Caixa, closed by F5 after the removal", [] { Tecla(Qt::Key_F10); },
+         [&](RoteiroModal& r) {
+             r.depois([](QWidget*) {
+                  Escaneia(QStringLiteral("000071011001100710182003240315"));
+                  Tecla(Qt::Key_F5);
+              }).depois(Anota(avisos));
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        avisos.clear();
+        RoteiroModal roteiro;
+        c.responde(roteiro);
+        c.abre();
+        // What is still up after the road's own steps is left by Esc, as an operator would.
+        ASSERT_TRUE(Espera([&] {
+            if (QWidget* m = QApplication::activeModalWidget(); m && roteiro.terminou())
+                Sai(m);
+            return roteiro.terminou() && !QApplication::activeModalWidget();
+        }));
+        ProximaLeituraNaoMudaNada();
+    }
+    EXPECT_TRUE(palletDaCaixa("000071011001").isEmpty()) << "the removal was done";
+}
+
+} // namespace
+
+namespace {
+
+// In read mode a refused box's notice, answered by a click: the next scans are read as boxes (and
+// refused again), with nothing typed anywhere else in between.
+TEST_F(Leitor, AfterARefusedBoxsNoticeTheNextScansAreReadAsBoxes)
+{
+    QStringList avisos;
+    RoteiroModal roteiro;
+    roteiro.depois(Anota(avisos)).depois(Anota(avisos)).depois(Anota(avisos));
+    Tecla(Qt::Key_F1);
+    ASSERT_TRUE(lendo());
+    Escaneia(QStringLiteral("P1001"));
+    for (int i = 1; i <= 3; ++i) {
+        Escaneia(kOutroProduto);
+        ASSERT_TRUE(Espera([&] { return avisos.size() == i && !QApplication::activeModalWidget(); })) << i;
+    }
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    for (const QString& a : avisos)
+        EXPECT_TRUE(a.startsWith(kRecusa)) << a.toStdString();
+    Tecla(Qt::Key_F1);
+    EXPECT_FALSE(lendo());
+}
+
+} // namespace
