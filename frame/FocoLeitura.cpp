@@ -1,6 +1,8 @@
 #include "frame/FocoLeitura.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -23,6 +25,14 @@ CampoLeituraHook* hookOf(const QWidget* janela)
         if (auto* h = dynamic_cast<CampoLeituraHook*>(c))
             return h;
     return nullptr;
+}
+
+// The window the platform sends the keys to (the application's own idea of the active window
+// may lag behind it).
+bool temAsTeclas(QWidget* janela)
+{
+    return QApplication::activeWindow() == janela && janela->windowHandle()
+        && QGuiApplication::focusWindow() == janela->windowHandle();
 }
 
 bool podeFoco(const QWidget* w)
@@ -66,7 +76,15 @@ TRetornoFoco::~TRetornoFoco()
     // A modal window shown meanwhile over this one keeps the keys.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != janela && modal->isVisible())
         return;
-    if (QApplication::activeWindow() != janela)
+    if (!temAsTeclas(janela))
         janela->activateWindow();
     DevolveFocoLeitura(janela);
+    // A modal window without an owner, destroyed after it closed, takes the activation away once
+    // more: whatever the road does next, a window left without the keys gets them back.
+    QTimer::singleShot(0, janela, [janela = QPointer<QWidget>(janela)] {
+        if (!janela || !janela->isVisible() || QGuiApplication::focusWindow() || QApplication::activeModalWidget())
+            return;
+        janela->activateWindow();
+        DevolveFocoLeitura(janela);
+    });
 }

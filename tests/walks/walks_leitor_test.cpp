@@ -138,6 +138,22 @@ TEST_F(Leitor, AfterEveryDialogAndNoticeOfThePalletScreenTheNextScanIsReadAsACod
                   Tecla(Qt::Key_F5);
               }).depois(Anota(avisos));
          }},
+        {"F9 Alocar, pallet 7101 shown, F10", [] { Tecla(Qt::Key_F9); },
+         [](RoteiroModal& r) {
+             r.depois([](QWidget*) {
+                 Escaneia(QStringLiteral("7101"));
+                 Tecla(Qt::Key_F10);
+             });
+         }},
+        {"F4 Desmontar, an addressed pallet refused, F4", [] { Tecla(Qt::Key_F4); },
+         [&](RoteiroModal& r) {
+             r.depois([](QWidget*) {
+                  Escaneia(QStringLiteral("P7002"));
+                  Tecla(Qt::Key_F4);
+              }).depois(Anota(avisos));
+         }},
+        {"F6 addressing left with Esc", [] { Tecla(Qt::Key_F6); }, [](RoteiroModal& r) { r.depois(Sai); }},
+        {"F12 transfer left with Esc", [] { Tecla(Qt::Key_F12); }, [](RoteiroModal& r) { r.depois(Sai); }},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -145,12 +161,10 @@ TEST_F(Leitor, AfterEveryDialogAndNoticeOfThePalletScreenTheNextScanIsReadAsACod
         RoteiroModal roteiro;
         c.responde(roteiro);
         c.abre();
-        // What is still up after the road's own steps is left by Esc, as an operator would.
-        ASSERT_TRUE(Espera([&] {
-            if (QWidget* m = QApplication::activeModalWidget(); m && roteiro.terminou())
-                Sai(m);
-            return roteiro.terminou() && !QApplication::activeModalWidget();
-        }));
+        const bool fechou = Espera([&] { return roteiro.terminou() && !QApplication::activeModalWidget(); }, 10000);
+        if (QWidget* m = QApplication::activeModalWidget())
+            m->close();
+        ASSERT_TRUE(fechou) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
         ProximaLeituraNaoMudaNada();
     }
     EXPECT_TRUE(palletDaCaixa("000071011001").isEmpty()) << "the removal was done";
