@@ -196,3 +196,53 @@ TEST_F(Leitor, AfterARefusedBoxsNoticeTheNextScansAreReadAsBoxes)
 }
 
 } // namespace
+
+namespace {
+
+// A box of pallet 7101 read into pallet 1001 asks whether to open 7101 for assembly. Scans typed
+// while the question is up answer nothing; Esc and the accelerators answer.
+TEST_F(Leitor, TheQuestionToOpenAnotherPalletIsAnsweredOnlyByEscOrItsAccelerators)
+{
+    const QString caixaDe7101 = QStringLiteral("000071012001100710183003240315");
+    const struct {
+        const char* caso;
+        std::function<void()> responde;
+        const char* emTrabalho; // the pallet listed first afterwards: the one in work
+    } casos[] = {
+        {"Esc", [] { Tecla(Qt::Key_Escape); }, "1001"},
+        {"Alt+N", [] { Tecla(Qt::Key_N, Qt::AltModifier); }, "1001"},
+        {"Alt+S", [] { Tecla(Qt::Key_S, Qt::AltModifier); }, "7101"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QString pergunta;
+        bool aindaAberta = false;
+        RoteiroModal roteiro;
+        roteiro.depois([&](QWidget* faixa) {
+            pergunta = Mensagem(faixa);
+            Escaneia(kOutroProduto);
+            Escaneia(QStringLiteral("P1002"));
+            Tecla(Qt::Key_Space);
+            QTest::qWait(150);
+            aindaAberta = faixa->isVisible();
+            c.responde();
+        });
+        Tecla(Qt::Key_F1);
+        ASSERT_TRUE(lendo());
+        Escaneia(QStringLiteral("P1001"));
+        Escaneia(caixaDe7101);
+        ASSERT_TRUE(Espera([&] { return roteiro.terminou() && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(pergunta.endsWith(QStringLiteral("Deseja abrir o pallet para montagem?")))
+            << pergunta.toStdString();
+        EXPECT_TRUE(aindaAberta) << "a scan answered the question";
+        const QList<QStringList> grade = Grade(tela, QStringLiteral("DBGrid1"));
+        ASSERT_FALSE(grade.isEmpty());
+        EXPECT_EQ(grade.first().first(), QLatin1String(c.emTrabalho));
+        EXPECT_EQ(palletDaCaixa("000071012001"), QStringLiteral("7101"));
+        Tecla(Qt::Key_F1);
+        EXPECT_FALSE(lendo());
+    }
+}
+
+} // namespace
