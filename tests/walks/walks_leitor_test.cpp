@@ -246,3 +246,49 @@ TEST_F(Leitor, TheQuestionToOpenAnotherPalletIsAnsweredOnlyByEscOrItsAccelerator
 }
 
 } // namespace
+
+namespace {
+
+// The question of the manual allocation (F9) at reader speed: moving a box of another pallet.
+// Scans typed while the question is up answer nothing; Alt+N answers "Não", and nothing moves.
+TEST_F(Leitor, TheManualAllocationsQuestionIsAnsweredOnlyByItsAccelerators)
+{
+    QStringList perguntas;
+    bool aindaAberta = true;
+    const auto pergunta = [&](std::function<void()> responde) {
+        return [&perguntas, &aindaAberta, responde](QWidget* faixa) {
+            perguntas << Mensagem(faixa);
+            Escaneia(kOutroProduto);
+            Escaneia(QStringLiteral("P7001"));
+            QTest::qWait(150);
+            aindaAberta = aindaAberta && faixa->isVisible();
+            responde();
+        };
+    };
+    RoteiroModal roteiro;
+    roteiro
+        .depois([](QWidget* alocar) { // "Alocar Pallet Manualmente": pallet 7101, F1 for a box
+            Escaneia(QStringLiteral("7101"));
+            Tecla(Qt::Key_F1);
+            if (alocar->isVisible())
+                Tecla(Qt::Key_F10);
+        })
+        .depois([](QWidget* caixa) { // the box of pallet 7102, F5
+            Escaneia(QStringLiteral("000071016001100710179003240315"));
+            Tecla(Qt::Key_F5);
+            if (caixa->isVisible())
+                Tecla(Qt::Key_F4);
+        })
+        .depois(pergunta([] { Tecla(Qt::Key_N, Qt::AltModifier); }));
+    Tecla(Qt::Key_F9);
+    ASSERT_TRUE(Espera([&] { return roteiro.terminou() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(palletDaCaixa("000071016001"), QStringLiteral("7102")) << "not moved";
+
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_TRUE(perguntas[0].endsWith(QString::fromUtf8("Deseja fazer a transferência?")))
+        << perguntas[0].toStdString();
+    EXPECT_TRUE(aindaAberta) << "a scan answered a question";
+}
+
+} // namespace
