@@ -2,6 +2,7 @@
 
 #include "frame/EsperaComTransacao.h"
 #include "frame/EventGuard.h"
+#include "frame/FocoLeitura.h"
 #include "frame/KeyDispatcher.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int TFormBase::ShowModal()
     modalResult_ = mrNone;
     inModal_ = true;
     QPointer<TFormBase> self(this);
+    const TRetornoFoco volta;
     exec();
     if (!self)
         return mrCancel;

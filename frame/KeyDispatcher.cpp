@@ -221,6 +221,10 @@ private:
         const QString text = e->text();
         if (text.size() != 1 || (text[0].unicode() >= 0x7f && text[0].unicode() < 0xa0))
             return downConsumed;
+        // An Alt key that no accelerator took types nothing: Alt+M in a code field is not an "m"
+        // added to the code. (The third-level key of a keyboard is not Alt and types as ever.)
+        if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && text[0].isPrint())
+            return true;
         const QChar original = text[0];
         QChar c = original;
         if (form->KeyPreview() && !Guard([&] { form->FormKeyPress(c); }))

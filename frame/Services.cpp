@@ -1,6 +1,7 @@
 #include "frame/Services.h"
 
 #include "frame/EsperaComTransacao.h"
+#include "frame/FocoLeitura.h"
 #include "frame/StationSettings.h"
 #include "frame/U_MensagemPadrao.h"
 #include "frame/UiThread.h"
@@ -80,7 +81,10 @@ private:
                 first = b;
         }
         box.setDefaultButton(first);
-        box.exec();
+        {
+            const TRetornoFoco volta;
+            box.exec();
+        }
         if (QAbstractButton* clicked = box.clickedButton(); clicked && ids.contains(clicked))
             return ids.value(clicked);
         if (buttons & MsgCancel)

@@ -51,8 +51,11 @@ QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
     QFont f(QStringLiteral("Times New Roman"));
     f.setPointSize(14);
     b->setFont(f);
-    // Enter on the focused button answers as Space does.
-    b->setAutoDefault(true);
+    // The reader types into whatever holds the focus, its Enter included: a button that took
+    // the focus would answer the strip with the next scan. Only its accelerator or a click
+    // answers.
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
     return b;
 }
 
@@ -242,9 +245,6 @@ void TF_ImpressaoEtiquetasMensagem::setVisible(bool visible)
     if (visible && !isVisible()) {
         AjustaAoTexto();
         SobreAJanelaAtiva();
-        // The first button shown has the focus, as the first in tab order: OK for a notice,
-        // "&Sim" for a question.
-        (SpeedButton1->isVisibleTo(this) ? SpeedButton1 : SpeedButton2)->setFocus(Qt::OtherFocusReason);
     }
     TFormBase::setVisible(visible);
 }

@@ -28,9 +28,9 @@ private:
 };
 
 // The message strip of the barcode-reading screens: large dark-red text, whole however long (the
-// strip grows to hold it), with either "&OK" or a "&Sim"/"&Não" pair (Enter or Space on the
-// focused one answers), the error sound each time it is shown, over the window the operator
-// is in. One
+// strip grows to hold it), with either "&OK" or a "&Sim"/"&Não" pair that take no focus (their
+// accelerators or a click answer, Esc answers "Não"; a reader's characters and Enter answer
+// nothing), the error sound each time it is shown, over the window the operator is in. One
 // instance serves every screen of the library; the callers fill it in, show it modally and
 // read `resultado`. When the caller is a pallet-reading screen whose reader was muted for the
 // message (`montagem_pallet`), every button first restarts that reader.

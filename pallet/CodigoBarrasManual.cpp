@@ -1,5 +1,6 @@
 #include "pallet/CodigoBarrasManual.h"
 
+#include "frame/FocoLeitura.h"
 #include "frame/Texto.h"
 
 #include <QInputDialog>
@@ -13,6 +14,7 @@ QString CodigoBarrasManual(QWidget* dono)
 QString CodigoBarrasManual(QWidget* dono, const QString& titulo, const QString& rotulo)
 {
     bool ok = false;
+    const TRetornoFoco volta;
     const QString codigo = QInputDialog::getText(dono, titulo, rotulo, QLineEdit::Normal, QString(), &ok);
     return ok && !codigo.trimmed().isEmpty() ? codigo : QString();
 }

@@ -5,6 +5,7 @@
 #include "devices/SerialPort.h"
 #include "frame/Controles.h"
 #include "frame/EventGuard.h"
+#include "frame/FocoLeitura.h"
 #include "frame/IniFile.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/LibraryBoundary.h"
@@ -198,6 +199,9 @@ void TF_Pallet::MontaTela()
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     LarguraDoTexto(ComboBox1);
+    // The port is chosen with a click; the focus never comes to it on its own (Tab, a window
+    // coming back), where a scan would be typed into it and stored as the port by F5.
+    ComboBox1->setFocusPolicy(Qt::ClickFocus);
     portaLayout->addWidget(portaLabel);
     portaLayout->addWidget(ComboBox1);
     portaLayout->addStretch();
@@ -309,6 +313,11 @@ void TF_Pallet::MontaTela()
     guardedConnect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                    [this] { Q_PalletAfterScroll(); });
     SetExitHandler(EdtCodBar, [this] { EdtCodBarExit(); });
+    // Codes are read in the code field while it is shown; otherwise the grid holds the focus,
+    // where a scan changes nothing.
+    SetCampoLeitura(this, [this]() -> QWidget* {
+        return pnlCodBar->isVisibleTo(this) ? static_cast<QWidget*>(EdtCodBar) : DBGrid1;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -631,6 +640,7 @@ void TF_Pallet::MudaModo(TModoPallet modo)
     B_Ler->setEnabled(!montando);
     B_Montar->setEnabled(!lendo);
     AplicaRegraEncerrar();
+    DevolveFocoLeitura(this);
 }
 
 void TF_Pallet::B_LerClick()
@@ -716,6 +726,7 @@ void TF_Pallet::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     default: return;
     }
     key = 0;
+    const auto foco = qScopeGuard([this] { DevolveFocoLeitura(this); });
     ClickButton(botao);
 }
 

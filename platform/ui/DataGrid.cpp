@@ -286,4 +286,9 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         selectedColumn_ = current.column();
 }
 
+void DataGrid::keyboardSearch(const QString& search)
+{
+    Q_UNUSED(search);
+}
+
 } // namespace ui

@@ -61,6 +61,10 @@ public:
     // Hides every column whose field name, in upper case, is `field`.
     void HideField(const QString& field);
 
+    // Typed characters choose no row (the old grids had no incremental search): a code a
+    // reader types while the grid holds the focus leaves the selected row where it is.
+    void keyboardSearch(const QString& search) override;
+
 signals:
     void titleClicked(int column);
     void rowDoubleClicked(int row);

@@ -1,6 +1,6 @@
 // The message strip of the reading screens: the whole text at the size asked however long, in
-// either text place; Enter on the focused button answers as Space does; the strip comes up over
-// the dialog the operator is in.
+// either text place; a scan never answers it; the strip comes up over the dialog the operator is
+// in.
 
 #include "frame/FormBase.h"
 #include "frame/U_ImpressaoEtiquetasMensagem.h"
@@ -9,10 +9,12 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -105,43 +107,61 @@ TEST_F(Faixa, ALongMessageIsShownWholeAtTheSizeAskedInEitherPlace)
     EXPECT_EQ(curta.altura, 130) << "a short message keeps the strip's own size";
 }
 
-TEST_F(Faixa, EnterOnTheFocusedButtonAnswersAsSpaceDoes)
+// A keyboard reader types the whole code and Enter into whatever holds the focus, within a few
+// milliseconds: the strip takes none of it. Only an accelerator, a click or Esc answers.
+TEST_F(Faixa, AScanNeverAnswersTheStripOnlyItsAcceleratorsAClickOrEsc)
 {
+    enum class Resposta { Nenhuma, Sim, Nao, Ok };
     const struct {
         const char* caso;
         bool pergunta;
-        Qt::Key tecla;
-        bool foco3; // the focus moved to "&Não" first
-        bool sim;
+        std::function<void(TF_ImpressaoEtiquetasMensagem*)> responde;
+        Resposta esperada;
     } casos[] = {
-        {"notice, Enter on OK", false, Qt::Key_Return, false, false},
-        {"notice, keypad Enter on OK", false, Qt::Key_Enter, false, false},
-        {"notice, Space on OK", false, Qt::Key_Space, false, false},
-        {"question, Enter on Sim", true, Qt::Key_Return, false, true},
-        {"question, Enter on Não", true, Qt::Key_Return, true, false},
+        {"question, Alt+S", true, [](auto* f) { QTest::keyClick(f, Qt::Key_S, Qt::AltModifier); }, Resposta::Sim},
+        {"question, Alt+N", true, [](auto* f) { QTest::keyClick(f, Qt::Key_N, Qt::AltModifier); }, Resposta::Nao},
+        {"question, Esc", true, [](auto* f) { QTest::keyClick(f, Qt::Key_Escape); }, Resposta::Nao},
+        {"question, click on Sim", true, [](auto* f) { QTest::mouseClick(f->SpeedButton2, Qt::LeftButton); },
+         Resposta::Sim},
+        {"notice, Alt+O", false, [](auto* f) { QTest::keyClick(f, Qt::Key_O, Qt::AltModifier); }, Resposta::Ok},
+        {"notice, Esc", false, [](auto* f) { QTest::keyClick(f, Qt::Key_Escape); }, Resposta::Nao},
+        {"notice, click on OK", false, [](auto* f) { QTest::mouseClick(f->SpeedButton1, Qt::LeftButton); },
+         Resposta::Ok},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         QWidget* focado = nullptr;
-        guitest::ModalAnswer r([&](QWidget* w) {
+        bool abertaAposLeitura = false;
+        guitest::ModalAnswer r([&](QWidget*) {
             TF_ImpressaoEtiquetasMensagem* f = F_ImpressaoEtiquetasMensagem;
-            if (c.foco3)
-                guitest::focus(f->SpeedButton3);
             focado = QApplication::focusWidget();
-            guitest::pressKey(w, c.tecla);
+            // Scans as the reader sends them to the window that has the keys: a box label, a
+            // pallet code with its letter, then Space and the keypad's Enter.
+            for (const char* codigo : {"000001301001100030227503240315", "P1001", "S", "N"}) {
+                QTest::keyClicks(guitest::keyTarget(f), QLatin1String(codigo));
+                QTest::keyClick(guitest::keyTarget(f), Qt::Key_Return);
+            }
+            QTest::keyClick(guitest::keyTarget(f), Qt::Key_Space);
+            QTest::keyClick(guitest::keyTarget(f), Qt::Key_Enter);
+            QCoreApplication::processEvents();
+            abertaAposLeitura = f->isVisible() && f->resultado == 0;
+            c.responde(f);
         });
-        bool sim = false;
+        int resultado = 0;
         if (c.pergunta)
-            sim = PerguntaFaixa(dono.get(), QStringLiteral("Deseja continuar?"));
+            PerguntaFaixa(dono.get(), QString::fromUtf8("Deseja abrir o pallet para montagem?"));
         else
-            MostraAvisoFaixa(dono.get(), QStringLiteral("Caixa não localizada !"));
+            MostraAvisoFaixa(dono.get(), QString::fromUtf8("Caixa não localizada !"));
+        resultado = F_ImpressaoEtiquetasMensagem->resultado;
         ASSERT_TRUE(r.answered());
-        EXPECT_FALSE(F_ImpressaoEtiquetasMensagem->isVisible()) << "the key closed it";
-        EXPECT_EQ(sim, c.sim);
-        EXPECT_EQ(focado,
-                  c.pergunta ? (c.foco3 ? F_ImpressaoEtiquetasMensagem->SpeedButton3
-                                        : F_ImpressaoEtiquetasMensagem->SpeedButton2)
-                             : F_ImpressaoEtiquetasMensagem->SpeedButton1);
+        EXPECT_EQ(focado, nullptr) << "no button of the strip takes the focus";
+        EXPECT_TRUE(abertaAposLeitura) << "the scans answered the strip";
+        EXPECT_FALSE(F_ImpressaoEtiquetasMensagem->isVisible());
+        const Resposta obtida = resultado == mrYes ? Resposta::Sim
+            : resultado == mrNo                    ? Resposta::Nao
+            : resultado == mrOk                    ? Resposta::Ok
+                                                   : Resposta::Nenhuma;
+        EXPECT_EQ(obtida, c.esperada) << resultado;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "support/GuiTest.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -612,6 +613,51 @@ TEST(LoginBase, PasswordIsLowerCaseAndShownAsStars)
     guitest::focus(login.Edit1);
     guitest::pressKey(&login, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), login.Edit2) << "Enter moves from the user to the password";
+}
+
+} // namespace
+
+namespace {
+
+// An accelerator acts wherever the focus is, and an Alt key that none takes types nothing, in a
+// line edit as in an editable combo box: a field keeps the code it holds.
+TEST(AltKeys, AnAcceleratorActsFromAnyFieldAndAnUnboundAltKeyTypesNothing)
+{
+    TF_Single_Form5 form;
+    QWidget* area = form.ClientArea();
+    auto* layout = new QVBoxLayout(area);
+    auto* produto = new QLineEdit(area);
+    auto* porta = new QComboBox(area);
+    porta->setEditable(true);
+    auto* multiplas = new QCheckBox(QString::fromUtf8("&Múltiplas Etiquetas"), area);
+    layout->addWidget(produto);
+    layout->addWidget(porta);
+    layout->addWidget(multiplas);
+    guitest::showAndActivate(&form);
+
+    const struct {
+        const char* caso;
+        QWidget* campo;
+        Qt::Key tecla;
+        bool marca;
+    } casos[] = {
+        {"Alt+M in the product field", produto, Qt::Key_M, true},
+        {"Alt+M in the port box", porta, Qt::Key_M, true},
+        {"Alt+Q in the product field", produto, Qt::Key_Q, false},
+        {"Alt+Q in the port box", porta, Qt::Key_Q, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        multiplas->setChecked(false);
+        produto->setText(QStringLiteral("10001"));
+        porta->setEditText(QStringLiteral("LPT1"));
+        focus(c.campo);
+        QTest::keyClick(QApplication::focusWidget(), c.tecla, Qt::AltModifier);
+        QTest::qWait(200); // an accelerator clicks as a short animation
+        EXPECT_EQ(multiplas->isChecked(), c.marca);
+        EXPECT_EQ(produto->text(), QStringLiteral("10001"));
+        EXPECT_EQ(porta->currentText(), QStringLiteral("LPT1"));
+    }
 }
 
 } // namespace

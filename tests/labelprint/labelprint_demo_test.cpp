@@ -304,6 +304,33 @@ TEST_P(DemoProducao, TheStandardWeightOfferedFor10003PrintsWithoutTheScaleAlsoIn
     EXPECT_FALSE(t->CheckBox1->isChecked());
 }
 
+// The screen's accelerators act from the product field, and an Alt key that none takes (the
+// check box of a weighed product is off) types nothing into the code it holds.
+TEST_F(DemoProducao, AltKeysActFromTheProductFieldAndTypeNothingIntoIt)
+{
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    const struct {
+        const char* produto;
+        Qt::Key tecla;
+        bool multiplas; // "&Múltiplas Etiquetas" ticked afterwards
+    } casos[] = {
+        {"10003", Qt::Key_M, true},  // a standard weight may print a counted run
+        {"10001", Qt::Key_M, false}, // a weighed box is one label: the check box is off
+        {"10003", Qt::Key_Q, false}, // no accelerator
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.produto) + " Alt+" + char(c.tecla));
+        digitaProduto(t, QLatin1String(c.produto));
+        if (t->CheckBox1->isChecked())
+            t->CheckBox1->click();
+        guitest::focus(t->Edit2);
+        QTest::keyClick(t->Edit2, c.tecla, Qt::AltModifier);
+        QTest::qWait(200); // an accelerator clicks as a short animation
+        EXPECT_EQ(t->Edit2->text(), QLatin1String(c.produto));
+        EXPECT_EQ(t->CheckBox1->isChecked(), c.multiplas);
+    }
+}
+
 // The page's first steps: the login offers ZEFRA the demo's three lines.
 TEST_F(DemoProducao, TheLoginOffersTheLinesOfThePage)
 {
