@@ -154,6 +154,8 @@ TEST_F(Leitor, AfterEveryDialogAndNoticeOfThePalletScreenTheNextScanIsReadAsACod
          }},
         {"F6 addressing left with Esc", [] { Tecla(Qt::Key_F6); }, [](RoteiroModal& r) { r.depois(Sai); }},
         {"F12 transfer left with Esc", [] { Tecla(Qt::Key_F12); }, [](RoteiroModal& r) { r.depois(Sai); }},
+        {"pallet search left with Esc", [] { Tecla(Qt::Key_P, Qt::AltModifier); },
+         [](RoteiroModal& r) { r.depois(Sai); }},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -165,6 +167,9 @@ TEST_F(Leitor, AfterEveryDialogAndNoticeOfThePalletScreenTheNextScanIsReadAsACod
         if (QWidget* m = QApplication::activeModalWidget())
             m->close();
         ASSERT_TRUE(fechou) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+        // The next scan comes once the screen is idle: what the closing left queued (a window
+        // released after it closed gives the keys back from the event loop) runs before it.
+        QCoreApplication::processEvents();
         ProximaLeituraNaoMudaNada();
     }
     EXPECT_TRUE(palletDaCaixa("000071011001").isEmpty()) << "the removal was done";
