@@ -154,6 +154,9 @@ TEST_F(Leitor, AfterEveryDialogAndNoticeOfThePalletScreenTheNextScanIsReadAsACod
          }},
         {"F6 addressing left with Esc", [] { Tecla(Qt::Key_F6); }, [](RoteiroModal& r) { r.depois(Sai); }},
         {"F12 transfer left with Esc", [] { Tecla(Qt::Key_F12); }, [](RoteiroModal& r) { r.depois(Sai); }},
+        // The assembly dialog is an OK/Cancel dialog: Esc does nothing there, "&Cancela" leaves it.
+        {"F2 assembly cancelled", [] { Tecla(Qt::Key_F2); },
+         [](RoteiroModal& r) { r.depois([](QWidget*) { Tecla(Qt::Key_C, Qt::AltModifier); }); }},
         {"pallet search left with Esc", [] { Tecla(Qt::Key_P, Qt::AltModifier); },
          [](RoteiroModal& r) { r.depois(Sai); }},
     };
