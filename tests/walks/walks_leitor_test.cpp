@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 
@@ -297,6 +298,56 @@ TEST_F(Leitor, TheManualAllocationsQuestionIsAnsweredOnlyByItsAccelerators)
     EXPECT_TRUE(perguntas[0].endsWith(QString::fromUtf8("Deseja fazer a transferência?")))
         << perguntas[0].toStdString();
     EXPECT_TRUE(aindaAberta) << "a scan answered a question";
+}
+
+} // namespace
+
+namespace {
+
+// F4 on a pallet addressed after it was read: the dismantling asks before removing the address.
+// Scans typed while the question is up answer nothing; Alt+N keeps the pallet whole, and the
+// dialog's code field reads the next scan.
+TEST_F(Leitor, TheQuestionToDismantleAnAddressedPalletIsAnsweredOnlyByItsAccelerators)
+{
+    const auto desfazEndereco = qScopeGuard([] {
+        estacao->sql(
+            QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET ID_ENDERECO_ALMOXARIFADO = NULL WHERE ID_PALLET = 7001"));
+    });
+    QString pergunta;
+    bool aindaAberta = false;
+    QString focoDepois;
+    RoteiroModal roteiro;
+    roteiro
+        .depois([&](QWidget* desmontar) {
+            Escaneia(QStringLiteral("P7001"));
+            // Addressed at another station meanwhile.
+            estacao->sql(
+                QStringLiteral("UPDATE ZEFRA_PCP.PALLET SET ID_ENDERECO_ALMOXARIFADO = 9001 WHERE ID_PALLET = 7001"));
+            Tecla(Qt::Key_F5);
+            QCoreApplication::processEvents();
+            if (QWidget* f = QApplication::focusWidget(); f && f->window() == desmontar)
+                focoDepois = f->objectName();
+            Tecla(Qt::Key_F4);
+        })
+        .depois([&](QWidget* faixa) {
+            pergunta = Mensagem(faixa);
+            Escaneia(kOutroProduto);
+            Escaneia(QStringLiteral("P7001"));
+            Tecla(Qt::Key_Space);
+            QTest::qWait(150);
+            aindaAberta = faixa->isVisible();
+            Tecla(Qt::Key_N, Qt::AltModifier);
+        });
+    Tecla(Qt::Key_F4);
+    ASSERT_TRUE(Espera([&] { return roteiro.terminou() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(pergunta.endsWith(QString::fromUtf8("Deseja remover o Endereçamento e desmontar?")))
+        << pergunta.toStdString();
+    EXPECT_TRUE(aindaAberta) << "a scan answered the question";
+    EXPECT_EQ(focoDepois, QStringLiteral("EdtCodBar"));
+    EXPECT_EQ(palletDaCaixa("000007001001"), QStringLiteral("7001")) << "dismantled";
+    QCoreApplication::processEvents();
+    ProximaLeituraNaoMudaNada();
 }
 
 } // namespace
