@@ -4,6 +4,7 @@
 #include "devices/SerialPort.h"
 #include "devices/U_PortaImpressao.h"
 #include "frame/EventGuard.h"
+#include "frame/FocoLeitura.h"
 #include "frame/IniFile.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/LibraryBoundary.h"
@@ -290,6 +291,8 @@ void TF_ConsultaEtiqueta::MontaTela()
     guardedConnect(ctrlgrdOperacao, &QListWidget::currentRowChanged, this,
                    [this](int row) { ctrlgrdOperacaoRowChanged(row); });
 
+    // A keyboard reader types its codes into the code field, while it takes typing at all.
+    SetCampoLeitura(this, [this]() -> QWidget* { return edtCodBar; });
     // A typed code is looked up when the edit is left after typing, and on Enter. Leaving it
     // again without typing does not look up the box number that the look-up wrote there.
     SetExitHandler(edtCodBar, [this] {

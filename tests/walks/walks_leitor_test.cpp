@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -348,6 +350,36 @@ TEST_F(Leitor, TheQuestionToDismantleAnAddressedPalletIsAnsweredOnlyByItsAcceler
     EXPECT_EQ(palletDaCaixa("000007001001"), QStringLiteral("7001")) << "dismantled";
     QCoreApplication::processEvents();
     ProximaLeituraNaoMudaNada();
+}
+
+} // namespace
+
+namespace {
+
+// The label query at the keyboard-reader station: after the notice of a code not found, the
+// next scan lands in the code field and shows its box.
+TEST(LeitorConsulta, AfterTheNoticeOfAnUnknownCodeTheNextScanShowsItsBox)
+{
+    EstacaoDemo estacao(QStringLiteral("libconsultaetq.so"));
+    ASSERT_TRUE(estacao.carregada());
+    QPointer<QWidget> tela = estacao.abre("Ex_F_ConsultaEtiqueta", QStringLiteral("F_ConsultaEtiqueta"));
+    ASSERT_TRUE(tela);
+    auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("edtCodBar"));
+    ASSERT_TRUE(codigo);
+    Foca(tela, codigo);
+    QStringList avisos;
+    RoteiroModal roteiro;
+    roteiro.depois(Anota(avisos));
+    Escaneia(QStringLiteral("000099999001100010185003240301"));
+    ASSERT_TRUE(Espera([&] { return roteiro.terminou() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(avisos, QStringList{QString::fromUtf8("Caixa não localizada !")});
+    QCoreApplication::processEvents();
+    Escaneia(QStringLiteral("000009001001100010185003240301"));
+    EXPECT_TRUE(Espera([&] { return !Texto(tela, QStringLiteral("txtDESCRICAO")).isEmpty(); }, 5000))
+        << "the scan went elsewhere";
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    tela->findChild<QToolButton*>(QStringLiteral("B_Sair"))->click();
+    Espera([&] { return tela.isNull() || !tela->isVisible(); });
 }
 
 } // namespace
