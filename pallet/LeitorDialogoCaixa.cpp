@@ -6,6 +6,7 @@
 #include "devices/SerialPort.h"
 #include "devices/U_PortaImpressao.h"
 #include "frame/C_Global_Form5.h"
+#include "frame/FocoLeitura.h"
 #include "frame/IniFile.h"
 #include "frame/Services.h"
 #include "frame/Texto.h"
@@ -19,6 +20,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 TLeitorDialogoCaixa::TLeitorDialogoCaixa(QObject* parent)
@@ -155,6 +157,8 @@ void TJanelaLeituraCaixa::MontaLeitura(QWidget* janela, QWidget* area, QBoxLayou
     grpDetalhes = new TDetalhesCaixa(area, campos);
     raiz->addWidget(grpDetalhes, 1);
     Leitor = new TLeitorDialogoCaixa(janela);
+    // A keyboard reader types the box labels into the label edit.
+    SetCampoLeitura(janela, [e = QPointer<QLineEdit>(Edit1)]() -> QWidget* { return e; });
 }
 
 bool TJanelaLeituraCaixa::IniciaLeitura(double empresa)

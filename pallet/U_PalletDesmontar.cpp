@@ -5,6 +5,7 @@
 #include "devices/SerialPort.h"
 #include "devices/U_PortaImpressao.h"
 #include "frame/EventGuard.h"
+#include "frame/FocoLeitura.h"
 #include "frame/IniFile.h"
 #include "frame/KeyDispatcher.h"
 #include "frame/Label3D.h"
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
@@ -116,6 +118,8 @@ TF_PalletDesmontar::TF_PalletDesmontar(TF_Pallet* owner)
     guardedConnect(ComDataPacketLeitor, &PacketSplitter::packet, this,
                    [this](const QString& str) { ComDataPacketLeitorPacket(str); });
     SetExitHandler(EdtCodBar, [this] { EdtCodBarExit(); });
+    // Codes are read in the code edit while its panel is shown (a station without a serial reader).
+    SetCampoLeitura(this, [e = QPointer<QLineEdit>(EdtCodBar)]() -> QWidget* { return e; });
 }
 
 TF_PalletDesmontar::~TF_PalletDesmontar()

@@ -383,3 +383,32 @@ TEST(LeitorConsulta, AfterTheNoticeOfAnUnknownCodeTheNextScanShowsItsBox)
 }
 
 } // namespace
+
+namespace {
+
+// Inside "Consulta Caixa" (F10) the notice of a box not found gives the label edit back: the next
+// scan is read there as a box.
+TEST_F(Leitor, InsideTheBoxQueryTheNoticeOfAnUnknownBoxGivesTheLabelEditBack)
+{
+    QStringList avisos;
+    QString focoDepois;
+    RoteiroModal roteiro;
+    roteiro
+        .depois([&](QWidget* consulta) {
+            Escaneia(QStringLiteral("000099999001100010185003240315"));
+            QCoreApplication::processEvents();
+            if (QWidget* f = QApplication::focusWidget(); f && f->window() == consulta)
+                focoDepois = f->objectName();
+            Tecla(Qt::Key_F4);
+        })
+        .depois(Anota(avisos));
+    Tecla(Qt::Key_F10);
+    ASSERT_TRUE(Espera([&] { return roteiro.terminou() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(avisos, QStringList{QString::fromUtf8("Caixa não localizada !")});
+    EXPECT_EQ(focoDepois, QStringLiteral("Edit1"));
+    QCoreApplication::processEvents();
+    ProximaLeituraNaoMudaNada();
+}
+
+} // namespace
