@@ -52,31 +52,21 @@ void Escaneia(const QString& codigo)
     Tecla(Qt::Key_Return);
 }
 
-class Leitor : public ::testing::Test {
+class Leitor : public TelaPalletDemo {
 protected:
-    static void SetUpTestSuite()
-    {
-        estacao = new EstacaoDemo(QStringLiteral("libpalletmod.so"));
-        if (estacao->carregada())
-            tela = estacao->abre("Ex_F_Pallet", QStringLiteral("F_Pallet"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete estacao;
-        estacao = nullptr;
-        tela = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(estacao->carregada());
-        ASSERT_TRUE(tela);
-        Foca(tela);
+        TelaPalletDemo::SetUp();
+        if (HasFatalFailure())
+            return;
         porta = tela->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
         ASSERT_TRUE(porta);
         portaAntes = porta->currentText();
     }
     void TearDown() override
     {
+        if (!porta)
+            return;
         // No scan became the printer port, shown or stored.
         EXPECT_EQ(porta->currentText(), portaAntes);
         QFile portas(estacao->pasta.filePath(QStringLiteral("PORT.INI")));
@@ -110,8 +100,6 @@ protected:
         EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
     }
 
-    static inline EstacaoDemo* estacao = nullptr;
-    static inline QWidget* tela = nullptr;
     QComboBox* porta = nullptr;
     QString portaAntes;
 };
