@@ -347,6 +347,17 @@ void TF_ConsultaEtiqueta::FechaLeitor()
         ComPort2->close();
 }
 
+// The Enter that ends a code in the code field is spent on its look-up: passed on, the form would
+// move the focus to the history, and a keyboard reader's next scan would be typed there and lost.
+void TF_ConsultaEtiqueta::FormKeyPress(QChar& key)
+{
+    if (key == QLatin1Char('\r') && ActiveControl() == edtCodBar) {
+        key = QChar();
+        return;
+    }
+    TF_Single_Form5::FormKeyPress(key);
+}
+
 void TF_ConsultaEtiqueta::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
     Q_UNUSED(shift);

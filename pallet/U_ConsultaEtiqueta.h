@@ -89,6 +89,7 @@ public:
     void lblEnderecoClick();
     void B_SairClick() override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    void FormKeyPress(QChar& key) override;
 
     // The colour the status panel shows now.
     QColor CorStatus() const;

@@ -374,6 +374,36 @@ TEST(LeitorConsulta, AfterTheNoticeOfAnUnknownCodeTheNextScanShowsItsBox)
 
 namespace {
 
+// The label query at the keyboard-reader station: after a box is shown, the focus is still in the
+// code field, so a second scan in a row is read as the next box.
+TEST(LeitorConsulta, AfterABoxIsShownTheNextScanIsReadInTheCodeField)
+{
+    EstacaoDemo estacao(QStringLiteral("libconsultaetq.so"));
+    ASSERT_TRUE(estacao.carregada());
+    QPointer<QWidget> tela = estacao.abre("Ex_F_ConsultaEtiqueta", QStringLiteral("F_ConsultaEtiqueta"));
+    ASSERT_TRUE(tela);
+    auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("edtCodBar"));
+    ASSERT_TRUE(codigo);
+    Foca(tela, codigo);
+    RoteiroModal roteiro;
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        Escaneia(QStringLiteral("000009001001100010185003240301"));
+        EXPECT_TRUE(Espera([&] { return !Texto(tela, QStringLiteral("txtDESCRICAO")).isEmpty(); }, 5000))
+            << "the scan went elsewhere";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), codigo)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    }
+    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+    tela->findChild<QToolButton*>(QStringLiteral("B_Sair"))->click();
+    Espera([&] { return tela.isNull() || !tela->isVisible(); });
+}
+
+} // namespace
+
+namespace {
+
 // Inside "Consulta Caixa" (F10) the notice of a box not found gives the label edit back: the next
 // scan is read there as a box.
 TEST_F(Leitor, InsideTheBoxQueryTheNoticeOfAnUnknownBoxGivesTheLabelEditBack)
