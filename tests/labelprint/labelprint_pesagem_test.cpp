@@ -162,7 +162,8 @@ protected:
         const plantdb::ResultSet gravadas = caixas();
         EXPECT_EQ(gravadas.rows.size(), 1u) << "the box stays recorded";
         const QString numero = gravadas.rows.empty() ? QString() : gravadas.rows[0][0].toString();
-        EXPECT_EQ(servicos.messages.texts(), QStringList{texto + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(numero, true)});
+        EXPECT_EQ(servicos.messages.texts(),
+                  QStringList{texto + TTelaEtiquetaProducao::TextoCaixaSemEtiqueta(numero, true)});
         return numero;
     }
     static qlonglong Sequencia(const QString& numero) { return numero.left(9).toLongLong(); }
