@@ -148,6 +148,19 @@ double TConfirmacaoPesagem::DiasLimiteProducao()
     return CampoNumero(q, "DIAS_LIMITE_PRODUCAO");
 }
 
+bool TConfirmacaoPesagem::ProdutoDesconhecido(const QString& codigo)
+{
+    db::Query q;
+    q.setSql(QStringList{
+        QStringLiteral("select 1 from zefra_ven.produto p where p.codigo_produto = :codigo"),
+        QStringLiteral("union all select 1 from zefra_ven.produto_ean e where e.codigo_ean = :codigo"),
+    });
+    q.paramByName(QStringLiteral("codigo")).setDataType(db::ParamType::Text);
+    q.paramByName(QStringLiteral("codigo")).setAsString(codigo);
+    q.open();
+    return q.isEmpty();
+}
+
 TConfirmacaoPesagem::Fim TConfirmacaoPesagem::Executa()
 {
     // 2. Preparation.
@@ -156,7 +169,17 @@ TConfirmacaoPesagem::Fim TConfirmacaoPesagem::Executa()
     e_.vPesoPadraoReal = 0;
     if (tela_.ConfirmaLotePodeFoco())
         tela_.HabilitaConfirmacao(false);
-    if (!tela_.ConfirmacaoHabilitada() || tela_.TextoProduto().trimmed().isEmpty())
+    const QString codigo = tela_.TextoProduto().trimmed();
+    // Portioned and internal-label codes are the field's own roads, not product codes.
+    const bool codigoSimples = !codigo.isEmpty() && !codigo.startsWith(QLatin1Char('F')) && codigo.length() != 22;
+    if (!tela_.ConfirmacaoHabilitada() && codigoSimples && ProdutoDesconhecido(codigo)) {
+        // A code left in the field without its lookup (no Enter): the operator learns why
+        // nothing is weighed instead of a key that does nothing.
+        tela_.Mensagem(S("Produto não localizado. Verifique o código GTIN-13 informado."), 15, true);
+        tela_.FocaProduto();
+        return Fim::Fechamento;
+    }
+    if (!tela_.ConfirmacaoHabilitada() || codigo.isEmpty())
         return Fim::Fechamento;
 
     // 3. The order and the product as the database has them now.

@@ -103,6 +103,8 @@ private:
     Fim Executa();
     Fim Recusa(const QString& texto, bool invalida);
     bool ItemConcluido();
+    // No product has the code, nor a GTIN of one.
+    static bool ProdutoDesconhecido(const QString& codigo);
     double DiasLimiteProducao();
     void ImprimeMultiplas();
     void Imprime();

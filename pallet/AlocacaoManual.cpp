@@ -329,19 +329,39 @@ bool TPalletManualDetalhe::EmTransacao(const std::function<bool()>& bloco, const
 
 void TPalletManualDetalhe::Retira()
 {
-    const bool temCaixa = leitura_.TemCaixa();
-    if (!temCaixa || Q_LoteEntrada.fieldByName(S("id_pallet")).isNull()) {
-        Mensagem(S("Esta caixa não pertence a nenhum pallet !"), TLocalMensagem::Panel1);
-        return;
+    // Walked again, with the box read anew, whenever another station moved the box or took it off
+    // between the operator's answer and this station's write lock.
+    for (;;) {
+        if (!leitura_.TemCaixa() || Q_LoteEntrada.fieldByName(S("id_pallet")).isNull()) {
+            Mensagem(S("Esta caixa não pertence a nenhum pallet !"), TLocalMensagem::Panel1);
+            return;
+        }
+        const double idPallet = Q_LoteEntrada.fieldByName(S("id_pallet")).asFloat();
+        if (Mensagem(S("Confirma a retirada da caixa do Pallet ") + TextoId(idPallet) + S(" ?"), TLocalMensagem::Panel1,
+                     true, 0, true, TTipoMensagem::Pergunta)
+            != RespostaSim)
+            return;
+        if (RetiraSobTrava(idPallet)) {
+            tela_.FechaComOk();
+            return;
+        }
+        Q_LoteEntrada.close();
+        Q_LoteEntrada.open();
     }
-    const QString pallet = TextoId(Q_LoteEntrada.fieldByName(S("id_pallet")).asFloat());
-    if (Mensagem(S("Confirma a retirada da caixa do Pallet ") + pallet + S(" ?"), TLocalMensagem::Panel1, true, 0, true,
-                 TTipoMensagem::Pergunta)
-        != RespostaSim)
-        return;
+}
+
+bool TPalletManualDetalhe::RetiraSobTrava(double idPallet)
+{
     const double caixa = Q_LoteEntrada.fieldByName(S("id_lote_entrada")).asFloat();
-    EmTransacao(
-        [caixa] {
+    return EmTransacao(
+        [caixa, idPallet] {
+            db::Query onde;
+            onde.setSql({S("select id_pallet from zefra_pcp.lote_entrada where id_lote_entrada = :id_lote_entrada")});
+            onde.paramByName(S("id_lote_entrada")).setAsFloat(caixa);
+            onde.open();
+            if (onde.isEmpty() || onde.fieldByName(S("id_pallet")).isNull()
+                || onde.fieldByName(S("id_pallet")).asFloat() != idPallet)
+                return false;
             db::Query retira;
             retira.setSql(SqlPallet::RetiraCaixa());
             retira.paramByName(S("id_lote_entrada")).setAsFloat(caixa);
@@ -352,7 +372,6 @@ void TPalletManualDetalhe::Retira()
             return true;
         },
         S("Problemas na exclusão da Etiqueta."));
-    tela_.FechaComOk();
 }
 
 void TPalletManualDetalhe::Adiciona()

@@ -99,6 +99,9 @@ public:
 
 private:
     void Retira();
+    // Under the write lock: the box still on the pallet the operator confirmed (another station
+    // may have taken it off or moved it since); false writes nothing.
+    bool RetiraSobTrava(double idPallet);
     void Adiciona();
     // The checks of the add with their messages and questions; true when they all passed and the
     // box may go onto the target as the operator answered.

@@ -116,6 +116,16 @@ TEST(CaixasNoPallet, EachRoadLeavesEveryBoxWhereItsPalletIs)
         {"a box read onto an addressed pallet",
          [](Caixas& t) { t.adiciona(3, 22); },
          {{3, QStringLiteral("P22 C3 E38")}}},
+        {"a box labelled straight onto a stored pallet and onto an open one",
+         [](Caixas& t) {
+             for (const auto& [caixa, pallet] : {std::pair{6, 20}, std::pair{7, 30}, std::pair{8, 31}})
+                 t.b.sql(QStringLiteral("INSERT INTO zefra_pcp.lote_entrada (id_lote_entrada, numero_caixa,"
+                                        " sequencial_produto, peso, nome_terminal, id_pallet)"
+                                        " VALUES (%1, '00000000%1001', 1, 10, 'LINHA', %2)")
+                             .arg(caixa)
+                             .arg(pallet));
+         },
+         {{6, QStringLiteral("P20 C3 E32")}, {7, QStringLiteral("P30 C1 E-")}, {8, QStringLiteral("P31 C- E-")}}},
         {"a box moved by hand to a pallet in no chamber",
          [](Caixas& t) { t.adiciona(5, 31); },
          {{5, QStringLiteral("P31 C- E-")}}},

@@ -259,7 +259,16 @@ TEST_F(ConfirmacaoTest, EveryExitWithItsMessageAndWhatFollows)
              t.c->tela.pecas = 3;
          },
          QString(), QStringList{QStringLiteral("Etiqueta 3 0"), QStringLiteral("BuscaLote")} + fechamento, true},
-        {"button disabled", [](ConfirmacaoTest& t) { t.c->tela.habilitada = false; }, QString(), fechamento, false},
+        {"button disabled",
+         [](ConfirmacaoTest& t) {
+             t.sql(QStringLiteral(
+                 "INSERT INTO ZEFRA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO) VALUES (1, 10001)"));
+             t.c->tela.habilitada = false;
+         },
+         QString(), fechamento, false},
+        {"button disabled, a code no product has", [](ConfirmacaoTest& t) { t.c->tela.habilitada = false; },
+         QStringLiteral("Mensagem 15 1 Produto não localizado. Verifique o código GTIN-13 informado."), fechamento,
+         false},
     };
     for (const Caso& caso : casos) {
         TearDown();

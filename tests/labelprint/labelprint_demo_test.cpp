@@ -331,6 +331,33 @@ TEST_F(DemoProducao, AltKeysActFromTheProductFieldAndTypeNothingIntoIt)
     }
 }
 
+// A code that no product has, read into the product field: with Enter the field's lookup says
+// so; left there without Enter, F5 says so. Nothing is recorded or printed.
+TEST_F(DemoProducao, AnUnknownProductCodeIsSaidAndNothingIsRecorded)
+{
+    TF_ImpressaoEtiquetas* t = producaoNaDesossa();
+    const qlonglong antes = ultimaCaixa();
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "with Enter" : "without Enter");
+        servicos.messages.clear();
+        guitest::focus(t->Edit2);
+        t->Edit2->selectAll();
+        QTest::keyClicks(t->Edit2, QStringLiteral("99999"));
+        guitest::ModalAnswer aviso([](QWidget* w) { w->close(); }, 3000);
+        if (enter)
+            guitest::pressKey(t, Qt::Key_Return);
+        QTest::qWait(300);
+        EXPECT_EQ(aviso.answered(), enter);
+        guitest::pressKey(t, Qt::Key_F5);
+        QTest::qWait(300);
+        EXPECT_EQ(servicos.messages.texts(),
+                  enter ? QStringList()
+                        : QStringList{QStringLiteral("Produto não localizado. Verifique o código GTIN-13 informado.")});
+    }
+    EXPECT_EQ(ultimaCaixa(), antes);
+    EXPECT_TRUE(impressora->waitForJobs(1, 300).empty());
+}
+
 // The page's first steps: the login offers ZEFRA the demo's three lines.
 TEST_F(DemoProducao, TheLoginOffersTheLinesOfThePage)
 {

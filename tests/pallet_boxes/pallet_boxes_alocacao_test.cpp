@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -42,6 +44,8 @@ public:
         mudoNaMensagem.push_back(mudo);
         transacaoNaMensagem.push_back(banco && banco->inTransaction());
         if (m.tipo == TTipoMensagem::Pergunta) {
+            if (aoPerguntar)
+                std::exchange(aoPerguntar, nullptr)();
             if (respostas.empty())
                 return RespostaNao;
             const int r = respostas.front();
@@ -87,12 +91,27 @@ public:
     std::vector<bool> mudoNaMensagem;
     std::vector<bool> transacaoNaMensagem;
     std::deque<int> respostas;
+    // Run once, at the next question: what another station does while the operator answers.
+    std::function<void()> aoPerguntar;
     bool mudo = false;
     int purgas = 0;
     int sons = 0;
     QString edit;
     std::vector<double> encerrados;
     int oks = 0;
+};
+
+// Another station's allocation dialog, on the thread and connection it runs on.
+struct EstacaoAlocacao {
+    EstacaoAlocacao()
+    {
+        consultas.AbreParametros(1);
+        d.setCodigoEmpresa(1);
+    }
+    TConsultasPallet consultas;
+    TelaFalsa t;
+    TPalletManual m{t};
+    TPalletManualDetalhe d{t, consultas, m.Q_Pallet};
 };
 
 class Alocacao : public ::testing::Test {
@@ -358,12 +377,10 @@ TEST_P(CorridaAlocacao, TheBoxLandsOnOnePalletAndTheSecondStationIsTold)
     Resultado r[2];
     const auto estacao = [&](int alvo, int caixa, Resultado& resultado) {
         return [&, alvo, caixa](const std::function<void()>& largada) {
-            TConsultasPallet consultas;
-            TelaFalsa t;
-            TPalletManual m{t};
-            TPalletManualDetalhe d{t, consultas, m.Q_Pallet};
-            consultas.AbreParametros(1);
-            d.setCodigoEmpresa(1);
+            EstacaoAlocacao e;
+            TelaFalsa& t = e.t;
+            TPalletManual& m = e.m;
+            TPalletManualDetalhe& d = e.d;
             ASSERT_TRUE(m.SaiPallet(alvo));
             d.Leitura().ComDataPacket2Packet(codigo(caixa));
             t.limpa();
@@ -437,6 +454,90 @@ TEST_F(Alocacao, RemovalAsksAndCommitsOnlyOnSim)
     EXPECT_EQ(tela.mensagens[0].texto, QStringLiteral("Esta caixa não pertence a nenhum pallet !"));
     EXPECT_EQ(tela.mensagens[0].tipo, TTipoMensagem::Aviso);
     EXPECT_EQ(tela.oks, 1);
+}
+
+// The box confirmed for removal is taken off or moved by another station before this one holds
+// the write lock: found so under the lock, the station is told what the box is now and the
+// operator's answer to the question of the pallet it was on removes nothing.
+TEST_F(Alocacao, ARemovalActsOnlyOnThePalletTheOperatorConfirmed)
+{
+    const struct {
+        const char* nome;
+        const char* outraEstacao;
+        QStringList perguntas;
+        QVariant palletDepois;
+    } casos[] = {
+        {"taken off meanwhile",
+         "UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = NULL WHERE ID_LOTE_ENTRADA = 2",
+         {QStringLiteral("Confirma a retirada da caixa do Pallet 10 ?"),
+          QStringLiteral("Esta caixa não pertence a nenhum pallet !")},
+         QVariant()},
+        {"moved to another pallet meanwhile",
+         "UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = 11 WHERE ID_LOTE_ENTRADA = 2",
+         {QStringLiteral("Confirma a retirada da caixa do Pallet 10 ?"),
+          QStringLiteral("Confirma a retirada da caixa do Pallet 11 ?")},
+         11},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        b.sql(QStringLiteral("UPDATE ZEFRA_PCP.LOTE_ENTRADA SET ID_PALLET = 10 WHERE ID_LOTE_ENTRADA = 2"));
+        tela.oks = 0;
+        tela.respostas = {RespostaSim, RespostaNao};
+        tela.aoPerguntar = [this, &c] { b.sql(QString::fromUtf8(c.outraEstacao)); };
+        confirma(10, 2, 1);
+        QStringList vistas;
+        for (const auto& m : tela.mensagens)
+            vistas << m.texto;
+        EXPECT_EQ(vistas, c.perguntas);
+        EXPECT_EQ(b.palletDaCaixa(2).isNull() ? -1 : b.palletDaCaixa(2).toInt(),
+                  c.palletDepois.isNull() ? -1 : c.palletDepois.toInt());
+        EXPECT_EQ(tela.sons, 0);
+        EXPECT_EQ(tela.oks, 0);
+        EXPECT_FALSE(b.banco->inTransaction());
+        EXPECT_EQ(b.palletsComPesoErrado(), 0);
+    }
+}
+
+// Two stations remove the same box at the same moment: one takes it off, the other is told that
+// the box is on no pallet.
+TEST_F(Alocacao, TwoStationsRemovingOneBoxTakeItOffOnce)
+{
+    struct Resultado {
+        int sons = 0;
+        int oks = 0;
+        QStringList mensagens;
+    };
+    Resultado r[2];
+    const auto estacao = [&](Resultado& resultado) {
+        return [&](const std::function<void()>& largada) {
+            EstacaoAlocacao e;
+            TelaFalsa& t = e.t;
+            TPalletManual& m = e.m;
+            TPalletManualDetalhe& d = e.d;
+            ASSERT_TRUE(m.SaiPallet(10));
+            d.tipoProcesso = 1;
+            d.Leitura().ComDataPacket2Packet(codigo(2));
+            t.limpa();
+            t.respostas = {RespostaSim, RespostaSim};
+            largada();
+            d.Confirma();
+            resultado.sons = t.sons;
+            resultado.oks = t.oks;
+            for (const auto& msg : t.mensagens)
+                resultado.mensagens << msg.texto;
+        };
+    };
+    ASSERT_TRUE(CorridaEstacoes::Corre(b.base.path(), {estacao(r[0]), estacao(r[1])}));
+
+    ASSERT_EQ(r[0].sons + r[1].sons, 1) << "exactly one station hears the box taken off";
+    const int primeira = r[0].sons == 1 ? 0 : 1;
+    EXPECT_EQ(r[primeira].oks, 1);
+    EXPECT_EQ(r[1 - primeira].oks, 0);
+    EXPECT_EQ(r[1 - primeira].mensagens,
+              QStringList({QStringLiteral("Confirma a retirada da caixa do Pallet 10 ?"),
+                           QStringLiteral("Esta caixa não pertence a nenhum pallet !")}));
+    EXPECT_TRUE(b.palletDaCaixa(2).isNull());
+    EXPECT_EQ(b.palletsComPesoErrado(), 0);
 }
 
 TEST_F(Alocacao, PackageRefusalsAreRolledBackWithTheirTexts)

@@ -117,6 +117,42 @@ TEST_F(SchemaUpgrade, EarlierPlantIsBroughtUpToDateAndItsPalletsFollowTheirBoxes
     EXPECT_LT(weight(*c, 1001), 73.4);
 }
 
+// A file of the release before a box written onto a stored pallet took its place: the step gives
+// it the boxes' insert trigger, and the label worker's next box on that pallet lies where it does.
+TEST_F(SchemaUpgrade, PreviousReleasesPlantGetsTheNewBoxesPlace)
+{
+    const auto boxTriggers = [](Connection& c) {
+        return c
+            .execute(QStringLiteral("select count(*) from sqlite_master where type = 'trigger'"
+                                    " and name = 'zefra_pcp__tg_lote_entrada_lugar_ins'"))
+            .rows.at(0)
+            .at(0)
+            .toInt();
+    };
+    {
+        auto c = open(true);
+        plantdb::createSchema(*c);
+        plantdb::seedDemo(*c);
+        ASSERT_EQ(boxTriggers(*c), 1);
+        ASSERT_EQ(sqlite3_exec(c->engine().handle(),
+                               "DROP TRIGGER zefra_pcp__tg_lote_entrada_lugar_ins; PRAGMA user_version = 1", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    auto c = open();
+    EXPECT_EQ(plantdb::fileSchemaVersion(*c), plantdb::programSchemaVersion());
+    EXPECT_EQ(boxTriggers(*c), 1);
+    EXPECT_TRUE(hasWeightTriggers(*c));
+    c->execute(QStringLiteral("insert into zefra_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto,"
+                              " peso, id_pallet) values (987654, '987654000001', 1, 12.5, 9001)"));
+    const auto r = c->execute(QStringLiteral(
+        "select l.id_camara || '/' || l.id_endereco_almoxarifado || '/' || e.id_endereco_almoxarifado"
+        "  from zefra_pcp.lote_entrada l, zefra_pcp.enderecamento_caixa e"
+        " where l.id_lote_entrada = 987654 and e.id_lote_entrada = l.id_lote_entrada and e.data_saida is null"));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("2/9002/9002"));
+}
+
 // A file of this release: nothing to run, nothing written, and a pallet weight that only an
 // upgrade would recompute stays as it is.
 TEST_F(SchemaUpgrade, CurrentPlantIsLeftAsItIs)

@@ -164,13 +164,40 @@ QString pesoDosPallets(const QString& quais)
         .arg(quais);
 }
 
-// instala_gatilhos: run once by the schema script. The plant's database keeps a pallet's weight
-// equal to its boxes' on every road that writes a box: the label worker's new box, its undoing,
-// a reversal or cancellation, a weight corrected, a box moved onto, off or between pallets.
+// caixa_nova_no_pallet(id_lote_entrada, id_pallet): a box written straight onto a pallet (the
+// label worker's line pallet, which may already be stored) lies where that pallet lies, with its
+// stay at the pallet's address. Runs from the box's insert trigger.
+QVariant caixaNovaNoPallet(CallContext& ctx, std::vector<QVariant>& args)
+{
+    plantdb::requireArgs(args, 2, "CAIXA_NOVA_NO_PALLET");
+    const ResultSet caixa = ctx.connection.engine().run(
+        QStringLiteral("SELECT ID_CAMARA FROM ZEFRA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+        {numero("ID_LOTE_ENTRADA", args[0])});
+    const QVariant camaraDaCaixa = caixa.rows.empty() ? QVariant() : caixa.rows[0][0];
+    plantdb::lugar::caixaNoPallet(ctx.connection, args[0], args[1], camaraDaCaixa);
+    return 1;
+}
+
+// instala_gatilhos: run once by the schema script (and by the upgrade of an older plant). The
+// plant's database keeps a pallet's weight equal to its boxes' on every road that writes a box:
+// the label worker's new box, its undoing, a reversal or cancellation, a weight corrected, a box
+// moved onto, off or between pallets; and a box written onto a pallet in a chamber or at an
+// address takes that chamber and address.
 QVariant instalaGatilhos(CallContext& ctx, std::vector<QVariant>& args)
 {
     plantdb::requireArgs(args, 0, "INSTALA_GATILHOS");
     Connection& c = ctx.connection;
+    plantdb::runNativeDdl(c,
+                          QStringLiteral(
+                              "CREATE TRIGGER IF NOT EXISTS zefra_pcp__tg_lote_entrada_lugar_ins"
+                              " AFTER INSERT ON zefra_pcp__lote_entrada"
+                              " WHEN NEW.ID_PALLET IS NOT NULL AND EXISTS (SELECT 1 FROM zefra_pcp__pallet P"
+                              "   WHERE P.ID_PALLET = NEW.ID_PALLET"
+                              "     AND (P.ID_CAMARA IS NOT NULL OR P.ID_ENDERECO_ALMOXARIFADO IS NOT NULL))"
+                              " BEGIN"
+                              "   SELECT plantdb_call('ZEFRA_PCP.PKG_PALLET.CAIXA_NOVA_NO_PALLET', NEW.ID_LOTE_ENTRADA,"
+                              "                       NEW.ID_PALLET);"
+                              " END"));
     plantdb::runNativeDdl(c,
                           QStringLiteral("CREATE TRIGGER IF NOT EXISTS zefra_pcp__tg_lote_entrada_peso_ins"
                                          " AFTER INSERT ON zefra_pcp__lote_entrada WHEN NEW.ID_PALLET IS NOT NULL")
@@ -191,6 +218,8 @@ QVariant instalaGatilhos(CallContext& ctx, std::vector<QVariant>& args)
 
 const plantdb::RegisterRoutine gatilhos(QStringLiteral("ZEFRA_PCP.PKG_PALLET.INSTALA_GATILHOS"), RoutineKind::Procedure,
                                         instalaGatilhos);
+const plantdb::RegisterRoutine caixaNova(QStringLiteral("ZEFRA_PCP.PKG_PALLET.CAIXA_NOVA_NO_PALLET"),
+                                         RoutineKind::Function, caixaNovaNoPallet);
 const plantdb::RegisterRoutine adiciona(QStringLiteral("ZEFRA_PCP.PKG_PALLET.ADICIONA_CAIXA_PALLET"),
                                         RoutineKind::Procedure, adicionaCaixaPallet);
 const plantdb::RegisterRoutine retira(QStringLiteral("ZEFRA_PCP.PKG_PALLET.RETIRA_CAIXA_PALLET"),
