@@ -18,6 +18,8 @@ add_subdirectory(platform/plantdb)
 # The fuzz targets call the engine's parsers, which the library keeps to itself elsewhere.
 set_target_properties(plantdb plant_dbclient PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
 add_subdirectory(platform/ui)
+# The workstation's name, which the frame's settings and routines ask.
+add_subdirectory(platform/station)
 add_subdirectory(frame)
 add_subdirectory(devices)
 # Only the production screen's decisions, not its screens.
