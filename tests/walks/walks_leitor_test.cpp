@@ -344,60 +344,62 @@ TEST_F(Leitor, TheQuestionToDismantleAnAddressedPalletIsAnsweredOnlyByItsAcceler
 
 namespace {
 
-// The label query at the keyboard-reader station: after the notice of a code not found, the
-// next scan lands in the code field and shows its box.
-TEST(LeitorConsulta, AfterTheNoticeOfAnUnknownCodeTheNextScanShowsItsBox)
-{
-    EstacaoDemo estacao(QStringLiteral("libconsultaetq.so"));
-    ASSERT_TRUE(estacao.carregada());
-    QPointer<QWidget> tela = estacao.abre("Ex_F_ConsultaEtiqueta", QStringLiteral("F_ConsultaEtiqueta"));
-    ASSERT_TRUE(tela);
-    auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("edtCodBar"));
-    ASSERT_TRUE(codigo);
-    Foca(tela, codigo);
-    QStringList avisos;
+// The label query opened at the keyboard-reader station, the focus in its code field; closed
+// by its "Sair" afterwards.
+class LeitorConsulta : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(estacao.carregada());
+        tela = estacao.abre("Ex_F_ConsultaEtiqueta", QStringLiteral("F_ConsultaEtiqueta"));
+        ASSERT_TRUE(tela);
+        codigo = tela->findChild<QLineEdit*>(QStringLiteral("edtCodBar"));
+        ASSERT_TRUE(codigo);
+        Foca(tela, codigo);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
+        if (tela)
+            tela->findChild<QToolButton*>(QStringLiteral("B_Sair"))->click();
+        Espera([&] { return tela.isNull() || !tela->isVisible(); });
+    }
+    bool MostraUmaCaixa()
+    {
+        return Espera([&] { return !Texto(tela, QStringLiteral("txtDESCRICAO")).isEmpty(); }, 5000);
+    }
+
+    EstacaoDemo estacao{QStringLiteral("libconsultaetq.so")};
+    QPointer<QWidget> tela;
+    QLineEdit* codigo = nullptr;
     RoteiroModal roteiro;
+};
+
+// After the notice of a code not found, the next scan lands in the code field and shows its box.
+TEST_F(LeitorConsulta, AfterTheNoticeOfAnUnknownCodeTheNextScanShowsItsBox)
+{
+    QStringList avisos;
     roteiro.depois(Anota(avisos));
     Escaneia(QStringLiteral("000099999001100010185003240301"));
     ASSERT_TRUE(Espera([&] { return roteiro.terminou() && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(avisos, QStringList{QString::fromUtf8("Caixa não localizada !")});
     QCoreApplication::processEvents();
     Escaneia(QStringLiteral("000009001001100010185003240301"));
-    EXPECT_TRUE(Espera([&] { return !Texto(tela, QStringLiteral("txtDESCRICAO")).isEmpty(); }, 5000))
-        << "the scan went elsewhere";
-    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
-    tela->findChild<QToolButton*>(QStringLiteral("B_Sair"))->click();
-    Espera([&] { return tela.isNull() || !tela->isVisible(); });
+    EXPECT_TRUE(MostraUmaCaixa()) << "the scan went elsewhere";
 }
 
-} // namespace
-
-namespace {
-
-// The label query at the keyboard-reader station: after a box is shown, the focus is still in the
-// code field, so a second scan in a row is read as the next box.
-TEST(LeitorConsulta, AfterABoxIsShownTheNextScanIsReadInTheCodeField)
+// After a box is shown, the focus is still in the code field, so a second scan in a row is read
+// as the next box.
+TEST_F(LeitorConsulta, AfterABoxIsShownTheNextScanIsReadInTheCodeField)
 {
-    EstacaoDemo estacao(QStringLiteral("libconsultaetq.so"));
-    ASSERT_TRUE(estacao.carregada());
-    QPointer<QWidget> tela = estacao.abre("Ex_F_ConsultaEtiqueta", QStringLiteral("F_ConsultaEtiqueta"));
-    ASSERT_TRUE(tela);
-    auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("edtCodBar"));
-    ASSERT_TRUE(codigo);
-    Foca(tela, codigo);
-    RoteiroModal roteiro;
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);
         Escaneia(QStringLiteral("000009001001100010185003240301"));
-        EXPECT_TRUE(Espera([&] { return !Texto(tela, QStringLiteral("txtDESCRICAO")).isEmpty(); }, 5000))
-            << "the scan went elsewhere";
+        EXPECT_TRUE(MostraUmaCaixa()) << "the scan went elsewhere";
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), codigo)
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
     }
-    EXPECT_EQ(roteiro.inesperados(), 0) << roteiro.titulos().join(QLatin1Char('|')).toStdString();
-    tela->findChild<QToolButton*>(QStringLiteral("B_Sair"))->click();
-    Espera([&] { return tela.isNull() || !tela->isVisible(); });
 }
 
 } // namespace
